@@ -1,0 +1,61 @@
+# Helpers shared by every folder of the build.
+
+# Adds every folder below ROOT that holds a CMakeLists.txt and whose parent
+# folders do not (those add their own children).
+function(velmora_add_subdirs root)
+  file(GLOB_RECURSE lists RELATIVE ${CMAKE_SOURCE_DIR}/${root}
+       CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${root}/*/CMakeLists.txt)
+  list(SORT lists)
+  foreach(f IN LISTS lists)
+    get_filename_component(dir ${f} DIRECTORY)
+    # skip folders whose parent (below root) has its own CMakeLists.txt
+    set(parent ${dir})
+    set(owned FALSE)
+    while(parent MATCHES "/")
+      get_filename_component(parent ${parent} DIRECTORY)
+      if(EXISTS ${CMAKE_SOURCE_DIR}/${root}/${parent}/CMakeLists.txt)
+        set(owned TRUE)
+      endif()
+    endwhile()
+    if(NOT owned)
+      add_subdirectory(${root}/${dir} ${CMAKE_BINARY_DIR}/${root}/${dir})
+    endif()
+  endforeach()
+endfunction()
+
+# velmora_library(name SOURCES ... [LIBS ...])
+# A static library whose headers are included as "platform/text/cp1251.h" etc.
+function(velmora_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  if(A_LIBS)
+    target_link_libraries(${name} PUBLIC ${A_LIBS})
+  endif()
+endfunction()
+
+# velmora_gtest(name SOURCES ... [LIBS ...] [ENV ...])
+# A GoogleTest program whose cases are registered with CTest one by one.
+# Tests run with the source tree's tests/data at VELMORA_TEST_DATA.
+function(velmora_gtest name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS;ENV" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    VELMORA_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
+    VELMORA_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu;${A_ENV}")
+endfunction()
+
+# velmora_fuzzer(name SOURCES ... LIBS ...): a libFuzzer target with ASan and UBSan.
+function(velmora_fuzzer name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${name} PRIVATE ${A_LIBS})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+endfunction()

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with Clang (ASan + UBSan) and runs each one
+# briefly on its corpus under tests/data/fuzz/<target>. FUZZ_SECONDS sets
+# how long each runs.
+set -euo pipefail
+top="$(cd "$(dirname "$0")/.." && pwd)"
+build="$top/build-fuzz"
+[ -d "$top/fuzz" ] || { echo "fuzz: no targets"; exit 0; }
+san="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined -g -O1"
+CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DVELMORA_FUZZ=ON -DVELMORA_GUI=OFF \
+  -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_C_FLAGS="$san" -DCMAKE_CXX_FLAGS="$san" >/dev/null
+cmake --build "$build" -j "$(nproc)"
+secs="${FUZZ_SECONDS:-15}"
+status=0
+for bin in "$build"/fuzz/*/fuzz_*; do
+  [ -x "$bin" ] || continue
+  name="$(basename "$bin")"
+  corpus="$top/tests/data/fuzz/${name#fuzz_}"
+  work="$(mktemp -d)"
+  [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
+  echo "fuzz: $name for ${secs}s"
+  if ! (cd "$work" && "$bin" -max_total_time="$secs" -max_len=65536 -rss_limit_mb=2048 "$work" >"$work.log" 2>&1); then
+    echo "fuzz: $name FAILED"; tail -n 40 "$work.log"; status=1
+  else
+    grep -E 'Done [0-9]+ runs' "$work.log" || true
+  fi
+  rm -rf "$work" "$work.log"
+done
+exit $status
