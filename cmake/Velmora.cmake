@@ -59,3 +59,21 @@ function(velmora_fuzzer name)
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
 endfunction()
+
+# velmora_link_if_present(target lib folder): links LIB when its source folder
+# exists, so a folder can be built before a library it will use lands.
+function(velmora_link_if_present target lib folder)
+  if(EXISTS ${CMAKE_SOURCE_DIR}/${folder}/CMakeLists.txt)
+    target_link_libraries(${target} PUBLIC ${lib})
+  endif()
+endfunction()
+
+# velmora_gtests_in_folder(LIBS ...): one test program per *_test.cpp here.
+function(velmora_gtests_in_folder)
+  cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  foreach(t IN LISTS tests)
+    get_filename_component(n ${t} NAME_WE)
+    velmora_gtest(${n} SOURCES ${t} LIBS ${A_LIBS})
+  endforeach()
+endfunction()

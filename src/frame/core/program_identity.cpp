@@ -1,0 +1,1 @@
+#include "frame/core/program_identity.h"

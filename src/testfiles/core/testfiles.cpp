@@ -1,0 +1,1 @@
+// Test files, projects and the builder.
