@@ -1,0 +1,157 @@
+// The dBASE III table engine shared by every station on one program folder.
+//
+// Files are standard dBASE III tables (version byte 0x03, header, field
+// descriptors, 0x0D, records each led by a delete flag ' ' or '*', 0x1A at
+// the end) that other dBASE readers open. Text is windows-1251. Character
+// fields wider than 255 keep the high byte of the width in the descriptor's
+// decimal-count byte.
+//
+// Work areas: an Engine holds open tables by alias, like the work areas of
+// the original program; every read goes to the file (nothing is cached across
+// stations), every write goes through at once. Locks are byte-range locks on
+// the file (open-file-description locks), one scheme for every station:
+// shared/exclusive open, whole-table lock, record locks, and the header lock
+// an append takes. Deleted rows are invisible to every move and search.
+//
+// Names beginning "mem:" are tables held in memory, private to the process.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/text/strings.h"
+
+namespace velmora::dbf {
+
+struct FieldDef {
+  std::string name;   // up to 10 characters, upper case
+  char kind = 'C';    // 'C', 'N', 'D', 'L'
+  int width = 1;      // C: 1..1000, N: 1..20, D: 8, L: 1
+  int decimals = 0;   // N only
+};
+
+class Table;
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // Creates a table (replacing a file of that name). ".dbf" is added to a
+  // name without extension. "mem:" names create in-memory tables. False
+  // with lastError() set when it can't be made.
+  bool create(const std::string& file, const std::vector<FieldDef>& fields);
+
+  // Opens in a new work area; alias defaults to the base name in upper case.
+  // Without `shared` the open is exclusive. Returns nullptr (and sets the
+  // failure flag) when another holder conflicts, the file is missing or its
+  // header is damaged; lastError() says which.
+  Table* open(const std::string& file, const std::string& alias = "", bool shared = true,
+              bool readOnly = false);
+  bool failed() const { return failed_; }
+  const std::string& lastError() const { return error_; }
+
+  Table* select(const std::string& alias);  // nullptr when no such alias
+  void close(const std::string& alias);
+  void closeAll();
+  // Removes an in-memory table (closing it first) or deletes a table file.
+  void drop(const std::string& file);
+  // Frees every lock of every work area.
+  void unlockAll();
+  std::vector<Table*> openTables();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  bool failed_ = false;
+  std::string error_;
+  friend class Table;
+};
+
+class Table {
+ public:
+  virtual ~Table() = default;
+
+  virtual const std::string& alias() const = 0;
+  virtual const std::string& path() const = 0;
+  virtual const std::vector<FieldDef>& fields() const = 0;
+  virtual int fieldIndex(std::string_view name) const = 0;  // -1 when absent (case-insensitive)
+  virtual bool exclusive() const = 0;
+
+  // Locks: one attempt each, true or false at once.
+  virtual bool lockTable() = 0;
+  virtual bool lockRecord(uint32_t recno) = 0;  // 1-based
+  virtual bool lockCurrent() = 0;
+  virtual void unlock() = 0;            // frees this work area's locks
+  virtual bool tableLocked() const = 0;
+
+  // Appends a blank record at the end under the header lock (the record
+  // count is read again under it), makes it current and record-locked
+  // (other record locks of this area are freed). False when the lock can't
+  // be had or the write fails.
+  virtual bool append() = 0;
+  virtual bool deleteCurrent() = 0;     // marks the current record deleted
+  virtual bool recall() = 0;            // clears the mark
+  virtual bool isDeleted() const = 0;
+  // Removes deleted rows; needs exclusive use. Crash-safe: the table is
+  // rewritten to a temporary file and renamed over the original.
+  virtual bool pack() = 0;
+  virtual void commit() = 0;            // flushes written records to disk
+
+  // Moves; deleted rows are skipped. eof(): past the last visible row.
+  virtual void top() = 0;
+  virtual void bottom() = 0;
+  virtual bool go(uint32_t recno) = 0;  // any existing record, deleted or not
+  virtual void skip(int n = 1) = 0;
+  virtual bool eof() const = 0;
+  virtual bool bof() const = 0;
+  virtual uint32_t recno() const = 0;       // current record number, 1-based
+  virtual uint32_t recordCount() const = 0; // physical records, deleted ones included (read from the header)
+  virtual uint32_t visibleCount() = 0;      // rows not marked deleted
+
+  // Field values of the current record, by name (case-insensitive) or
+  // 0-based position. get() gives the stored text as is (C fields padded).
+  virtual std::string get(std::string_view field) const = 0;
+  virtual std::string getTrim(std::string_view field) const = 0;  // trailing blanks cut
+  virtual double getNumber(std::string_view field) const = 0;
+  virtual text::Date getDate(std::string_view field) const = 0;
+  virtual bool getLogical(std::string_view field) const = 0;
+  virtual std::string getAt(int index) const = 0;
+
+  // Writes go through at once. Text longer than the field is cut; numbers
+  // are formatted right-aligned with the field's decimals (too wide: '*'s).
+  virtual bool set(std::string_view field, std::string_view value) = 0;
+  virtual bool setNumber(std::string_view field, double value) = 0;
+  virtual bool setDate(std::string_view field, const text::Date& value) = 0;
+  virtual bool setLogical(std::string_view field, bool value) = 0;
+
+  // Locate: the first visible record from the top that satisfies the
+  // condition becomes current; found() tells. continueLocate() goes on from
+  // the next record.
+  virtual bool locate(const std::function<bool(const Table&)>& condition) = 0;
+  virtual bool continueLocate() = 0;
+  virtual bool found() const = 0;
+  // The prefix rule: the field's stored text begins with `value`.
+  virtual bool fieldMatches(std::string_view field, std::string_view value) const = 0;
+  // Exact: the field's stored text with trailing blanks cut equals `value`.
+  virtual bool fieldEquals(std::string_view field, std::string_view value) const = 0;
+
+  // Runs action on every visible record from the top that satisfies the
+  // condition (all when none is given).
+  virtual void evaluate(const std::function<void(Table&)>& action,
+                        const std::function<bool(const Table&)>& condition = {}) = 0;
+
+  // One temporary index on a numeric field: moves then follow ascending key
+  // order (ties by record number). No index file is left behind. An empty
+  // name returns to record order.
+  virtual void setOrder(std::string_view numericField) = 0;
+};
+
+}  // namespace velmora::dbf
