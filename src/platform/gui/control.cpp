@@ -1,6 +1,8 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCalendarWidget>
+#include <QWidgetAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -181,6 +183,42 @@ QWidget* makeTextBox(ControlImpl& c, QWidget* parent) {
   return e;
 }
 
+// A date picker too narrow for its text: only its drop-down button, whose
+// calendar gives the value.
+class DateButton : public QToolButton {
+ public:
+  DateButton(ControlImpl* c, QWidget* parent) : QToolButton(parent), c_(c) {
+    setArrowType(Qt::DownArrow);
+    setPopupMode(QToolButton::InstantPopup);
+    setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+    auto* menu = new QMenu(this);
+    calendar_ = new QCalendarWidget(menu);
+    auto* act = new QWidgetAction(menu);
+    act->setDefaultWidget(calendar_);
+    menu->addAction(act);
+    setMenu(menu);
+    QObject::connect(calendar_, &QCalendarWidget::clicked, this, [this, menu](QDate) {
+      menu->hide();
+      fireChange(c_);
+    });
+  }
+  QDate date() const { return calendar_->selectedDate(); }
+  void setDate(QDate d) {
+    calendar_->setSelectedDate(d);
+    fireChange(c_);
+  }
+
+ private:
+  ControlImpl* c_;
+  QCalendarWidget* calendar_;
+};
+
+QWidget* makeDateButton(ControlImpl& c, QWidget* parent) {
+  auto* b = new DateButton(&c, parent);
+  if (auto dt = text::parseDate(c.desc.caption)) b->setDate(QDate(dt->year, dt->month, dt->day));
+  return b;
+}
+
 QWidget* makeToolBar(ControlImpl& c, QWidget* parent) {
   auto* bar = new QToolBar(parent);
   bar->setIconSize(QSize(24, 24));
@@ -258,6 +296,7 @@ QWidget* makeWidget(ControlImpl& c, QWidget* parent) {
       return e;
     }
     case Kind::DatePicker: {
+      if (d.width > 0 && d.width < 40) return makeDateButton(c, parent);
       auto* e = new QDateEdit(parent);
       e->setCalendarPopup(true);
       e->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
@@ -317,6 +356,7 @@ QWidget* makeWidget(ControlImpl& c, QWidget* parent) {
       for (const std::string& it : d.items) h << qs(it);
       t->setHorizontalHeaderLabels(h);
       t->verticalHeader()->hide();
+      t->verticalHeader()->setDefaultSectionSize(t->fontMetrics().height() + 6);
       t->setSelectionBehavior(QAbstractItemView::SelectRows);
       t->setSelectionMode(QAbstractItemView::SingleSelection);
       t->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -333,6 +373,7 @@ QWidget* makeWidget(ControlImpl& c, QWidget* parent) {
       p->browseModel = m;
       v->setModel(m);
       v->verticalHeader()->hide();
+      v->verticalHeader()->setDefaultSectionSize(v->fontMetrics().height() + 6);
       v->setSelectionBehavior(QAbstractItemView::SelectRows);
       v->setSelectionMode(QAbstractItemView::SingleSelection);
       v->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -457,7 +498,10 @@ std::string Control::value() const {
       return cp(e->text());
     }
     case Kind::EditBox: return crlf(static_cast<QPlainTextEdit*>(w)->toPlainText());
-    case Kind::DatePicker: return cp(static_cast<QDateEdit*>(w)->date().toString(QStringLiteral("dd.MM.yyyy")));
+    case Kind::DatePicker: {
+      QDate dt = dynamic_cast<DateButton*>(w) ? static_cast<DateButton*>(w)->date() : static_cast<QDateEdit*>(w)->date();
+      return cp(dt.toString(QStringLiteral("dd.MM.yyyy")));
+    }
     case Kind::StatusBar: {
       auto labels = w->findChildren<QLabel*>();
       return labels.isEmpty() ? "" : cp(labels.first()->text());
@@ -530,7 +574,11 @@ void Control::setValue(const std::string& v) {
     case Kind::TextBox: static_cast<QLineEdit*>(w)->setText(qs(v)); break;
     case Kind::EditBox: static_cast<QPlainTextEdit*>(w)->setPlainText(qlines(v)); break;
     case Kind::DatePicker:
-      if (auto d = text::parseDate(v)) static_cast<QDateEdit*>(w)->setDate(QDate(d->year, d->month, d->day));
+      if (auto d = text::parseDate(v)) {
+        QDate dt(d->year, d->month, d->day);
+        if (auto* b = dynamic_cast<DateButton*>(w)) b->setDate(dt);
+        else static_cast<QDateEdit*>(w)->setDate(dt);
+      }
       break;
     case Kind::StatusBar: setStatusText(1, v); break;
     case Kind::Image: setPicture(v); break;

@@ -35,6 +35,7 @@ Window& sample() {
   w.add({.name = "GridQ", .kind = Kind::Grid, .x = 220, .y = 120, .width = 270, .height = 100,
          .items = {"N", W("Вопрос"_w)}});
   w.add({.name = "edtMemo", .kind = Kind::EditBox, .x = 10, .y = 230, .width = 200, .height = 60});
+  w.add({.name = "Control_03D", .kind = Kind::DatePicker, .x = 190, .y = 70, .width = 20, .height = 22});
   w.add({.name = "tabs", .kind = Kind::Tabs, .x = 220, .y = 230, .width = 270, .height = 100,
          .items = {"P1", "P2"}});
   w.add({.name = "lblOnPage2", .kind = Kind::Label, .x = 5, .y = 5, .width = 100, .height = 20, .caption = "on 2",
@@ -76,6 +77,7 @@ TEST(Controls, ValuesByPropertyName) {
       {"tabs", "2", "value", "2"},
       {"edtMemo", "one\r\ntwo", "value", "one\r\ntwo"},
       {"txtDate", "05.03.2024", "value", "05.03.2024"},
+      {"Control_03D", "29.02.2024", "value", "29.02.2024"},  // only its drop-down button
   };
   for (const Case& c : cases) {
     Control* ctl = w.control(c.control);
