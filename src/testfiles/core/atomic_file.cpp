@@ -61,9 +61,9 @@ bool AtomicFile::copyFrom(const std::string& source, unsigned long long size) {
   return ok();
 }
 
-bool AtomicFile::commit() {
+bool AtomicFile::commit(bool flush) {
   if (!ok() || committed_) return false;
-  if (::fsync(fd_) != 0) { failed_ = true; return false; }
+  if (flush && ::fsync(fd_) != 0) { failed_ = true; return false; }
   int rc = ::close(fd_);
   fd_ = -1;
   if (rc != 0) { failed_ = true; return false; }

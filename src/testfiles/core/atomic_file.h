@@ -20,8 +20,9 @@ class AtomicFile {
   bool write(std::string_view bytes);
   // Copies exactly `size` bytes of the file at `source` (UTF-8 path).
   bool copyFrom(const std::string& source, unsigned long long size);
-  // Flushes to disk and renames over the target; false leaves the target as it was.
-  bool commit();
+  // Renames over the target, after flushing the data to disk when `flush`
+  // (a file others rely on); false leaves the target as it was.
+  bool commit(bool flush = true);
 
  private:
   std::string target_, temp_;

@@ -226,7 +226,8 @@ std::string FILEFROMARH(const std::string& path, const std::vector<std::string>&
     if (status != kArhOk) return status;
     AtomicFile out(diskPath(joinFolder(folder, item.name)));
     out.write(data);
-    if (!out.commit()) return std::string(kArhFileError);
+    // Extracted copies can be made again from the container: no flush.
+    if (!out.commit(false)) return std::string(kArhFileError);
   }
   return std::string(kArhOk);
 }
