@@ -18,6 +18,8 @@ class Station {
   // body returns the child's exit code; it calls ready() once it holds what
   // the test needs and then waits in ready() until release().
   explicit Station(const std::function<int(const std::function<void()>& ready)>& body) {
+    // a child that ended before ready() must not take the parent down
+    ::signal(SIGPIPE, SIG_IGN);
     if (::pipe(up_) != 0 || ::pipe(down_) != 0) std::abort();
     pid_ = ::fork();
     if (pid_ == 0) {
