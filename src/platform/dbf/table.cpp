@@ -378,10 +378,10 @@ void TableImpl::unlockTable() {
 }
 
 void TableImpl::freeRecordLocksExcept(uint32_t keep) {
+  if (!tableLocked_)
+    for (uint32_t r : lockedRecords_)
+      if (r != keep) storage_->unlock(kRecordBase + r, 1);
   lockedRecords_ = {keep};
-  if (tableLocked_) return;
-  storage_->unlock(kRecordBase, keep);
-  storage_->unlock(kRecordBase + keep + 1, kRecordSpan - keep - 1);
 }
 
 bool TableImpl::takeHeaderLock() {
