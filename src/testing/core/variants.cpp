@@ -45,7 +45,8 @@ ValuesDraw drawValues(std::string_view aTrue) {
   // that have values, so the page never keeps bare placeholders.
   int variants = static_cast<int>(std::min(d.answers.size(), sets.size()));
   d.variant = text::draw(variants);
-  d.values = trimmedPieces(sets[static_cast<std::size_t>(d.variant - 1)], ",");
+  const std::string& set = sets[static_cast<std::size_t>(d.variant - 1)];
+  if (!text::trim(set).empty()) d.values = trimmedPieces(set, ",");
   return d;
 }
 
