@@ -1,6 +1,7 @@
 #include "testing/core/test_content.h"
 
 #include "platform/text/strings.h"
+#include "testfiles/core/container.h"
 #include "testing/core/grading.h"
 
 namespace velmora::testing {
@@ -19,18 +20,11 @@ std::vector<QuestionLine> parseQuestionLines(std::string_view testd) {
     q.points = number(3);
     q.type = field(4);
     q.key = field(5);
-    q.sound = isPlainFileName(text::trim(field(6))) ? field(6) : " ";
-    q.plan = isPlainFileName(text::trim(field(7))) ? field(7) : " ";
+    q.sound = testfiles::isPlainEntryName(text::trim(field(6))) ? field(6) : " ";
+    q.plan = testfiles::isPlainEntryName(text::trim(field(7))) ? field(7) : " ";
     out.push_back(std::move(q));
   }
   return out;
-}
-
-bool isPlainFileName(std::string_view name) {
-  if (name.empty() || name == "." || name == "..") return false;
-  for (char c : name)
-    if (c == '/' || c == '\\' || c == ':' || c == '\0') return false;
-  return true;
 }
 
 std::string betweenMarkers(std::string_view s, std::string_view marker) {

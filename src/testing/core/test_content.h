@@ -10,7 +10,8 @@
 namespace velmora::testing {
 
 // One question line: number | section | ordinal | points | type | key |
-// sound | plan, a run of "|" counting as one separator.
+// sound | plan, a run of "|" counting as one separator. A sound or plan
+// name that is no plain file name (a folder or drive part) counts as none.
 struct QuestionLine {
   int number = 0;
   int section = 0;
@@ -25,11 +26,6 @@ struct QuestionLine {
 // The question lines of "testd": cut at CR LF only (an answer holding a
 // quote or an apostrophe never joins two lines), one per non-empty piece.
 std::vector<QuestionLine> parseQuestionLines(std::string_view testd);
-
-// Whether a name may be used as a file of the working folder: no folder
-// part, no drive, not "." or "..". Media and the sound and plan names of
-// the question lines are used only when they are plain.
-bool isPlainFileName(std::string_view name);
 
 // The text between the first two occurrences of `marker` ("" when there
 // are fewer than two).
