@@ -8,7 +8,7 @@
 
 #include "platform/text/draw.h"
 
-namespace velmora::testing::testsupport {
+namespace velmora::testsupport {
 
 inline double pick(int i, int m) { return m <= 1 ? 0.0 : double(i - 1) / double(m - 1); }
 
@@ -32,4 +32,4 @@ class ScriptedDraws {
   std::shared_ptr<std::deque<double>> values_;
 };
 
-}  // namespace velmora::testing::testsupport
+}  // namespace velmora::testsupport
