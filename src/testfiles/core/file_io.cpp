@@ -1,17 +1,15 @@
 #include "testfiles/core/file_io.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <iterator>
 #include <system_error>
 
 #include "platform/text/cp1251.h"
+#include "testfiles/core/atomic_file.h"
+#include "testfiles/core/container.h"
 
 namespace velmora::testfiles {
 
@@ -29,40 +27,9 @@ std::optional<std::string> readWholeFile(const fs::path& p) {
   return bytes;
 }
 
-namespace {
-bool writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-mode_t newFileMode(const fs::path& target) {
-  struct stat st {};
-  if (::stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-}  // namespace
-
 bool writeFileReplacing(const fs::path& target, std::string_view bytes) {
-  fs::path folder = target.parent_path();
-  if (folder.empty()) folder = ".";
-  // A leading dot and a random tail: never matches what other stations list.
-  std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-  int fd = ::mkstemp(pattern.data());
-  if (fd < 0) return false;
-  bool ok = writeAll(fd, bytes) && ::fchmod(fd, newFileMode(target)) == 0 && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  if (ok) ok = ::rename(pattern.c_str(), target.c_str()) == 0;
-  if (!ok) ::unlink(pattern.c_str());
-  return ok;
+  AtomicFile file(target.string());
+  return file.write(bytes) && file.commit();
 }
 
 text::Date fileDate(const fs::path& p) {
@@ -74,13 +41,8 @@ text::Date fileDate(const fs::path& p) {
 }
 
 bool isPlainFileName(std::string_view name) {
-  if (name.empty() || name == "." || name == "..") return false;
-  for (char c : name) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (u < 0x20 || c == '/' || c == '\\' || c == ':' || c == '|' || c == '"' || c == '\'')
-      return false;
-  }
-  return true;
+  // The question line cannot carry "|" or quotes.
+  return isPlainEntryName(name) && name.find_first_of("|\"'") == std::string_view::npos;
 }
 
 std::optional<fs::path> findInFolder(const fs::path& folder, std::string_view name) {
