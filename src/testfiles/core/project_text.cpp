@@ -2,6 +2,7 @@
 
 #include "platform/text/literal.h"
 #include "platform/text/strings.h"
+#include "testfiles/core/test_format.h"
 
 namespace velmora::testfiles {
 
@@ -145,14 +146,6 @@ std::string TEXTQUENUMBER(std::string_view text, long n) {
   return std::string(text.substr(open, close + TAG_QUE.size() - open));
 }
 
-std::string hintBlock(std::string_view hint) {
-  return std::string("<div class=\"divh\" id=\"Obv\"><table border=1 width=\"100%\" cellpadding=\"10\" "
-         "cellspacing=1><tr><td onclick=document.getElementById(\"Obv\").style.display=\"none\"; > "
-         "<u><b><font color=\"red\" size=1>") +
-         std::string("Подсказка"_w) + "</font></b></u>" + std::string(hint) +
-         " </td></tr></table></div>";
-}
-
 std::string TRANSHINT(std::string_view question) {
   std::string text(question);
   std::size_t open = text.find(TAG_HINT);
@@ -166,7 +159,7 @@ std::string TRANSHINT(std::string_view question) {
         // Only the hint inside its own pair becomes the block; the same words
         // elsewhere in the question stay as they are.
         std::size_t at = start + inner.find(hint);
-        text.replace(at, hint.size(), hintBlock(hint));
+        text.replace(at, hint.size(), hintBlock(Edition::v61, hint));
       }
     }
   }

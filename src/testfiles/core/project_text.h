@@ -62,8 +62,6 @@ std::string EXTRQUEHTML(std::string_view text, long n);
 // Question n with both of its "[QUE]" tags; "" when there is none.
 std::string TEXTQUENUMBER(std::string_view text, long n);
 
-// The hint block that takes the place of a question's hint.
-std::string hintBlock(std::string_view hint);
 // The question with the hint of its first "[HINT]" pair turned into the hint
 // block and every "[HINT]" removed.
 std::string TRANSHINT(std::string_view question);

@@ -2,6 +2,7 @@
 
 #include "platform/text/literal.h"
 #include "testfiles/core/project_text.h"
+#include "testfiles/core/test_format.h"
 
 using namespace velmora::testfiles;
 using namespace velmora::text::literals;
@@ -79,7 +80,7 @@ TEST(Questions, CountedByPairsOfQueTags) {
 }
 
 TEST(Hint, OnlyTheHintInsideItsPairBecomesTheBlock) {
-  std::string block = hintBlock("tip");
+  std::string block = hintBlock(Edition::v61, "tip");
   EXPECT_EQ(block,
             std::string("<div class=\"divh\" id=\"Obv\"><table border=1 width=\"100%\" cellpadding=\"10\" "
                         "cellspacing=1><tr><td onclick=document.getElementById(\"Obv\").style.display="
