@@ -48,22 +48,50 @@ bool AtomicFile::copyFrom(const std::string& source, unsigned long long size) {
   if (!ok()) return false;
   int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) { failed_ = true; return false; }
-  std::vector<char> buf(std::size_t(1) << 20);
-  while (size > 0) {
-    std::size_t want = size < buf.size() ? static_cast<std::size_t>(size) : buf.size();
-    ssize_t n = ::read(in, buf.data(), want);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) { failed_ = true; break; }  // the file became shorter than listed
-    if (!write(std::string_view(buf.data(), static_cast<std::size_t>(n)))) break;
-    size -= static_cast<unsigned long long>(n);
-  }
+  copyFrom(in, 0, size);
   ::close(in);
   return ok();
 }
 
-bool AtomicFile::commit() {
+bool AtomicFile::copyFrom(int sourceFd, unsigned long long offset, unsigned long long size) {
+  if (!ok()) return false;
+  // The kernel copies between the files without passing the bytes through
+  // this process where it can; otherwise plain reads and writes do.
+  bool kernelCopy = true;
+  std::vector<char> buf;
+  while (size > 0) {
+    if (kernelCopy) {
+      off_t from = static_cast<off_t>(offset);
+      std::size_t want = size < (std::size_t(1) << 30) ? static_cast<std::size_t>(size) : std::size_t(1) << 30;
+      ssize_t n = ::copy_file_range(sourceFd, &from, fd_, nullptr, want, 0);
+      if (n < 0 && errno == EINTR) continue;
+      if (n > 0) {
+        offset += static_cast<unsigned long long>(n);
+        size -= static_cast<unsigned long long>(n);
+        continue;
+      }
+      if (n == 0) { failed_ = true; return false; }  // the source ends early
+      if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP) {
+        failed_ = true;
+        return false;
+      }
+      kernelCopy = false;
+      buf.resize(std::size_t(1) << 20);
+    }
+    std::size_t want = size < buf.size() ? static_cast<std::size_t>(size) : buf.size();
+    ssize_t n = ::pread(sourceFd, buf.data(), want, static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) { failed_ = true; return false; }
+    if (!write(std::string_view(buf.data(), static_cast<std::size_t>(n)))) return false;
+    offset += static_cast<unsigned long long>(n);
+    size -= static_cast<unsigned long long>(n);
+  }
+  return true;
+}
+
+bool AtomicFile::commit(bool flush) {
   if (!ok() || committed_) return false;
-  if (::fsync(fd_) != 0) { failed_ = true; return false; }
+  if (flush && ::fsync(fd_) != 0) { failed_ = true; return false; }
   int rc = ::close(fd_);
   fd_ = -1;
   if (rc != 0) { failed_ = true; return false; }

@@ -18,10 +18,13 @@ class AtomicFile {
 
   bool ok() const { return fd_ >= 0 && !failed_; }
   bool write(std::string_view bytes);
-  // Copies exactly `size` bytes of the file at `source` (UTF-8 path).
+  // Copies exactly `size` bytes of the file at `source` (UTF-8 path), or of
+  // an open file from `offset` on; a file that is shorter fails the write.
   bool copyFrom(const std::string& source, unsigned long long size);
-  // Flushes to disk and renames over the target; false leaves the target as it was.
-  bool commit();
+  bool copyFrom(int sourceFd, unsigned long long offset, unsigned long long size);
+  // Renames over the target, after flushing the data to disk when `flush`
+  // (a file others rely on); false leaves the target as it was.
+  bool commit(bool flush = true);
 
  private:
   std::string target_, temp_;

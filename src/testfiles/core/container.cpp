@@ -221,12 +221,17 @@ std::string FILEFROMARH(const std::string& path, const std::vector<std::string>&
     const ArhItem& item = (*c.items)[i];
     // Only plain names are written, so nothing lands outside the folder.
     if (!isPlainEntryName(item.name)) return std::string(kArhBadName);
-    std::string data;
-    std::string status = readItem(c.file.fd, item, decompress, data);
-    if (status != kArhOk) return status;
     AtomicFile out(diskPath(joinFolder(folder, item.name)));
-    out.write(data);
-    if (!out.commit()) return std::string(kArhFileError);
+    if (decompress) {
+      std::string data;
+      std::string status = readItem(c.file.fd, item, decompress, data);
+      if (status != kArhOk) return status;
+      out.write(data);
+    } else {
+      out.copyFrom(c.file.fd, item.offset, item.size);
+    }
+    // Extracted copies can be made again from the container: no flush.
+    if (!out.commit(false)) return std::string(kArhFileError);
   }
   return std::string(kArhOk);
 }
