@@ -69,6 +69,12 @@ Browser::Browser(QWidget* parent) : QWebEngineView(parent) {
   s->setAttribute(QWebEngineSettings::JavascriptCanPaste, true);
   s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
   s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+  // The fonts the pages were written for; the system maps them to
+  // metric-compatible faces.
+  s->setFontFamily(QWebEngineSettings::StandardFont, QStringLiteral("Times New Roman"));
+  s->setFontFamily(QWebEngineSettings::SerifFont, QStringLiteral("Times New Roman"));
+  s->setFontFamily(QWebEngineSettings::SansSerifFont, QStringLiteral("Arial"));
+  s->setFontFamily(QWebEngineSettings::FixedFont, QStringLiteral("Courier New"));
 
   QWebEngineScript helper;
   helper.setName(QStringLiteral("velmora-page-helper"));
