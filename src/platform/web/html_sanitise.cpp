@@ -65,8 +65,14 @@ bool isScriptAddress(std::string_view value) {
   return false;
 }
 
-bool isActiveAttribute(const HtmlAttribute& a) {
-  return (a.name.size() >= 2 && namesEqual(a.name.substr(0, 2), "on")) || isScriptAddress(a.value);
+bool isHandler(const HtmlAttribute& a) {
+  return a.name.size() >= 2 && namesEqual(a.name.substr(0, 2), "on");
+}
+
+// An attribute whose name begins with "=" is garbage a browser keeps; written
+// back after a blank it would become the value of the attribute before it.
+bool isDropped(const HtmlAttribute& a) {
+  return isHandler(a) || isScriptAddress(a.value) || a.name.front() == '=';
 }
 
 bool dropsWholeElement(std::string_view name) {
@@ -84,7 +90,12 @@ std::string sanitisePastedHtml(std::string_view html) {
   for (const HtmlToken& t : tokenizeHtml(html)) {
     switch (t.kind) {
       case HtmlToken::Text:
-        out += t.raw;
+        // A "<" of the text written as a reference, so that no tag forms
+        // where a dropped piece joined two texts ("<" + "script>").
+        for (char c : t.raw) {
+          if (c == '<') out += "&lt;";
+          else out += c;
+        }
         break;
       case HtmlToken::Comment:
       case HtmlToken::RawText:
@@ -95,7 +106,7 @@ std::string sanitisePastedHtml(std::string_view html) {
         out += t.kind == HtmlToken::EndTag ? "</" : "<";
         out += t.name;
         for (const HtmlAttribute& a : t.attributes) {
-          if (isActiveAttribute(a)) continue;
+          if (isDropped(a)) continue;
           out += ' ';
           out += a.raw;
         }
@@ -104,6 +115,15 @@ std::string sanitisePastedHtml(std::string_view html) {
     }
   }
   return out;
+}
+
+bool hasActiveContent(std::string_view html) {
+  for (const HtmlToken& t : tokenizeHtml(html)) {
+    if (t.kind == HtmlToken::StartTag && namesEqual(t.name, "script")) return true;
+    for (const HtmlAttribute& a : t.attributes)
+      if (isHandler(a)) return true;
+  }
+  return false;
 }
 
 }  // namespace velmora::web

@@ -14,4 +14,8 @@ namespace velmora::web {
 // written.
 std::string sanitisePastedHtml(std::string_view html);
 
+// Whether a browser reading the HTML would find a script element or an
+// event-handler attribute.
+bool hasActiveContent(std::string_view html);
+
 }  // namespace velmora::web

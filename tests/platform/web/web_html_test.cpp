@@ -71,24 +71,18 @@ TEST(HtmlTags, ReadsAttributesAndRawTextLikeABrowser) {
   EXPECT_EQ(t[3].kind, HtmlToken::EndTag);
 }
 
-namespace {
 
-// Whether a browser reading the HTML would find script or event handlers.
-bool hasActiveContent(const std::string& html) {
-  for (const HtmlToken& t : tokenizeHtml(html)) {
-    if (t.kind == HtmlToken::StartTag && namesEqual(t.name, "script")) return true;
-    for (const HtmlAttribute& a : t.attributes)
-      if (a.name.size() >= 2 && namesEqual(a.name.substr(0, 2), "on")) return true;
-  }
-  return false;
+TEST(HtmlSanitise, FindsActiveContent) {
+  EXPECT_TRUE(hasActiveContent("<p><Script>x</script>"));
+  EXPECT_TRUE(hasActiveContent("<td onclick=f()>"));
+  EXPECT_FALSE(hasActiveContent("<p title=\"<script>\">&lt;script&gt; onclick=1"));
 }
-
-}  // namespace
 
 TEST(HtmlSanitise, DropsScriptsHandlersAndScriptAddresses) {
   const Case cases[] = {
       {"line 1<br>line 2 & <b>bold</b>", "line 1<br>line 2 & <b>bold</b>"},
-      {"Текст < 5 и > 3"_w, "Текст < 5 и > 3"_w},
+      {"Текст < 5 и > 3"_w, "Текст &lt; 5 и > 3"_w},
+      {"<<</script><!-->script>alert(1)", "&lt;&lt;script>alert(1)"},
       {"<b onclick=\"steal()\">a</b>", "<b>a</b>"},
       {"<img src=x ONERROR=alert(1) hspace=5>", "<img src=x hspace=5>"},
       {"<img/onerror=alert(1) src=x>", "<img src=x>"},
@@ -108,6 +102,7 @@ TEST(HtmlSanitise, DropsScriptsHandlersAndScriptAddresses) {
       {"<title><a title=\"</title><img src=x onerror=alert(1)>\">", "<img src=x>\">"},
       {"<img src=x onerror=\"alert(1)", ""},  // a tag the text ends inside
       {"<br/>", "<br />"},
+      {"<p t/=\"x\" b=1>", "<p t b=1>"},
   };
   for (const Case& c : cases) {
     std::string once = sanitisePastedHtml(c.in);
