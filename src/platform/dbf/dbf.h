@@ -14,6 +14,9 @@
 // an append takes. Deleted rows are invisible to every move and search.
 //
 // Names beginning "mem:" are tables held in memory, private to the process.
+// File names are windows-1251 text like every text of the program; the
+// engine turns them into the file system's UTF-8 and finds a table without
+// regard to the case of its name.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -90,6 +93,9 @@ class Table {
   virtual bool lockRecord(uint32_t recno) = 0;  // 1-based
   virtual bool lockCurrent() = 0;
   virtual void unlock() = 0;            // frees this work area's locks
+  // Frees the whole-table lock alone: record locks this area took before
+  // stay held.
+  virtual void unlockTable() = 0;
   virtual bool tableLocked() const = 0;
 
   // Appends a blank record at the end under the header lock (the record
