@@ -81,6 +81,7 @@ struct MenuItem {
 struct ToolButton {
   std::string name;  // "" = a separator
   std::string picture;
+  std::string caption;  // shown beside the picture when not empty
   std::string tooltip;
   Handler click;
   std::vector<MenuItem> dropDown;  // a drop-down arrow beside the picture
@@ -142,6 +143,9 @@ struct WindowDesc {
   int closeResult = 0;    // result of a run ended by closing the window otherwise
   Handler onInit;         // once, when first shown
   Handler onRelease;      // when the window goes away
+  Handler onSize;         // after every change of the window's size
+  // Bounds of a resizable window's size; 0 = no bound.
+  int minWidth = 0, maxWidth = 0, minHeight = 0, maxHeight = 0;
 };
 
 enum class Cursor { Arrow, Hand, Cross, Wait, IBeam };
