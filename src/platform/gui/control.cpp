@@ -241,6 +241,10 @@ QWidget* makeToolBar(ControlImpl& c, QWidget* parent) {
     }
     b->setCheckable(t.checkable);
     b->setAutoRaise(true);
+    if (c.desc.toolSize > 0 && t.caption.empty()) {
+      b->setFixedSize(c.desc.toolSize, c.desc.toolSize);
+      b->setIconSize(QSize(c.desc.toolSize - 4, c.desc.toolSize - 4));
+    }
     auto rec = std::make_unique<ControlImpl>();
     rec->desc.name = t.name;
     rec->desc.kind = Kind::Button;

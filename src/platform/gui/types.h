@@ -126,6 +126,7 @@ struct ControlDesc {
   std::vector<ToolButton> tools;   // tool bar
   BrowseSource source;             // browse
   Events on;
+  int toolSize = 0;                // tool bar: picture buttons this many pixels square (0 = the toolkit's)
 };
 
 enum class WindowKind { Main, Child, Modal };
