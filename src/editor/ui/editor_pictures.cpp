@@ -181,13 +181,6 @@ std::vector<Picture> pictures() {
          p.setBrush(Qt::white);
          p.drawRect(7, 14, 10, 7);
        }},
-      {"VRKDI",
-       [](QPainter& p) {
-         p.setPen(Qt::NoPen);
-         p.setBrush(QColor(95, 123, 158));
-         p.drawRoundedRect(1, 1, 22, 22, 4, 4);
-         glyph(QStringLiteral("V"), Qt::white, 17, true)(p);
-       }},
   };
 }
 

@@ -15,6 +15,7 @@
 #include "platform/sys/paths.h"
 #include "platform/text/literal.h"
 #include "platform/web/browser.h"
+#include "resources/resources.h"
 
 namespace velmora::editor {
 
@@ -181,7 +182,7 @@ void buildControls(EditorSession& s) {
   w.add({.name = "Win1", .kind = gui::Kind::Label, .x = x0, .y = top, .width = s.ARC[1], .height = 100,
          .back = medium});
   w.add({.name = "ToolBar_1", .kind = gui::Kind::ToolBar, .x = x0, .y = top, .width = s.ARC[1], .height = 31,
-         .back = medium, .tools = editingTools(sp)});
+         .back = medium, .tools = editingTools(sp), .toolSize = 24});
   const int y1 = top + 31;
   auto later = [sp] { notYet(*sp); };
   w.add({.name = "lblFonWin1", .kind = gui::Kind::Label, .x = x0, .y = y1, .width = s.ARC[1], .height = 30,
@@ -259,6 +260,7 @@ std::unique_ptr<EditorSession> openEditor(frame::ProgramState& st, dbf::Engine& 
   s->dialogs = projectDialogs(st);
   frame::installButtonPainter();
   s->print = [sp] { return sp->WEBBROWSER && sp->WEBBROWSER->printWithDialog(); };
+  resources::init();
   registerEditorPictures();
 
   const int width = scaled(800, st.KW);

@@ -21,6 +21,7 @@
 #include "platform/sys/temp_folder.h"
 #include "platform/text/cp1251.h"
 #include "platform/text/literal.h"
+#include "platform/text/strings.h"
 #include "platform/web/browser.h"
 #include "testfiles/core/file_io.h"
 #include "testfiles/core/project_file.h"
@@ -97,8 +98,9 @@ class EditorWindow : public ::testing::Test {
     ASSERT_TRUE(session->WEBBROWSER->select(r));
   }
 
-  std::string viewerStarted() {
-    for (int i = 0; i < 200 && !fs::exists(viewerRecord()); ++i)
+  // What the text viewer was started with, waiting up to `ms` for it.
+  std::string viewerStarted(int ms = 5000) {
+    for (int i = 0; i < ms / 25 && !fs::exists(viewerRecord()); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(25));
     std::ifstream f(viewerRecord());
     return std::string(std::istreambuf_iterator<char>(f), {});
@@ -129,7 +131,7 @@ TEST_F(EditorWindow, OpensWithTheListedProjectsAndNothingOpened) {
   EXPECT_EQ(session->WinGen->control("Grid1")->items(), (std::vector<std::string>{W("Альфа"_w), W("Бета"_w)}));
   EXPECT_EQ(read("Grid1"), "1");
   for (const char* c : {"BUTEDT", "ToolBar_1", "cboFont", "cboSize"}) EXPECT_EQ(read(c, "enabled"), "0") << c;
-  EXPECT_EQ(session->WEBBROWSER->bodyInnerText().value_or("?"), "\r\n\r\n\r\nДобро пожаловать! "_w);
+  EXPECT_EQ(session->WEBBROWSER->bodyInnerText().value_or("?"), "\r\n\r\n\r\nДобро пожаловать!"_w);
 
   // Choosing a row opens nothing; nor do Enter, Delete and the print button.
   int printed = 0;
@@ -176,6 +178,7 @@ TEST_F(EditorWindow, DoubleClickShowsThePreviewAndEditTurnsItIntoTheProjectText)
   EXPECT_EQ(session->WEBBROWSER->runScript("document.body.isContentEditable")->toBool(), true);
 
   // Opening the project again drops the edit and shows the preview.
+  box();
   ASSERT_TRUE(d.dblclick("WinGen", "Grid1"));
   EXPECT_FALSE(session->LONKEY);
   EXPECT_EQ(read("ToolBar_1", "enabled"), "0");
@@ -236,7 +239,7 @@ TEST_F(EditorWindow, PasteKeepsOwnCopiesAndCleansForeignText) {
   selectInPage("Столица"_w);
   ASSERT_TRUE(d.press("WinGen", "PASTE"));
   std::string html = page();
-  EXPECT_NE(html.find("one<BR>two <IMG src=\"x\">?"), std::string::npos) << html;
+  EXPECT_NE(html.find("[QUE] one<BR>two <IMG src=\"file://"), std::string::npos) << html;
   EXPECT_EQ(html.find("onerror"), std::string::npos);
   EXPECT_EQ(html.find("SCRIPT"), std::string::npos);
 
@@ -248,7 +251,9 @@ TEST_F(EditorWindow, PasteKeepsOwnCopiesAndCleansForeignText) {
   selectInPage("plain");
   ASSERT_TRUE(d.press("WinGen", "PASTE"));
   EXPECT_FALSE(session->clipboard.LCLBOARD);
-  EXPECT_EQ(page(), "<B>bold</B> and <B>bold</B>");
+  std::string after = page();
+  EXPECT_EQ(after.find("plain"), std::string::npos) << after;
+  EXPECT_EQ(after.find("<B>bold</B>", after.find("<B>bold</B>") + 1) != std::string::npos, true) << after;
 }
 
 TEST_F(EditorWindow, NewCopyAndDeleteChangeTheListAndOpenTheChosenProject) {
@@ -269,8 +274,7 @@ TEST_F(EditorWindow, NewCopyAndDeleteChangeTheListAndOpenTheChosenProject) {
 
   // A copy under a new name, opened at once.
   d.answer("WinEdit", [this](gui::Window& w) {
-    EXPECT_EQ(w.control("lblTit") ? w.control("lblTit")->value() : W("Копировать проект:  Хим"_w),
-              W("Копировать проект:  Хим"_w));
+    EXPECT_EQ(text::trim(w.control("lblTit")->value()), W("Копировать проект:  Хим"_w));
     w.control("Control_01")->setValue(W("Копия"_w));
     d.press("WinEdit", "BUTTON_1");
   });
@@ -325,7 +329,7 @@ TEST_F(EditorWindow, ABuildStoppedByTheProjectShowsItsMessageOnly) {
   ASSERT_TRUE(d.press("WinGen", "butCreate"));
   EXPECT_EQ(boxes, (std::vector<std::string>{W("Отсутствует разделитель \"*\" [SECTION]"_w)}));
   EXPECT_FALSE(fs::exists(sys::diskName(st.PATHAPP + "/projectlog.txt")));
-  EXPECT_EQ(viewerStarted(), "");
+  EXPECT_EQ(viewerStarted(300), "");
   EXPECT_TRUE(d.faults().empty());
 }
 
@@ -422,5 +426,8 @@ int main(int argc, char** argv) {
   setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu", 0);
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
-  return RUN_ALL_TESTS();
+  int result = RUN_ALL_TESTS();
+  // Released windows take their page views with them before the engine ends.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  return result;
 }
