@@ -36,6 +36,10 @@ namespace {
 
 std::string W(std::string_view s) { return std::string(s); }
 
+const std::string kSmall = W("[HEADER] Малый тест [HEADER][DESCR] Описание <b>малого</b> [DESCR]"
+                             "[SECTION] 1:Раздел:1:0:0* [SECTION][RESULT][RESULT]"
+                             "[QUE] Столица? [DETAIL]SМосква:1:1[DETAIL] [QUE]<HR>"_w);
+
 class EditorWindow : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -63,6 +67,13 @@ class EditorWindow : public ::testing::Test {
   void open() {
     session = editor::openEditor(st, engine);
     ASSERT_TRUE(session->WEBBROWSER->waitForPage());
+  }
+  // The small project opened and put into edit mode.
+  void editSmallProject() {
+    makeProject("Альфа"_w, kSmall);
+    open();
+    ASSERT_TRUE(d.dblclick("WinGen", "Grid1"));
+    ASSERT_TRUE(d.press("WinGen", "BUTEDT"));
   }
   std::string page() { return session->WEBBROWSER->bodyInnerHtml().value_or("<failed>"); }
   std::string read(const char* control, const char* property = "value") {
@@ -113,10 +124,6 @@ class EditorWindow : public ::testing::Test {
   std::unique_ptr<editor::EditorSession> session;
   std::vector<std::string> boxes;
 };
-
-const std::string kSmall = W("[HEADER] Малый тест [HEADER][DESCR] Описание <b>малого</b> [DESCR]"
-                             "[SECTION] 1:Раздел:1:0:0* [SECTION][RESULT][RESULT]"
-                             "[QUE] Столица? [DETAIL]SМосква:1:1[DETAIL] [QUE]<HR>"_w);
 
 }  // namespace
 
@@ -186,10 +193,7 @@ TEST_F(EditorWindow, DoubleClickShowsThePreviewAndEditTurnsItIntoTheProjectText)
 }
 
 TEST_F(EditorWindow, EnterAndDeleteActOnThePageWhateverHasTheFocus) {
-  makeProject("Альфа"_w, kSmall);
-  open();
-  ASSERT_TRUE(d.dblclick("WinGen", "Grid1"));
-  ASSERT_TRUE(d.press("WinGen", "BUTEDT"));
+  ASSERT_NO_FATAL_FAILURE(editSmallProject());
   selectInPage("Столица"_w);
   ASSERT_TRUE(d.key("WinGen", gui::key::Delete, 0, "txtFind"));
   EXPECT_NE(page().find("[QUE] ? [DETAIL]"), std::string::npos) << page();
@@ -206,10 +210,7 @@ TEST_F(EditorWindow, EnterAndDeleteActOnThePageWhateverHasTheFocus) {
 }
 
 TEST_F(EditorWindow, SaveRepairsTagsAndRefusesUnbalancedBrackets) {
-  makeProject("Альфа"_w, kSmall);
-  open();
-  ASSERT_TRUE(d.dblclick("WinGen", "Grid1"));
-  ASSERT_TRUE(d.press("WinGen", "BUTEDT"));
+  ASSERT_NO_FATAL_FAILURE(editSmallProject());
   // The author made a tag bold and added a picture of the project folder.
   QImage pic(4, 4, QImage::Format_RGB32);
   pic.fill(Qt::blue);
@@ -230,10 +231,7 @@ TEST_F(EditorWindow, SaveRepairsTagsAndRefusesUnbalancedBrackets) {
 }
 
 TEST_F(EditorWindow, PasteKeepsOwnCopiesAndCleansForeignText) {
-  makeProject("Альфа"_w, kSmall);
-  open();
-  ASSERT_TRUE(d.dblclick("WinGen", "Grid1"));
-  ASSERT_TRUE(d.press("WinGen", "BUTEDT"));
+  ASSERT_NO_FATAL_FAILURE(editSmallProject());
 
   gui::setClipboardText("one\ntwo <img src=x onerror=\"alert(1)\"><script>alert(2)</script>");
   selectInPage("Столица"_w);
@@ -307,10 +305,7 @@ TEST_F(EditorWindow, NewCopyAndDeleteChangeTheListAndOpenTheChosenProject) {
 }
 
 TEST_F(EditorWindow, CommandsStillToComeSayTheyAreNotAvailable) {
-  makeProject("Альфа"_w, kSmall);
-  open();
-  ASSERT_TRUE(d.dblclick("WinGen", "Grid1"));
-  ASSERT_TRUE(d.press("WinGen", "BUTEDT"));
+  ASSERT_NO_FATAL_FAILURE(editSmallProject());
   for (const char* tool : {"QUE", "FCLR", "SYMB"}) {
     box();
     ASSERT_TRUE(d.press("WinGen", tool));
