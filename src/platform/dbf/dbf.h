@@ -14,6 +14,9 @@
 // an append takes. Deleted rows are invisible to every move and search.
 //
 // Names beginning "mem:" are tables held in memory, private to the process.
+// File names are windows-1251 text like every text of the program; the
+// engine turns them into the file system's UTF-8 and finds a table without
+// regard to the case of its name.
 #pragma once
 #include <cstdint>
 #include <functional>

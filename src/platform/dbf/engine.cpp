@@ -1,0 +1,202 @@
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/dbf/dbf.h"
+#include "platform/dbf/format.h"
+#include "platform/dbf/storage.h"
+#include "platform/dbf/table_impl.h"
+#include "platform/text/cp1251.h"
+
+namespace velmora::dbf {
+
+namespace {
+
+bool isMemName(std::string_view file) {
+  return file.size() > 4 && text::upper(file.substr(0, 4)) == "MEM:";
+}
+
+std::string baseName(const std::string& file) {
+  auto slash = file.find_last_of("/\\");
+  return slash == std::string::npos ? file : file.substr(slash + 1);
+}
+
+// ".dbf" is added to a name without extension.
+std::string withExtension(const std::string& file) {
+  std::string base = baseName(file);
+  return base.find('.') == std::string::npos ? file + ".dbf" : file;
+}
+
+std::string defaultAlias(const std::string& file) {
+  std::string base = baseName(file);
+  if (isMemName(base)) base = base.substr(4);
+  auto dot = base.find('.');
+  return text::upper(dot == std::string::npos ? base : base.substr(0, dot));
+}
+
+// The file's name on disk (UTF-8). A table is found without regard to the
+// case of its name, as on the stations' shared folders.
+std::string diskName(const std::string& file) {
+  std::string path = text::toUtf8(file);
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) return path;
+  auto slash = path.rfind('/');
+  std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+  std::string want = text::upper(file.substr(file.find_last_of('/') + 1));
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return path;
+  std::string found = path;
+  while (dirent* e = ::readdir(d)) {
+    if (text::upper(text::fromUtf8(e->d_name)) == want) {
+      found = (slash == std::string::npos ? "" : path.substr(0, slash + 1)) + e->d_name;
+      break;
+    }
+  }
+  ::closedir(d);
+  return found;
+}
+
+}  // namespace
+
+struct Engine::Impl {
+  std::vector<std::unique_ptr<TableImpl>> areas;
+
+  std::vector<std::unique_ptr<TableImpl>>::iterator find(const std::string& alias) {
+    std::string want = text::upper(alias);
+    for (auto it = areas.begin(); it != areas.end(); ++it)
+      if ((*it)->alias() == want) return it;
+    return areas.end();
+  }
+};
+
+Engine::Engine() : impl_(std::make_unique<Impl>()) {}
+Engine::~Engine() = default;
+
+bool Engine::create(const std::string& file, const std::vector<FieldDef>& fields) {
+  failed_ = false;
+  error_.clear();
+  std::vector<FieldDef> defs = fields;
+  std::string problem = format::checkFields(defs);
+  auto fail = [&](std::string why) {
+    failed_ = true;
+    error_ = std::move(why);
+    return false;
+  };
+  if (!problem.empty()) return fail(problem);
+  format::Layout layout = format::makeLayout(defs);
+  std::string bytes = format::encodeHeader(layout, 0, text::today());
+  bytes.push_back(static_cast<char>(format::kFileEnd));
+
+  if (isMemName(file)) {
+    *memTable(text::upper(file), true) = bytes;
+    return true;
+  }
+  std::string path = text::toUtf8(withExtension(file));
+  auto slash = path.rfind('/');
+  std::string tmp = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "." +
+                    path.substr(slash == std::string::npos ? 0 : slash + 1) + ".new.XXXXXX";
+  int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+  if (fd < 0) return fail("cannot create " + file + ": " + std::strerror(errno));
+  ::fchmod(fd, 0666 & ~[] { mode_t m = ::umask(0); ::umask(m); return m; }());
+  auto out = adoptFile(fd);
+  bool ok = out->write(0, bytes) && out->sync() && ::rename(tmp.c_str(), path.c_str()) == 0;
+  if (!ok) {
+    int err = errno;
+    ::unlink(tmp.c_str());
+    return fail("cannot create " + file + ": " + std::strerror(err));
+  }
+  return true;
+}
+
+Table* Engine::open(const std::string& file, const std::string& alias, bool shared,
+                    bool readOnly) {
+  failed_ = false;
+  error_.clear();
+  auto fail = [&](std::string why) -> Table* {
+    failed_ = true;
+    error_ = std::move(why);
+    return nullptr;
+  };
+  std::string name = alias.empty() ? defaultAlias(file) : text::upper(alias);
+  if (impl_->find(name) != impl_->areas.end()) return fail("alias " + name + " is already in use");
+
+  std::unique_ptr<Storage> storage;
+  std::string path, disk;
+  if (isMemName(file)) {
+    path = text::upper(file);
+    auto bytes = memTable(path, false);
+    if (!bytes) return fail("no such table: " + file);
+    storage = openMem(bytes);
+  } else {
+    path = withExtension(file);
+    disk = diskName(path);
+    // A reopen covers a pack by another station that renamed a new file
+    // over the one this open reached.
+    for (int attempt = 0; attempt < 3 && !storage; ++attempt) {
+      storage = openFile(disk, !readOnly || !shared);
+      if (!storage && readOnly && errno == EACCES) storage = openFile(disk, false);
+      if (!storage) {
+        if (errno == ENOENT) return fail("file not found: " + path);
+        return fail("cannot open " + path + ": " + std::strerror(errno));
+      }
+      if (!storage->lock(kOpenByte, 1, !shared))
+        return fail("table " + path + " is in use by another user");
+      if (!storage->isAt(disk)) storage.reset();
+    }
+    if (!storage) return fail("cannot open " + path);
+  }
+
+  uint64_t size = storage->size();
+  std::string head(std::min<uint64_t>(size, format::kMaxHeader), '\0');
+  if (!storage->read(0, head)) return fail("cannot read " + path);
+  std::string why;
+  auto layout = format::parseHeader(head, size, why);
+  if (!layout) return fail(why + ": " + path);
+
+  auto table = std::make_unique<TableImpl>(name, path, disk, std::move(*layout),
+                                           std::move(storage), !shared, readOnly);
+  table->top();
+  impl_->areas.push_back(std::move(table));
+  return impl_->areas.back().get();
+}
+
+Table* Engine::select(const std::string& alias) {
+  auto it = impl_->find(alias);
+  return it == impl_->areas.end() ? nullptr : it->get();
+}
+
+void Engine::close(const std::string& alias) {
+  auto it = impl_->find(alias);
+  if (it != impl_->areas.end()) impl_->areas.erase(it);
+}
+
+void Engine::closeAll() { impl_->areas.clear(); }
+
+void Engine::drop(const std::string& file) {
+  if (isMemName(file)) {
+    std::string key = text::upper(file);
+    std::erase_if(impl_->areas, [&](const auto& t) { return t->path() == key; });
+    dropMemTable(key);
+    return;
+  }
+  std::string path = withExtension(file);
+  std::string disk = diskName(path);
+  std::erase_if(impl_->areas, [&](const auto& t) { return t->diskPath() == disk; });
+  ::unlink(disk.c_str());
+}
+
+void Engine::unlockAll() {
+  for (auto& t : impl_->areas) t->unlock();
+}
+
+std::vector<Table*> Engine::openTables() {
+  std::vector<Table*> out;
+  for (auto& t : impl_->areas) out.push_back(t.get());
+  return out;
+}
+
+}  // namespace velmora::dbf

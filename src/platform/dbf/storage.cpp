@@ -1,0 +1,158 @@
+#include "platform/dbf/storage.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <mutex>
+
+namespace velmora::dbf {
+
+namespace {
+
+class FileStorage : public Storage {
+ public:
+  explicit FileStorage(int fd) : fd_(fd) {}
+  ~FileStorage() override { ::close(fd_); }
+
+  bool read(uint64_t at, void* into, std::size_t n) override {
+    auto* p = static_cast<char*>(into);
+    while (n > 0) {
+      ssize_t r = ::pread(fd_, p, n, static_cast<off_t>(at));
+      if (r < 0 && errno == EINTR) continue;
+      if (r <= 0) return false;
+      p += r;
+      at += static_cast<uint64_t>(r);
+      n -= static_cast<std::size_t>(r);
+    }
+    return true;
+  }
+
+  bool write(uint64_t at, const void* from, std::size_t n) override {
+    const auto* p = static_cast<const char*>(from);
+    while (n > 0) {
+      ssize_t r = ::pwrite(fd_, p, n, static_cast<off_t>(at));
+      if (r < 0 && errno == EINTR) continue;
+      if (r <= 0) return false;
+      p += r;
+      at += static_cast<uint64_t>(r);
+      n -= static_cast<std::size_t>(r);
+    }
+    return true;
+  }
+
+  uint64_t size() override {
+    struct stat st {};
+    return ::fstat(fd_, &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
+  }
+
+  bool truncate(uint64_t n) override { return ::ftruncate(fd_, static_cast<off_t>(n)) == 0; }
+  bool sync() override { return ::fdatasync(fd_) == 0; }
+
+  bool lock(int64_t start, int64_t length, bool exclusive) override {
+    return setLock(exclusive ? F_WRLCK : F_RDLCK, start, length);
+  }
+  void unlock(int64_t start, int64_t length) override { setLock(F_UNLCK, start, length); }
+
+  bool isAt(const std::string& path) override {
+    struct stat a {}, b {};
+    return ::fstat(fd_, &a) == 0 && ::stat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
+  }
+
+ private:
+  bool setLock(short type, int64_t start, int64_t length) {
+    // Open-file-description locks belong to this open of the file, not to
+    // the process, so two work areas on one table are two holders, and
+    // closing another descriptor of the file frees nothing.
+    struct flock fl {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = static_cast<off_t>(start);
+    fl.l_len = static_cast<off_t>(length);
+    fl.l_pid = 0;
+    int r;
+    do r = ::fcntl(fd_, F_OFD_SETLK, &fl);
+    while (r < 0 && errno == EINTR);
+    return r == 0;
+  }
+
+  int fd_;
+};
+
+class MemStorage : public Storage {
+ public:
+  explicit MemStorage(std::shared_ptr<std::string> b) : b_(std::move(b)) {}
+
+  bool read(uint64_t at, void* into, std::size_t n) override {
+    if (at > b_->size() || b_->size() - at < n) return false;
+    std::memcpy(into, b_->data() + at, n);
+    return true;
+  }
+  bool write(uint64_t at, const void* from, std::size_t n) override {
+    if (b_->size() < at + n) b_->resize(at + n, '\0');
+    std::memcpy(b_->data() + at, from, n);
+    return true;
+  }
+  uint64_t size() override { return b_->size(); }
+  bool truncate(uint64_t n) override {
+    b_->resize(n, '\0');
+    return true;
+  }
+  bool sync() override { return true; }
+  // A memory table belongs to one process: nobody else can hold a lock.
+  bool lock(int64_t, int64_t, bool) override { return true; }
+  void unlock(int64_t, int64_t) override {}
+  bool isAt(const std::string&) override { return true; }
+
+ private:
+  std::shared_ptr<std::string> b_;
+};
+
+std::mutex& memMutex() {
+  static std::mutex m;
+  return m;
+}
+
+std::map<std::string, std::shared_ptr<std::string>>& memTables() {
+  static std::map<std::string, std::shared_ptr<std::string>> tables;
+  return tables;
+}
+
+}  // namespace
+
+std::unique_ptr<Storage> openFile(const std::string& path, bool writable) {
+  int fd = ::open(path.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  return std::make_unique<FileStorage>(fd);
+}
+
+std::unique_ptr<Storage> adoptFile(int fd) { return std::make_unique<FileStorage>(fd); }
+
+std::shared_ptr<std::string> memTable(const std::string& name, bool create) {
+  std::lock_guard g(memMutex());
+  auto& t = memTables();
+  auto it = t.find(name);
+  if (it != t.end()) {
+    if (create) it->second->clear();
+    return it->second;
+  }
+  if (!create) return nullptr;
+  auto b = std::make_shared<std::string>();
+  t.emplace(name, b);
+  return b;
+}
+
+bool dropMemTable(const std::string& name) {
+  std::lock_guard g(memMutex());
+  return memTables().erase(name) > 0;
+}
+
+std::unique_ptr<Storage> openMem(std::shared_ptr<std::string> bytes) {
+  return std::make_unique<MemStorage>(std::move(bytes));
+}
+
+}  // namespace velmora::dbf

@@ -1,0 +1,51 @@
+// Where a table's bytes live: a file shared with other stations, or a
+// buffer private to this process ("mem:" tables). Both hold the same
+// dBASE III bytes, so one table code serves both.
+//
+// Locks are byte ranges far beyond any data, so they never stop another
+// station from reading:
+//   kOpenByte            read lock while open shared, write lock while exclusive
+//   kHeaderByte          write lock while an append updates the header
+//   kRecordBase + n      write lock on record n; the whole table is the
+//                        range of every record byte, so the two conflict
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace velmora::dbf {
+
+inline constexpr int64_t kLockBase = int64_t{1} << 62;
+inline constexpr int64_t kOpenByte = kLockBase;
+inline constexpr int64_t kHeaderByte = kLockBase + 1;
+inline constexpr int64_t kRecordBase = kLockBase + 16;
+inline constexpr int64_t kRecordSpan = int64_t{1} << 32;
+
+class Storage {
+ public:
+  virtual ~Storage() = default;
+  virtual bool read(uint64_t at, void* into, std::size_t n) = 0;  // false on a short read
+  virtual bool write(uint64_t at, const void* from, std::size_t n) = 0;
+  virtual uint64_t size() = 0;
+  virtual bool truncate(uint64_t n) = 0;
+  virtual bool sync() = 0;
+  // One attempt; `exclusive` asks for a write lock, else a read lock.
+  virtual bool lock(int64_t start, int64_t length, bool exclusive) = 0;
+  virtual void unlock(int64_t start, int64_t length) = 0;
+  // Whether `path` still names these bytes (a pack renames a new file over it).
+  virtual bool isAt(const std::string& path) = 0;
+  bool read(uint64_t at, std::string& into) { return read(at, into.data(), into.size()); }
+  bool write(uint64_t at, const std::string& from) { return write(at, from.data(), from.size()); }
+};
+
+// Opens a file for a work area (O_CLOEXEC); nullptr with errno set.
+std::unique_ptr<Storage> openFile(const std::string& path, bool writable);
+// Takes over an open descriptor.
+std::unique_ptr<Storage> adoptFile(int fd);
+
+// In-memory tables of this process, by upper-cased name.
+std::shared_ptr<std::string> memTable(const std::string& name, bool create);
+bool dropMemTable(const std::string& name);
+std::unique_ptr<Storage> openMem(std::shared_ptr<std::string> bytes);
+
+}  // namespace velmora::dbf

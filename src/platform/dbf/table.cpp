@@ -1,0 +1,503 @@
+#include "platform/dbf/table_impl.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "platform/text/cp1251.h"
+
+namespace velmora::dbf {
+
+namespace {
+
+constexpr std::size_t kChunkBytes = 64 * 1024;
+
+bool sameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (text::upperChar(a[i]) != text::upperChar(b[i])) return false;
+  return true;
+}
+
+std::string folderOf(const std::string& path) {
+  auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+TableImpl::TableImpl(std::string alias, std::string path, std::string diskPath,
+                     format::Layout layout, std::unique_ptr<Storage> storage, bool exclusive,
+                     bool readOnly)
+    : alias_(std::move(alias)),
+      path_(std::move(path)),
+      diskPath_(std::move(diskPath)),
+      layout_(std::move(layout)),
+      storage_(std::move(storage)),
+      exclusive_(exclusive),
+      readOnly_(readOnly) {}
+
+int TableImpl::fieldIndex(std::string_view name) const {
+  for (std::size_t i = 0; i < layout_.fields.size(); ++i)
+    if (sameName(layout_.fields[i].name, name)) return static_cast<int>(i);
+  return -1;
+}
+
+// ---- records and positions -------------------------------------------------
+
+uint32_t TableImpl::count() const {
+  std::string head(8, '\0');
+  if (!storage_->read(0, head)) return 0;
+  return format::usableCount(format::headerCount(head), storage_->size(), layout_);
+}
+
+uint64_t TableImpl::offsetOf(uint32_t recno) const {
+  return layout_.headerLength + uint64_t{recno - 1} * layout_.recordLength;
+}
+
+uint32_t TableImpl::positions() const {
+  return orderField_ >= 0 ? static_cast<uint32_t>(order_.size()) : count();
+}
+
+uint32_t TableImpl::recnoAt(uint32_t pos) const {
+  return orderField_ >= 0 ? order_[pos].second : pos + 1;
+}
+
+std::optional<uint32_t> TableImpl::positionOf(uint32_t recno) const {
+  if (orderField_ < 0) return recno - 1;
+  for (std::size_t i = 0; i < order_.size(); ++i)
+    if (order_[i].second == recno) return static_cast<uint32_t>(i);
+  return std::nullopt;
+}
+
+char* TableImpl::chunkRecord(uint32_t recno) const {
+  if (chunkCount_ == 0 || recno < chunkFirst_ || recno - chunkFirst_ >= chunkCount_) return nullptr;
+  return chunk_.data() + std::size_t{recno - chunkFirst_} * layout_.recordLength;
+}
+
+const char* TableImpl::load(uint32_t recno, bool forward) const {
+  if (char* p = chunkRecord(recno)) return p;
+  uint32_t n = 1;
+  if (forward) {
+    uint32_t total = count();
+    if (recno > total) return nullptr;
+    n = std::max<uint32_t>(1, static_cast<uint32_t>(kChunkBytes / layout_.recordLength));
+    n = std::min(n, total - recno + 1);
+  }
+  chunk_.resize(std::size_t{n} * layout_.recordLength);
+  if (!storage_->read(offsetOf(recno), chunk_)) {
+    chunkCount_ = 0;
+    return nullptr;
+  }
+  chunkFirst_ = recno;
+  chunkCount_ = n;
+  return chunk_.data();
+}
+
+std::optional<uint32_t> TableImpl::seek(int64_t pos, int step, const Condition& condition) {
+  const int64_t total = positions();
+  const bool ahead = step > 0 && orderField_ < 0;
+  for (int64_t p = pos; p >= 0 && p < total; p += step) {
+    uint32_t rec = recnoAt(static_cast<uint32_t>(p));
+    const char* r = load(rec, ahead);
+    if (!r) break;
+    if (r[0] == format::kDeleted) continue;
+    if (!condition) return static_cast<uint32_t>(p);
+    placeAt(static_cast<uint32_t>(p));
+    if (condition(*this)) return static_cast<uint32_t>(p);
+  }
+  return std::nullopt;
+}
+
+void TableImpl::placeAt(uint32_t pos) {
+  pos_ = pos;
+  cur_ = recnoAt(pos);
+  eof_ = bof_ = false;
+}
+
+void TableImpl::placeEof() {
+  eof_ = true;
+  pos_ = positions();
+  cur_ = count() + 1;
+}
+
+// ---- moves -----------------------------------------------------------------
+
+void TableImpl::top() {
+  if (auto p = seek(0, 1, {})) {
+    placeAt(*p);
+  } else {
+    placeEof();
+    bof_ = true;
+  }
+  endOperation();
+}
+
+void TableImpl::bottom() {
+  if (auto p = seek(int64_t{positions()} - 1, -1, {})) {
+    placeAt(*p);
+  } else {
+    placeEof();
+    bof_ = true;
+  }
+  endOperation();
+}
+
+bool TableImpl::go(uint32_t recno) {
+  bool ok = recno >= 1 && recno <= count();
+  if (ok) {
+    cur_ = recno;
+    pos_ = positionOf(recno).value_or(positions());
+    eof_ = bof_ = false;
+  } else {
+    placeEof();
+  }
+  endOperation();
+  return ok;
+}
+
+void TableImpl::skip(int n) {
+  for (; n > 0 && !eof_; --n) {
+    bof_ = false;
+    if (auto p = seek(int64_t{pos_} + 1, 1, {})) {
+      placeAt(*p);
+    } else {
+      placeEof();
+    }
+  }
+  for (; n < 0; ++n) {
+    int64_t from = eof_ ? int64_t{positions()} - 1 : int64_t{pos_} - 1;
+    if (auto p = seek(from, -1, {})) {
+      placeAt(*p);
+    } else {
+      if (eof_) top();  // nothing visible at all
+      bof_ = true;
+      break;
+    }
+  }
+  endOperation();
+}
+
+uint32_t TableImpl::visibleCount() {
+  uint32_t total = count(), n = 0;
+  for (uint32_t r = 1; r <= total; ++r) {
+    const char* rec = load(r, true);
+    if (!rec) break;
+    if (rec[0] != format::kDeleted) ++n;
+  }
+  endOperation();
+  return n;
+}
+
+bool TableImpl::isDeleted() const {
+  if (eof_) return false;
+  char flag = format::kLive;
+  if (const char* r = chunkRecord(cur_)) return r[0] == format::kDeleted;
+  storage_->read(offsetOf(cur_), &flag, 1);
+  return flag == format::kDeleted;
+}
+
+// ---- locate and evaluate ---------------------------------------------------
+
+bool TableImpl::locate(const Condition& condition) {
+  locateCondition_ = condition;
+  auto p = seek(0, 1, condition);
+  found_ = p.has_value();
+  if (found_) placeAt(*p); else placeEof();
+  endOperation();
+  return found_;
+}
+
+bool TableImpl::continueLocate() {
+  if (!locateCondition_ || eof_) {
+    found_ = false;
+    return false;
+  }
+  auto p = seek(int64_t{pos_} + 1, 1, locateCondition_);
+  found_ = p.has_value();
+  if (found_) placeAt(*p); else placeEof();
+  endOperation();
+  return found_;
+}
+
+bool TableImpl::fieldMatches(std::string_view field, std::string_view value) const {
+  return text::prefixEquals(get(field), value);
+}
+
+bool TableImpl::fieldEquals(std::string_view field, std::string_view value) const {
+  return text::trimRight(get(field)) == value;
+}
+
+void TableImpl::evaluate(const std::function<void(Table&)>& action, const Condition& condition) {
+  // In key order the action may move records within the order: walk a
+  // copy of it.
+  std::vector<uint32_t> recs;
+  if (orderField_ >= 0)
+    for (const auto& e : order_) recs.push_back(e.second);
+  const uint32_t total = orderField_ >= 0 ? static_cast<uint32_t>(recs.size()) : count();
+  for (uint32_t p = 0; p < total; ++p) {
+    uint32_t rec = orderField_ >= 0 ? recs[p] : p + 1;
+    const char* r = load(rec, orderField_ < 0);
+    if (!r) break;
+    if (r[0] == format::kDeleted) continue;
+    cur_ = rec;
+    pos_ = orderField_ >= 0 ? positionOf(rec).value_or(0) : p;
+    eof_ = bof_ = false;
+    if (condition && !condition(*this)) continue;
+    action(*this);
+  }
+  placeEof();
+  endOperation();
+}
+
+// ---- fields ----------------------------------------------------------------
+
+std::string TableImpl::getAt(int index) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= layout_.fields.size()) return "";
+  const std::size_t width = static_cast<std::size_t>(layout_.fields[index].width);
+  const uint32_t at = 1 + layout_.offsets[index];
+  if (eof_) return std::string(width, ' ');
+  if (const char* r = chunkRecord(cur_)) return std::string(r + at, width);
+  std::string v(width, ' ');
+  if (!storage_->read(offsetOf(cur_) + at, v)) return std::string(width, ' ');
+  return v;
+}
+
+std::string TableImpl::getTrim(std::string_view field) const { return text::trimRight(get(field)); }
+
+double TableImpl::getNumber(std::string_view field) const { return text::toNumber(get(field)); }
+
+text::Date TableImpl::getDate(std::string_view field) const { return text::fromDbfDate(get(field)); }
+
+bool TableImpl::getLogical(std::string_view field) const {
+  std::string v = get(field);
+  return !v.empty() && (v[0] == 'T' || v[0] == 't' || v[0] == 'Y' || v[0] == 'y');
+}
+
+std::string TableImpl::formatFor(const FieldDef& f, std::string_view value) const {
+  const std::size_t width = static_cast<std::size_t>(f.width);
+  switch (f.kind) {
+    case 'N': {
+      std::string v = text::trimAll(value);
+      if (v.size() > width) return std::string(width, '*');
+      return text::padLeft(v, width);
+    }
+    case 'L': {
+      char c = value.empty() ? ' ' : text::upperChar(value[0]);
+      if (c == 'Y') c = 'T';
+      if (c == 'N') c = 'F';
+      if (c != 'T' && c != 'F' && c != ' ') c = '?';
+      return std::string(1, c);
+    }
+    default:
+      return text::padRight(value.substr(0, std::min(value.size(), width)), width);
+  }
+}
+
+bool TableImpl::writeField(int index, const std::string& bytes) {
+  if (readOnly_ || eof_ || index < 0) return false;
+  const uint32_t at = 1 + layout_.offsets[index];
+  if (!storage_->write(offsetOf(cur_) + at, bytes)) return false;
+  if (char* r = chunkRecord(cur_)) std::copy(bytes.begin(), bytes.end(), r + at);
+  if (index == orderField_) placeInOrder(cur_, text::toNumber(bytes));
+  return true;
+}
+
+bool TableImpl::set(std::string_view field, std::string_view value) {
+  int i = fieldIndex(field);
+  return i >= 0 && writeField(i, formatFor(layout_.fields[i], value));
+}
+
+bool TableImpl::setNumber(std::string_view field, double value) {
+  int i = fieldIndex(field);
+  if (i < 0) return false;
+  const FieldDef& f = layout_.fields[i];
+  const int decimals = f.kind == 'N' ? f.decimals : 0;
+  // halves away from zero, as the stored tables have always been written
+  const double scale = std::pow(10.0, decimals);
+  std::string v = text::formatNumber(std::round(value * scale) / scale, 0, decimals);
+  return writeField(i, formatFor(f, v));
+}
+
+bool TableImpl::setDate(std::string_view field, const text::Date& value) {
+  return set(field, text::toDbfDate(value));
+}
+
+bool TableImpl::setLogical(std::string_view field, bool value) {
+  return set(field, value ? "T" : "F");
+}
+
+bool TableImpl::writeFlag(char flag) {
+  if (readOnly_ || eof_) return false;
+  if (!storage_->write(offsetOf(cur_), &flag, 1)) return false;
+  if (char* r = chunkRecord(cur_)) r[0] = flag;
+  return true;
+}
+
+// ---- locks and append ------------------------------------------------------
+
+bool TableImpl::lockTable() {
+  if (readOnly_) return false;
+  if (!storage_->lock(kRecordBase, kRecordSpan, true)) return false;
+  tableLocked_ = true;
+  return true;
+}
+
+bool TableImpl::lockRecord(uint32_t recno) {
+  if (readOnly_ || recno < 1 || recno > count()) return false;
+  if (tableLocked_) return true;  // already covered by the whole-table range
+  return storage_->lock(kRecordBase + recno, 1, true);
+}
+
+void TableImpl::unlock() {
+  storage_->unlock(kRecordBase, kRecordSpan);
+  tableLocked_ = false;
+}
+
+void TableImpl::freeRecordLocksExcept(uint32_t keep) {
+  if (tableLocked_) return;
+  storage_->unlock(kRecordBase, keep);
+  storage_->unlock(kRecordBase + keep + 1, kRecordSpan - keep - 1);
+}
+
+bool TableImpl::takeHeaderLock() {
+  // The header lock is held only for the few writes of one append, so a
+  // station waits for it briefly instead of failing at the first try.
+  using namespace std::chrono;
+  const auto deadline = steady_clock::now() + seconds(5);
+  auto pause = microseconds(50);
+  while (!storage_->lock(kHeaderByte, 1, true)) {
+    if (steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(pause);
+    pause = std::min<microseconds>(pause * 2, milliseconds(5));
+  }
+  return true;
+}
+
+bool TableImpl::append() {
+  if (readOnly_ || !takeHeaderLock()) return false;
+  std::string head(8, '\0');
+  bool ok = storage_->read(0, head);
+  const uint32_t n = ok ? format::usableCount(format::headerCount(head), storage_->size(), layout_) : 0;
+  const uint32_t rec = n + 1;
+  ok = ok && (tableLocked_ || storage_->lock(kRecordBase + rec, 1, true));
+  if (ok) {
+    // The record and the end mark go first, the count last: a writer
+    // stopped in between leaves the old count, and the next append
+    // writes over the half-added record.
+    std::string bytes(layout_.recordLength, ' ');
+    bytes.push_back(static_cast<char>(format::kFileEnd));
+    ok = storage_->write(offsetOf(rec), bytes) &&
+         storage_->write(format::kCountAndDateOffset,
+                         format::encodeCountAndDate(rec, text::today()));
+    if (!ok) storage_->unlock(kRecordBase + rec, 1);
+  }
+  storage_->unlock(kHeaderByte, 1);
+  if (!ok) return false;
+  freeRecordLocksExcept(rec);
+  endOperation();
+  placeInOrder(rec, 0.0);
+  cur_ = rec;
+  pos_ = positionOf(rec).value_or(0);
+  eof_ = bof_ = false;
+  return true;
+}
+
+// ---- pack ------------------------------------------------------------------
+
+bool TableImpl::pack() {
+  if (!exclusive_ || readOnly_) return false;
+  const uint32_t total = count();
+  std::string records;
+  uint32_t kept = 0;
+  for (uint32_t r = 1; r <= total; ++r) {
+    const char* rec = load(r, true);
+    if (!rec) break;
+    if (rec[0] == format::kDeleted) continue;
+    records.append(rec, layout_.recordLength);
+    ++kept;
+  }
+  endOperation();
+  std::string bytes = format::encodeHeader(layout_, kept, text::today());
+  bytes += records;
+  bytes.push_back(static_cast<char>(format::kFileEnd));
+
+  if (diskPath_.empty()) {
+    if (!storage_->truncate(0) || !storage_->write(0, bytes)) return false;
+  } else {
+    // Written beside the table and renamed over it: a crash leaves either
+    // the old table or the new one. The new file is locked for exclusive
+    // use before it takes the table's name.
+    std::string dir = folderOf(diskPath_);
+    std::string base = diskPath_.substr(diskPath_.rfind('/') + 1);
+    std::string tmp = dir + "/." + base + ".pack.XXXXXX";
+    int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::stat(diskPath_.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
+    auto fresh = adoptFile(fd);
+    bool ok = fresh->write(0, bytes) && fresh->sync() && fresh->lock(kOpenByte, 1, true) &&
+              ::rename(tmp.c_str(), diskPath_.c_str()) == 0;
+    if (!ok) {
+      ::unlink(tmp.c_str());
+      return false;
+    }
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+      ::fsync(dfd);
+      ::close(dfd);
+    }
+    storage_ = std::move(fresh);
+  }
+  tableLocked_ = false;
+  if (orderField_ >= 0) buildOrder(orderField_);
+  top();
+  return true;
+}
+
+// ---- temporary order -------------------------------------------------------
+
+void TableImpl::buildOrder(int field) {
+  orderField_ = field;
+  order_.clear();
+  const uint32_t total = count();
+  const uint32_t at = 1 + layout_.offsets[field];
+  const std::size_t width = static_cast<std::size_t>(layout_.fields[field].width);
+  for (uint32_t r = 1; r <= total; ++r) {
+    const char* rec = load(r, true);
+    if (!rec) break;
+    order_.emplace_back(text::toNumber(std::string_view(rec + at, width)), r);
+  }
+  endOperation();
+  std::sort(order_.begin(), order_.end());
+}
+
+void TableImpl::placeInOrder(uint32_t recno, double key) {
+  if (orderField_ < 0) return;
+  auto it = std::find_if(order_.begin(), order_.end(),
+                         [&](const auto& e) { return e.second == recno; });
+  if (it != order_.end()) order_.erase(it);
+  std::pair<double, uint32_t> entry{key, recno};
+  order_.insert(std::upper_bound(order_.begin(), order_.end(), entry), entry);
+  if (!eof_) pos_ = positionOf(cur_).value_or(pos_);
+}
+
+void TableImpl::setOrder(std::string_view numericField) {
+  int field = numericField.empty() ? -1 : fieldIndex(numericField);
+  if (field < 0) {
+    orderField_ = -1;
+    order_.clear();
+  } else {
+    buildOrder(field);
+  }
+  if (eof_) pos_ = positions();
+  else pos_ = positionOf(cur_).value_or(positions());
+}
+
+}  // namespace velmora::dbf

@@ -1,0 +1,466 @@
+#include "platform/dbf/dbf.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/dbf/station.h"
+#include "platform/text/literal.h"
+
+using namespace velmora::dbf;
+using namespace velmora::text::literals;
+using velmora::testing_support::Station;
+using velmora::testing_support::TempFolder;
+using velmora::text::Date;
+
+namespace {
+
+std::string readAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void writeAll(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+const std::vector<FieldDef> kAllKinds = {
+    {"NAME", 'C', 10}, {"BODY", 'C', 1000}, {"SCORE", 'N', 8, 2}, {"DAY", 'D', 8}, {"OK", 'L', 1}};
+
+// A table with one N field "K" holding the given keys, one row each.
+Table* numbers(Engine& e, const std::string& file, const std::vector<double>& keys) {
+  EXPECT_TRUE(e.create(file, {{"K", 'N', 5}, {"T", 'C', 4}}));
+  Table* t = e.open(file);
+  for (double k : keys) {
+    EXPECT_TRUE(t->append());
+    t->setNumber("K", k);
+  }
+  t->unlock();
+  return t;
+}
+
+std::vector<uint32_t> visited(Table* t) {
+  std::vector<uint32_t> out;
+  for (t->top(); !t->eof(); t->skip()) out.push_back(t->recno());
+  return out;
+}
+
+}  // namespace
+
+TEST(Dbf, AllKindsRoundTripThroughTheFile) {
+  TempFolder dir;
+  std::string file = dir.file("people");
+  std::string wide(1000, 'x');
+  wide.replace(0, 6, "Иванов"_w);
+  {
+    Engine e;
+    ASSERT_TRUE(e.create(file, kAllKinds)) << e.lastError();
+    Table* t = e.open(file);
+    ASSERT_NE(t, nullptr) << e.lastError();
+    EXPECT_EQ(t->alias(), "PEOPLE");
+    ASSERT_TRUE(t->append());
+    EXPECT_TRUE(t->set("name", "Петров Пётр"_w));  // cut to 10
+    EXPECT_TRUE(t->set("BODY", wide));
+    EXPECT_TRUE(t->setNumber("SCORE", 12.345));
+    EXPECT_TRUE(t->setDate("DAY", Date{2014, 2, 5}));
+    EXPECT_TRUE(t->setLogical("OK", true));
+    ASSERT_TRUE(t->append());
+    EXPECT_TRUE(t->setNumber("SCORE", -3));
+    EXPECT_TRUE(t->setLogical("OK", false));
+  }
+  Engine e;
+  Table* t = e.open(file + ".dbf", "P", false, true);
+  ASSERT_NE(t, nullptr) << e.lastError();
+  ASSERT_EQ(t->fields().size(), 5u);
+  EXPECT_EQ(t->fields()[1].width, 1000);
+  EXPECT_EQ(t->fields()[2].decimals, 2);
+  EXPECT_EQ(t->recordCount(), 2u);
+  t->top();
+  EXPECT_EQ(t->get("NAME"), "Петров Пёт"_w);
+  EXPECT_EQ(t->get("BODY"), wide);
+  EXPECT_EQ(t->get("SCORE"), "   12.35");
+  EXPECT_DOUBLE_EQ(t->getNumber("SCORE"), 12.35);
+  EXPECT_EQ(t->getDate("DAY"), (Date{2014, 2, 5}));
+  EXPECT_EQ(t->get("DAY"), "20140205");
+  EXPECT_TRUE(t->getLogical("OK"));
+  t->skip();
+  EXPECT_EQ(t->get("NAME"), std::string(10, ' '));
+  EXPECT_EQ(t->get("SCORE"), "   -3.00");
+  EXPECT_TRUE(t->getDate("DAY").empty());
+  EXPECT_FALSE(t->getLogical("OK"));
+  EXPECT_EQ(t->getAt(4), "F");
+  t->skip();
+  EXPECT_TRUE(t->eof());
+  EXPECT_EQ(t->get("NAME"), std::string(10, ' '));
+  EXPECT_FALSE(t->set("NAME", "x"));  // read-only
+
+  // The bytes other readers rely on.
+  std::string b = readAll(file + ".dbf");
+  const int recLen = 1 + 10 + 1000 + 8 + 8 + 1;
+  const int headLen = 32 + 5 * 32 + 1;
+  ASSERT_EQ(b.size(), static_cast<size_t>(headLen + 2 * recLen + 1));
+  EXPECT_EQ(b[0], 0x03);
+  EXPECT_EQ(b[4], 2);
+  EXPECT_EQ(static_cast<uint8_t>(b[8]) | static_cast<uint8_t>(b[9]) << 8, headLen);
+  EXPECT_EQ(static_cast<uint8_t>(b[10]) | static_cast<uint8_t>(b[11]) << 8, recLen);
+  EXPECT_EQ(b.substr(64, 4), std::string("BODY"));
+  EXPECT_EQ(static_cast<uint8_t>(b[64 + 16]), 0xE8);  // 1000 = 0x03E8
+  EXPECT_EQ(static_cast<uint8_t>(b[64 + 17]), 0x03);
+  EXPECT_EQ(b[headLen - 1], 0x0D);
+  EXPECT_EQ(b[headLen], ' ');
+  EXPECT_EQ(b.back(), 0x1A);
+}
+
+TEST(Dbf, WritesAreFormattedToTheField) {
+  Engine e;
+  ASSERT_TRUE(e.create("mem:fmt", {{"N", 'N', 6, 2}, {"I", 'N', 3}, {"C", 'C', 3}, {"L", 'L', 1}}));
+  Table* t = e.open("mem:fmt");
+  ASSERT_TRUE(t->append());
+  struct Case { double value; const char* n; const char* i; };
+  for (const Case& c : {Case{1.005, "  1.00", "  1"}, Case{-12.5, "-12.50", "-13"},
+                        Case{999.999, "******", "***"}, Case{0, "  0.00", "  0"}}) {
+    t->setNumber("N", c.value);
+    t->setNumber("I", c.value);
+    EXPECT_EQ(t->get("N"), c.n) << c.value;
+    EXPECT_EQ(t->get("I"), c.i) << c.value;
+  }
+  t->set("C", "abcdef");
+  EXPECT_EQ(t->get("C"), "abc");
+  t->set("C", "a");
+  EXPECT_EQ(t->get("C"), "a  ");
+  EXPECT_EQ(t->getTrim("C"), "a");
+  EXPECT_FALSE(t->set("NOSUCH", "x"));
+  EXPECT_EQ(t->get("NOSUCH"), "");
+}
+
+TEST(Dbf, CreateRefusesBadDefinitions) {
+  Engine e;
+  const std::vector<std::vector<FieldDef>> bad = {
+      {},
+      {{"A", 'C', 1001}},
+      {{"A", 'C', 0}},
+      {{"A", 'N', 21}},
+      {{"A", 'M', 10}},
+      {{"TOOLONGNAME1", 'C', 1}},
+      {{"A", 'C', 1}, {"a", 'C', 2}},
+  };
+  for (const auto& fields : bad) {
+    EXPECT_FALSE(e.create("mem:bad", fields));
+    EXPECT_TRUE(e.failed());
+    EXPECT_FALSE(e.lastError().empty());
+  }
+}
+
+TEST(Dbf, DeletedRowsAreHiddenFromEveryMoveAndSearch) {
+  Engine e;
+  Table* t = numbers(e, "mem:del", {1, 2, 3, 4, 5});
+  for (uint32_t r : {1u, 2u, 4u, 5u}) {
+    ASSERT_TRUE(t->go(r));
+    ASSERT_TRUE(t->deleteCurrent());
+  }
+  ASSERT_TRUE(t->go(2));
+  ASSERT_TRUE(t->recall());
+  t->go(5);
+  EXPECT_TRUE(t->isDeleted());
+  EXPECT_EQ(visited(t), (std::vector<uint32_t>{2, 3}));
+  t->bottom();
+  EXPECT_EQ(t->recno(), 3u);
+  t->skip(-1);
+  EXPECT_EQ(t->recno(), 2u);
+  t->skip(-1);
+  EXPECT_TRUE(t->bof());
+  EXPECT_EQ(t->recno(), 2u);
+  EXPECT_FALSE(t->locate([](const Table& r) { return r.getNumber("K") == 4; }));
+  EXPECT_TRUE(t->eof());
+  int seen = 0;
+  t->evaluate([&](Table&) { ++seen; });
+  EXPECT_EQ(seen, 2);
+  EXPECT_EQ(t->visibleCount(), 2u);
+  EXPECT_EQ(t->recordCount(), 5u);
+
+  for (uint32_t r : {2u, 3u}) {
+    t->go(r);
+    t->deleteCurrent();
+  }
+  t->top();
+  EXPECT_TRUE(t->eof());
+  EXPECT_TRUE(t->bof());
+}
+
+TEST(Dbf, LocateUsesThePrefixRuleAndContinues) {
+  Engine e;
+  ASSERT_TRUE(e.create("mem:loc", {{"NAME", 'C', 12}}));
+  Table* t = e.open("mem:loc");
+  for (auto n : {"Иванов"_w, "Ив"_w, "Петров"_w, "Иванова"_w}) {
+    t->append();
+    t->set("NAME", n);
+  }
+  auto prefix = [](const Table& r) { return r.fieldMatches("NAME", "Иванов"_w); };
+  ASSERT_TRUE(t->locate(prefix));
+  EXPECT_EQ(t->recno(), 1u);
+  ASSERT_TRUE(t->continueLocate());
+  EXPECT_EQ(t->recno(), 4u);
+  EXPECT_FALSE(t->continueLocate());
+  EXPECT_FALSE(t->found());
+  EXPECT_TRUE(t->eof());
+
+  ASSERT_TRUE(t->locate([](const Table& r) { return r.fieldEquals("NAME", "Ив"_w); }));
+  EXPECT_EQ(t->recno(), 2u);
+  ASSERT_TRUE(t->locate([](const Table& r) { return r.fieldMatches("NAME", ""); }));
+  EXPECT_EQ(t->recno(), 1u);
+
+  int changed = 0;
+  t->evaluate([&](Table& r) { r.set("NAME", "X"); ++changed; }, prefix);
+  EXPECT_EQ(changed, 2);
+  t->go(4);
+  EXPECT_EQ(t->getTrim("NAME"), "X");
+  t->go(3);
+  EXPECT_EQ(t->getTrim("NAME"), "Петров"_w);
+}
+
+TEST(Dbf, PackNeedsExclusiveUseAndRenumbers) {
+  TempFolder dir;
+  std::string file = dir.file("pk.dbf");
+  {
+    Engine e;
+    Table* t = numbers(e, file, {10, 20, 30, 40});
+    t->go(1);
+    t->deleteCurrent();
+    t->go(3);
+    t->deleteCurrent();
+    EXPECT_FALSE(t->pack());  // shared
+  }
+  Engine e;
+  Table* t = e.open(file, "", false);
+  ASSERT_NE(t, nullptr) << e.lastError();
+  ASSERT_TRUE(t->pack());
+  EXPECT_EQ(t->recordCount(), 2u);
+  t->top();
+  EXPECT_EQ(t->getNumber("K"), 20);
+  t->skip();
+  EXPECT_EQ(t->getNumber("K"), 40);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 1)
+      << "no temporary file is left";
+  EXPECT_EQ(readAll(file).size(), 32u + 2 * 32 + 1 + 2 * 10 + 1);
+
+  // The packed file is still held exclusively by this work area.
+  Station other([&](const auto&) {
+    Engine o;
+    return o.open(file) == nullptr && o.failed() ? 0 : 1;
+  });
+  EXPECT_EQ(other.join(), 0);
+}
+
+TEST(Dbf, MemoryTablesLiveUntilDropped) {
+  Engine e;
+  Table* t = numbers(e, "mem:Quest", {3});
+  EXPECT_EQ(t->alias(), "QUEST");
+  EXPECT_EQ(e.select("quest"), t);
+  Engine second;  // another engine of the same process sees it
+  Table* again = second.open("MEM:quest", "Q2");
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->getNumber("K"), 3);
+  second.closeAll();
+  e.drop("mem:quest");
+  EXPECT_EQ(e.select("QUEST"), nullptr);
+  EXPECT_EQ(e.open("mem:quest"), nullptr);
+  EXPECT_TRUE(e.failed());
+  EXPECT_FALSE(std::filesystem::exists("mem:quest.dbf"));
+}
+
+TEST(Dbf, TemporaryOrderFollowsNumericKeys) {
+  Engine e;
+  Table* t = numbers(e, "mem:ord", {5, 1, 3, 1, 4});
+  t->go(5);
+  t->deleteCurrent();
+  t->setOrder("K");
+  EXPECT_EQ(visited(t), (std::vector<uint32_t>{2, 4, 3, 1}));
+  t->bottom();
+  EXPECT_EQ(t->recno(), 1u);
+  t->skip(-2);
+  EXPECT_EQ(t->recno(), 4u);
+  t->go(3);
+  t->setNumber("K", 9);  // moves to the end of the order
+  EXPECT_EQ(visited(t), (std::vector<uint32_t>{2, 4, 1, 3}));
+  t->append();           // blank key comes first
+  EXPECT_EQ(visited(t), (std::vector<uint32_t>{6, 2, 4, 1, 3}));
+  ASSERT_TRUE(t->locate([](const Table& r) { return r.getNumber("K") > 1; }));
+  EXPECT_EQ(t->recno(), 1u);
+  t->setOrder("");
+  EXPECT_EQ(visited(t), (std::vector<uint32_t>{1, 2, 3, 4, 6}));
+}
+
+TEST(Dbf, OpenFailuresAreReportedNotThrown) {
+  TempFolder dir;
+  Engine e;
+  EXPECT_EQ(e.open(dir.file("missing")), nullptr);
+  EXPECT_TRUE(e.failed());
+  EXPECT_NE(e.lastError().find("not found"), std::string::npos);
+
+  std::string file = dir.file("twice");
+  ASSERT_TRUE(e.create(file, {{"A", 'C', 1}}));
+  ASSERT_NE(e.open(file), nullptr);
+  EXPECT_FALSE(e.failed());
+  EXPECT_EQ(e.open(file), nullptr) << "the alias is taken";
+  EXPECT_NE(e.open(file, "OTHER"), nullptr);
+}
+
+TEST(Dbf, FindsATableWhateverTheCaseOfItsName) {
+  TempFolder dir;
+  Engine e;
+  ASSERT_TRUE(e.create(dir.file("Groups.DBF"), {{"A", 'C', 1}}));
+  Table* t = e.open(dir.file("GROUPS.dbf"));
+  ASSERT_NE(t, nullptr) << e.lastError();
+  EXPECT_EQ(t->alias(), "GROUPS");
+}
+
+TEST(Dbf, DamagedHeadersGiveAnErrorNotACrash) {
+  TempFolder dir;
+  std::string good = dir.file("good.dbf");
+  {
+    Engine e;
+    Table* t = numbers(e, good, {1, 2});
+    (void)t;
+  }
+  const std::string base = readAll(good);  // header 32+64+1 = 97, records of 10
+  auto with = [&](size_t at, std::initializer_list<uint8_t> bytes) {
+    std::string s = base;
+    for (uint8_t b : bytes) s[at++] = static_cast<char>(b);
+    return s;
+  };
+  struct Case { const char* what; std::string bytes; };
+  const std::vector<Case> cases = {
+      {"empty file", ""},
+      {"shorter than a header", base.substr(0, 20)},
+      {"not dBASE III", with(0, {0x02})},
+      {"header length too small", with(8, {40, 0})},
+      {"header length beyond the file", with(8, {0xFF, 0x7F})},
+      {"record length does not match", with(10, {11, 0})},
+      {"record length zero", with(10, {0, 0})},
+      {"no end of field list", with(96, {'X'})},
+      {"no fields", with(32, {0x0D})},
+      {"unknown kind", with(32 + 11, {'M'})},
+      {"width zero", with(32 + 16, {0})},
+      {"cut inside the descriptors", base.substr(0, 60)},
+  };
+  for (const auto& c : cases) {
+    std::string f = dir.file("bad.dbf");
+    writeAll(f, c.bytes);
+    Engine e;
+    EXPECT_EQ(e.open(f), nullptr) << c.what;
+    EXPECT_TRUE(e.failed()) << c.what;
+    EXPECT_NE(e.lastError().find("damaged"), std::string::npos) << c.what << ": " << e.lastError();
+  }
+}
+
+TEST(Dbf, CountAheadOfTheDataIsCutToWhatTheFileHolds) {
+  TempFolder dir;
+  std::string file = dir.file("cut.dbf");
+  {
+    Engine e;
+    numbers(e, file, {1, 2, 3});
+  }
+  std::string b = readAll(file);
+  b[4] = 9;                        // a writer said 9 records ...
+  writeAll(file, b.substr(0, 97 + 2 * 10 + 4));  // ... and the file holds 2 and a piece
+  Engine e;
+  Table* t = e.open(file);
+  ASSERT_NE(t, nullptr) << e.lastError();
+  EXPECT_EQ(t->recordCount(), 2u);
+  EXPECT_EQ(visited(t), (std::vector<uint32_t>{1, 2}));
+  ASSERT_TRUE(t->append());
+  EXPECT_EQ(t->recno(), 3u);
+  EXPECT_EQ(t->recordCount(), 3u);
+  EXPECT_EQ(readAll(file).size(), 97u + 3 * 10 + 1);
+}
+
+// ---- stations: the locks are seen by other processes -----------------------
+
+TEST(DbfLocks, RecordAndTableLocksConflictAcrossStations) {
+  TempFolder dir;
+  std::string file = dir.file("res.dbf");
+  Engine e;
+  Table* t = numbers(e, file, {1, 2, 3});
+
+  Station recordHolder([&](const auto& ready) {
+    Engine o;
+    Table* mine = o.open(file);
+    if (!mine || !mine->lockRecord(2)) return 1;
+    ready();
+    return 0;
+  });
+  ASSERT_TRUE(recordHolder.waitReady());
+  EXPECT_FALSE(t->lockRecord(2));
+  EXPECT_TRUE(t->lockRecord(1));
+  EXPECT_FALSE(t->lockTable());
+  t->go(2);
+  EXPECT_EQ(t->getNumber("K"), 2) << "reading is not stopped by a lock";
+  EXPECT_EQ(recordHolder.join(), 0);
+  EXPECT_TRUE(t->lockRecord(2));
+  EXPECT_TRUE(t->lockTable());
+
+  Station tableTaker([&](const auto& ready) {
+    Engine o;
+    Table* mine = o.open(file);
+    if (!mine) return 1;
+    bool blocked = !mine->lockTable() && !mine->lockRecord(3) && !mine->append();
+    ready();
+    return blocked ? 0 : 2;
+  });
+  ASSERT_TRUE(tableTaker.waitReady());
+  EXPECT_EQ(tableTaker.join(), 0);
+  t->unlock();
+  EXPECT_FALSE(t->tableLocked());
+
+  Station afterUnlock([&](const auto&) {
+    Engine o;
+    Table* mine = o.open(file);
+    return mine && mine->lockTable() ? 0 : 1;
+  });
+  EXPECT_EQ(afterUnlock.join(), 0);
+}
+
+TEST(DbfLocks, ExclusiveOpenConflictsWithEveryOtherHolder) {
+  TempFolder dir;
+  std::string file = dir.file("ex.dbf");
+  {
+    Engine e;
+    ASSERT_TRUE(e.create(file, {{"A", 'C', 1}}));
+  }
+  struct Case { bool holderShared, openerShared, opens; };
+  for (const Case& c : {Case{true, true, true}, Case{true, false, false}, Case{false, true, false},
+                        Case{false, false, false}}) {
+    Station holder([&](const auto& ready) {
+      Engine o;
+      if (!o.open(file, "", c.holderShared)) return 1;
+      ready();
+      return 0;
+    });
+    ASSERT_TRUE(holder.waitReady());
+    Engine e;
+    Table* t = e.open(file, "", c.openerShared);
+    EXPECT_EQ(t != nullptr, c.opens) << c.holderShared << c.openerShared;
+    EXPECT_EQ(e.failed(), !c.opens);
+    e.closeAll();
+    EXPECT_EQ(holder.join(), 0);
+  }
+}
+
+TEST(DbfLocks, AppendKeepsOnlyTheNewRecordLocked) {
+  TempFolder dir;
+  std::string file = dir.file("ap.dbf");
+  Engine e;
+  Table* t = numbers(e, file, {1});
+  ASSERT_TRUE(t->lockRecord(1));
+  ASSERT_TRUE(t->append());
+  ASSERT_EQ(t->recno(), 2u);
+  Station other([&](const auto&) {
+    Engine o;
+    Table* mine = o.open(file);
+    if (!mine) return 1;
+    return (mine->lockRecord(1) ? 0 : 2) + (mine->lockRecord(2) ? 4 : 0);
+  });
+  EXPECT_EQ(other.join(), 0);
+}
