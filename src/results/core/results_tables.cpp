@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <functional>
 #include <set>
 #include <thread>
 
@@ -16,30 +17,34 @@ using namespace velmora::text::literals;
 
 namespace {
 
-constexpr int kLockAttempts = 10;
-constexpr auto kLockPause = std::chrono::milliseconds(100);
+// A lock is waited for about a second, as ten tries 100 ms apart would; it is
+// tried every few milliseconds within that time, so a station is not shut
+// out by others that happen to hold it at each of ten moments.
+constexpr auto kLockWait = std::chrono::milliseconds(1000);
+constexpr auto kLockPoll = std::chrono::milliseconds(3);
 constexpr int kMaxDraws = 100000;
 constexpr auto kDrawPause = std::chrono::milliseconds(5);
 
 using dbf::Table;
 
-// A whole-table lock in up to kLockAttempts tries; after a failed try every
-// lock of the station is freed, so no station keeps part of what it needs.
-bool lockWholeTable(dbf::Engine& engine, Table& table) {
-  for (int i = 0; i < kLockAttempts; ++i) {
-    if (table.lockTable()) return true;
-    engine.unlockAll();
-    std::this_thread::sleep_for(kLockPause);
+// After a failed try every lock of the station is freed, so no station keeps
+// part of what it needs while it waits.
+bool retryFor(const std::function<bool()>& attempt, const std::function<void()>& afterFailure) {
+  const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+  for (;;) {
+    if (attempt()) return true;
+    afterFailure();
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(kLockPoll);
   }
-  return false;
+}
+
+bool lockWholeTable(dbf::Engine& engine, Table& table) {
+  return retryFor([&] { return table.lockTable(); }, [&] { engine.unlockAll(); });
 }
 
 bool lockRunRecord(Table& table, uint32_t record) {
-  for (int i = 0; i < kLockAttempts; ++i) {
-    if (table.lockRecord(record)) return true;
-    std::this_thread::sleep_for(kLockPause);
-  }
-  return false;
+  return retryFor([&] { return table.lockRecord(record); }, [] {});
 }
 
 // The date and the seconds since midnight of the station's clock, both from

@@ -49,8 +49,8 @@ std::string runIdentifier(std::string_view prefix, const text::Date& date, doubl
 
 // Writes the run row at the start of a run (recording on: WRK_REG above 1).
 // The identifier is drawn under the table lock until no run row holds it.
-// False when recording is off or the table stayed locked (10 tries 100 ms
-// apart). The session keeps the identifier and record number.
+// False when recording is off or the table stayed locked for about a
+// second. The session keeps the identifier and record number.
 bool APPTEST1(ResultsSession& session, const TestRun& run, bool recording);
 
 // Writes or overwrites the answer row of `question` for the session's run.
@@ -58,7 +58,7 @@ bool APPTEST1(ResultsSession& session, const TestRun& run, bool recording);
 bool APPTEST2(ResultsSession& session, const QuestionRow& question, bool recording);
 
 // End of a run: writes TEST_END, TIME_END, OT_N, OT_F, OT_T, BALL_ and
-// REZULT_ into the run row under its record lock (10 tries 100 ms apart),
+// REZULT_ into the run row under its record lock (waited for about a second),
 // flushed before the lock is freed. False when nothing was written.
 bool ENDTEST1(ResultsSession& session, const TestRun& run, int endKind, int points,
               std::string_view grade, bool recording);
