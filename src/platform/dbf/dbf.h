@@ -93,6 +93,9 @@ class Table {
   virtual bool lockRecord(uint32_t recno) = 0;  // 1-based
   virtual bool lockCurrent() = 0;
   virtual void unlock() = 0;            // frees this work area's locks
+  // Frees the whole-table lock alone: record locks this area took before
+  // stay held.
+  virtual void unlockTable() = 0;
   virtual bool tableLocked() const = 0;
 
   // Appends a blank record at the end under the header lock (the record

@@ -13,35 +13,36 @@ namespace velmora::dbf {
 
 namespace {
 
+// Repeats a pread/pwrite until all n bytes are done; false on an error or
+// the end of the file.
+template <class Byte, class Op>
+bool whole(Byte* p, std::size_t n, uint64_t at, Op op) {
+  while (n > 0) {
+    ssize_t r = op(p, n, static_cast<off_t>(at));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    p += r;
+    at += static_cast<uint64_t>(r);
+    n -= static_cast<std::size_t>(r);
+  }
+  return true;
+}
+
 class FileStorage : public Storage {
  public:
   explicit FileStorage(int fd) : fd_(fd) {}
   ~FileStorage() override { ::close(fd_); }
 
   bool read(uint64_t at, void* into, std::size_t n) override {
-    auto* p = static_cast<char*>(into);
-    while (n > 0) {
-      ssize_t r = ::pread(fd_, p, n, static_cast<off_t>(at));
-      if (r < 0 && errno == EINTR) continue;
-      if (r <= 0) return false;
-      p += r;
-      at += static_cast<uint64_t>(r);
-      n -= static_cast<std::size_t>(r);
-    }
-    return true;
+    return whole(static_cast<char*>(into), n, at, [this](char* p, std::size_t k, off_t o) {
+      return ::pread(fd_, p, k, o);
+    });
   }
 
   bool write(uint64_t at, const void* from, std::size_t n) override {
-    const auto* p = static_cast<const char*>(from);
-    while (n > 0) {
-      ssize_t r = ::pwrite(fd_, p, n, static_cast<off_t>(at));
-      if (r < 0 && errno == EINTR) continue;
-      if (r <= 0) return false;
-      p += r;
-      at += static_cast<uint64_t>(r);
-      n -= static_cast<std::size_t>(r);
-    }
-    return true;
+    return whole(static_cast<const char*>(from), n, at, [this](const char* p, std::size_t k, off_t o) {
+      return ::pwrite(fd_, p, k, o);
+    });
   }
 
   uint64_t size() override {

@@ -351,19 +351,37 @@ bool TableImpl::lockTable() {
 
 bool TableImpl::lockRecord(uint32_t recno) {
   if (readOnly_ || recno < 1 || recno > count()) return false;
-  if (tableLocked_) return true;  // already covered by the whole-table range
-  return storage_->lock(kRecordBase + recno, 1, true);
+  // under the whole-table lock the record's byte is held already
+  if (!tableLocked_ && !storage_->lock(kRecordBase + recno, 1, true)) return false;
+  lockedRecords_.insert(recno);
+  return true;
 }
 
 void TableImpl::unlock() {
   storage_->unlock(kRecordBase, kRecordSpan);
   tableLocked_ = false;
+  lockedRecords_.clear();
+}
+
+void TableImpl::unlockTable() {
+  if (!tableLocked_) return;
+  // Free the gaps between the records still held, never their own bytes,
+  // so no other station can slip in between.
+  int64_t from = kRecordBase;
+  for (uint32_t r : lockedRecords_) {
+    int64_t at = kRecordBase + r;
+    if (at > from) storage_->unlock(from, at - from);
+    from = at + 1;
+  }
+  storage_->unlock(from, kRecordBase + kRecordSpan - from);
+  tableLocked_ = false;
 }
 
 void TableImpl::freeRecordLocksExcept(uint32_t keep) {
-  if (tableLocked_) return;
-  storage_->unlock(kRecordBase, keep);
-  storage_->unlock(kRecordBase + keep + 1, kRecordSpan - keep - 1);
+  if (!tableLocked_)
+    for (uint32_t r : lockedRecords_)
+      if (r != keep) storage_->unlock(kRecordBase + r, 1);
+  lockedRecords_ = {keep};
 }
 
 bool TableImpl::takeHeaderLock() {
@@ -456,6 +474,7 @@ bool TableImpl::pack() {
     storage_ = std::move(fresh);
   }
   tableLocked_ = false;
+  lockedRecords_.clear();
   if (orderField_ >= 0) buildOrder(orderField_);
   top();
   return true;

@@ -2,6 +2,7 @@
 #pragma once
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +30,7 @@ class TableImpl final : public Table {
   bool lockRecord(uint32_t recno) override;
   bool lockCurrent() override { return !eof_ && lockRecord(cur_); }
   void unlock() override;
+  void unlockTable() override;
   bool tableLocked() const override { return tableLocked_; }
 
   bool append() override;
@@ -111,6 +113,7 @@ class TableImpl final : public Table {
   Condition locateCondition_;
 
   bool tableLocked_ = false;
+  std::set<uint32_t> lockedRecords_;
 
   int orderField_ = -1;
   std::vector<std::pair<double, uint32_t>> order_;  // (key, recno), ascending

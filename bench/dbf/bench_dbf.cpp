@@ -1,0 +1,111 @@
+// Appending 100,000 rows through the table engine (header lock, record
+// lock, record, count) and one locate over all of them, against the floor
+// of the same record bytes written with one write() each and read back
+// with one read() each, and of a bare lock-and-append loop.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "platform/dbf/dbf.h"
+
+namespace {
+
+constexpr int kRows = 100000;
+
+double seconds(std::chrono::steady_clock::duration d) {
+  return std::chrono::duration<double>(d).count();
+}
+
+template <class F>
+double timed(F&& f) {
+  auto start = std::chrono::steady_clock::now();
+  f();
+  return seconds(std::chrono::steady_clock::now() - start);
+}
+
+}  // namespace
+
+int main() {
+  namespace fs = std::filesystem;
+  std::string tmpl = (fs::temp_directory_path() / "bench-dbf-XXXXXX").string();
+  fs::path dir = ::mkdtemp(tmpl.data());
+
+  using namespace velmora::dbf;
+  Engine engine;
+  std::string file = (dir / "rows.dbf").string();
+  if (!engine.create(file, {{"ID", 'N', 8}, {"NAME", 'C', 30}, {"BALL", 'N', 6, 2}})) return 1;
+  Table* t = engine.open(file);
+  if (!t) return 1;
+
+  double append = timed([&] {
+    for (int i = 0; i < kRows; ++i) {
+      if (!t->append()) std::abort();
+      t->setNumber("ID", i);
+      t->set("NAME", "person number " + std::to_string(i));
+      t->setNumber("BALL", i % 100 / 10.0);
+      t->unlock();
+    }
+  });
+  bool found = true;
+  double scan = timed([&] {
+    found = t->locate([](const Table& r) { return r.fieldEquals("NAME", "nobody"); });
+  });
+  if (found || t->recordCount() != kRows) return 1;
+
+  // The floor: the same record bytes, one write() and one read() a record.
+  const std::size_t recLen = 1 + 8 + 30 + 6;
+  std::string record(recLen, ' ');
+  std::string floorFile = (dir / "plain.bin").string();
+  int fd = ::open(floorFile.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+  double write = timed([&] {
+    for (int i = 0; i < kRows; ++i) {
+      std::snprintf(record.data() + 1, 9, "%8d", i);
+      if (::write(fd, record.data(), recLen) != static_cast<ssize_t>(recLen)) std::abort();
+    }
+  });
+  ::lseek(fd, 0, SEEK_SET);
+  long matches = 0;
+  double read = timed([&] {
+    for (int i = 0; i < kRows; ++i) {
+      if (::read(fd, record.data(), recLen) != static_cast<ssize_t>(recLen)) std::abort();
+      matches += record.compare(9, 6, "nobody") == 0;
+    }
+  });
+  // A second floor: the bare protocol of a shared append (lock, read the
+  // count, write the record and the count, unlock), with the whole record
+  // written at once.
+  ::ftruncate(fd, 0);
+  double locked = timed([&] {
+    struct flock fl {};
+    fl.l_whence = SEEK_SET;
+    fl.l_start = off_t{1} << 62;
+    fl.l_len = 1;
+    for (int i = 0; i < kRows; ++i) {
+      fl.l_type = F_WRLCK;
+      if (::fcntl(fd, F_OFD_SETLK, &fl) != 0) std::abort();
+      uint32_t count = 0;
+      (void)!::pread(fd, &count, 4, 0);
+      (void)!::pwrite(fd, record.data(), recLen, 8 + off_t{count} * recLen);
+      ++count;
+      (void)!::pwrite(fd, &count, 4, 0);
+      fl.l_type = F_UNLCK;
+      ::fcntl(fd, F_OFD_SETLK, &fl);
+    }
+  });
+  ::close(fd);
+  fs::remove_all(dir);
+
+  std::printf("append %d rows: engine %.3f s, bare write %.3f s, ratio %.2f\n", kRows, append, write,
+              append / write);
+  std::printf("append %d rows: bare lock-and-append %.3f s, ratio %.2f\n", kRows, locked,
+              append / locked);
+  std::printf("locate over %d rows: engine %.3f s, bare read %.3f s, ratio %.2f\n", kRows, scan, read,
+              scan / read);
+  std::printf("together: engine %.3f s, floor %.3f s, ratio %.2f (goal <= 3)%s\n", append + scan,
+              write + read, (append + scan) / (write + read), matches ? "" : "");
+  return 0;
+}

@@ -1,0 +1,42 @@
+#include "frame/core/button_styles.h"
+
+#include "platform/text/strings.h"
+
+namespace velmora::frame {
+
+ButtonCargo parseCargo(std::string_view cargo) {
+  ButtonCargo out;
+  if (cargo.empty()) return out;
+  const auto comma = cargo.find(',');
+  out.style = static_cast<int>(text::toNumber(cargo.substr(0, comma)));
+  if (comma != std::string_view::npos) {
+    std::string_view rest = cargo.substr(comma + 1);
+    rest = rest.substr(0, rest.find(','));
+    out.hoverPicture = text::replaceAll(rest, " ", "");
+  }
+  return out;
+}
+
+const ButtonStyle& findButtonStyle(std::string_view cargo) {
+  const ButtonCargo c = parseCargo(cargo);
+  if (c.style) {
+    for (const ButtonStyle& s : ABUTSTYLES)
+      if (s.number == *c.style) return s;
+  }
+  return ABUTSTYLES.front();
+}
+
+std::string currentPictureName(std::string_view cargo, std::string_view ownPicture, bool hovered) {
+  const ButtonCargo c = parseCargo(cargo);
+  if (hovered && !c.hoverPicture.empty()) return c.hoverPicture;
+  return std::string(ownPicture);
+}
+
+int COUNTIT(std::string_view text) {
+  int n = 0;
+  for (std::size_t p = text.find("\r\n"); p != std::string_view::npos; p = text.find("\r\n", p + 2))
+    ++n;
+  return n;
+}
+
+}  // namespace velmora::frame

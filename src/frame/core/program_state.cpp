@@ -1,0 +1,111 @@
+#include "frame/core/program_state.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "frame/core/html_blocks.h"
+#include "frame/core/program_identity.h"
+#include "frame/core/settings_record.h"
+#include "platform/text/cp1251.h"
+#include "platform/text/strings.h"
+
+namespace velmora::frame {
+
+namespace fs = std::filesystem;
+
+std::string programFolderOf(std::string_view programFile) {
+  std::string folder(programFile);
+  const auto slash = folder.rfind('/');
+  if (slash == std::string::npos) return ".";
+  folder.resize(slash);
+  return folder.empty() ? "/" : folder;
+}
+
+ProgramState makeProgramState(std::string_view programFile, std::string_view workingFolder,
+                              int screenWidth, int screenHeight, std::string_view userName,
+                              std::string_view computerName) {
+  ProgramState st;
+  st.PATHAPP = programFolderOf(programFile);
+  const std::string base = st.PATHAPP == "/" ? "" : st.PATHAPP;
+  st.PATHTESTS = base + "/TESTS/";
+  st.PATHDOC = base + "/DOCUM/";
+  st.PATHPROJECT = base + "/PROJECT/";
+  st.PATHWORK = base + "/WRK/";
+  st.PATHTMP = std::string(workingFolder);
+  if (st.PATHTMP.empty() || st.PATHTMP.back() != '/') st.PATHTMP += '/';
+  st.FILEEXE = base + "/Velmora";
+  st.NSCRWIDTH = screenWidth;
+  st.NSCRHEIGHT = screenHeight;
+  st.CNAMEAPP = CNAMEAPP;
+  st.CVER = CVER;
+  st.FORMATTEST = FORMATTEST;
+  st.USERNAME = text::trim(userName);
+  st.COMPNAME = text::upper(text::trim(computerName));
+  st.CHTMLHEAD = CHTMLHEAD;
+  st.CHTMLBODY = CHTMLBODY;
+  st.CHTMLEND = CHTMLEND;
+  st.CNAV1 = CNAV1;
+  st.CNAV2 = CNAV2;
+  st.CBUTHINT = hintButtonHtml();
+  return st;
+}
+
+void SETSCREEN(ProgramState& st, int sizeScr) {
+  const double w = st.NSCRWIDTH / 800.0, h = st.NSCRHEIGHT / 600.0;
+  switch (sizeScr) {
+    case 2: st.KW = 1.28; st.KH = 1.28; break;
+    case 3: st.KW = 1.6; st.KH = 1.2; break;
+    case 4: st.KW = w; st.KH = h; break;
+    case 5: st.KW = h; st.KH = h; break;
+    default: st.KW = 1; st.KH = 1; break;  // 1, and any damaged value
+  }
+  // The whole part of n x KH; the small addition keeps products such as
+  // 10 x 1.2 from landing just below a whole number.
+  auto font = [&](int n) { return static_cast<int>(std::floor(n * st.KH + 1e-9)); };
+  st.FONT8 = font(8);
+  st.FONT9 = font(9);
+  st.FONT10 = font(10);
+  st.FONT11 = font(11);
+  st.FONT12 = font(12);
+  st.FONT14 = font(14);
+  st.FONT16 = font(16);
+}
+
+void SETSCREEN(ProgramState& st, const dbf::Table& sett) {
+  SETSCREEN(st, readSizeScr(sett));
+}
+
+int directMode(std::optional<std::string_view> argument) {
+  if (!argument || argument->empty()) return 0;
+  const char c = text::upperChar((*argument)[0]);
+  if (c == 'T') return 1;
+  if (c == 'G') return 2;
+  return 0;
+}
+
+void createProgramFolders(const ProgramState& st) {
+  const std::pair<const std::string*, mode_t> folders[] = {
+      {&st.PATHTESTS, 0777}, {&st.PATHDOC, 0777}, {&st.PATHPROJECT, 0777}, {&st.PATHTMP, 0700}};
+  for (const auto& [folder, mode] : folders) {
+    if (::chdir(folder->c_str()) != 0) ::mkdir(folder->c_str(), mode);
+  }
+  [[maybe_unused]] int rc = ::chdir(st.PATHAPP.c_str());
+}
+
+int deleteWorkingCopies(const std::string& workingFolder) {
+  std::error_code ec;
+  int deleted = 0;
+  for (fs::directory_iterator it(workingFolder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() < 4 || text::upper(name.substr(name.size() - 4)) != ".VRD") continue;
+    std::error_code sec;
+    if (!fs::is_regular_file(it->symlink_status(sec)) || sec) continue;
+    if (fs::remove(it->path(), sec) && !sec) ++deleted;
+  }
+  return deleted;
+}
+
+}  // namespace velmora::frame

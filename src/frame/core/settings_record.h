@@ -1,0 +1,64 @@
+// The settings record: the one record of WRK/TPTL, shared by every station
+// and read field by field whenever a setting is needed.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dbf/dbf.h"
+
+namespace velmora::frame {
+
+// Width of PW_32: room for a salted password hash with its parameters.
+inline constexpr int kPasswordFieldWidth = 128;
+
+struct Settings {
+  int SIZE_SCR = 1;     // window size of testing and editor windows, 1-5
+  int Q_MIX = 1;        // question order, 1-3
+  int Q_IND = 3;        // marking of answered questions, 1-3
+  int Q_SEL = 1;        // 1 all questions, 2 a random pick per section
+  bool T_TIME = true;   // time limit enforced
+  int Q_REP = 1;        // attempts per question, 0-3
+  int T_REP = 3;        // starts of one test per person and day, 1-99
+  bool Q_AUTO = true;   // automatic move to the next open question
+  bool Q_HINT = false;  // hints allowed
+  bool T_STAT = true;   // statistics shown
+  bool T_SECT = false;  // the person chooses the sections
+  bool P_ISET = false;  // individual protocol written
+  bool P_SSET = false;  // list protocol written
+  int P_INUM = 1;       // individual protocol template, 1-99
+  int P_SNUM = 1;       // list protocol template, 1-99
+  bool P_READ = false;  // protocols made read-only
+  std::string PW_32;    // administrator password check value; empty = none
+  int WRK_REG = 2;      // results recorded when above 1
+  std::string PATH_PRG; // program folder as stored, for the results folder
+};
+
+// The table's structure, in field order.
+const std::vector<dbf::FieldDef>& settingsFields();
+
+// The record as the layout tool ships it for a program folder.
+Settings defaultSettings(std::string_view programFolder);
+
+// Reads every field of the current record.
+Settings readSettings(const dbf::Table& sett);
+// Writes every field of the current record (no locking: the caller holds
+// the lock or the table alone).
+void writeSettings(dbf::Table& sett, const Settings& s);
+
+int readSizeScr(const dbf::Table& sett);
+
+// The "Save" of the settings dialog: takes a whole-table lock once, writes
+// the sixteen fields the dialog edits (not PW_32, WRK_REG, PATH_PRG),
+// commits and frees the locks. On a refused lock nothing is written and the
+// message to show is returned.
+struct SaveResult {
+  bool saved = false;
+  std::string message;  // windows-1251; empty when saved
+};
+SaveResult SAVEINI(dbf::Table& sett, const Settings& fromDialog);
+
+// The message of a refused whole-table lock on a WRK table.
+std::string_view lockRefusedMessage();
+
+}  // namespace velmora::frame

@@ -1,0 +1,46 @@
+// Paints an owner-drawn button from its style row: the fill (solid or one of
+// four gradients), the 1-pixel border one pixel outside the button, the
+// picture left of the caption (or centred without one) and the caption.
+// The gui layer's owner-draw hook calls it with the button's rectangle in
+// the painter's coordinates; the border lands on the pixels around that
+// rectangle, so the hook leaves a pixel of room on every side.
+#pragma once
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+#include <QRect>
+#include <QString>
+#include <optional>
+#include <string_view>
+
+#include "frame/core/button_styles.h"
+
+namespace velmora::frame {
+
+struct ButtonPaintState {
+  bool hovered = false;
+  // A pressed button keeps the painting under it (no fill, no border) and
+  // draws picture and caption shifted; the text colour is that of the
+  // hovered or normal state, whichever was painted last.
+  bool pressed = false;
+  // Caption engraved in the system's highlight and shadow colours, picture
+  // greyed; the style's text colours are not used.
+  bool disabled = false;
+  // The button's background colour, used by solid fills; without one a
+  // solid fill paints nothing.
+  std::optional<QColor> background;
+};
+
+// caption: lines separated by CR LF; picture: the button's current image
+// (null for none), drawn without the colour of its top-left pixel. The
+// painter's font is the button's font.
+void paintButton(QPainter& painter, const QRect& rect, const ButtonStyle& style,
+                 const ButtonPaintState& state, const QString& caption, const QImage& picture);
+
+// The same with the row chosen by the button's "Cargo" text.
+void paintButton(QPainter& painter, const QRect& rect, std::string_view cargo,
+                 const ButtonPaintState& state, const QString& caption, const QImage& picture);
+
+QColor toQColor(const Colour& c);
+
+}  // namespace velmora::frame

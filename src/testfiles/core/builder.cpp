@@ -1,0 +1,189 @@
+#include "testfiles/core/builder.h"
+
+#include <algorithm>
+#include <ctime>
+#include <vector>
+
+#include "frame/core/program_identity.h"
+#include "platform/text/cp1251.h"
+#include "platform/text/literal.h"
+#include "platform/text/strings.h"
+#include "testfiles/core/builder_checks.h"
+#include "testfiles/core/container.h"
+#include "testfiles/core/file_io.h"
+#include "testfiles/core/project_file.h"
+#include "testfiles/core/test_format.h"
+
+namespace velmora::testfiles {
+
+namespace fs = std::filesystem;
+using namespace velmora::text::literals;
+
+std::string_view testExistsMessage() { return "Файл рабочего теста существует"_w; }
+
+namespace {
+
+constexpr std::string_view kCrLf = "\r\n";
+constexpr std::string_view kHintRule =
+    ".divh  { display: none; position: absolute; left: 10px;  top: 10px; border: 0 ; "
+    "background: antiquewhite; padding: 0px; width: 600; }";
+
+std::string nowText() {
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char buf[16];
+  std::strftime(buf, sizeof buf, "%H:%M:%S", &tm);
+  return std::string("Дата: "_w) + text::formatDate({tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday}) +
+         std::string("  Время: "_w) + buf;
+}
+
+// The extension after the last ".", upper-cased, is one of `allowed`.
+bool hasExtension(std::string_view name, std::initializer_list<std::string_view> allowed) {
+  std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos) return false;
+  std::string ext = text::upper(name.substr(dot + 1));
+  return std::find(allowed.begin(), allowed.end(), ext) != allowed.end();
+}
+
+struct Build {
+  const BuildRequest& request;
+  std::string log;
+  bool allGood = true;
+  std::vector<fs::path> media;
+
+  void problem(std::string_view message) {
+    log += problemLine(message);
+    allGood = false;
+  }
+  // A media file of a question: a plain name of a file in the project folder
+  // with an allowed extension, else logged and dropped.
+  void takeMedia(std::string& name, std::initializer_list<std::string_view> allowed,
+                 std::string_view formatMessage) {
+    if (name.empty()) return;
+    std::optional<fs::path> path;
+    if (isPlainFileName(name)) path = findInFolder(request.projectFolder, name);
+    if (!path) {
+      problem(std::string(" Отсутствует файл "_w) + name);
+      name.clear();
+    } else if (!hasExtension(name, allowed)) {
+      problem(std::string(formatMessage) + name);
+      name.clear();
+    } else if (std::find(media.begin(), media.end(), *path) == media.end()) {
+      media.push_back(*path);
+    }
+  }
+};
+
+// Positions of every "[QUE]", so question n is found without scanning the
+// text from its start again.
+std::vector<std::size_t> queTags(std::string_view text) {
+  std::vector<std::size_t> at;
+  for (std::size_t p = text.find(TAG_QUE); p != std::string_view::npos; p = text.find(TAG_QUE, p + TAG_QUE.size()))
+    at.push_back(p);
+  return at;
+}
+
+}  // namespace
+
+BuildResult APPLP(const BuildRequest& request,
+                  const std::function<bool(std::string_view)>& confirmReplace) {
+  BuildResult result;
+  const fs::path testFile = request.testsFolder / diskPath(request.name + ".vrd");
+  fs::path projectPath = request.projectFolder / diskPath(request.name);
+  projectPath += std::string(kProjectExtension);
+
+  ProjectRead project = readProjectFile(projectPath);
+  if (!project.ok()) {
+    result.message = request.name;
+    return result;
+  }
+  const std::string& text = project.text;
+
+  ProjectCheck check = checkWholeProject(text);
+  if (check.message) {
+    result.message = *check.message;
+    return result;
+  }
+  ProjectHead& head = check.head;
+  std::error_code ec;
+  if (fs::exists(testFile, ec) && !(confirmReplace && confirmReplace(testExistsMessage()))) {
+    result.outcome = BuildOutcome::Cancelled;
+    return result;
+  }
+
+  Build b{request, {}, true, {}};
+  b.log = std::string(frame::CNAMEAPP) + " v" + std::string(frame::CVER) + "  " + request.webAddress +
+          std::string(kCrLf);
+  b.log += std::string("Наименование теста: "_w) + head.title + std::string(kCrLf);
+  b.log += std::string("Проект: "_w) + request.name + std::string(kCrLf);
+  b.log += nowText() + std::string(kCrLf) + std::string(60, '-');
+
+  WorkingTest test;
+  const std::vector<std::size_t> tags = queTags(text);
+  const long count = static_cast<long>(tags.size() / 2);
+  for (long n = 1; n <= count; ++n) {
+    b.log += std::string(kCrLf) + std::string("    Вопрос N "_w) + std::to_string(n);
+    std::size_t start = tags[2 * n - 2] + TAG_QUE.size();
+    std::string q = text::trim(std::string_view(text).substr(start, tags[2 * n - 1] - start));
+    QuestionCheck c = checkQuestion(q, head.sections);
+    b.log += c.log;
+    b.allGood = b.allGood && c.good;
+    if (!c.lined) continue;
+    b.takeMedia(c.sound, {"WAV", "MP3", "MID"}, " Формат фвйла только WAV MP3 MID "_w);
+    b.takeMedia(c.plan, {"GIF", "JPG"}, " Формат фвйла только GIF JPG "_w);
+
+    auto section = std::find_if(head.sections.begin(), head.sections.end(),
+                                [&](const SectionRow& s) { return s.number == c.section; });
+    int ordinal = section == head.sections.end() ? 0 : ++section->found;
+    test.questions.push_back({static_cast<int>(n), c.section, ordinal, c.points, c.type, c.answer,
+                              c.sound, c.plan});
+    std::string page = q.find(TAG_HINT) != std::string::npos ? TRANSHINT(q) : q;
+    test.content.questions.push_back({static_cast<int>(n), DELTAGQUE(page)});
+  }
+
+  b.log += std::string(kCrLf) + std::string(11, '-');
+  for (const SectionRow& s : head.sections) {
+    if (s.total != s.found)
+      b.problem(std::string(" Раздел N"_w) + std::to_string(s.number) +
+                std::string(" Количество вопросов "_w) + std::to_string(s.total) + " <> " +
+                std::to_string(s.found));
+  }
+  // Pictures: every reference, repeats packed again. A missing one is logged
+  // but does not stop the test file.
+  for (const std::string& picture : QUEPICT(text)) {
+    std::optional<fs::path> path;
+    if (isPlainFileName(picture)) path = findInFolder(request.projectFolder, picture);
+    if (path) b.media.push_back(*path);
+    else b.log += problemLine(std::string(" Отсутствует "_w) + picture);
+  }
+
+  if (b.allGood) {
+    test.comment.title = head.title;
+    test.comment.creator = makeCreator(Edition::v61, project.date);
+    for (const SectionRow& s : head.sections)
+      test.comment.sections.push_back({s.number, s.name, s.total, s.pick, s.minutes});
+    for (const fs::path& p : b.media) test.media.push_back(textPath(p));
+    test.content.style = text::replaceAll(request.style, STYLEHINT, kHintRule);
+    test.content.description = EXTRTAGHTML(TAG_DESCR, text, kKeepMarkup);
+    test.content.rule = head.rule;
+    std::string status = writeWorkingTest(textPath(testFile), test, Edition::v61);
+    if (status == kArhOk) {
+      b.log += std::string(kCrLf) + std::string("Файл "_w) + request.name + ".vrd";
+      result.outcome = BuildOutcome::Built;
+    } else {
+      b.problem(std::string("Ошибка записи файла "_w) + request.name + ".vrd (" + status + ")");
+    }
+  }
+  if (!b.allGood) {
+    b.log += std::string(kCrLf) + "Test ERROR!";
+    result.outcome = BuildOutcome::Refused;
+  }
+
+  fs::path logPath = request.programFolder / "projectlog.txt";
+  if (writeFileReplacing(logPath, b.log)) result.log = logPath;
+  result.logText = std::move(b.log);
+  return result;
+}
+
+}  // namespace velmora::testfiles

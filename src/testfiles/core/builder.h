@@ -1,0 +1,46 @@
+// The test builder: turns a project into its working test file. The window
+// shows the message of a stopped build, asks before an existing test file is
+// replaced, and opens the build log in the text viewer.
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "testfiles/core/project_text.h"
+
+namespace velmora::testfiles {
+
+struct BuildRequest {
+  std::string name;                      // the project's name (windows-1251)
+  std::filesystem::path projectFolder;   // holds <name>.bht and the media
+  std::filesystem::path testsFolder;     // TESTS: the test file goes here
+  std::filesystem::path programFolder;   // the build log goes here
+  std::string webAddress;                // of the log's header line
+  std::string_view style = CSTYLE();     // style block with "STYLEHINT"
+};
+
+enum class BuildOutcome {
+  Stopped,    // a problem of the project as a whole: `message` is the box text
+  Cancelled,  // the author kept the existing test file
+  Refused,    // problems were logged; no test file was written
+  Built,      // the test file was written
+};
+
+struct BuildResult {
+  BuildOutcome outcome = BuildOutcome::Stopped;
+  std::string message;
+  std::filesystem::path log;  // the build log, for the text viewer; empty when none
+  std::string logText;
+};
+
+// "Файл рабочего теста существует": shown with "Продолжить" and "Отмена".
+std::string_view testExistsMessage();
+
+// Builds the working test file of the project as last saved. `confirmReplace`
+// gets the message above when the test file exists and returns true for
+// "Продолжить".
+BuildResult APPLP(const BuildRequest& request,
+                  const std::function<bool(std::string_view)>& confirmReplace);
+
+}  // namespace velmora::testfiles

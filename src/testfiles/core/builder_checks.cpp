@@ -1,0 +1,252 @@
+#include "testfiles/core/builder_checks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/text/literal.h"
+#include "platform/text/strings.h"
+#include "testfiles/core/project_text.h"
+
+namespace velmora::testfiles {
+
+using namespace velmora::text::literals;
+
+std::string plainNumber(double value) {
+  if (!std::isfinite(value)) return "0";
+  char buf[64];
+  if (value == std::floor(value) && std::fabs(value) < 1e15) {
+    std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(value));
+  } else {
+    std::snprintf(buf, sizeof buf, "%.10f", value);
+    std::string s(buf);
+    s.erase(s.find_last_not_of('0') + 1);
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    return s;
+  }
+  return buf;
+}
+
+namespace {
+
+int wholeNumber(std::string_view s) {
+  double v = text::toNumber(s);
+  if (!std::isfinite(v) || std::fabs(v) > 1e9) return 0;
+  return static_cast<int>(v);
+}
+
+std::string removeBlanks(std::string_view s) {
+  std::string out;
+  for (char c : s)
+    if (c != ' ') out += c;
+  return out;
+}
+
+// The threshold of a grading entry: the number before its first "=".
+double threshold(std::string_view entry) {
+  return text::toNumber(entry.substr(0, entry.find('=')));
+}
+
+}  // namespace
+
+ProjectCheck checkWholeProject(std::string_view projectText) {
+  ProjectCheck c;
+  ProjectHead& h = c.head;
+  h.title = text::trim(EXTRTAGHTML(TAG_HEADER, projectText, kPlainText));
+  if (h.title.empty()) {
+    c.message = std::string("Ошибка заголовка файла"_w);
+    return c;
+  }
+  // The container comment splits the title at ":" and "!".
+  if (h.title.find_first_of(":!") != std::string::npos) {
+    c.message = std::string("Заголовок теста не может содержать \":\" и \"!\""_w);
+    return c;
+  }
+
+  std::string list = removeBlanks(EXTRTAGHTML(TAG_SECTION, projectText, kPlainText));
+  if (list.find('*') == std::string::npos) {
+    c.message = std::string("Отсутствует разделитель "_w) + "\"*\" [SECTION]";
+    return c;
+  }
+  for (const std::string& piece : text::splitQuoted(list, "*")) {
+    if (piece.empty()) continue;
+    SectionRow row;
+    if (std::count(piece.begin(), piece.end(), ':') == 4) {
+      row.number = wholeNumber(text::tokenAt(piece, 1, ":"));
+      row.name = text::tokenAt(piece, 2, ":");
+      row.total = wholeNumber(text::tokenAt(piece, 3, ":"));
+      row.pick = wholeNumber(text::tokenAt(piece, 4, ":"));
+      row.minutes = wholeNumber(text::tokenAt(piece, 5, ":"));
+    } else {
+      row.name = std::string("Раздел -> Error"_w);
+    }
+    h.sections.push_back(row);
+  }
+  if (h.sections.empty()) {
+    c.message = std::string("Отсутствует [SECTION]"_w);
+    return c;
+  }
+  for (const SectionRow& row : h.sections) {
+    if (row.name.find("Error") != std::string::npos) {
+      c.message = row.name;
+      return c;
+    }
+    if (row.name.find('!') != std::string::npos) {
+      c.message = row.name + "\r\n" + std::string("Название раздела не может содержать \"!\""_w);
+      return c;
+    }
+    if (row.pick > row.total) {
+      c.message = row.name + "\r\n" + std::string("Выбрать > Всего"_w);
+      return c;
+    }
+  }
+
+  h.rule = text::replaceAll(EXTRTAGHTML(TAG_RESULT, projectText, kPlainText), "\r\n", "");
+  std::vector<std::string> pieces = text::splitQuoted(h.rule, ":");
+  for (std::size_t i = 1; i + 1 < pieces.size(); ++i) {
+    if (threshold(pieces[i]) == 0) {
+      c.message = std::string("Отсутствует [RESULT]"_w);
+      return c;
+    }
+  }
+  return c;
+}
+
+std::string problemLine(std::string_view message) { return "\r\n ERROR! " + std::string(message); }
+
+namespace {
+
+struct Checker {
+  QuestionCheck& c;
+  void problem(std::string_view message) {
+    c.log += problemLine(message);
+    c.good = false;
+  }
+};
+
+std::string digitsOneToNine(std::string_view s) {
+  std::string out;
+  for (char ch : s)
+    if (ch >= '1' && ch <= '9') out += ch;
+  return out;
+}
+
+void checkOrder(Checker& ck, char letter, std::string_view right) {
+  std::string digits = digitsOneToNine(right);
+  std::string prefix = std::string(" ") + letter;
+  if (digits.size() > 9) ck.problem(prefix + std::string(" - Неверный формат ответа >9"_w));
+  if (digits.empty()) ck.problem(prefix + std::string(" - Не соответствует ответу"_w));
+}
+
+void checkByType(Checker& ck, std::string_view answer, std::string_view right, std::string_view plan) {
+  switch (answer[0]) {
+    case 'S':
+      if (right.empty()) ck.problem(" S - Не соответствует ответу"_w);
+      return;
+    case 'N':
+      if (!right.empty() && right[0] == '0') return;  // a key beginning with "0" is not checked
+      if (text::toNumber(right) == 0) ck.problem(" N - Не соответствует ответу"_w);
+      if (std::size_t eq = right.find('='); eq != std::string_view::npos) {
+        if (text::toNumber(right.substr(0, eq)) > text::toNumber(right.substr(eq + 1)))
+          ck.problem(" N - Неверно выбран диапазон "_w);
+      }
+      return;
+    case 'D':
+      if (!text::parseDate(right)) ck.problem(" D - Не соответствует ответу"_w);
+      return;
+    case 'R':
+    case 'I':
+      checkOrder(ck, answer[0], right);
+      return;
+    case 'P': {
+      auto numbers = text::tokens(right, " ");
+      bool four = numbers.size() == 4 &&
+                  std::all_of(numbers.begin(), numbers.end(), [](auto& n) { return text::isNumber(n); });
+      if (!four) ck.problem(" P - Не соответствует ответу"_w);
+      if (plan.empty()) ck.problem(" P -  Отсутствует PLAN"_w);
+      return;
+    }
+    case 'V': {
+      std::size_t eq = right.find('=');
+      if (eq == std::string_view::npos) {
+        ck.problem(std::string(" V -  Отсутствует "_w) + "\" = \"");
+        return;
+      }
+      if (text::trim(right.substr(eq + 1)).empty()) ck.problem(" V -  Отсутствует список"_w);
+      if (text::toNumber(right.substr(0, eq)) == 0) ck.problem(" V -  Отсутствует правильный ответ"_w);
+      return;
+    }
+    case 'Z': {
+      std::size_t eq = right.find('=');
+      if (eq == std::string_view::npos ||
+          text::tokenCount(right.substr(0, eq), ",") != text::tokenCount(right.substr(eq + 1), "*"))
+        ck.problem(" Z -  Отсутствует Значения ответы"_w);
+      return;
+    }
+    default:
+      if (answer.find_first_not_of("01") != std::string_view::npos) {
+        ck.problem(" Неверный формат ответа"_w);
+        return;
+      }
+      if (answer.find('1') == std::string_view::npos) ck.problem(" Отсутствует правильный ответ"_w);
+      if (answer.size() > 9) ck.problem(" Неверный формат ответа >9"_w);
+  }
+}
+
+bool isTypeLetter(char c) { return std::string_view("SNDRIPVZ").find(c) != std::string_view::npos; }
+
+}  // namespace
+
+QuestionCheck checkQuestion(std::string_view question, const std::vector<SectionRow>& sections) {
+  QuestionCheck c;
+  Checker ck{c};
+  if (question.empty()) {
+    ck.problem(std::string(" Отсутствует вопрос"_w) + "\r\n");
+    return c;
+  }
+  c.sound = EXTRTAGHTML(TAG_WAVE, question, kPlainText);
+  c.plan = EXTRTAGHTML(TAG_PLAN, question, kPlainText);
+  std::string key = EXTRTAGHTML(TAG_DETAIL, question, kPlainText);
+  if (key.empty()) {
+    ck.problem(std::string(" Отсутствует [DETAIL]"_w) + "\r\n");
+    return c;
+  }
+  if (std::count(key.begin(), key.end(), ':') != 2) {
+    ck.problem("  [DETAIL]");
+    return c;
+  }
+  std::vector<std::string> fields = text::splitPlain(key, ":");
+  std::string answer = text::trim(fields[0]);
+  std::string sectionText = text::trim(fields[2]);
+  if (answer.size() < 2) {
+    ck.problem("Отсутствует информация об ответе"_w);
+    return c;
+  }
+  c.section = wholeNumber(sectionText);
+  bool known = std::any_of(sections.begin(), sections.end(),
+                           [&](const SectionRow& s) { return s.number == text::toNumber(sectionText); });
+  if (!known) {
+    ck.problem(std::string("Отсутствует раздел N "_w) + sectionText);
+    return c;
+  }
+  c.lined = true;
+  c.points = plainNumber(text::toNumber(text::trim(fields[1])));
+
+  if (question.find("PLAN") != std::string_view::npos && c.plan.empty())
+    ck.problem(std::string(" Отсутствует [PLAN]"_w) + "\r\n");
+  if (question.find("WAVE") != std::string_view::npos && c.sound.empty())
+    ck.problem(std::string(" Отсутствует [WAVE]"_w) + "\r\n");
+
+  std::string right = text::trim(std::string_view(answer).substr(1));
+  checkByType(ck, answer, right, c.plan);
+  if (!isTypeLetter(answer[0])) {
+    c.type = ' ';
+    c.answer = answer;
+  } else {
+    c.type = answer[0];
+    c.answer = (c.type == 'R' || c.type == 'I') ? digitsOneToNine(right) : right;
+  }
+  return c;
+}
+
+}  // namespace velmora::testfiles

@@ -1,0 +1,265 @@
+#include "testfiles/core/container.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/bz/bz.h"
+#include "platform/text/cp1251.h"
+#include "platform/text/strings.h"
+#include "testfiles/core/atomic_file.h"
+
+namespace velmora::testfiles {
+
+namespace {
+
+constexpr std::string_view kCommentName = "CMNT";
+constexpr std::size_t kLengthField = 8;
+constexpr std::size_t kMaxDirectory = 99'999'999;  // what 8 digits can give
+constexpr std::size_t kMemoryNameWidth = 19;
+
+std::string diskPath(std::string_view path) { return text::toUtf8(path); }
+
+std::string codeText(int code) { return std::to_string(code); }
+
+// An open file descriptor closed on every way out.
+struct ReadFile {
+  int fd = -1;
+  explicit ReadFile(const std::string& path)
+      : fd(::open(diskPath(path).c_str(), O_RDONLY | O_CLOEXEC)) {}
+  ~ReadFile() { if (fd >= 0) ::close(fd); }
+  ReadFile(const ReadFile&) = delete;
+  ReadFile& operator=(const ReadFile&) = delete;
+};
+
+bool readAt(int fd, std::uint64_t offset, std::size_t size, std::string& out) {
+  out.resize(size);
+  std::size_t done = 0;
+  while (done < size) {
+    ssize_t n = ::pread(fd, out.data() + done, size - done, static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) { out.clear(); return false; }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Plain decimal digits, at most 18 of them (so no overflow), nothing else.
+std::optional<std::uint64_t> digitsValue(std::string_view s) {
+  if (s.empty() || s.size() > 18) return std::nullopt;
+  std::uint64_t v = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return std::nullopt;
+    v = v * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  return v;
+}
+
+std::optional<std::size_t> findItem(const std::vector<ArhItem>& items, std::string_view name) {
+  // An exact name wins, so a media file whose name merely begins with the
+  // asked name never stands in for the entry itself.
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (items[i].name == name) return i;
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (text::prefixEquals(items[i].name, name)) return i;
+  return std::nullopt;
+}
+
+// Reads one item's bytes, decompressed when asked. Returns the status text.
+std::string readItem(int fd, const ArhItem& item, bool decompress, std::string& data) {
+  if (!readAt(fd, item.offset, static_cast<std::size_t>(item.size), data))
+    return std::string(kArhFileError);
+  if (!decompress) return std::string(kArhOk);
+  std::string plain;
+  int rc = bz::decompress(data, plain, kArhOutputCap);
+  if (rc != bz::kOk) { data.clear(); return codeText(rc); }
+  data = std::move(plain);
+  return std::string(kArhOk);
+}
+
+struct OpenContainer {
+  ReadFile file;
+  std::optional<std::vector<ArhItem>> items;
+  explicit OpenContainer(const std::string& path) : file(path) {
+    if (file.fd >= 0) items = READDESCRARH(file.fd);
+  }
+};
+
+// One entry to be written: its name and either its bytes or its file.
+struct PendingEntry {
+  std::string name;
+  std::string data;
+  std::string file;  // path on disk; empty for in-memory data
+  std::uint64_t size = 0;
+};
+
+std::string pendingFromItem(const std::string& item, bool compress, PendingEntry& e) {
+  if (!item.empty() && item[0] == '~') {
+    e.name = text::trimRight(item.substr(1, kMemoryNameWidth));
+    if (item.size() > 1 + kMemoryNameWidth) e.data = item.substr(1 + kMemoryNameWidth);
+  } else {
+    std::size_t slash = item.rfind('/');
+    e.name = slash == std::string::npos ? item : item.substr(slash + 1);
+    e.file = diskPath(item);
+    struct stat st;
+    if (::stat(e.file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::string(kArhFileError);
+    e.size = static_cast<std::uint64_t>(st.st_size);
+  }
+  if (!isPlainEntryName(e.name)) return std::string(kArhBadName);
+  if (!e.file.empty() && compress) {
+    ReadFile in(item);
+    if (in.fd < 0 || !readAt(in.fd, 0, static_cast<std::size_t>(e.size), e.data))
+      return std::string(kArhFileError);
+    e.file.clear();
+  }
+  if (compress) {
+    std::string packed;
+    int rc = bz::compress(e.data, packed);
+    if (rc != bz::kOk) return codeText(rc);
+    e.data = std::move(packed);
+  }
+  if (e.file.empty()) e.size = e.data.size();
+  return std::string(kArhOk);
+}
+
+std::string joinFolder(const std::string& folder, const std::string& name) {
+  if (folder.empty() || folder.back() == '/') return folder + name;
+  return folder + "/" + name;
+}
+
+}  // namespace
+
+bool isPlainEntryName(std::string_view name) {
+  if (name.empty() || name.find("..") != std::string_view::npos) return false;
+  if (name.find_first_not_of('.') == std::string_view::npos) return false;
+  for (char c : name) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F) return false;
+    if (c == '/' || c == '\\' || c == ':' || c == '#' || c == '^') return false;
+  }
+  return true;
+}
+
+std::string CREATEARHFILE(const std::string& target, const std::vector<std::string>& items,
+                          bool compress, std::optional<std::string_view> comment) {
+  std::string note = comment && !comment->empty() ? std::string(*comment) : std::string(" ");
+  std::vector<PendingEntry> entries(items.size());
+  std::string directory = std::string(kCommentName) + "#" + std::to_string(note.size()) + "^";
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    std::string status = pendingFromItem(items[i], compress, entries[i]);
+    if (status != kArhOk) return status;
+    directory += entries[i].name + "#" + std::to_string(entries[i].size) + "^";
+  }
+  if (directory.size() > kMaxDirectory) return std::string(kArhFileError);
+
+  AtomicFile out(diskPath(target));
+  out.write(text::padLeft(std::to_string(directory.size()), kLengthField));
+  out.write(directory);
+  out.write(note);
+  for (const PendingEntry& e : entries) {
+    if (e.file.empty()) out.write(e.data);
+    else out.copyFrom(e.file, e.size);
+  }
+  return out.commit() ? std::string(kArhOk) : std::string(kArhFileError);
+}
+
+std::optional<std::vector<ArhItem>> READDESCRARH(int fd) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  const std::uint64_t fileSize = static_cast<std::uint64_t>(st.st_size);
+  std::string field;
+  if (fileSize < kLengthField || !readAt(fd, 0, kLengthField, field)) return std::nullopt;
+  std::size_t digits = field.find_first_not_of(' ');
+  if (digits == std::string::npos) return std::nullopt;
+  std::optional<std::uint64_t> length = digitsValue(std::string_view(field).substr(digits));
+  if (!length || *length == 0 || *length > fileSize - kLengthField) return std::nullopt;
+
+  std::string directory;
+  if (!readAt(fd, kLengthField, static_cast<std::size_t>(*length), directory)) return std::nullopt;
+  std::vector<ArhItem> items;
+  std::uint64_t offset = kLengthField + *length;
+  for (const std::string& piece : text::tokens(directory, "^")) {
+    std::size_t hash = piece.find('#');
+    if (hash == std::string::npos) return std::nullopt;
+    std::size_t sizeAt = piece.find_first_not_of('#', hash);
+    if (sizeAt == std::string::npos) return std::nullopt;
+    std::optional<std::uint64_t> size = digitsValue(std::string_view(piece).substr(sizeAt));
+    if (!size || *size > fileSize - offset) return std::nullopt;
+    items.push_back({piece.substr(0, hash), offset, *size});
+    offset += *size;
+  }
+  if (items.empty() || items.front().name != kCommentName || offset != fileSize) return std::nullopt;
+  return items;
+}
+
+std::string FILEFROMARH(const std::string& path, bool* ok) {
+  OpenContainer c(path);
+  std::string comment;
+  bool good = c.items && readItem(c.file.fd, c.items->front(), false, comment) == kArhOk;
+  if (ok) *ok = good;
+  return good ? comment : std::string();
+}
+
+std::string FILEFROMARH(const std::string& path, const std::vector<std::string>& names,
+                        bool decompress, const std::string& folder) {
+  OpenContainer c(path);
+  if (c.file.fd < 0) return std::string(kArhFileError);
+  if (!c.items) return std::string(kArhDamaged);
+  std::vector<std::size_t> chosen;
+  if (names.empty()) {
+    for (std::size_t i = 1; i < c.items->size(); ++i) chosen.push_back(i);
+  } else {
+    for (const std::string& name : names) {
+      std::optional<std::size_t> i = findItem(*c.items, name);
+      if (!i) return std::string(kArhNotFound);
+      chosen.push_back(*i);
+    }
+  }
+  for (std::size_t i : chosen) {
+    const ArhItem& item = (*c.items)[i];
+    // Only plain names are written, so nothing lands outside the folder.
+    if (!isPlainEntryName(item.name)) return std::string(kArhBadName);
+    AtomicFile out(diskPath(joinFolder(folder, item.name)));
+    if (decompress) {
+      std::string data;
+      std::string status = readItem(c.file.fd, item, decompress, data);
+      if (status != kArhOk) return status;
+      out.write(data);
+    } else {
+      out.copyFrom(c.file.fd, item.offset, item.size);
+    }
+    // Extracted copies can be made again from the container: no flush.
+    if (!out.commit(false)) return std::string(kArhFileError);
+  }
+  return std::string(kArhOk);
+}
+
+std::string STRFROMARH(const std::string& path, std::string_view name, bool decompress, bool* ok) {
+  OpenContainer c(path);
+  std::string data;
+  std::string status = c.file.fd < 0 ? std::string(kArhFileError) : std::string(kArhDamaged);
+  if (c.items) {
+    std::optional<std::size_t> i = findItem(*c.items, name);
+    status = i ? readItem(c.file.fd, (*c.items)[*i], decompress, data) : std::string(kArhNotFound);
+  }
+  bool good = status == kArhOk;
+  if (ok) *ok = good;
+  if (good) return data;
+  // A decompression failure gives the decompressor's code as text; a file
+  // that cannot be read, a damaged container or a missing entry give "".
+  bool ownFailure = status == kArhFileError || status == kArhDamaged || status == kArhNotFound;
+  return ownFailure ? std::string() : status;
+}
+
+std::vector<std::string> LISTFILEARH(const std::string& path, bool* ok) {
+  OpenContainer c(path);
+  std::vector<std::string> names;
+  if (c.items)
+    for (std::size_t i = 1; i < c.items->size(); ++i) names.push_back((*c.items)[i].name);
+  if (ok) *ok = c.items.has_value();
+  return names;
+}
+
+}  // namespace velmora::testfiles

@@ -1,0 +1,70 @@
+// The archive container: one file holding a comment and a run of named byte
+// entries. Layout: the directory length D as decimal digits right-aligned in
+// 8 blank-padded characters; D bytes of directory items name "#" size "^",
+// the first being "CMNT#" comment length "^"; the comment; then the entries'
+// bytes back to back in directory order.
+//
+// Paths and names are program texts (windows-1251); they become UTF-8 only
+// when a file is opened.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora::testfiles {
+
+// Status texts. "0" is success; bzip2's own failure codes (-1 .. -9) come
+// back as their decimal text; the others below are this module's own.
+inline constexpr std::string_view kArhOk = "0";
+inline constexpr std::string_view kArhFileError = "-101";  // a file could not be opened, read or written
+inline constexpr std::string_view kArhDamaged = "-102";    // no container, or a damaged one
+inline constexpr std::string_view kArhBadName = "-103";    // an entry name that is no plain file name
+inline constexpr std::string_view kArhNotFound = "-104";   // no entry begins with the asked name
+
+// Most that one entry may decompress to.
+inline constexpr std::size_t kArhOutputCap = std::size_t(256) << 20;
+
+// One directory item as read back.
+struct ArhItem {
+  std::string name;
+  std::uint64_t offset = 0;
+  std::uint64_t size = 0;
+  friend bool operator==(const ArhItem&, const ArhItem&) = default;
+};
+
+// Whether `name` can be an entry name: not empty, no folder or drive part
+// ("/", "\", ":", ".."), no control character, no "#" or "^", not dots alone.
+bool isPlainEntryName(std::string_view name);
+
+// Writes a container. Items are file paths (the entry takes the file name and
+// its bytes) or in-memory items: "~", the name padded with blanks to 19
+// characters, then the data. Nothing is written when an item cannot be taken;
+// the target is replaced only by a complete file.
+std::string CREATEARHFILE(const std::string& target, const std::vector<std::string>& items,
+                          bool compress, std::optional<std::string_view> comment = std::nullopt);
+
+// The comment text; "" and *ok false when the container cannot be read.
+std::string FILEFROMARH(const std::string& path, bool* ok = nullptr);
+
+// Extracts the named entries (every entry but the comment when `names` is
+// empty) to `folder` + entry name, replacing files of that name.
+std::string FILEFROMARH(const std::string& path, const std::vector<std::string>& names,
+                        bool decompress, const std::string& folder = "");
+
+// The bytes of the entry found by `name` (decompressed when asked); on a
+// decompression failure the code as text. *ok tells success from failure.
+std::string STRFROMARH(const std::string& path, std::string_view name, bool decompress,
+                       bool* ok = nullptr);
+
+// Entry names in directory order without the comment item; empty and *ok
+// false when the container cannot be read.
+std::vector<std::string> LISTFILEARH(const std::string& path, bool* ok = nullptr);
+
+// The directory of a container open for reading (file descriptor), the
+// comment item first; nullopt when it is no container or a damaged one (the
+// sizes must account for the file's bytes exactly).
+std::optional<std::vector<ArhItem>> READDESCRARH(int fd);
+
+}  // namespace velmora::testfiles

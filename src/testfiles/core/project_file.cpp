@@ -1,0 +1,52 @@
+#include "testfiles/core/project_file.h"
+
+#include "platform/bz/bz.h"
+#include "testfiles/core/file_io.h"
+
+namespace velmora::testfiles {
+
+namespace {
+constexpr std::string_view kStreamHead = "BZh9";
+}
+
+std::string encodeProject(std::string_view projectText) {
+  std::string out;
+  if (bz::compress(projectText, out) != bz::kOk || out.size() < kStreamHead.size()) return {};
+  out.replace(0, kProjectSignature.size(), kProjectSignature);
+  return out;
+}
+
+ProjectRead decodeProject(std::string_view bytes, std::size_t cap) {
+  ProjectRead r;
+  if (bytes.substr(0, kProjectSignature.size()) != kProjectSignature) {
+    r.status = ProjectReadStatus::NotAProject;
+    return r;
+  }
+  std::string stream(bytes);
+  stream.replace(0, kStreamHead.size(), kStreamHead);
+  if (bz::decompress(stream, r.text, cap) != bz::kOk) {
+    r.text.clear();
+    r.status = ProjectReadStatus::Damaged;
+    return r;
+  }
+  r.status = ProjectReadStatus::Ok;
+  return r;
+}
+
+bool CREATEBHT(const std::filesystem::path& pathWithoutExtension, std::string_view projectText) {
+  std::string bytes = encodeProject(projectText);
+  if (bytes.empty()) return false;
+  std::filesystem::path target = pathWithoutExtension;
+  target += std::string(kProjectExtension);
+  return writeFileReplacing(target, bytes);
+}
+
+ProjectRead readProjectFile(const std::filesystem::path& file, std::size_t cap) {
+  auto bytes = readWholeFile(file);
+  if (!bytes) return {};
+  ProjectRead r = decodeProject(*bytes, cap);
+  r.date = fileDate(file);
+  return r;
+}
+
+}  // namespace velmora::testfiles

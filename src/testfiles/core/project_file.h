@@ -1,0 +1,43 @@
+// The project file <name>.bht: the project text compressed whole as one bzip2
+// stream whose first four bytes ("BZh9") are overwritten by "vr10".
+#pragma once
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "platform/text/strings.h"
+
+namespace velmora::testfiles {
+
+inline constexpr std::string_view kProjectSignature = "vr10";
+inline constexpr std::string_view kProjectExtension = ".bht";
+// Largest project text a reader accepts; a file that would give more is damaged.
+inline constexpr std::size_t kProjectTextCap = std::size_t(256) << 20;
+
+enum class ProjectReadStatus {
+  Ok,
+  Unreadable,    // the file cannot be read
+  NotAProject,   // it does not begin with "vr10"
+  Damaged,       // the stream does not decompress, or gives more than the cap
+};
+
+struct ProjectRead {
+  ProjectReadStatus status = ProjectReadStatus::Unreadable;
+  std::string text;  // the project text when Ok
+  text::Date date;   // date of the file's last change
+  bool ok() const { return status == ProjectReadStatus::Ok; }
+};
+
+// The project file's bytes for a text; empty when compression fails.
+std::string encodeProject(std::string_view projectText);
+// The project text from a project file's bytes.
+ProjectRead decodeProject(std::string_view bytes, std::size_t cap = kProjectTextCap);
+
+// Writes path + ".bht" through a temporary file in the same folder, so a
+// failed write leaves the former project file whole. False on failure.
+bool CREATEBHT(const std::filesystem::path& pathWithoutExtension, std::string_view projectText);
+
+ProjectRead readProjectFile(const std::filesystem::path& file, std::size_t cap = kProjectTextCap);
+
+}  // namespace velmora::testfiles

@@ -1,0 +1,225 @@
+#include "testfiles/core/project_management.h"
+
+#include <system_error>
+
+#include "platform/text/literal.h"
+#include "platform/text/strings.h"
+#include "testfiles/core/file_io.h"
+#include "testfiles/core/project_file.h"
+#include "testfiles/core/project_text.h"
+
+namespace velmora::testfiles {
+
+namespace fs = std::filesystem;
+using namespace velmora::text::literals;
+
+std::optional<std::string> plainProjectName(std::string_view typed) {
+  std::string name = text::trim(typed);
+  if (name.empty()) return std::nullopt;
+  for (char c : name) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == '/' || c == '\\' || c == ':' || c == '.')
+      return std::nullopt;
+  }
+  return name;
+}
+
+std::string refusedNameMessage(std::string_view typed) {
+  return std::string("Недопустимое имя проекта: "_w) + text::trim(typed);
+}
+
+std::string projectTemplate(std::string_view title, std::string_view description, int sections,
+                            int questions, bool separator) {
+  std::string t = "[HEADER] " + std::string(title) + " [HEADER]  <BR><BR>";
+  t += "[DESCR] <BR> " + std::string(description) + " <BR> [DESCR] <BR><BR>";
+  t += "[RESULT] <BR><BR> [RESULT] <BR><BR>";
+  if (sections < 2) {
+    t += "[SECTION] <BR> 1:" + std::string(title) + ":0:0:0 <BR> ";
+  } else {
+    t += "[SECTION] <BR> ";
+    for (int i = 1; i <= sections; ++i)
+      t += std::to_string(i) + std::string(": Раздел N"_w) + std::to_string(i) + ":0:0:0 <BR> ";
+  }
+  t += "[SECTION] <BR><HR> ";
+  for (int i = 0; i < questions; ++i) {
+    t += "[QUE] <BR>[DETAIL] 000000000:0:1 [DETAIL] <BR><BR><BR> [QUE] <BR>";
+    if (separator) t += "<HR>";
+  }
+  return t;
+}
+
+namespace {
+
+fs::path projectFile(const ProjectRow& row) {
+  fs::path p = row.folder / diskPath(row.name);
+  p += std::string(kProjectExtension);
+  return p;
+}
+
+bool validRow(const ProjectList& list, int row) {
+  return row >= 1 && static_cast<std::size_t>(row) <= list.APROJECTS.size();
+}
+
+// Whether `p` exists in any form (a dangling link counts).
+bool anythingAt(const fs::path& p) {
+  std::error_code ec;
+  return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
+}
+
+// Folder text as the messages show it, with a closing "/".
+std::string folderText(const fs::path& p) { return textPath(p) + "/"; }
+
+bool holdsBracket(std::string_view s) {
+  return s.find('[') != std::string_view::npos || s.find(']') != std::string_view::npos;
+}
+
+void add(ProjectList& list, const std::string& name) {
+  list.APROJECTS.push_back({name, list.root / diskPath(name)});
+  list.NROWPRJ = static_cast<int>(list.APROJECTS.size());
+}
+
+}  // namespace
+
+std::optional<std::string> PROJECTSAVE(const ProjectRow& project, std::string_view bodyHtml) {
+  // Pictures inserted from the project folder are referenced by bare names.
+  std::string prefix = "file://" + folderText(project.folder);
+  std::string html = text::replaceAll(bodyHtml, prefix, "");
+  TagRepair repaired = CLEARTAGHTML(html);
+  if (!repaired.ok) return std::string(bracketMismatchMessage());
+  if (!CREATEBHT(project.folder / diskPath(project.name), repaired.text))
+    return std::string("Ошибка записи файла "_w) + textPath(projectFile(project));
+  return std::nullopt;
+}
+
+std::optional<OpenedProject> PROJECTCHANGE(ProjectList& list, int row, const ProjectDialogs& dialogs) {
+  list.NROWPRJ = validRow(list, row) ? row : 0;
+  if (list.NROWPRJ == 0) return std::nullopt;
+  const ProjectRow& project = list.APROJECTS[static_cast<std::size_t>(row - 1)];
+  ProjectRead read = readProjectFile(projectFile(project));
+  if (!read.ok()) {
+    if (dialogs.message) dialogs.message(project.name);
+    return std::nullopt;
+  }
+  std::size_t tags = countQueTags(read.text);
+  std::string count = std::to_string(tags / 2) + (tags % 2 ? ".5" : "");
+  OpenedProject opened;
+  opened.label = EXTRTAGHTML(TAG_HEADER, read.text, kPlainText) + " - " + count;
+  opened.text = std::move(read.text);
+  return opened;
+}
+
+bool NEWTEMA(ProjectList& list, const ProjectDialogs& dialogs) {
+  std::optional<NewProjectForm> form = dialogs.newProject ? dialogs.newProject() : std::nullopt;
+  if (!form) return false;
+  std::string title = text::trim(form->title);
+  std::string description = text::trim(form->description);
+  if (title.empty()) {
+    dialogs.message("Отсутствует наименование теста"_w);
+    return false;
+  }
+  if (text::trim(form->name).empty()) {
+    dialogs.message("Отсутствует наименование проекта"_w);
+    return false;
+  }
+  std::optional<std::string> name = plainProjectName(form->name);
+  if (!name) {
+    dialogs.message(refusedNameMessage(form->name));
+    return false;
+  }
+  // The brackets would make tags of the template's text.
+  if (holdsBracket(title) || holdsBracket(description)) {
+    dialogs.message("Наименование и описание теста не могут содержать [ ]"_w);
+    return false;
+  }
+  fs::path folder = list.root / diskPath(*name);
+  std::error_code ec;
+  if (anythingAt(folder)) {
+    dialogs.message(*name + " " + std::string("уже существует"_w));
+    return false;
+  }
+  if (!fs::create_directory(folder, ec)) {
+    dialogs.message(std::string("Ошибка создания папки "_w) + folderText(folder));
+    return false;
+  }
+  std::string page = projectTemplate(
+      text::htmlEscape(title), text::replaceAll(text::htmlEscape(description), "\r\n", " <BR>"),
+      form->sections, form->questions < 0 ? 0 : form->questions, form->separator);
+  if (!CREATEBHT(folder / diskPath(*name), page)) {
+    fs::remove(folder, ec);
+    dialogs.message(std::string("Ошибка записи файла "_w) + folderText(folder));
+    return false;
+  }
+  add(list, *name);
+  return true;
+}
+
+bool DELTEMA(ProjectList& list, const ProjectDialogs& dialogs) {
+  if (!validRow(list, list.NROWPRJ)) return false;
+  std::size_t index = static_cast<std::size_t>(list.NROWPRJ - 1);
+  std::string name = list.APROJECTS[index].name;
+  std::optional<std::string> plain = plainProjectName(name);
+  if (!plain || *plain != name) {
+    dialogs.message(refusedNameMessage(name));
+    return false;
+  }
+  if (!dialogs.confirm(std::string("Удалить проект "_w) + name)) return false;
+
+  // Only the plain files of the project's own folder go; a folder that is a
+  // link, or holds anything else, keeps what is not a plain file.
+  fs::path folder = list.root / diskPath(name);
+  std::error_code ec;
+  if (fs::symlink_status(folder, ec).type() == fs::file_type::directory) {
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+      std::error_code fe;
+      auto type = it->symlink_status(fe).type();
+      if (type == fs::file_type::regular || type == fs::file_type::symlink) fs::remove(it->path(), fe);
+    }
+    fs::remove(folder, ec);
+  }
+  list.APROJECTS.erase(list.APROJECTS.begin() + static_cast<std::ptrdiff_t>(index));
+  list.NROWPRJ = list.APROJECTS.empty() ? 0 : 1;
+  return true;
+}
+
+bool COPYTEMA(ProjectList& list, const ProjectDialogs& dialogs) {
+  if (!validRow(list, list.NROWPRJ)) return false;
+  std::string oldName = list.APROJECTS[static_cast<std::size_t>(list.NROWPRJ - 1)].name;
+  std::optional<std::string> plainOld = plainProjectName(oldName);
+  if (!plainOld || *plainOld != oldName) {
+    dialogs.message(refusedNameMessage(oldName));
+    return false;
+  }
+  std::optional<std::string> typed = dialogs.copyName(std::string("Копировать проект:  "_w) + oldName);
+  if (!typed || text::trim(*typed).empty()) return false;
+  std::optional<std::string> newName = plainProjectName(*typed);
+  if (!newName) {
+    dialogs.message(refusedNameMessage(*typed));
+    return false;
+  }
+  fs::path from = list.root / diskPath(oldName);
+  fs::path to = list.root / diskPath(*newName);
+  if (anythingAt(to)) {
+    dialogs.message(folderText(to) + " " + std::string("уже существует"_w));
+    return false;
+  }
+  std::error_code ec;
+  if (!fs::create_directory(to, ec)) {
+    dialogs.message(std::string("Ошибка создания папки "_w) + folderText(to));
+    return false;
+  }
+  if (fs::symlink_status(from, ec).type() == fs::file_type::directory) {
+    for (fs::directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
+      std::error_code fe;
+      if (it->symlink_status(fe).type() != fs::file_type::regular) continue;
+      fs::copy_file(it->path(), to / it->path().filename(), fe);
+    }
+  }
+  fs::path oldFile = to / diskPath(oldName);
+  oldFile += std::string(kProjectExtension);
+  fs::path newFile = to / diskPath(*newName);
+  newFile += std::string(kProjectExtension);
+  fs::rename(oldFile, newFile, ec);
+  add(list, *newName);
+  return true;
+}
+
+}  // namespace velmora::testfiles

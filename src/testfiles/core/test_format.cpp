@@ -1,0 +1,328 @@
+#include "testfiles/core/test_format.h"
+
+#include "frame/core/byte_escape.h"
+#include "frame/core/program_identity.h"
+#include "platform/bz/bz.h"
+#include "platform/text/literal.h"
+#include "testfiles/core/container.h"
+
+namespace velmora::testfiles {
+
+using namespace velmora::text::literals;
+
+namespace {
+
+constexpr std::string_view kCrLf = "\r\n";
+constexpr std::string_view kDescrMarker = "[DESCR]";
+constexpr std::string_view kResultMarker = "[RESULT]";
+constexpr std::string_view kTypeLetters = " SNDRIPVZ";
+constexpr int kPackTries = 16;
+constexpr std::size_t kEntryNameWidth = 19;
+
+// A count written as plain decimal digits (at most 9 of them).
+std::optional<int> countValue(std::string_view s) {
+  if (s.empty() || s.size() > 9) return std::nullopt;
+  int v = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return std::nullopt;
+    v = v * 10 + (c - '0');
+  }
+  return v;
+}
+
+bool holdsAny(std::string_view s, std::string_view chars) {
+  return s.find_first_of(chars) != std::string_view::npos;
+}
+
+std::string withoutBlanks(std::string_view s) {
+  std::string out;
+  for (char c : s)
+    if (c != ' ') out += c;
+  return out;
+}
+
+std::string questionMarker(int n) { return "[QUE" + std::to_string(n) + "]"; }
+
+// Whether `s` holds "[QUE" + digits + "]".
+bool holdsQuestionMarker(std::string_view s) {
+  for (std::size_t p = s.find("[QUE"); p != std::string_view::npos; p = s.find("[QUE", p + 1)) {
+    std::size_t q = p + 4;
+    while (q < s.size() && s[q] >= '0' && s[q] <= '9') ++q;
+    if (q > p + 4 && q < s.size() && s[q] == ']') return true;
+  }
+  return false;
+}
+
+bool holdsContentMarker(std::string_view s) {
+  return s.find(kDescrMarker) != std::string_view::npos ||
+         s.find(kResultMarker) != std::string_view::npos || holdsQuestionMarker(s);
+}
+
+// The text between the first two occurrences of `marker`.
+std::optional<std::string_view> between(std::string_view s, std::string_view marker) {
+  std::size_t a = s.find(marker);
+  if (a == std::string_view::npos) return std::nullopt;
+  a += marker.size();
+  std::size_t b = s.find(marker, a);
+  if (b == std::string_view::npos) return std::nullopt;
+  return s.substr(a, b - a);
+}
+
+// An in-memory container item: "~", the name padded to 19, the data.
+std::string memoryItem(std::string_view name, std::string_view data) {
+  return "~" + text::padRight(name, kEntryNameWidth) + std::string(data);
+}
+
+}  // namespace
+
+// ---- Container comment ----
+
+std::string makeCreator(Edition edition, const text::Date& projectDate) {
+  std::string s = std::string(frame::CNAMEAPP) + "=" + (edition == Edition::v61 ? "6.1" : "5.1") +
+                  "=" + std::string(frame::FORMATTEST);
+  if (edition == Edition::v61) s += "=" + text::formatDate(projectDate);
+  return s;
+}
+
+std::string creatorVersion(std::string_view creator) { return text::tokenAt(creator, 2, "="); }
+
+std::optional<std::string> formatComment(const TestComment& comment, Edition edition) {
+  if (comment.title.empty() || holdsAny(comment.title, ":!")) return std::nullopt;
+  if (comment.creator.empty() || holdsAny(comment.creator, ":!")) return std::nullopt;
+  std::string list;
+  for (const SectionDescriptor& s : comment.sections) {
+    std::string name = edition == Edition::v61 ? withoutBlanks(s.name) : s.name;
+    if (name.empty() || holdsAny(name, ":*!")) return std::nullopt;
+    list += std::to_string(s.number) + ":" + name + ":" + std::to_string(s.total) + ":" +
+            std::to_string(s.pick) + ":" + std::to_string(s.minutes) + "*";
+  }
+  return comment.title + ":" + comment.creator + "!!" + list;
+}
+
+std::optional<TestComment> parseComment(std::string_view comment, Edition edition) {
+  std::vector<std::string> parts = text::tokens(comment, "!");
+  if (parts.empty() || parts.size() > 2) return std::nullopt;
+  std::vector<std::string> head = text::tokens(parts[0], ":");
+  if (head.size() != 2) return std::nullopt;
+  TestComment out{head[0], head[1], {}};
+  std::string list = parts.size() == 2 ? parts[1] : std::string();
+  if (edition == Edition::v61) list = withoutBlanks(list);
+  for (const std::string& descriptor : text::tokens(list, "*")) {
+    std::vector<std::string> f = text::tokens(descriptor, ":");
+    if (f.size() != 5) return std::nullopt;
+    auto number = countValue(f[0]), total = countValue(f[2]), pick = countValue(f[3]),
+         minutes = countValue(f[4]);
+    if (!number || !total || !pick || !minutes) return std::nullopt;
+    out.sections.push_back({*number, f[1], *total, *pick, *minutes});
+  }
+  return out;
+}
+
+// ---- Question lines ----
+
+std::optional<std::string> formatQuestionLine(const QuestionLine& q) {
+  if (q.number < 0 || q.section < 0 || q.ordinal < 0) return std::nullopt;
+  if (kTypeLetters.find(q.type) == std::string_view::npos) return std::nullopt;
+  if (q.points.empty() || q.answer.empty()) return std::nullopt;
+  for (const std::string* f : {&q.points, &q.answer, &q.sound, &q.plan})
+    if (holdsAny(*f, "|\r\n")) return std::nullopt;
+  // Readers trim the padded fields, so their own blanks at the ends would be lost.
+  for (const std::string* f : {&q.points, &q.sound, &q.plan})
+    if (!f->empty() && (f->front() == ' ' || f->back() == ' ')) return std::nullopt;
+  return std::to_string(q.number) + "|" + std::to_string(q.section) + "|" + std::to_string(q.ordinal) +
+         "|" + q.points + " |" + std::string(1, q.type) + "|" + q.answer + "|" + q.sound + " |" +
+         q.plan + " |" + std::string(kCrLf);
+}
+
+std::optional<QuestionLine> parseQuestionLine(std::string_view line) {
+  std::vector<std::string> f = text::tokens(line, "|");
+  if (f.size() != 8) return std::nullopt;
+  auto number = countValue(f[0]), section = countValue(f[1]), ordinal = countValue(f[2]);
+  if (!number || !section || !ordinal) return std::nullopt;
+  std::string type = text::trimAll(f[4]);
+  if (type.size() > 1) return std::nullopt;
+  QuestionLine q;
+  q.number = *number;
+  q.section = *section;
+  q.ordinal = *ordinal;
+  q.points = text::trimAll(f[3]);
+  q.type = type.empty() ? ' ' : type[0];
+  q.answer = f[5];
+  q.sound = text::trimAll(f[6]);
+  q.plan = text::trimAll(f[7]);
+  return q;
+}
+
+std::optional<std::vector<QuestionLine>> parseQuestionLines(std::string_view text) {
+  // A plain split: quotes in an answer never join two lines.
+  std::vector<QuestionLine> lines;
+  for (const std::string& line : text::splitPlain(text, kCrLf)) {
+    if (line.empty()) continue;
+    std::optional<QuestionLine> q = parseQuestionLine(line);
+    if (!q) return std::nullopt;
+    lines.push_back(std::move(*q));
+  }
+  return lines;
+}
+
+// ---- Test content ----
+
+std::string_view styleBlock() {
+  return "<style type=\"text/css\">\r\n"
+         ".navhint  {cursor:pointer;  LINE-HEIGHT: 15px;  BACKGROUND-COLOR: tan; } \r\n"
+         ".navhint_ {cursor:pointer;  LINE-HEIGHT: 15px;  BACKGROUND-COLOR: red; } \r\n"
+         ".divh  { display: none; position: absolute; left: 10px;  top: 10px; border: 0 ; "
+         "background: antiquewhite; padding: 0px; width: 600; } \r\n"
+         "</style></head>\r\n";
+}
+
+std::string hintBlock(Edition edition, std::string_view hintHtml) {
+  const std::string_view word = "Подсказка"_w;
+  if (edition == Edition::v61)
+    return "<div class=\"divh\" id=\"Obv\"><table border=1 width=\"100%\" cellpadding=\"10\" "
+           "cellspacing=1><tr><td onclick=document.getElementById(\"Obv\").style.display=\"none\"; > "
+           "<u><b><font color=\"red\" size=1>" +
+           std::string(word) + "</font></b></u>" + std::string(hintHtml) +
+           " </td></tr></table></div>";
+  return "<div class=\"divhint\" id=\"obv\"><table border=1 width=\"100%\" cellpadding=\"10\" "
+         "cellspacing=1><tr><td onclick=document.getElementById(\"obv\").style.display=\"none\"; > "
+         "<p><u><b><font color=\"red\">" +
+         std::string(word) + "</b></u></font></p><pre>" + std::string(hintHtml) +
+         " </pre> </td></tr></table></div>";
+}
+
+std::optional<std::string> formatTestContent(const TestContent& content) {
+  if (holdsContentMarker(content.style) || holdsContentMarker(content.description) ||
+      holdsContentMarker(content.rule))
+    return std::nullopt;
+  std::string out = content.style;
+  out += std::string(kDescrMarker) + " " + content.description + std::string(kDescrMarker) + " ";
+  out += kCrLf;
+  for (const QuestionPage& q : content.questions) {
+    if (holdsContentMarker(q.html)) return std::nullopt;
+    const std::string marker = questionMarker(q.number);
+    out += marker + q.html + marker + std::string(kCrLf);
+  }
+  out += kCrLf;
+  out += std::string(kResultMarker) + content.rule + std::string(kResultMarker) + std::string(kCrLf);
+  return out;
+}
+
+std::optional<TestContent> parseTestContent(std::string_view text, const std::vector<int>& numbers) {
+  TestContent out;
+  std::size_t firstDescr = text.find(kDescrMarker);
+  if (firstDescr == std::string_view::npos) return std::nullopt;
+  out.style = text.substr(0, firstDescr);
+  std::optional<std::string_view> description = between(text, kDescrMarker);
+  if (!description) return std::nullopt;
+  // The opening marker is written with a blank after it.
+  if (!description->empty() && description->front() == ' ') description->remove_prefix(1);
+  out.description = *description;
+  for (int n : numbers) {
+    std::optional<std::string_view> html = between(text, questionMarker(n));
+    if (!html) return std::nullopt;
+    out.questions.push_back({n, std::string(*html)});
+  }
+  std::optional<std::string_view> rule = between(text, kResultMarker);
+  if (!rule) return std::nullopt;
+  out.rule = *rule;
+  return out;
+}
+
+// ---- The two compressed entries ----
+
+std::string packEntry(std::string plain, EntryMarkers markers, std::string& out,
+                      const Compressor& compress) {
+  out.clear();
+  for (int attempt = 0; attempt < kPackTries; ++attempt) {
+    std::string packed;
+    int rc = compress ? compress(plain, packed) : bz::compress(plain, packed);
+    if (rc != bz::kOk) return std::to_string(rc);
+    std::string masked = frame::MASKBINDATA(packed, markers.first, markers.second);
+    if (frame::UNMASKBINDATA(masked, markers.first, markers.second) == packed) {
+      out = std::move(masked);
+      return std::string(kArhOk);
+    }
+    // The stream holds a marker text by chance: a different text gives a
+    // different stream, and both entries read the same with a line end more.
+    plain += kCrLf;
+  }
+  return std::string(kTestMarkerClash);
+}
+
+std::optional<std::string> unpackEntry(std::string_view stored, EntryMarkers markers) {
+  std::string plain;
+  if (bz::decompress(frame::UNMASKBINDATA(stored, markers.first, markers.second), plain,
+                     kArhOutputCap) != bz::kOk)
+    return std::nullopt;
+  return plain;
+}
+
+// ---- Whole working test files ----
+
+std::string writeWorkingTest(const std::string& path, const WorkingTest& test, Edition edition) {
+  std::optional<std::string> comment = formatComment(test.comment, edition);
+  if (!comment) return std::string(kTestBadText);
+  if (test.questions.size() != test.content.questions.size()) return std::string(kTestBadText);
+  std::string lines;
+  for (std::size_t i = 0; i < test.questions.size(); ++i) {
+    if (test.questions[i].number != test.content.questions[i].number) return std::string(kTestBadText);
+    std::optional<std::string> line = formatQuestionLine(test.questions[i]);
+    if (!line) return std::string(kTestBadText);
+    lines += *line;
+  }
+  std::optional<std::string> content = formatTestContent(test.content);
+  if (!content) return std::string(kTestBadText);
+
+  std::string testd, testc;
+  std::string status = packEntry(std::move(lines), kQuestionsMarkers, testd);
+  if (status != kArhOk) return status;
+  status = packEntry(std::move(*content), kContentMarkers, testc);
+  if (status != kArhOk) return status;
+
+  std::vector<std::string> items = test.media;
+  items.push_back(memoryItem(kQuestionsEntry, testd));
+  items.push_back(memoryItem(kContentEntry, testc));
+  return CREATEARHFILE(path, items, false, *comment);
+}
+
+std::optional<WorkingTest> readWorkingTest(const std::string& path, Edition edition) {
+  bool ok = false;
+  WorkingTest test;
+  std::optional<TestComment> comment = parseComment(FILEFROMARH(path, &ok), edition);
+  if (!ok || !comment) return std::nullopt;
+  test.comment = std::move(*comment);
+  for (std::string& name : LISTFILEARH(path, &ok))
+    if (name != kQuestionsEntry && name != kContentEntry) test.media.push_back(std::move(name));
+  if (!ok) return std::nullopt;
+
+  std::string testd = STRFROMARH(path, kQuestionsEntry, false, &ok);
+  if (!ok) return std::nullopt;
+  std::string testc = STRFROMARH(path, kContentEntry, false, &ok);
+  if (!ok) return std::nullopt;
+  std::optional<std::string> lines = unpackEntry(testd, kQuestionsMarkers);
+  std::optional<std::string> content = unpackEntry(testc, kContentMarkers);
+  if (!lines || !content) return std::nullopt;
+
+  std::optional<std::vector<QuestionLine>> questions = parseQuestionLines(*lines);
+  if (!questions) return std::nullopt;
+  std::vector<int> numbers;
+  for (const QuestionLine& q : *questions) numbers.push_back(q.number);
+  std::optional<TestContent> parsed = parseTestContent(*content, numbers);
+  if (!parsed) return std::nullopt;
+  test.questions = std::move(*questions);
+  test.content = std::move(*parsed);
+  return test;
+}
+
+std::string extractMedia(const std::string& path, const std::string& folder) {
+  bool ok = false;
+  std::vector<std::string> names;
+  for (std::string& name : LISTFILEARH(path, &ok))
+    if (name != kQuestionsEntry && name != kContentEntry) names.push_back(std::move(name));
+  if (!ok) return std::string(kArhDamaged);
+  if (names.empty()) return std::string(kArhOk);
+  return FILEFROMARH(path, names, false, folder);
+}
+
+}  // namespace velmora::testfiles

@@ -1,0 +1,147 @@
+// The working test file: an archive container (written uncompressed) holding
+// the media files, the entry "testd" (question lines) and the entry "testc"
+// (test content), with the container comment. Every writer and reader of
+// these texts goes through this one module.
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/text/strings.h"
+
+namespace velmora::testfiles {
+
+// The two programs that build and read working test files differ in a few
+// points of the format (creator string, blanks in section names, hint block).
+enum class Edition { v61, v51 };
+
+// Status texts of writeWorkingTest besides the container's ("0", bzip2 codes,
+// kArh...):
+inline constexpr std::string_view kTestBadText = "-105";     // a text the format cannot carry
+inline constexpr std::string_view kTestMarkerClash = "-106"; // no compressed form survives escaping
+
+inline constexpr std::string_view kQuestionsEntry = "testd";
+inline constexpr std::string_view kContentEntry = "testc";
+
+// Marker texts standing for the bytes 0x1A and 0x00 in an entry.
+struct EntryMarkers {
+  std::string_view first;   // for 0x1A
+  std::string_view second;  // for 0x00
+};
+inline constexpr EntryMarkers kQuestionsMarkers{"%DATA", "%RND0"};
+inline constexpr EntryMarkers kContentMarkers{"%QUE0", "%TEST"};
+
+// ---- Container comment: title ":" creator "!!" descriptors, each + "*" ----
+
+struct SectionDescriptor {
+  int number = 0;
+  std::string name;
+  int total = 0;    // questions in the section
+  int pick = 0;     // questions to pick, 0 = every one
+  int minutes = 0;  // 0 = no time for the section
+  friend bool operator==(const SectionDescriptor&, const SectionDescriptor&) = default;
+};
+
+struct TestComment {
+  std::string title;
+  std::string creator;
+  std::vector<SectionDescriptor> sections;
+  friend bool operator==(const TestComment&, const TestComment&) = default;
+};
+
+// Application name "=" version "=" format identifier, and for edition 6.1
+// "=" the project file's date as dd.mm.yyyy.
+std::string makeCreator(Edition edition, const text::Date& projectDate = {});
+// The version field of a creator string (its second "="-separated field).
+std::string creatorVersion(std::string_view creator);
+
+// nullopt when the title is empty or holds ":" or "!", or a section name is
+// empty or holds ":", "*" or "!" (readers could not split them back).
+// Edition 6.1 removes every blank from the section list.
+std::optional<std::string> formatComment(const TestComment& comment, Edition edition = Edition::v61);
+// Splits at runs of "!", then ":" and "*"; edition 6.1 drops the blanks of
+// the section list first. nullopt for a comment of another shape.
+std::optional<TestComment> parseComment(std::string_view comment, Edition edition = Edition::v61);
+
+// ---- Question lines ----
+
+struct QuestionLine {
+  int number = 0;    // position in the project, from 1
+  int section = 0;
+  int ordinal = 0;   // position within its section, from 1
+  std::string points = "0";  // as written in the key ("5", "2.5")
+  char type = ' ';   // S N D R I P V Z, or a blank for a choice
+  std::string answer;
+  std::string sound;  // file name or ""
+  std::string plan;   // file name or ""
+  friend bool operator==(const QuestionLine&, const QuestionLine&) = default;
+};
+
+// The line with its CR LF; nullopt when a field would be empty where it must
+// not be, or holds "|", CR or LF, or the type letter is unknown.
+std::optional<std::string> formatQuestionLine(const QuestionLine& q);
+std::optional<QuestionLine> parseQuestionLine(std::string_view line);
+// All lines of "testd" (split at CR LF; empty lines are skipped).
+std::optional<std::vector<QuestionLine>> parseQuestionLines(std::string_view text);
+
+// ---- Test content ----
+
+struct QuestionPage {
+  int number = 0;
+  std::string html;
+  friend bool operator==(const QuestionPage&, const QuestionPage&) = default;
+};
+
+struct TestContent {
+  std::string style;  // the style block, ending "</style></head>" CR LF
+  std::string description;
+  std::vector<QuestionPage> questions;  // in question-line order
+  std::string rule;   // the grading rule
+  friend bool operator==(const TestContent&, const TestContent&) = default;
+};
+
+// Edition 6.1's style block.
+std::string_view styleBlock();
+// The hidden block that takes the place of a question's hint.
+std::string hintBlock(Edition edition, std::string_view hintHtml);
+
+// nullopt when a piece holds a marker text of the content.
+std::optional<std::string> formatTestContent(const TestContent& content);
+// Questions are taken for the given numbers; nullopt when a marker pair is missing.
+std::optional<TestContent> parseTestContent(std::string_view text, const std::vector<int>& numbers);
+
+// ---- The two compressed entries ----
+
+using Compressor = std::function<int(std::string_view, std::string&)>;
+
+// Compresses and escapes `plain`. When the escaped stream would not unescape
+// back to itself, CR LF is added to the plain text and it is compressed again
+// (a bounded number of times). Returns "0" or a failure status.
+std::string packEntry(std::string plain, EntryMarkers markers, std::string& out,
+                      const Compressor& compress = {});
+// Unescapes and decompresses; nullopt when the stream is damaged.
+std::optional<std::string> unpackEntry(std::string_view stored, EntryMarkers markers);
+
+// ---- Whole working test files ----
+
+struct WorkingTest {
+  TestComment comment;
+  // Writing: paths of the media files, in entry order. Reading: entry names.
+  std::vector<std::string> media;
+  std::vector<QuestionLine> questions;
+  TestContent content;
+  friend bool operator==(const WorkingTest&, const WorkingTest&) = default;
+};
+
+// "0" on success, else a failure status; an existing file is replaced only
+// by a complete one.
+std::string writeWorkingTest(const std::string& path, const WorkingTest& test,
+                             Edition edition = Edition::v61);
+// nullopt when the file is missing or damaged.
+std::optional<WorkingTest> readWorkingTest(const std::string& path, Edition edition = Edition::v61);
+// Extracts every entry but "testd" and "testc" into `folder`; "0" or a failure status.
+std::string extractMedia(const std::string& path, const std::string& folder);
+
+}  // namespace velmora::testfiles

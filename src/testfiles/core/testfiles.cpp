@@ -1,1 +1,0 @@
-// Test files, projects and the builder.

@@ -1,0 +1,92 @@
+#include "testing/core/attempts.h"
+
+#include "platform/text/literal.h"
+
+namespace velmora::testing {
+
+using namespace velmora::text::literals;
+
+ChoiceCheck checkChoice(std::string_view name, bool testChosen, const TestingSession& s) {
+  if (text::trimAll(name).empty()) return ChoiceCheck::NoName;
+  if (!testChosen) return ChoiceCheck::NoTest;
+  if (s.ASECTIONSEL.empty()) return ChoiceCheck::NoSection;
+  return ChoiceCheck::Complete;
+}
+
+std::string choiceMessage(ChoiceCheck c) {
+  switch (c) {
+    case ChoiceCheck::NoName: return std::string("Отсутствует Фамилия И О"_w);
+    case ChoiceCheck::NoTest: return std::string("Не выбран тест !"_w);
+    case ChoiceCheck::NoSection: return std::string("Не выбран раздел"_w);
+    case ChoiceCheck::Complete: break;
+  }
+  return "";
+}
+
+namespace {
+std::string cutToField(const dbf::Table& t, std::string_view field, std::string_view value) {
+  std::string v = text::trimAll(value);
+  int i = t.fieldIndex(field);
+  if (i >= 0) {
+    auto width = static_cast<std::size_t>(t.fields()[static_cast<std::size_t>(i)].width);
+    if (v.size() > width) v.resize(width);
+  }
+  return v;
+}
+}  // namespace
+
+StartCount countStart(dbf::Table& tstday, std::string_view rawName, std::string_view rawTitle,
+                      int limit, std::string_view compName, const text::Date& today) {
+  const std::string name = cutToField(tstday, "FIO_", rawName);
+  const std::string title = cutToField(tstday, "TEST_NAME", rawTitle);
+  StartCount result = StartCount::Counted;
+  bool found = tstday.locate([&](const dbf::Table& t) {
+    return t.fieldMatches("FIO_", name) && t.fieldMatches("TEST_NAME", title);
+  });
+  if (found) {
+    if (static_cast<int>(tstday.getNumber("TEST_REP")) >= limit) {
+      result = StartCount::LimitReached;
+    } else if (!tstday.lockCurrent()) {
+      result = StartCount::Busy;
+    } else {
+      // read again under the lock: another station may have counted meanwhile
+      int count = static_cast<int>(tstday.getNumber("TEST_REP"));
+      if (count >= limit) result = StartCount::LimitReached;
+      else tstday.setNumber("TEST_REP", count + 1);
+    }
+  } else if (!tstday.append()) {
+    result = StartCount::Busy;
+  } else {
+    tstday.set("FIO_", name);
+    tstday.set("TEST_NAME", title);
+    tstday.set("COMP_", compName);
+    tstday.setDate("DATE_", today);
+    tstday.setNumber("TEST_REP", 1);
+  }
+  tstday.commit();
+  tstday.unlock();
+  return result;
+}
+
+std::string startMessage(StartCount c, std::string_view title) {
+  switch (c) {
+    case StartCount::LimitReached:
+      return std::string("Вы выбрали все попытки на тест:"_w) + "\r\n" + std::string(title);
+    case StartCount::Busy: return std::string("Повторите..."_w);
+    case StartCount::Counted: break;
+  }
+  return "";
+}
+
+bool trimAttemptsToToday(dbf::Engine& engine, const std::string& file, const text::Date& today) {
+  const std::string alias = "TSTDAY_TRIM";
+  dbf::Table* t = engine.open(file, alias, false);
+  if (!t) return false;
+  t->evaluate([](dbf::Table& row) { row.deleteCurrent(); },
+              [&](const dbf::Table& row) { return !(row.getDate("DATE_") == today); });
+  bool ok = t->pack();
+  engine.close(alias);
+  return ok;
+}
+
+}  // namespace velmora::testing

@@ -1,0 +1,38 @@
+// The per-day limit of starts of one test by one person (table TSTDAY,
+// one row per name and title, trimmed to today's rows at start-up).
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "platform/dbf/dbf.h"
+#include "platform/text/strings.h"
+#include "testing/core/session.h"
+
+namespace velmora::testing {
+
+// Checking the choice before a start: what is missing, in this order.
+enum class ChoiceCheck { Complete, NoName, NoTest, NoSection };
+ChoiceCheck checkChoice(std::string_view name, bool testChosen, const TestingSession& s);
+std::string choiceMessage(ChoiceCheck c);  // "" for Complete
+
+enum class StartCount {
+  Counted,       // the start is counted; the run may go on
+  LimitReached,  // the limit of starts is reached today
+  Busy,          // the row lock or the append was refused
+};
+
+// Counts a start of `title` by `name` (both trimmed, then cut to the widths
+// of FIO_ and TEST_NAME so a long name finds the row it made): the first
+// row whose stored name and title begin with them gets one more start
+// under its record lock, unless it has reached `limit`; without a row a new
+// one is appended. Every lock is released before it returns.
+StartCount countStart(dbf::Table& tstday, std::string_view name, std::string_view title, int limit,
+                      std::string_view compName, const text::Date& today);
+// The message of a refused start ("" for Counted).
+std::string startMessage(StartCount c, std::string_view title);
+
+// Start-up trim: when the table can be opened exclusively, removes every
+// row not dated today and packs it. False when it could not be opened so.
+bool trimAttemptsToToday(dbf::Engine& engine, const std::string& file, const text::Date& today);
+
+}  // namespace velmora::testing

@@ -1,0 +1,31 @@
+// The choice before a run: the sections of the chosen test and the results
+// folder.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "testing/core/session.h"
+
+namespace velmora::testing {
+
+// The section part of a test's comment: descriptors at runs of "*", each
+// number : name : total : pick : minutes (runs of ":"); a pick of 0 takes
+// the total; blank descriptors are skipped; none chosen yet.
+std::vector<SectionRow> parseSections(std::string_view sectionPart);
+// The list line of a section in the chooser: number, three blanks, name.
+std::string sectionListLine(const SectionRow& row);
+
+// Takes the chosen rows of ASECTION (all of them when `chooseAll`, the one
+// row when there is only one) into ASECTIONSEL, sums TIMETEST and gives the
+// title line: the title + " (Раздел: " + each number and a blank + ")".
+std::string applySectionChoice(TestingSession& s, std::string_view title, bool chooseAll);
+
+// The prefix of a folder text: the drive ("C:") when it holds ":\", the
+// server part ("\\server") when it holds "\\", else "".
+std::string PREFPATH(std::string_view path);
+// The results folder: the stored program folder with its prefix replaced by
+// that of the running program's folder.
+std::string CREATEPATHREG(std::string_view storedPath, std::string_view programFolder);
+
+}  // namespace velmora::testing

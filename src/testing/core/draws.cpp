@@ -1,0 +1,37 @@
+#include "testing/core/draws.h"
+
+#include <algorithm>
+
+#include "platform/text/draw.h"
+#include "platform/text/literal.h"
+#include "platform/text/strings.h"
+
+namespace velmora::testing {
+
+using namespace velmora::text::literals;
+
+namespace {
+// `count` draws from the pool 1..n; each takes the i-th number still in the
+// pool, i by the rounding draw over the pool's size, and removes it.
+std::vector<int> drawFromPool(int n, int count) {
+  std::vector<int> pool(static_cast<std::size_t>(std::max(n, 0)));
+  for (int i = 0; i < n; ++i) pool[static_cast<std::size_t>(i)] = i + 1;
+  std::vector<int> out;
+  for (; count > 0 && !pool.empty(); --count) {
+    int i = text::draw(static_cast<int>(pool.size()));
+    out.push_back(pool[static_cast<std::size_t>(i - 1)]);
+    pool.erase(pool.begin() + (i - 1));
+  }
+  return out;
+}
+}  // namespace
+
+std::vector<int> drawPermutation(int n) { return drawFromPool(n, n); }
+
+std::vector<int> drawDropped(int total, int pick) { return drawFromPool(total, total - pick); }
+
+std::string SHOW_Q(int shownNumber) {
+  return "    " + std::string("Вопрос"_w) + " " + text::padLeft(std::to_string(shownNumber), 4);
+}
+
+}  // namespace velmora::testing

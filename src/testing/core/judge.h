@@ -1,0 +1,63 @@
+// Judging an answer (the answer button): the answer given is formed from
+// what the control of the open question holds and compared with the key by
+// the rules of the question's kind.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/text/strings.h"
+#include "testing/core/answer_keys.h"
+#include "testing/core/session.h"
+
+namespace velmora::testing {
+
+// What the answer control of the open question holds when the button is
+// pressed. The window fills the member of the question's kind; choice
+// positions and the plan marker come from the session (ABUTOT, ARCZONA).
+struct AnswerEntry {
+  std::string text;               // S, and Z in a text box: the typed text
+  double number = 0;              // N, and Z in a number box: the entered number
+  std::optional<text::Date> date; // D: the entered date, none when empty
+  std::vector<std::string> tileCaptions;  // R, I: captions of tiles 1..9
+  int listPosition = 0;           // V: 1-based position chosen in the list
+  std::string listItem;           // V: the chosen item's text
+};
+
+enum class Refusal {
+  None,
+  NoEntry,   // "Вы не ввели ответ !"
+  NoChoice,  // "Вы не выбрали ответ !"
+  NoMarker,  // "Не установлен маркер!"
+};
+// The message shown for a refusal ("" for None).
+std::string refusalMessage(Refusal r);
+
+struct Verdict {
+  Refusal refusal = Refusal::None;  // not None: nothing is recorded, the question stays open
+  bool right = false;
+  std::string given;                // the answer given, as joined into FACT_ANS
+};
+
+// Judges the open question (its A_TYPE and A_TRUE) against the entry.
+Verdict judgeAnswer(const TestingSession& s, std::string_view aType, std::string_view aTrue,
+                    const AnswerEntry& entry);
+
+// The number typed into a number entry; a decimal comma counts as a point.
+double enteredNumber(std::string_view typed);
+// The entered number as the given answer: decimal with the mask's decimals.
+std::string numberGiven(double value, std::string_view mask);
+
+// FACT_ANS after one more answer: the answer alone into a blank field, else
+// the stored text without trailing blanks, "-" and the answer; cut to 150.
+inline constexpr std::size_t kFactAnsWidth = 150;
+std::string joinFactAns(std::string_view stored, std::string_view given);
+
+// The question's text as recorded (Q_TXT) from the plain text of the shown
+// page: cut before the hint block's title, the hint button's caption
+// removed, trailing control characters dropped; cut to 800.
+inline constexpr std::size_t kQuestionTextWidth = 800;
+std::string recordedQuestionText(std::string_view pageText);
+
+}  // namespace velmora::testing

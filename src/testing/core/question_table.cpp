@@ -1,0 +1,175 @@
+#include "testing/core/question_table.h"
+
+#include "platform/text/strings.h"
+#include "testing/core/draws.h"
+
+namespace velmora::testing {
+
+const std::vector<dbf::FieldDef>& questionTableFields() {
+  // Media names are as wide as a file name the builder writes may be.
+  static const std::vector<dbf::FieldDef> fields = {
+      {"Q_NUM", 'N', 4, 0},      {"Q_SECT", 'N', 2, 0},     {"Q_NUMSECT", 'N', 4, 0},
+      {"Q_BALL", 'N', 3, 0},     {"A_TYPE", 'C', 1, 0},     {"A_TRUE", 'C', 1000, 0},
+      {"F_WAVE", 'C', 100, 0},   {"F_PLAN", 'C', 100, 0},   {"SELECT_", 'N', 1, 0},
+      {"N_RND", 'N', 4, 0},      {"TYPE_OTVET", 'N', 1, 0}, {"TIMER_Q", 'N', 4, 0},
+      {"FACT_ANS", 'C', 150, 0}, {"ATT_Q", 'N', 1, 0},      {"SHOW_Q", 'C', 15, 0},
+      {"Q_TXT", 'C', 800, 0},
+  };
+  return fields;
+}
+
+dbf::Table* CREATEDBFTESTMEM(dbf::Engine& engine) {
+  engine.close(kQuestionTableAlias);
+  if (!engine.create(kQuestionTableFile, questionTableFields())) return nullptr;
+  return engine.open(kQuestionTableFile, kQuestionTableAlias, false);
+}
+
+bool fillQuestionTable(dbf::Table& test, const std::vector<QuestionLine>& lines) {
+  for (const auto& q : lines) {
+    if (!test.append()) return false;
+    test.setNumber("Q_NUM", q.number);
+    test.setNumber("Q_SECT", q.section);
+    test.setNumber("Q_NUMSECT", q.ordinal);
+    test.setNumber("Q_BALL", q.points);
+    test.set("A_TYPE", q.type);
+    test.set("A_TRUE", q.key);
+    test.set("F_WAVE", q.sound);
+    test.set("F_PLAN", q.plan);
+    test.setNumber("SELECT_", 1);
+    test.setNumber("N_RND", 0);
+    test.setNumber("TYPE_OTVET", 0);
+    test.setNumber("TIMER_Q", 0);
+    test.setNumber("ATT_Q", 0);
+  }
+  test.unlock();
+  return true;
+}
+
+void filterSections(dbf::Table& test, const std::vector<SectionRow>& chosen) {
+  test.evaluate([](dbf::Table& t) { t.deleteCurrent(); },
+                [&](const dbf::Table& t) {
+                  int sect = static_cast<int>(t.getNumber("Q_SECT"));
+                  for (const auto& s : chosen)
+                    if (s.number == sect) return false;
+                  return true;
+                });
+}
+
+namespace {
+bool locateQuestion(dbf::Table& test, int section, int ordinal) {
+  return test.locate([&](const dbf::Table& t) {
+    return static_cast<int>(t.getNumber("Q_NUMSECT")) == ordinal &&
+           static_cast<int>(t.getNumber("Q_SECT")) == section;
+  });
+}
+}  // namespace
+
+void drawOrderAndSelection(dbf::Table& test, const std::vector<SectionRow>& chosen, int qSel) {
+  for (const auto& s : chosen) {
+    auto order = drawPermutation(s.total);
+    for (std::size_t k = 0; k < order.size(); ++k)
+      if (locateQuestion(test, s.number, order[k])) test.setNumber("N_RND", static_cast<double>(k + 1));
+    if (qSel != 2) continue;
+    for (int q : drawDropped(s.total, s.pick))
+      if (locateQuestion(test, s.number, q)) test.deleteCurrent();
+  }
+}
+
+int numberQuestions(dbf::Table& test, int qMix) {
+  test.setOrder(qMix > 1 ? "N_RND" : "");
+  int count = 0;
+  for (test.top(); !test.eof(); test.skip()) {
+    ++count;
+    int shown = qMix == 2 ? count : static_cast<int>(test.getNumber("Q_NUM"));
+    test.set("SHOW_Q", qMix >= 1 && qMix <= 3 ? SHOW_Q(shown) : std::string());
+  }
+  test.top();
+  return count;
+}
+
+bool canOpenQuestion(const dbf::Table& test, int qRep) {
+  if (static_cast<int>(test.getNumber("TYPE_OTVET")) == 0) return true;
+  return static_cast<int>(test.getNumber("ATT_Q")) < qRep;
+}
+
+void tickQuestionTimer(dbf::Table& test) {
+  test.setNumber("TIMER_Q", nextQuestionSeconds(static_cast<int>(test.getNumber("TIMER_Q"))));
+}
+
+void recordAnswer(dbf::Table& test, const Verdict& v, std::string_view questionText) {
+  test.setNumber("TYPE_OTVET", v.right ? 2 : 1);
+  test.setNumber("ATT_Q", test.getNumber("ATT_Q") + 1);
+  test.set("FACT_ANS", joinFactAns(test.get("FACT_ANS"), v.given));
+  test.set("Q_TXT", questionText.substr(0, kQuestionTextWidth));
+}
+
+RunCounts countRun(dbf::Table& test) {
+  RunCounts c;
+  uint32_t keep = test.recno();
+  test.evaluate([&](dbf::Table& t) {
+    switch (static_cast<int>(t.getNumber("TYPE_OTVET"))) {
+      case 0: ++c.unanswered; break;
+      case 1: ++c.wrong; break;
+      case 2:
+        ++c.right;
+        c.points += static_cast<int>(t.getNumber("Q_BALL"));
+        break;
+      default: break;
+    }
+  });
+  test.go(keep);
+  return c;
+}
+
+bool attemptsLeft(dbf::Table& test, int qRep) {
+  bool any = false;
+  uint32_t keep = test.recno();
+  test.evaluate([&](dbf::Table&) { any = true; }, [&](const dbf::Table& t) {
+    return static_cast<int>(t.getNumber("TYPE_OTVET")) != 0 &&
+           static_cast<int>(t.getNumber("ATT_Q")) < qRep;
+  });
+  test.go(keep);
+  return any;
+}
+
+uint32_t firstUnanswered(dbf::Table& test) {
+  uint32_t keep = test.recno();
+  uint32_t found = 0;
+  for (test.top(); !test.eof(); test.skip()) {
+    if (static_cast<int>(test.getNumber("TYPE_OTVET")) == 0) {
+      found = test.recno();
+      break;
+    }
+  }
+  test.go(keep);
+  return found;
+}
+
+Statistics STATIS(TestingSession& s, dbf::Table& test, int qRep) {
+  RunCounts c = countRun(test);
+  Statistics st;
+  st.right = c.right;
+  st.wrong = c.wrong;
+  st.left = s.KOLQUETEST - c.right - c.wrong;
+  if (st.left > 0) return st;
+  s.LALLQUE = true;
+  st.state = attemptsLeft(test, qRep) ? RunState::AllAnsweredMore : RunState::AllAnswered;
+  return st;
+}
+
+std::string statisticsCaption(std::string_view label, int count, int total) {
+  double share = total > 0 ? 100.0 * count / total : 0.0;
+  return std::string(label) + text::padLeft(std::to_string(count), 4) + " (" +
+         text::formatNumber(share, 5, 1) + "%)";
+}
+
+Rgb rowColour(int qInd, int typeOtvet) {
+  int i = typeOtvet < 0 || typeOtvet > 2 ? 0 : typeOtvet;
+  static const Rgb marked[3] = {{0, 0, 0}, {196, 196, 196}, {196, 196, 196}};
+  static const Rgb judged[3] = {{0, 0, 128}, {255, 164, 164}, {128, 196, 128}};
+  if (qInd == 2) return marked[i];
+  if (qInd == 3) return judged[i];
+  return {0, 0, 200};
+}
+
+}  // namespace velmora::testing

@@ -1,0 +1,115 @@
+#include "testing/core/attempts.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/text/literal.h"
+#include "testfiles/core/temp_dir.h"
+
+using namespace velmora;
+using namespace velmora::testing;
+using namespace velmora::text::literals;
+
+namespace {
+
+const text::Date kToday{2024, 5, 14};
+
+struct Fixture {
+  testsupport::TempDir dir;
+  std::string file = dir / "TSTDAY.dbf";
+  dbf::Engine engine;
+  dbf::Table* t = nullptr;
+  Fixture() {
+    EXPECT_TRUE(engine.create(file, {{"FIO_", 'C', 20}, {"TEST_NAME", 'C', 30}, {"COMP_", 'C', 20},
+                                     {"DATE_", 'D', 8}, {"TEST_REP", 'N', 2}}));
+    t = engine.open(file, "TSTDAY", true);
+    EXPECT_NE(t, nullptr);
+  }
+  StartCount start(const std::string& name, const std::string& title, int limit) {
+    return countStart(*t, name, title, limit, "PC1", kToday);
+  }
+};
+
+TEST(Attempts, LimitPerNameAndTitle) {
+  for (int limit : {1, 3}) {
+    Fixture f;
+    for (int i = 1; i <= limit; ++i) EXPECT_EQ(f.start(" Ivanov I.I. ", "Algebra", limit), StartCount::Counted);
+    EXPECT_EQ(f.start("Ivanov I.I.", "Algebra", limit), StartCount::LimitReached);
+    EXPECT_EQ(f.start("Petrov", "Algebra", limit), StartCount::Counted);
+    EXPECT_EQ(f.t->visibleCount(), 2u);
+  }
+}
+
+TEST(Attempts, NewRowHoldsNameTitleStationDayAndOneStart) {
+  Fixture f;
+  EXPECT_EQ(f.start("Ivanov", "Algebra", 2), StartCount::Counted);
+  f.t->top();
+  EXPECT_EQ(f.t->getTrim("FIO_"), "Ivanov");
+  EXPECT_EQ(f.t->getTrim("TEST_NAME"), "Algebra");
+  EXPECT_EQ(f.t->getTrim("COMP_"), "PC1");
+  EXPECT_EQ(f.t->getDate("DATE_"), kToday);
+  EXPECT_EQ(f.t->getNumber("TEST_REP"), 1);
+}
+
+TEST(Attempts, PrefixOfAStoredNameOrTitleSharesItsCount) {
+  Fixture f;
+  EXPECT_EQ(f.start("Ivanov I.I.", "Algebra 2", 1), StartCount::Counted);
+  EXPECT_EQ(f.start("Ivanov", "Algebra 2", 1), StartCount::LimitReached);
+  EXPECT_EQ(f.start("Ivanov I.I.", "Algebra", 1), StartCount::LimitReached);
+}
+
+TEST(Attempts, NameAndTitleLongerThanTheirFieldsFindTheirRow) {
+  Fixture f;
+  const std::string name = "Konstantinopolsky Konstantin K.";  // 31 characters, field 20
+  const std::string title = std::string(40, 'T');
+  EXPECT_EQ(f.start(name, title, 2), StartCount::Counted);
+  EXPECT_EQ(f.start(name, title, 2), StartCount::Counted);
+  EXPECT_EQ(f.start(name, title, 2), StartCount::LimitReached);
+  EXPECT_EQ(f.t->visibleCount(), 1u);
+}
+
+TEST(Attempts, LockedRowIsBusyAndNothingChanges) {
+  Fixture f;
+  EXPECT_EQ(f.start("Ivanov", "Algebra", 3), StartCount::Counted);
+  dbf::Engine other;
+  dbf::Table* o = other.open(f.file, "TSTDAY", true);
+  ASSERT_NE(o, nullptr);
+  o->top();
+  ASSERT_TRUE(o->lockCurrent());
+  EXPECT_EQ(f.start("Ivanov", "Algebra", 3), StartCount::Busy);
+  o->unlock();
+  f.t->top();
+  EXPECT_EQ(f.t->getNumber("TEST_REP"), 1);
+  EXPECT_EQ(startMessage(StartCount::Busy, ""), std::string("Повторите..."_w));
+  EXPECT_EQ(startMessage(StartCount::LimitReached, "Algebra"),
+            std::string("Вы выбрали все попытки на тест:"_w) + "\r\nAlgebra");
+}
+
+TEST(Attempts, StartUpTrimKeepsTodayAndNeedsExclusiveUse) {
+  Fixture f;
+  EXPECT_EQ(countStart(*f.t, "Old", "Algebra", 1, "PC1", {2024, 5, 13}), StartCount::Counted);
+  EXPECT_EQ(f.start("New", "Algebra", 1), StartCount::Counted);
+  // rows of an earlier day still count while the trim could not run
+  EXPECT_EQ(f.start("Old", "Algebra", 1), StartCount::LimitReached);
+  EXPECT_FALSE(trimAttemptsToToday(f.engine, f.file, kToday));  // held shared by this station
+  f.engine.closeAll();
+  dbf::Engine startup;
+  EXPECT_TRUE(trimAttemptsToToday(startup, f.file, kToday));
+  dbf::Table* t = startup.open(f.file, "TSTDAY", true);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->recordCount(), 1u);
+  t->top();
+  EXPECT_EQ(t->getTrim("FIO_"), "New");
+  EXPECT_EQ(countStart(*t, "Old", "Algebra", 1, "PC1", kToday), StartCount::Counted);
+}
+
+TEST(Attempts, ChoiceIsCheckedNameFirst) {
+  TestingSession s;
+  EXPECT_EQ(checkChoice("  ", false, s), ChoiceCheck::NoName);
+  EXPECT_EQ(checkChoice("Ivanov", false, s), ChoiceCheck::NoTest);
+  EXPECT_EQ(checkChoice("Ivanov", true, s), ChoiceCheck::NoSection);
+  s.ASECTIONSEL = {{1, "A", 3, 3, 0, true}};
+  EXPECT_EQ(checkChoice("Ivanov", true, s), ChoiceCheck::Complete);
+  EXPECT_EQ(choiceMessage(ChoiceCheck::NoName), std::string("Отсутствует Фамилия И О"_w));
+}
+
+}  // namespace

@@ -1,0 +1,55 @@
+#include "testing/core/choice.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/text/literal.h"
+
+using namespace velmora::testing;
+using namespace velmora::text::literals;
+
+namespace {
+
+TEST(Choice, SectionDescriptors) {
+  auto rows = parseSections("1:Intro:5:3:10**2:Main:10:0:15*  *");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0], (SectionRow{1, "Intro", 5, 3, 10, false}));
+  EXPECT_EQ(rows[1], (SectionRow{2, "Main", 10, 10, 15, false}));
+  EXPECT_EQ(sectionListLine(rows[1]), "2   Main");
+  EXPECT_TRUE(parseSections("").empty());
+}
+
+TEST(Choice, ChosenSectionsTimeAndTitleLine) {
+  TestingSession s;
+  s.ASECTION = parseSections("1:A:3:0:10*2:B:3:0:15*3:C:3:0:20*");
+  s.ASECTION[0].chosen = s.ASECTION[2].chosen = true;
+  EXPECT_EQ(applySectionChoice(s, "Algebra", false), "Algebra" + std::string(" (Раздел: "_w) + "1 3 )");
+  EXPECT_EQ(s.TIMETEST, 30);
+  EXPECT_EQ(s.ASECTIONSEL.size(), 2u);
+  applySectionChoice(s, "Algebra", true);
+  EXPECT_EQ(s.TIMETEST, 45);
+  // one section is chosen without asking; none chosen leaves the choice empty
+  s.ASECTION = parseSections("4:D:3:0:5*");
+  applySectionChoice(s, "T", false);
+  EXPECT_EQ(s.ASECTIONSEL.size(), 1u);
+  s.ASECTION = parseSections("1:A:3:0:10*2:B:3:0:15*");
+  applySectionChoice(s, "T", false);
+  EXPECT_TRUE(s.ASECTIONSEL.empty());
+}
+
+TEST(Choice, ResultsFolderFollowsTheProgramsDriveOrServer) {
+  const struct {
+    const char* stored;
+    const char* program;
+    const char* folder;
+  } cases[] = {
+      {" D:\\VR\\ ", "C:\\PRG\\", "C:\\VR\\"},
+      {"\\\\srv1\\share\\VR\\", "\\\\srv2\\share\\PRG\\", "\\\\srv2\\share\\VR\\"},
+      {"C:\\VR\\", "C:\\PRG\\", "C:\\VR\\"},
+      {"/opt/vr/", "C:\\PRG\\", "/opt/vr/"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CREATEPATHREG(c.stored, c.program), c.folder) << c.stored;
+  EXPECT_EQ(PREFPATH("\\\\srv\\a\\b"), "\\\\srv");
+  EXPECT_EQ(PREFPATH("relative"), "");
+}
+
+}  // namespace
