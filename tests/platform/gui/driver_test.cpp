@@ -255,3 +255,22 @@ TEST(Sound, MissingFileIsNotPlayed) {
   EXPECT_FALSE(playSound("/nonexistent/sound.wav"));
   EXPECT_FALSE(soundPlaying());
 }
+
+// A handler that releases its own window and then runs a box: the window's
+// record goes while the handler still runs, and nothing of it is used again.
+TEST(Driver, HandlerOutlivesTheWindowItReleased) {
+  TestDriver d;
+  std::string after;
+  Window& w = defineWindow({.name = "WinTest"});
+  w.add({.name = "btnEnd", .kind = Kind::Button, .width = 50, .height = 20, .caption = "End",
+         .on = {.click = [&after, text = std::string("still here")] {
+           findWindow("WinTest")->release();
+           askBox("done");
+           after = text;
+         }}});
+  d.answer("WinMsg", 1);
+  ASSERT_TRUE(d.press("WinTest", "btnEnd"));
+  processEvents();
+  EXPECT_EQ(after, "still here");
+  EXPECT_EQ(openWindows(), std::vector<std::string>{});
+}
