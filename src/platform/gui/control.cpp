@@ -868,7 +868,7 @@ bool Control::set(const std::string& property, const std::string& v) {
   else if (p == "fontbold") { Font f = d_->desc.font; f.bold = n != 0; setFont(f); }
   else if (p == "forecolor") { auto c = parseColor(v); if (!c) return false; setColors(c, d_->desc.back); }
   else if (p == "backcolor") { auto c = parseColor(v); if (!c) return false; setColors(d_->desc.fore, c); }
-  else if (p == "items") setItems(text::splitPlain(v, "\r\n"));
+  else if (p == "items") setItems(v.empty() ? std::vector<std::string>{} : text::splitPlain(v, "\r\n"));
   else if (p == "cargo") d_->desc.cargo = v;
   else if (p == "picture") setPicture(v);
   else if (p == "interval") { d_->desc.interval = n; if (d_->timerOn) timerStart(*d_); }
