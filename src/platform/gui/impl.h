@@ -1,0 +1,119 @@
+// Inside of the gui layer: the records behind Window and Control handles.
+#pragma once
+#include <QColor>
+#include <QEventLoop>
+#include <QPixmap>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/gui/types.h"
+#include "platform/gui/window.h"
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QAbstractTableModel;
+
+namespace velmora::gui {
+
+// Runs a handler from a copy, so the handler may release the window (and
+// with it the record holding the original) while it runs.
+inline void runHandler(const Handler& h) {
+  if (Handler copy = h) copy();
+}
+
+struct ControlImpl {
+  ControlDesc desc;
+  // Context of every connection and the event filter of the control: it
+  // goes with the record, so a widget outliving its record calls nothing.
+  std::unique_ptr<QObject> guard;
+  WindowImpl* win = nullptr;
+  QPointer<QWidget> widget;          // the control itself (none for a timer)
+  std::unique_ptr<Control> handle;
+  // Timer state.
+  bool timerOn = false;
+  int elapsed = 0;                   // manual mode: ms since the last firing
+  QPointer<QTimer> qtimer;
+  // Menus attached to the control (context menu, tool drop-downs).
+  std::vector<MenuItem> contextMenu;
+  std::map<std::string, QPointer<QAction>> actions;
+  QAbstractTableModel* browseModel = nullptr;
+  std::vector<QPointer<QWidget>> pages;  // tab pages
+  QWidget* innerFocus() const;       // the widget that takes keys and focus
+};
+
+struct HotKey {
+  int key, modifiers;
+  Handler action;
+};
+
+class WindowWidget;
+
+struct WindowImpl {
+  WindowDesc desc;
+  QPointer<WindowWidget> widget;
+  QPointer<QWidget> client;          // holds the controls, below a menu bar
+  std::unique_ptr<Window> handle;
+  std::vector<std::unique_ptr<ControlImpl>> controls;  // in the order added
+  std::vector<HotKey> hotKeys;
+  std::map<std::string, QPointer<QAction>> menuActions;
+  QMenuBar* menuBar = nullptr;
+  QEventLoop* loop = nullptr;        // while run() is in progress
+  int result = 0;
+  bool initDone = false;
+  bool released = false;
+  bool running = false;              // inside run()
+
+  ControlImpl* find(const std::string& name) const;
+  QWidget* parentFor(const ControlDesc& d) const;
+};
+
+// The window widget: paints its background, routes closing to the record.
+class WindowWidget : public QWidget {
+ public:
+  explicit WindowWidget(WindowImpl* w);
+  WindowImpl* rec;
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+};
+
+// Window record for a widget anywhere inside one of our windows.
+WindowImpl* windowOf(QWidget* w);
+
+QColor qcolor(Color c);
+Color fromQColor(const QColor& c);
+QFont qfont(const Font& f, const QFont& base);
+QPixmap loadPicture(const std::string& name);
+Qt::CursorShape qcursor(Cursor c);
+
+// Builds the widget of a control; defined in control.cpp.
+void buildControl(ControlImpl& c);
+// Menus: builds a QMenu from items, registering named actions in `actions`.
+QMenu* buildMenu(const std::vector<MenuItem>& items, QWidget* parent,
+                 std::map<std::string, QPointer<QAction>>& actions);
+// Timers: defined in timers.cpp.
+void timerStart(ControlImpl& c);
+void timerStop(ControlImpl& c);
+void advanceAllTimers(int ms);
+
+// Answers for windows run by the test driver (test_driver.cpp).
+namespace detail {
+struct Answer {
+  std::string window;
+  int result = 0;
+  std::function<void(Window&)> action;
+  std::optional<std::string> text;  // for the file dialog
+};
+bool driverActive();
+// The next answer when it is for `window`; records a fault otherwise.
+std::optional<Answer> takeAnswer(const std::string& window);
+}  // namespace detail
+
+}  // namespace velmora::gui

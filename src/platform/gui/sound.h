@@ -1,0 +1,12 @@
+// A small sound player (WAV, MP3 where the system's decoders have it).
+#pragma once
+#include <string>
+
+namespace velmora::gui {
+
+// Starts playing the file; false when it cannot be played here.
+bool playSound(const std::string& path);
+void stopSound();
+bool soundPlaying();
+
+}  // namespace velmora::gui

@@ -1,0 +1,222 @@
+#include "platform/gui/test_driver.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <deque>
+
+#include "platform/gui/impl.h"
+#include "platform/gui/qtext.h"
+
+namespace velmora::gui {
+namespace {
+
+struct DriverState {
+  bool active = false;
+  std::deque<detail::Answer> answers;
+  std::vector<std::string> faults;
+};
+
+DriverState& state() {
+  static DriverState s;
+  return s;
+}
+
+ControlImpl* usable(const std::string& window, const std::string& control) {
+  Control* c = findControl(window, control);
+  if (!c || !c->widget()) return nullptr;
+  ControlImpl* d = c->impl();
+  if (!d->widget->isEnabled() || !d->widget->isVisibleTo(d->win->widget)) return nullptr;
+  return d;
+}
+
+void sendKey(QWidget* target, int k, int mods, const QString& text) {
+  auto m = Qt::KeyboardModifiers(mods);
+  QKeyEvent press(QEvent::KeyPress, k, m, text);
+  QApplication::sendEvent(target, &press);
+  QKeyEvent release(QEvent::KeyRelease, k, m, text);
+  QApplication::sendEvent(target, &release);
+}
+
+QWidget* keyTarget(ControlImpl* c) {
+  QWidget* w = c->innerFocus();
+  if (auto* cb = qobject_cast<QComboBox*>(w); cb && cb->lineEdit()) return cb->lineEdit();
+  return w;
+}
+
+}  // namespace
+
+namespace detail {
+
+bool driverActive() { return state().active; }
+
+std::optional<Answer> takeAnswer(const std::string& window) {
+  DriverState& s = state();
+  if (!s.active) return std::nullopt;
+  if (s.answers.empty()) {
+    s.faults.push_back("window " + window + " ran without an answer");
+    return std::nullopt;
+  }
+  if (s.answers.front().window != window) {
+    s.faults.push_back("window " + window + " ran while an answer waits for " + s.answers.front().window);
+    return std::nullopt;
+  }
+  Answer a = std::move(s.answers.front());
+  s.answers.pop_front();
+  return a;
+}
+
+}  // namespace detail
+
+TestDriver::TestDriver() {
+  ensureApplication();
+  state() = DriverState{};
+  state().active = true;
+  setManualTimers(true);
+}
+
+TestDriver::~TestDriver() {
+  for (const std::string& w : openWindows())
+    if (Window* win = findWindow(w)) win->release();
+  processEvents();
+  state() = DriverState{};
+  setManualTimers(false);
+}
+
+bool TestDriver::focus(const std::string& window, const std::string& control) {
+  ControlImpl* c = usable(window, control);
+  if (!c) return false;
+  c->win->handle->activate();
+  c->handle->setFocus();
+  return true;
+}
+
+bool TestDriver::press(const std::string& window, const std::string& control) {
+  ControlImpl* c = usable(window, control);
+  if (!c) return false;
+  if (c->widget->focusPolicy() != Qt::NoFocus) focus(window, control);
+  if (auto* b = qobject_cast<QAbstractButton*>(c->widget.data())) {
+    b->click();
+  } else if (c->desc.on.click) {
+    Handler h = c->desc.on.click;
+    h();
+  }
+  return true;
+}
+
+bool TestDriver::dblclick(const std::string& window, const std::string& control) {
+  ControlImpl* c = usable(window, control);
+  if (!c) return false;
+  focus(window, control);
+  if (c->desc.on.dblclick) {
+    Handler h = c->desc.on.dblclick;
+    h();
+  }
+  return true;
+}
+
+bool TestDriver::type(const std::string& window, const std::string& control, const std::string& text) {
+  ControlImpl* c = usable(window, control);
+  if (!c) return false;
+  focus(window, control);
+  QWidget* target = keyTarget(c);
+  for (QChar ch : qs(text)) {
+    int k = ch.toUpper().unicode();
+    if (ch == '\n') k = key::Return;
+    sendKey(target, k, 0, QString(ch));
+  }
+  return true;
+}
+
+bool TestDriver::choose(const std::string& window, const std::string& control, int item) {
+  ControlImpl* c = usable(window, control);
+  if (!c) return false;
+  focus(window, control);
+  int count = c->desc.kind == Kind::RadioGroup || c->desc.kind == Kind::Tabs ? int(c->desc.items.size())
+                                                                            : c->handle->rowCount();
+  if (item < 1 || item > count) return false;
+  c->handle->setNumber(item);
+  if (c->desc.kind == Kind::RadioGroup && c->desc.on.click) {
+    Handler h = c->desc.on.click;
+    h();
+  }
+  return true;
+}
+
+bool TestDriver::choose(const std::string& window, const std::string& control, const std::string& itemText) {
+  ControlImpl* c = usable(window, control);
+  if (!c) return false;
+  std::vector<std::string> items = c->handle->items();
+  for (size_t i = 0; i < items.size(); ++i)
+    if (items[i] == itemText) return choose(window, control, int(i) + 1);
+  return false;
+}
+
+bool TestDriver::chooseMenu(const std::string& window, const std::string& item) {
+  Window* w = findWindow(window);
+  if (!w) return false;
+  QPointer<QAction> a;
+  if (auto it = w->impl()->menuActions.find(item); it != w->impl()->menuActions.end()) a = it->second;
+  for (auto& c : w->impl()->controls)
+    if (auto it = c->actions.find(item); !a && it != c->actions.end()) a = it->second;
+  if (!a || !a->isEnabled()) return false;
+  a->trigger();
+  return true;
+}
+
+bool TestDriver::key(const std::string& window, int k, int modifiers, const std::string& control) {
+  Window* w = findWindow(window);
+  if (!w || !w->widget()) return false;
+  QWidget* target = w->widget();
+  if (!control.empty()) {
+    ControlImpl* c = usable(window, control);
+    if (!c) return false;
+    focus(window, control);
+    target = keyTarget(c);
+  } else if (QWidget* f = QApplication::focusWidget(); f && f->window() == w->widget()) {
+    target = f;
+  }
+  QString text;
+  if (k >= 0x20 && k < 0x7F && !(modifiers & (key::Ctrl | key::Alt)))
+    text = QString(QChar(k)).toLower();
+  sendKey(target, k, modifiers, text);
+  return true;
+}
+
+bool TestDriver::closeByUser(const std::string& window) {
+  Window* w = findWindow(window);
+  if (!w || !w->widget()) return false;
+  w->widget()->close();
+  return true;
+}
+
+std::string TestDriver::read(const std::string& window, const std::string& control,
+                             const std::string& property) const {
+  Control* c = findControl(window, control);
+  return c ? c->get(property) : "";
+}
+
+void TestDriver::answer(const std::string& window, int result) {
+  state().answers.push_back({window, result, nullptr, std::nullopt});
+}
+
+void TestDriver::answer(const std::string& window, std::function<void(Window&)> action, int result) {
+  state().answers.push_back({window, result, std::move(action), std::nullopt});
+}
+
+void TestDriver::answerFile(std::optional<std::string> path) {
+  state().answers.push_back({"FileOpen", path ? 1 : 0, nullptr, std::move(path)});
+}
+
+size_t TestDriver::pendingAnswers() const { return state().answers.size(); }
+
+void TestDriver::advance(int ms) { advanceAllTimers(ms); }
+
+const std::vector<std::string>& TestDriver::faults() const { return state().faults; }
+
+}  // namespace velmora::gui

@@ -1,0 +1,61 @@
+// Drives windows without a person: presses, types and chooses by window and
+// control name, answers windows run with a loop (modal boxes, forms, the file
+// dialog) from a queue, and moves timers on by hand. While a driver exists,
+// timers fire only through advance(), animations are skipped, and a window
+// run without a queued answer is closed at once and recorded as a fault, so
+// a test never hangs waiting for a person.
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/gui/window.h"
+
+namespace velmora::gui {
+
+class TestDriver {
+ public:
+  TestDriver();
+  ~TestDriver();  // releases every window still open, ends the driver mode
+  TestDriver(const TestDriver&) = delete;
+  TestDriver& operator=(const TestDriver&) = delete;
+
+  // Each returns false when the window or control is missing, hidden or
+  // disabled (a person could not do it either). Acting on a control makes
+  // its window active and moves the focus there, as a person's click does.
+  bool press(const std::string& window, const std::string& control);     // click; focus moves there
+  bool dblclick(const std::string& window, const std::string& control);
+  bool type(const std::string& window, const std::string& control, const std::string& text);
+  bool choose(const std::string& window, const std::string& control, int item);  // item/row/page from 1
+  bool choose(const std::string& window, const std::string& control, const std::string& itemText);
+  bool chooseMenu(const std::string& window, const std::string& item);  // menu bar, popup, context, drop-down
+  bool focus(const std::string& window, const std::string& control);
+  // A key press to the window's focused control, or to `control` (which is
+  // then focused). Without a control the window is not activated, so the
+  // key can be sent to a window that is not the active one.
+  bool key(const std::string& window, int key, int modifiers = 0, const std::string& control = "");
+  bool closeByUser(const std::string& window);  // the close box
+
+  std::string read(const std::string& window, const std::string& control,
+                   const std::string& property = "value") const;
+
+  // Answers for the next windows run with a loop, in order: each names the
+  // window it expects. The action runs while the window is open (it may
+  // type and press, which may close the window with its own result); a
+  // window still open afterwards is closed with `result`.
+  void answer(const std::string& window, int result);
+  void answer(const std::string& window, std::function<void(Window&)> action, int result = 0);
+  // The next file dialog: a chosen file, or cancelled when none.
+  void answerFile(std::optional<std::string> path);
+  size_t pendingAnswers() const;
+
+  // Timers: fire every running timer whose interval has passed, in time order.
+  void advance(int ms);
+
+  std::vector<std::string> windows() const { return openWindows(); }
+  // Windows run without a matching answer (and answers found out of order).
+  const std::vector<std::string>& faults() const;
+};
+
+}  // namespace velmora::gui

@@ -1,0 +1,469 @@
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPropertyAnimation>
+#include <QScreen>
+#include <algorithm>
+
+#include "platform/gui/impl.h"
+#include "platform/gui/qtext.h"
+
+namespace velmora::gui {
+namespace {
+
+std::vector<std::unique_ptr<WindowImpl>>& registry() {
+  static std::vector<std::unique_ptr<WindowImpl>> r;
+  return r;
+}
+
+// Released records wait here until the event loop is back, because the
+// handler that released a window may still be running inside its record.
+std::vector<std::unique_ptr<WindowImpl>>& graveyard() {
+  static std::vector<std::unique_ptr<WindowImpl>> g;
+  return g;
+}
+
+void buryLater() {
+  static bool pending = false;
+  if (pending) return;
+  pending = true;
+  QTimer::singleShot(0, qApp, [] {
+    pending = false;
+    auto& g = graveyard();
+    // A record whose run() is still unwinding stays until it has returned.
+    auto keep = std::stable_partition(g.begin(), g.end(), [](auto& r) { return r->running; });
+    g.erase(keep, g.end());
+  });
+}
+
+int keyModifiers(const QKeyEvent* e) {
+  return static_cast<int>(e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+}
+
+// Window hot keys: looked at before any control sees a key.
+class HotKeyFilter : public QObject {
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress && e->type() != QEvent::ShortcutOverride) return false;
+    auto* w = qobject_cast<QWidget*>(o);
+    if (!w || !w->isWidgetType()) return false;
+    WindowImpl* win = windowOf(w);
+    if (!win || win->released || !win->widget || !win->widget->isActiveWindow()) return false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    for (const HotKey& h : win->hotKeys) {
+      if (h.key != k->key() || h.modifiers != keyModifiers(k)) continue;
+      if (e->type() == QEvent::ShortcutOverride) {
+        e->accept();  // no shortcut elsewhere takes it; the key press follows
+        return true;
+      }
+      Handler action = h.action;  // the handler may remove the hot key
+      if (action) action();
+      return true;
+    }
+    return false;
+  }
+};
+
+void releaseRecord(WindowImpl* d, bool deleteWidget) {
+  if (d->released) return;
+  d->released = true;
+  if (d->widget) d->widget->rec = nullptr;
+  for (auto& c : d->controls)
+    if (c->desc.kind == Kind::Timer) timerStop(*c);
+  if (d->loop) d->loop->exit(0);
+  if (d->desc.onRelease) d->desc.onRelease();
+  if (d->widget) {
+    if (deleteWidget) {
+      d->widget->hide();
+      d->widget->deleteLater();
+    }
+  }
+  auto& reg = registry();
+  auto it = std::find_if(reg.begin(), reg.end(), [&](auto& p) { return p.get() == d; });
+  if (it != reg.end()) {
+    graveyard().push_back(std::move(*it));
+    reg.erase(it);
+    if (QCoreApplication::instance()) buryLater();
+  }
+}
+
+}  // namespace
+
+// ---- WindowWidget ----
+
+WindowWidget::WindowWidget(WindowImpl* w) : rec(w) {}
+
+void WindowWidget::closeEvent(QCloseEvent* e) {
+  if (rec && !rec->released) {
+    rec->result = rec->desc.closeResult;
+    releaseRecord(rec, true);
+  }
+  e->accept();
+}
+
+void WindowWidget::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  if (rec && !rec->initDone) {
+    rec->initDone = true;
+    if (rec->desc.onInit) rec->desc.onInit();
+  }
+}
+
+WindowImpl* windowOf(QWidget* w) {
+  QWidget* top = w ? w->window() : nullptr;
+  auto* ww = dynamic_cast<WindowWidget*>(top);
+  return ww ? ww->rec : nullptr;
+}
+
+ControlImpl* WindowImpl::find(const std::string& name) const {
+  for (auto& c : controls)
+    if (c->desc.name == name) return c.get();
+  return nullptr;
+}
+
+QWidget* WindowImpl::parentFor(const ControlDesc& d) const {
+  if (!d.parentControl.empty()) {
+    if (ControlImpl* tabs = find(d.parentControl); tabs && tabs->desc.kind == Kind::Tabs) {
+      if (d.page >= 1 && d.page <= int(tabs->pages.size()) && tabs->pages[d.page - 1])
+        return tabs->pages[d.page - 1];
+    }
+  }
+  return client;
+}
+
+// ---- application-wide ----
+
+void ensureApplication() {
+  if (QApplication::instance()) return;
+  static int argc = 1;
+  static char name[] = "velmora";
+  static char* argv[] = {name, nullptr};
+  new QApplication(argc, argv);
+}
+
+static void installHotKeyFilter() {
+  static HotKeyFilter* filter = nullptr;
+  if (!filter) {
+    filter = new HotKeyFilter;
+    qApp->installEventFilter(filter);
+  }
+}
+
+Window& defineWindow(const WindowDesc& desc) {
+  ensureApplication();
+  installHotKeyFilter();
+  if (Window* old = findWindow(desc.name)) old->release();
+  auto d = std::make_unique<WindowImpl>();
+  d->desc = desc;
+  d->handle = std::make_unique<Window>(d.get());
+  auto* w = new WindowWidget(d.get());
+  d->widget = w;
+  w->setObjectName(qs(desc.name));
+  w->setAttribute(Qt::WA_DeleteOnClose, false);
+  Qt::WindowFlags f = Qt::Window;
+  if (!desc.caption) {
+    f |= Qt::FramelessWindowHint;
+  } else if (!desc.sysMenu) {
+    f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  }
+  if (desc.topmost) f |= Qt::WindowStaysOnTopHint;
+  w->setWindowFlags(f);
+  w->setWindowTitle(qs(desc.title));
+  if (!desc.icon.empty()) w->setWindowIcon(QIcon(loadPicture(desc.icon)));
+  d->client = new QWidget(w);
+  d->client->setObjectName(QStringLiteral("client"));
+  w->move(desc.x, desc.y);
+  Window& h = *d->handle;
+  registry().push_back(std::move(d));
+  h.resize(desc.width, desc.height);
+  if (desc.back) h.setBackColor(*desc.back);
+  return h;
+}
+
+Window* findWindow(const std::string& name) {
+  for (auto& w : registry())
+    if (w->desc.name == name) return w->handle.get();
+  return nullptr;
+}
+
+Control* findControl(const std::string& window, const std::string& control) {
+  Window* w = findWindow(window);
+  return w ? w->control(control) : nullptr;
+}
+
+bool isWindowDefined(const std::string& name) { return findWindow(name) != nullptr; }
+
+std::vector<std::string> openWindows() {
+  std::vector<std::string> r;
+  for (auto& w : registry()) r.push_back(w->desc.name);
+  return r;
+}
+
+void processEvents() {
+  if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+int screenWidth() {
+  ensureApplication();
+  return QGuiApplication::primaryScreen()->geometry().width();
+}
+
+int screenHeight() {
+  ensureApplication();
+  return QGuiApplication::primaryScreen()->geometry().height();
+}
+
+std::string clipboardText() {
+  ensureApplication();
+  return cp(QGuiApplication::clipboard()->text());
+}
+
+void setClipboardText(const std::string& t) {
+  ensureApplication();
+  QGuiApplication::clipboard()->setText(qs(t));
+}
+
+std::optional<std::string> chooseOpenFile(const std::string& title, const std::string& folder,
+                                          const std::string& filter) {
+  ensureApplication();
+  if (detail::driverActive()) {
+    auto a = detail::takeAnswer("FileOpen");
+    if (!a || a->result == 0 || !a->text) return std::nullopt;
+    return a->text;
+  }
+  QString f = QFileDialog::getOpenFileName(QApplication::activeWindow(), qs(title), qs(folder), qs(filter));
+  if (f.isEmpty()) return std::nullopt;
+  return cp(f);
+}
+
+// ---- Window ----
+
+const std::string& Window::name() const { return d_->desc.name; }
+WindowKind Window::kind() const { return d_->desc.kind; }
+
+Control* Window::control(const std::string& name) const {
+  ControlImpl* c = d_->find(name);
+  return c ? c->handle.get() : nullptr;
+}
+
+std::vector<std::string> Window::controlNames() const {
+  std::vector<std::string> r;
+  for (auto& c : d_->controls) r.push_back(c->desc.name);
+  return r;
+}
+
+Control& Window::add(const ControlDesc& desc) {
+  auto c = std::make_unique<ControlImpl>();
+  c->desc = desc;
+  c->win = d_;
+  c->handle = std::make_unique<Control>(c.get());
+  ControlImpl* raw = c.get();
+  d_->controls.push_back(std::move(c));
+  buildControl(*raw);
+  return *raw->handle;
+}
+
+void Window::show() {
+  if (d_->widget) d_->widget->show();
+}
+
+void Window::hide() {
+  if (d_->widget) d_->widget->hide();
+}
+
+void Window::activate() {
+  if (!d_->widget) return;
+  d_->widget->show();
+  d_->widget->raise();
+  d_->widget->activateWindow();
+  QApplication::setActiveWindow(d_->widget);
+}
+
+bool Window::isActive() const { return d_->widget && d_->widget->isActiveWindow(); }
+
+void Window::center() {
+  if (!d_->widget) return;
+  QRect s = QGuiApplication::primaryScreen()->geometry();
+  d_->widget->move(s.x() + (s.width() - width()) / 2, s.y() + (s.height() - height()) / 2);
+}
+
+void Window::move(int x, int y) {
+  if (d_->widget) d_->widget->move(x, y);
+}
+
+void Window::resize(int w, int h) {
+  if (!d_->widget) return;
+  if (d_->desc.resizable) d_->widget->resize(w, h);
+  else d_->widget->setFixedSize(w, h);
+  int top = d_->menuBar ? d_->menuBar->sizeHint().height() : 0;
+  if (d_->menuBar) d_->menuBar->setGeometry(0, 0, w, top);
+  d_->client->setGeometry(0, top, w, h - top);
+}
+
+int Window::x() const { return d_->widget ? d_->widget->x() : 0; }
+int Window::y() const { return d_->widget ? d_->widget->y() : 0; }
+int Window::width() const { return d_->widget ? d_->widget->width() : 0; }
+int Window::height() const { return d_->widget ? d_->widget->height() : 0; }
+void Window::setTitle(const std::string& t) {
+  if (d_->widget) d_->widget->setWindowTitle(qs(t));
+}
+std::string Window::title() const { return d_->widget ? cp(d_->widget->windowTitle()) : ""; }
+
+void Window::setBackColor(Color c) {
+  if (!d_->widget) return;
+  QPalette p = d_->widget->palette();
+  p.setColor(QPalette::Window, qcolor(c));
+  d_->widget->setPalette(p);
+  d_->widget->setAutoFillBackground(true);
+}
+
+void Window::setFocus(const std::string& control) {
+  if (ControlImpl* c = d_->find(control); c && c->innerFocus()) c->innerFocus()->setFocus(Qt::OtherFocusReason);
+}
+
+std::string Window::focusedControl() const {
+  QWidget* f = QApplication::focusWidget();
+  for (auto& c : d_->controls)
+    for (QWidget* w = f; w; w = w->parentWidget())
+      if (w == c->widget) return c->desc.name;
+  return "";
+}
+
+void Window::setCursor(Cursor c) {
+  if (d_->widget) d_->widget->setCursor(QCursor(qcursor(c)));
+}
+
+int Window::run() {
+  if (d_->released || !d_->widget) return d_->desc.closeResult;
+  if (d_->desc.kind == WindowKind::Modal) d_->widget->setWindowModality(Qt::ApplicationModal);
+  WindowImpl* d = d_;
+  d->result = d->desc.closeResult;
+  QEventLoop loop;
+  d->loop = &loop;
+  d->running = true;
+  activate();
+  if (detail::driverActive()) {
+    std::optional<detail::Answer> a = detail::takeAnswer(d->desc.name);
+    QPointer<WindowWidget> guard = d->widget;
+    QTimer::singleShot(0, d->widget, [d, guard, a] {
+      if (!guard || d->released) return;
+      if (a && a->action) a->action(*d->handle);
+      if (guard && !d->released) d->handle->close(a ? a->result : d->desc.closeResult);
+    });
+  }
+  if (!d->released) loop.exec();
+  d->loop = nullptr;
+  d->running = false;
+  int result = d->result;
+  if (!d->released) releaseRecord(d, true);
+  buryLater();
+  return result;
+}
+
+void Window::close(int result) {
+  d_->result = result;
+  releaseRecord(d_, true);
+}
+
+void Window::release() { releaseRecord(d_, true); }
+
+void Window::setHotKey(int key, int modifiers, Handler action) {
+  removeHotKey(key, modifiers);
+  d_->hotKeys.push_back({key, modifiers, std::move(action)});
+}
+
+void Window::removeHotKey(int key, int modifiers) {
+  auto& v = d_->hotKeys;
+  v.erase(std::remove_if(v.begin(), v.end(), [&](const HotKey& h) { return h.key == key && h.modifiers == modifiers; }),
+          v.end());
+}
+
+void Window::setMenuBar(std::vector<MenuItem> menu) {
+  if (!d_->widget) return;
+  if (!d_->menuBar) d_->menuBar = new QMenuBar(d_->widget);
+  d_->menuBar->clear();
+  for (const MenuItem& top : menu) {
+    if (top.children.empty()) {
+      QAction* a = d_->menuBar->addAction(qs(top.caption));
+      Handler h = top.action;
+      QObject::connect(a, &QAction::triggered, [h] { if (h) h(); });
+      if (!top.name.empty()) d_->menuActions[top.name] = a;
+    } else {
+      QMenu* m = buildMenu(top.children, d_->menuBar, d_->menuActions);
+      m->setTitle(qs(top.caption));
+      QAction* a = d_->menuBar->addMenu(m);
+      if (!top.name.empty()) d_->menuActions[top.name] = a;
+    }
+  }
+  d_->menuBar->show();
+  resize(width(), height());
+}
+
+void Window::setMenuItemEnabled(const std::string& item, bool on) {
+  if (auto it = d_->menuActions.find(item); it != d_->menuActions.end() && it->second) it->second->setEnabled(on);
+  for (auto& c : d_->controls)
+    if (auto it = c->actions.find(item); it != c->actions.end() && it->second) it->second->setEnabled(on);
+}
+
+void Window::setMenuItemChecked(const std::string& item, bool on) {
+  if (auto it = d_->menuActions.find(item); it != d_->menuActions.end() && it->second) {
+    it->second->setCheckable(true);
+    it->second->setChecked(on);
+  }
+}
+
+void Window::popupMenu(std::vector<MenuItem> menu, int x, int y) {
+  if (!d_->widget) return;
+  QMenu* m = buildMenu(menu, d_->widget, d_->menuActions);
+  m->setAttribute(Qt::WA_DeleteOnClose);
+  if (detail::driverActive()) return;  // the driver chooses its items by name
+  m->popup(d_->client->mapToGlobal(QPoint(x, y)));
+}
+
+void Window::setOpacity(double o) {
+  if (d_->widget) d_->widget->setWindowOpacity(o);
+}
+
+double Window::opacity() const { return d_->widget ? d_->widget->windowOpacity() : 1.0; }
+
+void Window::animateShow(int ms) {
+  if (!d_->widget) return;
+  if (detail::driverActive() || ms <= 0) {
+    activate();
+    return;
+  }
+  QRect full = d_->widget->geometry();
+  auto* anim = new QPropertyAnimation(d_->widget, "geometry", d_->widget);
+  anim->setDuration(ms);
+  anim->setStartValue(QRect(full.center(), QSize(1, 1)));
+  anim->setEndValue(full);
+  activate();
+  anim->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void Window::closeFading(int result, int ms) {
+  QPointer<WindowWidget> w = d_->widget;
+  d_->result = result;
+  if (detail::driverActive() || ms <= 0 || !w) {
+    releaseRecord(d_, true);
+    return;
+  }
+  w->setEnabled(false);  // the record goes now; the widget only fades
+  releaseRecord(d_, false);
+  auto* anim = new QPropertyAnimation(w, "windowOpacity", w);
+  anim->setDuration(ms);
+  anim->setStartValue(w->windowOpacity());
+  anim->setEndValue(0.0);
+  QObject::connect(anim, &QPropertyAnimation::finished, w, [w] {
+    if (w) w->deleteLater();
+  });
+  anim->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+QWidget* Window::widget() const { return d_->widget; }
+
+}  // namespace velmora::gui

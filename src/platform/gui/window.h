@@ -1,0 +1,176 @@
+// Named windows and controls on the toolkit underneath. Windows are defined
+// from a WindowDesc, controls added from ControlDesc, and both are found
+// again by name; handlers are closures. Qt stays behind this header.
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/gui/types.h"
+
+class QWidget;
+
+namespace velmora::gui {
+
+class Window;
+struct ControlImpl;
+struct WindowImpl;
+
+class Control {
+ public:
+  const std::string& name() const;
+  Kind kind() const;
+  Window& window() const;
+
+  // Property by name: value, text, caption, enabled, visible, x, y, width,
+  // height, fontname, fontsize, fontbold, forecolor, backcolor ("r,g,b"),
+  // items (joined by CR LF), itemcount, cargo, picture, readonly, interval,
+  // focused, rowcount. Unknown names read "" and refuse to be set.
+  std::string get(const std::string& property) const;
+  bool set(const std::string& property, const std::string& value);
+
+  // Typed access to the most used ones.
+  std::string value() const;
+  void setValue(const std::string& v);  // fires the change event like a user's change
+  int number() const;                   // value as a whole number (item, row, page, check)
+  void setNumber(int n);
+  void setCaption(const std::string& c);
+  void setEnabled(bool on);
+  void setVisible(bool on);
+  bool enabled() const;
+  bool visible() const;
+  void move(int x, int y);
+  void resize(int width, int height);
+  void setFont(const Font& f);
+  void setColors(std::optional<Color> fore, std::optional<Color> back);
+  void setItems(const std::vector<std::string>& items);
+  std::vector<std::string> items() const;
+  void addItem(const std::string& item);
+  void setPicture(const std::string& picture);
+  void setFocus();
+  void setCursor(Cursor c);
+  void setContextMenu(std::vector<MenuItem> menu);
+  void setMenuItemEnabled(const std::string& item, bool on);  // tool drop-downs too
+  Events& events();
+
+  // Grid rows.
+  void setRows(const std::vector<std::vector<std::string>>& rows);
+  void addRow(const std::vector<std::string>& row);
+  std::string cell(int row, int column) const;
+  void setCell(int row, int column, const std::string& text);
+  void setRowColor(int row, Color fore);
+  int rowCount() const;
+  // Browse: asks the source again.
+  void refresh();
+  // Status bar part (from 1).
+  void setStatusText(int part, const std::string& text);
+  // Timer.
+  void start();
+  void stop();
+
+  // Host: the slot's widget, and placing a widget of another layer in it (the
+  // slot takes ownership and fills itself with it).
+  QWidget* hostWidget() const;
+  void placeInHost(QWidget* w);
+  // The toolkit widget behind the control (other platform layers only).
+  QWidget* widget() const;
+
+  ControlImpl* impl() const { return d_; }
+  explicit Control(ControlImpl* d) : d_(d) {}
+
+ private:
+  ControlImpl* d_;
+};
+
+class Window {
+ public:
+  const std::string& name() const;
+  WindowKind kind() const;
+
+  Control& add(const ControlDesc& desc);
+  Control* control(const std::string& name) const;
+  std::vector<std::string> controlNames() const;
+
+  void show();
+  void hide();
+  void activate();           // show and bring to the front with the keyboard
+  bool isActive() const;
+  void center();
+  void move(int x, int y);
+  void resize(int width, int height);
+  int x() const;
+  int y() const;
+  int width() const;
+  int height() const;
+  void setTitle(const std::string& t);
+  std::string title() const;
+  void setBackColor(Color c);
+  void setFocus(const std::string& control);
+  std::string focusedControl() const;
+  void setCursor(Cursor c);
+
+  // Shows the window and runs a nested loop until close(); returns the
+  // result given to close() (closeResult when closed otherwise). A Modal
+  // window blocks the others meanwhile. The window is released afterwards.
+  int run();
+  // Ends run() with the result, or releases a window that is not running.
+  void close(int result = 0);
+  // Releases at once (no result).
+  void release();
+
+  // A hot key is in force only while this window is active; the key it
+  // takes never reaches the window's controls.
+  void setHotKey(int key, int modifiers, Handler action);
+  void removeHotKey(int key, int modifiers);
+
+  void setMenuBar(std::vector<MenuItem> menu);
+  void setMenuItemEnabled(const std::string& item, bool on);
+  void setMenuItemChecked(const std::string& item, bool on);
+  void popupMenu(std::vector<MenuItem> menu, int x, int y);  // window coordinates
+
+  // Opacity 0..1; showing the window growing from its centre; ending run()
+  // with a result at once while the window fades out over `ms` and goes.
+  // Under the test driver both happen at once, without animation.
+  void setOpacity(double o);
+  double opacity() const;
+  void animateShow(int ms);
+  void closeFading(int result, int ms);
+
+  QWidget* widget() const;
+  WindowImpl* impl() const { return d_; }
+  explicit Window(WindowImpl* d) : d_(d) {}
+
+ private:
+  WindowImpl* d_;
+};
+
+// Makes the application object when there is none (tests and tools).
+void ensureApplication();
+
+// Defines a window; a window of the same name still open is released first.
+Window& defineWindow(const WindowDesc& desc);
+Window* findWindow(const std::string& name);
+Control* findControl(const std::string& window, const std::string& control);
+bool isWindowDefined(const std::string& name);
+std::vector<std::string> openWindows();  // in the order defined
+
+// Processes pending events of the toolkit (the program's "DO EVENTS").
+void processEvents();
+// Width and height of the desktop.
+int screenWidth();
+int screenHeight();
+
+// Timers fire only when the test driver advances them (true), or by the clock.
+void setManualTimers(bool manual);
+bool manualTimers();
+
+// Clipboard text.
+std::string clipboardText();
+void setClipboardText(const std::string& t);
+
+// A file chosen in the open dialog (the driver answers "FileOpen" windows).
+std::optional<std::string> chooseOpenFile(const std::string& title, const std::string& folder,
+                                          const std::string& filter);
+
+}  // namespace velmora::gui

@@ -1,0 +1,100 @@
+#include "platform/sys/attributes.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+
+#include "platform/sys/paths.h"
+
+namespace velmora::sys {
+namespace {
+
+constexpr const char* kDosAttrib = "user.DOSATTRIB";
+constexpr long kHiddenBit = 0x2;
+
+bool unsupported(int err) { return err == ENOTSUP || err == EOPNOTSUPP || err == EPERM; }
+
+uint32_t le32(const std::string& s, size_t at) {
+  return uint32_t(uint8_t(s[at])) | uint32_t(uint8_t(s[at + 1])) << 8 |
+         uint32_t(uint8_t(s[at + 2])) << 16 | uint32_t(uint8_t(s[at + 3])) << 24;
+}
+
+}  // namespace
+
+bool isReadOnly(const std::string& path) {
+  struct stat st{};
+  if (::stat(diskName(path).c_str(), &st) != 0) return false;
+  return (st.st_mode & 0222) == 0;
+}
+
+bool setReadOnly(const std::string& path, bool readOnly) {
+  struct stat st{};
+  const std::string p = diskName(path);
+  if (::stat(p.c_str(), &st) != 0) return false;
+  mode_t m = st.st_mode & 07777;
+  m = readOnly ? (m & ~mode_t(0222)) : (m | S_IWUSR);
+  return ::chmod(p.c_str(), m) == 0;
+}
+
+long parseDosAttrib(const std::string& v) {
+  // Plain form, also the head of Samba's binary version 3: "0x" hex digits,
+  // optionally followed by a zero byte and more data.
+  if (v.size() > 2 && v[0] == '0' && (v[1] == 'x' || v[1] == 'X')) {
+    char* end = nullptr;
+    std::string digits = v.substr(2, v.find('\0') == std::string::npos ? std::string::npos
+                                                                        : v.find('\0') - 2);
+    long a = std::strtol(digits.c_str(), &end, 16);
+    return (end && end != digits.c_str()) ? a : -1;
+  }
+  // Binary form without the text: an empty string (one zero byte), the
+  // version (2 bytes), the version again as union level (4 bytes), the valid
+  // flags (4 bytes) and the attribute bits (4 bytes), little-endian.
+  if (v.size() >= 15 && v[0] == '\0') {
+    uint32_t flags = le32(v, 7);
+    return (flags & 1) ? long(le32(v, 11)) : 0;
+  }
+  return -1;
+}
+
+AttrResult getHidden(const std::string& path, bool& hidden) {
+  hidden = false;
+  const std::string p = diskName(path);
+  char buf[256];
+  ssize_t n = ::getxattr(p.c_str(), kDosAttrib, buf, sizeof buf);
+  if (n < 0) {
+    if (errno == ENODATA) {
+      struct stat st{};
+      return ::stat(p.c_str(), &st) == 0 ? AttrResult::Ok : AttrResult::Failed;
+    }
+    return unsupported(errno) ? AttrResult::Unsupported : AttrResult::Failed;
+  }
+  long a = parseDosAttrib(std::string(buf, static_cast<size_t>(n)));
+  if (a < 0) return AttrResult::Failed;
+  hidden = (a & kHiddenBit) != 0;
+  return AttrResult::Ok;
+}
+
+AttrResult setHidden(const std::string& path, bool hidden) {
+  const std::string p = diskName(path);
+  struct stat st{};
+  if (::stat(p.c_str(), &st) != 0) return AttrResult::Failed;
+  long attrs = 0;
+  char buf[256];
+  ssize_t n = ::getxattr(p.c_str(), kDosAttrib, buf, sizeof buf);
+  if (n >= 0) {
+    long a = parseDosAttrib(std::string(buf, static_cast<size_t>(n)));
+    if (a > 0) attrs = a;
+  } else if (errno != ENODATA) {
+    return unsupported(errno) ? AttrResult::Unsupported : AttrResult::Failed;
+  }
+  attrs = hidden ? (attrs | kHiddenBit) : (attrs & ~kHiddenBit);
+  char text[32];
+  int len = std::snprintf(text, sizeof text, "0x%lx", attrs);
+  if (::setxattr(p.c_str(), kDosAttrib, text, static_cast<size_t>(len), 0) != 0)
+    return unsupported(errno) ? AttrResult::Unsupported : AttrResult::Failed;
+  return AttrResult::Ok;
+}
+
+}  // namespace velmora::sys

@@ -1,0 +1,28 @@
+// File attributes shared with Windows stations. Read-only is the absence of
+// write bits. Hidden is the DOS attribute bit 0x2 kept where a Samba share
+// keeps it: the extended attribute "user.DOSATTRIB".
+#pragma once
+#include <string>
+
+namespace velmora::sys {
+
+bool isReadOnly(const std::string& path);
+// Clears every write bit, or gives the owner the write bit back.
+bool setReadOnly(const std::string& path, bool readOnly);
+
+enum class AttrResult {
+  Ok,
+  Unsupported,  // the file system keeps no extended attributes: nothing stored
+  Failed,       // the file is missing or the attribute cannot be read or written
+};
+
+// Hidden flag of a file. A file without the attribute is not hidden. Reads
+// the plain "0x…" form and Samba's binary forms; writes the plain form.
+AttrResult getHidden(const std::string& path, bool& hidden);
+AttrResult setHidden(const std::string& path, bool hidden);
+
+// The DOS attribute bits held in a "user.DOSATTRIB" value, or -1 when the
+// value is in no form this reader knows.
+long parseDosAttrib(const std::string& value);
+
+}  // namespace velmora::sys

@@ -1,0 +1,175 @@
+#include "platform/sys/files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/sys/paths.h"
+#include "platform/text/cp1251.h"
+
+namespace velmora::sys {
+namespace {
+
+bool writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+void syncFolder(const std::string& diskFolder) {
+  int fd = ::open(diskFolder.empty() ? "." : diskFolder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
+mode_t defaultMode() {
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+}  // namespace
+
+std::optional<std::string> readWholeFile(const std::string& path) {
+  int fd = ::open(diskName(path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::string out;
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    out.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return out;
+}
+
+bool writeWholeFile(const std::string& path, std::string_view bytes) {
+  const std::string target = diskName(path);
+  const std::string folder = folderOf(target);
+  std::string tmp = folder + "." + baseNameOf(target) + ".~XXXXXX";
+  int fd = ::mkstemp(tmp.data());
+  if (fd < 0) return false;
+  struct stat st{};
+  mode_t mode = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : defaultMode();
+  bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  if (ok) ok = ::rename(tmp.c_str(), target.c_str()) == 0;
+  if (!ok) {
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  syncFolder(folder);
+  return true;
+}
+
+bool fileExists(const std::string& path) {
+  struct stat st{};
+  return ::stat(diskName(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool folderExists(const std::string& path) {
+  struct stat st{};
+  return ::stat(diskName(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool makeFolder(const std::string& path) {
+  if (::mkdir(diskName(path).c_str(), 0777) == 0) return true;
+  return errno == EEXIST && folderExists(path);
+}
+
+namespace {
+
+template <class F>
+void forEachEntry(const std::string& folder, F&& f) {
+  DIR* d = ::opendir(diskName(folder.empty() ? "." : folder).c_str());
+  if (!d) return;
+  while (dirent* e = ::readdir(d)) {
+    std::string n = e->d_name;
+    if (n == "." || n == "..") continue;
+    f(programName(n));
+  }
+  ::closedir(d);
+}
+
+bool matchFrom(std::string_view n, std::string_view p) {
+  // Iterative "*" and "?" matching with one back-tracking point.
+  size_t i = 0, j = 0, star = std::string_view::npos, mark = 0;
+  while (i < n.size()) {
+    if (j < p.size() && (p[j] == '?' || p[j] == n[i])) {
+      ++i;
+      ++j;
+    } else if (j < p.size() && p[j] == '*') {
+      star = j++;
+      mark = i;
+    } else if (star != std::string_view::npos) {
+      j = star + 1;
+      i = ++mark;
+    } else {
+      return false;
+    }
+  }
+  while (j < p.size() && p[j] == '*') ++j;
+  return j == p.size();
+}
+
+}  // namespace
+
+std::optional<std::string> findNoCase(const std::string& folder, std::string_view name) {
+  if (fileExists(joinPath(folder, name)) || folderExists(joinPath(folder, name)))
+    return joinPath(folder, name);
+  const std::string want = text::upper(name);
+  std::vector<std::string> hits;
+  forEachEntry(folder, [&](const std::string& n) {
+    if (text::upper(n) == want) hits.push_back(n);
+  });
+  if (hits.empty()) return std::nullopt;
+  std::sort(hits.begin(), hits.end());
+  return joinPath(folder, hits.front());
+}
+
+bool matchesPattern(std::string_view name, std::string_view pattern) {
+  return matchFrom(text::upper(name), text::upper(pattern));
+}
+
+std::vector<std::string> listFiles(const std::string& folder, std::string_view pattern) {
+  std::vector<std::string> out;
+  forEachEntry(folder, [&](const std::string& n) {
+    if (matchesPattern(n, pattern) && fileExists(joinPath(folder, n))) out.push_back(n);
+  });
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+bool copyFile(const std::string& from, const std::string& to, bool overwrite) {
+  if (!overwrite && (fileExists(to) || folderExists(to))) return false;
+  struct stat st{};
+  if (::stat(diskName(from).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  auto bytes = readWholeFile(from);
+  if (!bytes || !writeWholeFile(to, *bytes)) return false;
+  return ::chmod(diskName(to).c_str(), st.st_mode & 07777) == 0;
+}
+
+bool renameFile(const std::string& from, const std::string& to) {
+  return ::rename(diskName(from).c_str(), diskName(to).c_str()) == 0;
+}
+
+bool eraseFile(const std::string& path) { return ::unlink(diskName(path).c_str()) == 0; }
+
+}  // namespace velmora::sys

@@ -1,0 +1,95 @@
+#include "platform/sys/launch.h"
+
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+#include <mutex>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+
+#include "platform/sys/files.h"
+#include "platform/sys/paths.h"
+#include "platform/text/cp1251.h"
+
+extern char** environ;
+
+namespace velmora::sys {
+namespace {
+
+std::mutex gMutex;
+std::vector<std::string> gOpener{"xdg-open"};
+std::vector<std::string> gViewer{"xdg-open"};
+
+std::vector<std::string> command(const std::vector<std::string>& c) {
+  std::lock_guard<std::mutex> l(gMutex);
+  return c;
+}
+
+LaunchResult openFile(const std::vector<std::string>& cmd, const std::string& path) {
+  if (!fileExists(path) && !folderExists(path)) return LaunchResult::Failed;
+  std::string disk = diskName(path);
+  char buf[PATH_MAX];
+  if (::realpath(disk.c_str(), buf)) disk = buf;
+  std::vector<std::string> argv = cmd;
+  argv.push_back(disk);
+  return spawnDetached(argv);
+}
+
+}  // namespace
+
+void setOpener(std::vector<std::string> c) {
+  std::lock_guard<std::mutex> l(gMutex);
+  gOpener = std::move(c);
+}
+
+void setTextViewer(std::vector<std::string> c) {
+  std::lock_guard<std::mutex> l(gMutex);
+  gViewer = std::move(c);
+}
+
+bool hasScheme(const std::string& t) {
+  size_t colon = t.find(':');
+  if (colon == std::string::npos || colon < 2) return false;  // "C:" is a drive, not a scheme
+  if (!std::isalpha(static_cast<unsigned char>(t[0]))) return false;
+  for (size_t i = 1; i < colon; ++i) {
+    unsigned char c = static_cast<unsigned char>(t[i]);
+    if (!std::isalnum(c) && c != '+' && c != '-' && c != '.') return false;
+  }
+  return true;
+}
+
+bool isWebAddress(const std::string& t) {
+  std::string head = text::lower(t.substr(0, 8));
+  return head.rfind("http://", 0) == 0 || head.rfind("https://", 0) == 0;
+}
+
+LaunchResult openDocument(const std::string& target) {
+  std::vector<std::string> cmd = command(gOpener);
+  if (isWebAddress(target)) {
+    std::vector<std::string> argv = cmd;
+    argv.push_back(diskName(target));
+    return spawnDetached(argv);
+  }
+  if (hasScheme(target)) return LaunchResult::Refused;
+  return openFile(cmd, target);
+}
+
+LaunchResult openTextFile(const std::string& path) { return openFile(command(gViewer), path); }
+
+LaunchResult spawnDetached(const std::vector<std::string>& args) {
+  if (args.empty()) return LaunchResult::Failed;
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+    return LaunchResult::Failed;
+  std::thread([pid] {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+  }).detach();
+  return LaunchResult::Started;
+}
+
+}  // namespace velmora::sys

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QWidget>
+
+#include "platform/gui/paint.h"
+#include "platform/gui/test_driver.h"
+#include "platform/text/literal.h"
+
+using namespace velmora::gui;
+using namespace velmora::text::literals;
+
+namespace {
+
+std::string W(std::string_view s) { return std::string(s); }
+
+Window& sample() {
+  Window& w = defineWindow({.name = "WinTest", .width = 500, .height = 400, .title = W("Тестирование"_w)});
+  w.add({.name = "lblTit", .kind = Kind::Label, .x = 10, .y = 10, .width = 200, .height = 20,
+         .caption = W("Группа"_w)});
+  w.add({.name = "txtFio", .kind = Kind::TextBox, .x = 10, .y = 40, .width = 200, .height = 22});
+  w.add({.name = "txtNum", .kind = Kind::TextBox, .x = 10, .y = 70, .width = 60, .height = 22,
+         .mode = TextMode::Number, .mask = "9999"});
+  w.add({.name = "txtDate", .kind = Kind::TextBox, .x = 80, .y = 70, .width = 100, .height = 22,
+         .mode = TextMode::Date});
+  w.add({.name = "cboGrp", .kind = Kind::ComboBox, .x = 10, .y = 100, .width = 200, .height = 22,
+         .items = {W("Первая"_w), W("Вторая"_w), "Third"}});
+  w.add({.name = "chkA", .kind = Kind::CheckBox, .x = 10, .y = 130, .width = 100, .height = 22, .caption = "A"});
+  w.add({.name = "SpN", .kind = Kind::Spinner, .x = 120, .y = 130, .width = 60, .height = 22, .caption = "5",
+         .min = 1, .max = 9});
+  w.add({.name = "rgKind", .kind = Kind::RadioGroup, .x = 10, .y = 160, .width = 100, .height = 60,
+         .items = {"one", "two", "three"}});
+  w.add({.name = "lstTests", .kind = Kind::ListBox, .x = 220, .y = 10, .width = 150, .height = 100,
+         .items = {"a", "b"}});
+  w.add({.name = "GridQ", .kind = Kind::Grid, .x = 220, .y = 120, .width = 270, .height = 100,
+         .items = {"N", W("Вопрос"_w)}});
+  w.add({.name = "edtMemo", .kind = Kind::EditBox, .x = 10, .y = 230, .width = 200, .height = 60});
+  w.add({.name = "Control_03D", .kind = Kind::DatePicker, .x = 190, .y = 70, .width = 20, .height = 22});
+  w.add({.name = "tabs", .kind = Kind::Tabs, .x = 220, .y = 230, .width = 270, .height = 100,
+         .items = {"P1", "P2"}});
+  w.add({.name = "lblOnPage2", .kind = Kind::Label, .x = 5, .y = 5, .width = 100, .height = 20, .caption = "on 2",
+         .parentControl = "tabs", .page = 2});
+  return w;
+}
+
+}  // namespace
+
+TEST(Controls, FoundByWindowAndControlNameAsObjectNames) {
+  TestDriver d;
+  Window& w = sample();
+  ASSERT_EQ(findWindow("WinTest"), &w);
+  ASSERT_NE(findControl("WinTest", "cboGrp"), nullptr);
+  EXPECT_EQ(findControl("WinTest", "cboGrp")->widget()->objectName(), "cboGrp");
+  EXPECT_EQ(findControl("WinTest", "cboGrp")->widget()->window(), w.widget());
+  EXPECT_EQ(findControl("WinTest", "nothing"), nullptr);
+  EXPECT_EQ(findControl("WinNone", "cboGrp"), nullptr);
+  EXPECT_EQ(w.title(), W("Тестирование"_w));
+  // A control on a tab page sits on that page.
+  QWidget* onPage = findControl("WinTest", "lblOnPage2")->widget();
+  EXPECT_FALSE(onPage->isVisibleTo(w.widget())) << "page 2 is not the current page";
+  EXPECT_TRUE(findControl("WinTest", "tabs")->widget()->isAncestorOf(onPage));
+}
+
+TEST(Controls, ValuesByPropertyName) {
+  TestDriver d;
+  Window& w = sample();
+  struct Case { const char* control; std::string set, property, read; } cases[] = {
+      {"lblTit", W("Фамилия И О"_w), "caption", W("Фамилия И О"_w)},
+      {"txtFio", W("  Иванов  "_w), "value", W("  Иванов  "_w)},
+      {"cboGrp", "2", "value", "2"},
+      {"cboGrp", "3", "text", "Third"},
+      {"chkA", "1", "value", "1"},
+      {"SpN", "7", "value", "7"},
+      {"SpN", "20", "value", "9"},  // kept within its range
+      {"rgKind", "3", "value", "3"},
+      {"lstTests", "2", "text", "b"},
+      {"tabs", "2", "value", "2"},
+      {"edtMemo", "one\r\ntwo", "value", "one\r\ntwo"},
+      {"txtDate", "05.03.2024", "value", "05.03.2024"},
+      {"Control_03D", "29.02.2024", "value", "29.02.2024"},  // only its drop-down button
+  };
+  for (const Case& c : cases) {
+    Control* ctl = w.control(c.control);
+    ASSERT_TRUE(ctl->set("value", c.set)) << c.control;
+    EXPECT_EQ(ctl->get(c.property), c.read) << c.control;
+  }
+  Control* lbl = w.control("lblTit");
+  EXPECT_TRUE(lbl->set("forecolor", "35,80,130"));
+  EXPECT_EQ(lbl->get("forecolor"), "35,80,130");
+  EXPECT_FALSE(lbl->set("forecolor", "35,80"));
+  EXPECT_FALSE(lbl->set("nonsense", "1"));
+  EXPECT_TRUE(lbl->set("visible", "0"));
+  EXPECT_EQ(lbl->get("visible"), "0");
+  EXPECT_TRUE(lbl->set("x", "33"));
+  EXPECT_EQ(lbl->widget()->x(), 33);
+  EXPECT_EQ(w.control("cboGrp")->get("items"), W("Первая"_w) + "\r\n" + W("Вторая"_w) + "\r\nThird");
+  EXPECT_EQ(w.control("txtDate")->get("value"), "05.03.2024");
+}
+
+TEST(Controls, GridRowsAndBrowseFromACallback) {
+  TestDriver d;
+  Window& w = sample();
+  Control* g = w.control("GridQ");
+  g->setRows({{"1", W("Вопрос"_w)}, {"2", "second"}});
+  EXPECT_EQ(g->rowCount(), 2);
+  EXPECT_EQ(g->cell(2, 2), "second");
+  g->setCell(2, 2, "changed");
+  EXPECT_EQ(g->cell(2, 2), "changed");
+
+  std::vector<std::string> rows{"x", "y", "z"};
+  int changes = 0;
+  Control& b = w.add({.name = "brw", .kind = Kind::Browse, .width = 100, .height = 80, .items = {"name", "len"},
+                      .source = {[&] { return int(rows.size()); },
+                                 [&](int r, int c) { return c == 1 ? rows[r - 1] : std::to_string(r); }},
+                      .on = {.change = [&] { ++changes; }}});
+  EXPECT_EQ(b.rowCount(), 3);
+  d.focus("WinTest", "brw");  // entering the browse makes its first row current
+  EXPECT_EQ(b.number(), 1);
+  changes = 0;
+  ASSERT_TRUE(d.choose("WinTest", "brw", 2));
+  EXPECT_EQ(b.number(), 2);
+  EXPECT_EQ(changes, 1);
+  rows.push_back("w");
+  b.refresh();
+  EXPECT_EQ(b.rowCount(), 4);
+  EXPECT_EQ(b.number(), 2) << "the current row stays after a refresh";
+  EXPECT_FALSE(d.choose("WinTest", "brw", 5));
+}
+
+TEST(Controls, OwnerButtonsArePaintedByTheProgramsPainter) {
+  TestDriver d;
+  std::vector<ButtonPaint> seen;
+  setButtonPainter([&](Canvas& c, const ButtonPaint& b) {
+    seen.push_back(b);
+    c.fill(0, 0, b.width, b.height, {255, 0, 0});
+    c.outline(-1, -1, b.width + 2, b.height + 2, {0, 0, 255});
+  });
+  Window& w = defineWindow({.name = "WinSpl", .width = 200, .height = 100, .caption = false});
+  w.add({.name = "VRest_1", .kind = Kind::OwnerButton, .x = 20, .y = 20, .width = 100, .height = 30,
+         .caption = "Go", .cargo = "1"});
+  QImage img = w.widget()->grab().toImage();
+  setButtonPainter(nullptr);
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.back().control, "VRest_1");
+  EXPECT_EQ(seen.back().cargo, "1");
+  EXPECT_EQ(seen.back().width, 100);
+  EXPECT_EQ(seen.back().height, 30);
+  EXPECT_FALSE(seen.back().hovered);
+  EXPECT_EQ(QColor(img.pixel(20, 20)), QColor(255, 0, 0)) << "the button's own first pixel";
+  EXPECT_EQ(QColor(img.pixel(119, 49)), QColor(255, 0, 0)) << "its last pixel";
+  EXPECT_EQ(QColor(img.pixel(19, 19)), QColor(0, 0, 255)) << "the outline one pixel outside";
+  EXPECT_EQ(QColor(img.pixel(120, 50)), QColor(0, 0, 255));
+  EXPECT_EQ(findControl("WinSpl", "VRest_1")->get("x"), "20");
+}
+
+TEST(Controls, ReleasedWindowsAreGoneAndNamesReusable) {
+  TestDriver d;
+  int released = 0;
+  defineWindow({.name = "WinA", .onRelease = [&] { ++released; }});
+  defineWindow({.name = "WinB"});
+  EXPECT_EQ(openWindows(), (std::vector<std::string>{"WinA", "WinB"}));
+  defineWindow({.name = "WinA"});  // replaces the open one
+  EXPECT_EQ(released, 1);
+  EXPECT_EQ(openWindows(), (std::vector<std::string>{"WinB", "WinA"}));
+  findWindow("WinB")->release();
+  processEvents();
+  EXPECT_EQ(openWindows(), (std::vector<std::string>{"WinA"}));
+}

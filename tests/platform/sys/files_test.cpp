@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/sys/attributes.h"
+#include "platform/sys/files.h"
+#include "platform/text/literal.h"
+#include "temp_folder.h"
+
+using namespace velmora::sys;
+using namespace velmora::text::literals;
+using velmora::testutil::TempFolder;
+
+TEST(WholeFile, ReplacesContentAndKeepsPermissionBits) {
+  TempFolder d;
+  std::string f = d / "a.txt";
+  ASSERT_TRUE(writeWholeFile(f, "old"));
+  ASSERT_TRUE(setReadOnly(f, true));
+  ASSERT_TRUE(writeWholeFile(f, std::string("new\0bytes", 9)));
+  EXPECT_EQ(*readWholeFile(f), std::string("new\0bytes", 9));
+  EXPECT_TRUE(isReadOnly(f));
+  EXPECT_EQ(listFiles(d.path(), "*"), std::vector<std::string>{"a.txt"});  // no temporary left
+}
+
+TEST(WholeFile, FailedWriteLeavesTheOldFileAndNoTemporary) {
+  TempFolder d;
+  std::string f = d / "test.vrd";
+  ASSERT_TRUE(writeWholeFile(f, "old content"));
+  // The child may write no more than 4 KiB: the write of 1 MiB fails midway.
+  pid_t pid = fork();
+  if (pid == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit lim{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &lim);
+    _exit(writeWholeFile(f, std::string(1 << 20, 'x')) ? 1 : 0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the write should have reported failure";
+  EXPECT_EQ(*readWholeFile(f), "old content");
+  EXPECT_EQ(listFiles(d.path(), "*"), std::vector<std::string>{"test.vrd"});
+}
+
+TEST(WholeFile, MissingFolderFails) {
+  TempFolder d;
+  EXPECT_FALSE(writeWholeFile(d / "no/such.txt", "x"));
+  EXPECT_FALSE(readWholeFile(d / "no/such.txt"));
+}
+
+TEST(NoCase, FindsCyrillicAndLatinNamesWhateverTheCase) {
+  TempFolder d;
+  ASSERT_TRUE(writeWholeFile(d.path() + "/" + std::string("Тест.DBF"_w), "t"));
+  ASSERT_TRUE(writeWholeFile(d / "grp.dbf", "g"));
+  struct Case { std::string asked, found; } cases[] = {
+      {std::string("тЕСТ.dbf"_w), std::string("Тест.DBF"_w)},
+      {"GRP.DBF", "grp.dbf"},
+      {"grp.dbf", "grp.dbf"},
+  };
+  for (const Case& c : cases) {
+    auto p = findNoCase(d.path(), c.asked);
+    ASSERT_TRUE(p) << c.asked;
+    EXPECT_EQ(*p, d.path() + "/" + c.found);
+  }
+  EXPECT_FALSE(findNoCase(d.path(), "grp.db"));
+}
+
+TEST(NoCase, ListsByPatternWithoutRegardToCase) {
+  TempFolder d;
+  for (std::string n : {"a.VRD", "b.vrd", "c.vrdx", "d.txt", ".a.vrd.~x1Y2z3"}) writeWholeFile(d / n, "");
+  ASSERT_TRUE(makeFolder(d / "e.vrd"));  // folders are not listed
+  EXPECT_EQ(listFiles(d.path(), "*.vrd"), (std::vector<std::string>{"a.VRD", "b.vrd"}));
+  EXPECT_EQ(listFiles(d.path(), "?.TXT"), (std::vector<std::string>{"d.txt"}));
+  EXPECT_TRUE(matchesPattern("prti12.rtf", "PRTI*.RTF"));
+  EXPECT_FALSE(matchesPattern("prti12.rtf", "prts*.rtf"));
+  EXPECT_TRUE(matchesPattern("abc", "a*b*c*"));
+  EXPECT_FALSE(matchesPattern("ab", "a?b"));
+}
+
+TEST(FileOps, CopyRenameEraseReportResults) {
+  TempFolder d;
+  writeWholeFile(d / "a", "A");
+  writeWholeFile(d / "b", "B");
+  EXPECT_FALSE(copyFile(d / "a", d / "b", false));
+  EXPECT_EQ(*readWholeFile(d / "b"), "B");
+  EXPECT_TRUE(copyFile(d / "a", d / "b"));
+  EXPECT_EQ(*readWholeFile(d / "b"), "A");
+  EXPECT_FALSE(copyFile(d / "none", d / "c"));
+  EXPECT_TRUE(renameFile(d / "b", d / "c"));
+  EXPECT_FALSE(fileExists(d / "b"));
+  EXPECT_TRUE(eraseFile(d / "c"));
+  EXPECT_FALSE(eraseFile(d / "c"));
+}
+
+TEST(Attributes, ReadOnlyIsTheWriteBits) {
+  TempFolder d;
+  writeWholeFile(d / "a", "");
+  EXPECT_FALSE(isReadOnly(d / "a"));
+  ASSERT_TRUE(setReadOnly(d / "a", true));
+  EXPECT_TRUE(isReadOnly(d / "a"));
+  ASSERT_TRUE(setReadOnly(d / "a", false));
+  EXPECT_FALSE(isReadOnly(d / "a"));
+}
+
+TEST(Attributes, HiddenRoundTripKeepsOtherBits) {
+  TempFolder d;
+  writeWholeFile(d / "t.vrd", "");
+  bool hidden = true;
+  ASSERT_EQ(getHidden(d / "t.vrd", hidden), AttrResult::Ok);
+  EXPECT_FALSE(hidden);
+  AttrResult r = setHidden(d / "t.vrd", true);
+  if (r == AttrResult::Unsupported) GTEST_SKIP() << "this file system keeps no extended attributes";
+  ASSERT_EQ(r, AttrResult::Ok);
+  ASSERT_EQ(getHidden(d / "t.vrd", hidden), AttrResult::Ok);
+  EXPECT_TRUE(hidden);
+  ASSERT_EQ(setHidden(d / "t.vrd", false), AttrResult::Ok);
+  ASSERT_EQ(getHidden(d / "t.vrd", hidden), AttrResult::Ok);
+  EXPECT_FALSE(hidden);
+  EXPECT_EQ(getHidden(d / "none", hidden), AttrResult::Failed);
+}
+
+TEST(Attributes, DosAttribForms) {
+  std::string v4("\0\x04\x00\x04\x00\x00\x00\x01\x00\x00\x00\x22\x00\x00\x00", 15);
+  std::string v4NoAttr = v4;
+  v4NoAttr[7] = 0;
+  struct Case { std::string value; long attrs; } cases[] = {
+      {"0x2", 2}, {"0x22", 0x22}, {"0X20", 0x20},
+      {std::string("0x23\0\x03\x00", 7), 0x23},  // text head of the binary version 3
+      {v4, 0x22}, {v4NoAttr, 0},
+      {"junk", -1}, {"0x", -1}, {std::string("\0\x04", 2), -1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(parseDosAttrib(c.value), c.attrs) << c.value;
+}

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/sys/files.h"
+#include "platform/sys/launch.h"
+#include "temp_folder.h"
+
+using namespace velmora::sys;
+using velmora::testutil::TempFolder;
+
+namespace {
+
+// A stand-in opener that writes each argument it gets on its own line.
+struct RecordingOpener {
+  TempFolder d;
+  std::string log = d / "argv.txt";
+  RecordingOpener() {
+    writeWholeFile(d / "opener", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.tmp\"\n"
+                                 "mv \"$0.tmp\" \"" + log + "\"\n");
+    ::chmod((d / "opener").c_str(), 0755);
+    setOpener({d / "opener"});
+    setTextViewer({d / "opener", "--viewer"});
+  }
+  ~RecordingOpener() {
+    setOpener({"xdg-open"});
+    setTextViewer({"xdg-open"});
+  }
+  std::string waitLog() {
+    for (int i = 0; i < 500 && !fileExists(log); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    auto s = readWholeFile(log);
+    return s ? *s : "";
+  }
+};
+
+}  // namespace
+
+TEST(Launch, WebAddressesGoAsOneArgumentWithoutAShell) {
+  RecordingOpener o;
+  std::string addr = "https://example.org/a b;touch " + (o.d / "pwned") + "&x=$(id)`id`";
+  ASSERT_EQ(openDocument(addr), LaunchResult::Started);
+  EXPECT_EQ(o.waitLog(), addr + "\n");
+  EXPECT_FALSE(fileExists(o.d / "pwned"));
+}
+
+TEST(Launch, OtherSchemesAreRefused) {
+  RecordingOpener o;
+  for (std::string t : {"file:///etc/passwd", "javascript:alert(1)", "ftp://host/x", "mailto:a@b",
+                        "smb://host/share", "HTTPX://host"})
+    EXPECT_EQ(openDocument(t), LaunchResult::Refused) << t;
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(fileExists(o.log));
+}
+
+TEST(Launch, FilesGoAsAbsolutePathsAndMustExist) {
+  RecordingOpener o;
+  writeWholeFile(o.d / "-help.chm", "");
+  ASSERT_EQ(openDocument(o.d / "-help.chm"), LaunchResult::Started);
+  EXPECT_EQ(o.waitLog(), o.d / "-help.chm\n");
+  EXPECT_EQ(openDocument(o.d / "missing.chm"), LaunchResult::Failed);
+  EXPECT_TRUE(hasScheme("HTTP://x"));
+  EXPECT_FALSE(hasScheme("C:\\x"));
+}
+
+TEST(Launch, TextViewerIsASetting) {
+  RecordingOpener o;
+  writeWholeFile(o.d / "projectlog.txt", "log");
+  ASSERT_EQ(openTextFile(o.d / "projectlog.txt"), LaunchResult::Started);
+  EXPECT_EQ(o.waitLog(), "--viewer\n" + (o.d / "projectlog.txt") + "\n");
+}
+
+TEST(Launch, MissingProgramFails) {
+  EXPECT_EQ(spawnDetached({"/nonexistent/program"}), LaunchResult::Failed);
+}
