@@ -1,0 +1,351 @@
+#include "platform/web/browser.h"
+
+#include <QEventLoop>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTimer>
+#include <QUrl>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+
+#include "platform/text/cp1251.h"
+#include "platform/web/browser_script.h"
+#include "platform/web/html_normalise.h"
+
+namespace velmora::web {
+namespace {
+
+QString toQ(std::string_view cp1251) {
+  return QString::fromStdU16String(text::toUtf16(cp1251));
+}
+
+std::string fromQ(const QString& s) { return text::fromUtf16(s.toStdU16String()); }
+
+// A JavaScript string literal holding the text.
+QString jsString(std::string_view cp1251) {
+  const QString s = toQ(cp1251);
+  QString out = QStringLiteral("\"");
+  for (QChar c : s) {
+    ushort u = c.unicode();
+    if (c == u'"' || c == u'\\') {
+      out += u'\\';
+      out += c;
+    } else if (u < 0x20 || u == 0x2028 || u == 0x2029) {
+      out += QStringLiteral("\\u%1").arg(u, 4, 16, QLatin1Char('0'));
+    } else {
+      out += c;
+    }
+  }
+  out += u'"';
+  return out;
+}
+
+// Line ends as the program's texts have them.
+std::string crlf(const std::string& s) {
+  std::string out;
+  out.reserve(s.size() + s.size() / 16);
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\n' && (i == 0 || s[i - 1] != '\r')) out += '\r';
+    out += s[i];
+  }
+  return out;
+}
+
+bool startsWithNoCase(std::string_view s, std::string_view prefix) {
+  return s.size() >= prefix.size() && text::upper(s.substr(0, prefix.size())) == text::upper(prefix);
+}
+
+// The engine refuses inline pages above this size.
+constexpr std::size_t kInlineLimit = 2 * 1024 * 1024 - 1024;
+
+}  // namespace
+
+Browser::Browser(QWidget* parent) : QWebEngineView(parent) {
+  QWebEngineSettings* s = page()->settings();
+  s->setDefaultTextEncoding(QStringLiteral("windows-1251"));
+  s->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, true);
+  s->setAttribute(QWebEngineSettings::JavascriptCanPaste, true);
+  s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+  s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+  // The fonts the pages were written for; the system maps them to
+  // metric-compatible faces.
+  s->setFontFamily(QWebEngineSettings::StandardFont, QStringLiteral("Times New Roman"));
+  s->setFontFamily(QWebEngineSettings::SerifFont, QStringLiteral("Times New Roman"));
+  s->setFontFamily(QWebEngineSettings::SansSerifFont, QStringLiteral("Arial"));
+  s->setFontFamily(QWebEngineSettings::FixedFont, QStringLiteral("Courier New"));
+
+  QWebEngineScript helper;
+  helper.setName(QStringLiteral("velmora-page-helper"));
+  helper.setSourceCode(QString::fromUtf8(kPageHelperScript));
+  helper.setInjectionPoint(QWebEngineScript::DocumentCreation);
+  helper.setWorldId(QWebEngineScript::MainWorld);
+  helper.setRunsOnSubFrames(false);
+  page()->scripts().insert(helper);
+
+  connect(page(), &QWebEnginePage::loadStarted, this, [this] {
+    loading_ = true;
+    ++pageSerial_;
+  });
+  // A load that another navigation cut short also reports its end; the page
+  // counts as loaded only when the engine has nothing loading any more.
+  connect(page(), &QWebEnginePage::loadFinished, this, [this](bool) {
+    if (!page()->isLoading()) loading_ = false;
+  });
+  connect(this, &QWebEngineView::printFinished, this, [this](bool ok) {
+    printOk_ = ok;
+    printing_ = false;
+  });
+}
+
+Browser::~Browser() = default;
+
+void Browser::beginNavigation() {
+  navigated_ = true;
+  loading_ = true;
+  ++pageSerial_;
+}
+
+void Browser::navigate(std::string_view target) {
+  if (startsWithNoCase(target, "about:")) {
+    navigateHtml(target.substr(6));
+    return;
+  }
+  const QString path = toQ(target);
+  const QUrl url = path.startsWith(QStringLiteral("file:"), Qt::CaseInsensitive)
+                       ? QUrl(path)
+                       : QUrl::fromLocalFile(path);
+  beginNavigation();
+  page()->load(url);
+}
+
+void Browser::navigateHtml(std::string_view html, std::string_view baseFolder) {
+  QUrl base;
+  if (!baseFolder.empty()) {
+    QString folder = toQ(baseFolder);
+    if (!folder.endsWith(u'/')) folder += u'/';
+    base = QUrl::fromLocalFile(folder);
+  }
+  beginNavigation();
+  // Larger pages go in as an empty page that is then written.
+  const bool inlineFits = html.size() <= kInlineLimit;
+  page()->setContent(inlineFits ? QByteArray(html.data(), static_cast<qsizetype>(html.size()))
+                                : QByteArray(),
+                     QStringLiteral("text/html;charset=windows-1251"), base);
+  if (!inlineFits && waitForPage()) documentWrite(html);
+}
+
+int Browser::readyState() const {
+  if (!navigated_) return 0;
+  return loading_ ? 1 : 4;
+}
+
+bool Browser::waitForPage() { return waitForPage(pageTimeout_); }
+
+bool Browser::waitForPage(int ms) {
+  return waitUntil([this] { return !loading_; }, ms);
+}
+
+bool Browser::waitUntil(const std::function<bool()>& done, int ms) {
+  if (done()) return true;
+  QEventLoop loop;
+  QTimer tick;
+  QTimer limit;
+  limit.setSingleShot(true);
+  connect(&tick, &QTimer::timeout, &loop, [&] {
+    if (done()) loop.quit();
+  });
+  connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+  tick.start(5);
+  limit.start(ms);
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  return done();
+}
+
+std::optional<QVariant> Browser::runScript(const QString& source) {
+  struct State {
+    bool done = false;
+    QVariant value;
+    QEventLoop* loop = nullptr;
+  };
+  auto state = std::make_shared<State>();
+  page()->runJavaScript(source, QWebEngineScript::MainWorld, [state](const QVariant& v) {
+    state->value = v;
+    state->done = true;
+    if (state->loop) state->loop->quit();
+  });
+  if (!state->done) {
+    QEventLoop loop;
+    state->loop = &loop;
+    QTimer::singleShot(scriptTimeout_, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    state->loop = nullptr;
+  }
+  if (!state->done) return std::nullopt;
+  return state->value;
+}
+
+std::optional<QVariant> Browser::callHelper(const QString& call) {
+  // A page without the helper (an error page) throws, which comes back as
+  // an invalid value.
+  auto v = runScript(QStringLiteral("window.__vel.") + call);
+  if (!v || !v->isValid() || v->isNull()) return std::nullopt;
+  return v;
+}
+
+bool Browser::callBool(const QString& call) {
+  auto v = callHelper(call);
+  return v && v->toBool();
+}
+
+std::optional<std::string> Browser::callText(const QString& call) {
+  auto v = callHelper(call);
+  if (!v) return std::nullopt;
+  return fromQ(v->toString());
+}
+
+std::optional<std::string> Browser::bodyInnerHtml() {
+  auto html = callText(QStringLiteral("bodyHtml()"));
+  if (!html) return std::nullopt;
+  return normaliseHtml(*html);
+}
+
+bool Browser::setBodyInnerHtml(std::string_view html) {
+  return callBool(QStringLiteral("setBodyHtml(%1)").arg(jsString(html)));
+}
+
+std::optional<std::string> Browser::bodyInnerText() {
+  auto t = callText(QStringLiteral("bodyText()"));
+  if (!t) return std::nullopt;
+  return crlf(*t);
+}
+
+bool Browser::documentWrite(std::string_view html) {
+  ++pageSerial_;
+  return callBool(QStringLiteral("write(%1)").arg(jsString(html)));
+}
+
+bool Browser::hasElement(std::string_view id) {
+  return callBool(QStringLiteral("hasElement(%1)").arg(jsString(id)));
+}
+
+bool Browser::setBodyEditable(bool on) {
+  return callBool(QStringLiteral("setEditable(%1)").arg(on ? "true" : "false"));
+}
+
+bool Browser::execCommand(std::string_view name, bool showUi, std::string_view value) {
+  static const std::pair<const char*, QWebEnginePage::WebAction> kViewActions[] = {
+      {"CUT", QWebEnginePage::Cut},   {"COPY", QWebEnginePage::Copy},
+      {"PASTE", QWebEnginePage::Paste}, {"UNDO", QWebEnginePage::Undo},
+      {"REDO", QWebEnginePage::Redo}, {"SELECTALL", QWebEnginePage::SelectAll}};
+  const std::string upperName = text::upper(name);
+  for (const auto& [n, action] : kViewActions) {
+    if (upperName == n) {
+      page()->triggerAction(action);
+      return true;
+    }
+  }
+  return callBool(QStringLiteral("exec(%1, %2, %3)")
+                      .arg(jsString(name), showUi ? QStringLiteral("true") : QStringLiteral("false"),
+                           jsString(value)));
+}
+
+std::string Browser::selectionType() {
+  auto t = callText(QStringLiteral("selectionType()"));
+  return t ? *t : std::string("None");
+}
+
+bool Browser::clearSelection() { return callBool(QStringLiteral("clearSelection()")); }
+
+TextRange Browser::selectionRange() {
+  auto v = callHelper(QStringLiteral("selectionRange()"));
+  if (!v) return {};
+  return {v->toInt(), pageSerial_};
+}
+
+TextRange Browser::elementTextRange(std::string_view id) {
+  auto v = callHelper(QStringLiteral("elementRange(%1)").arg(jsString(id)));
+  if (!v || v->toInt() < 0) return {};
+  return {v->toInt(), pageSerial_};
+}
+
+bool Browser::rangeOk(const TextRange& r) const { return r.valid() && r.page == pageSerial_; }
+
+bool Browser::pasteHtml(const TextRange& r, std::string_view html) {
+  return rangeOk(r) && callBool(QStringLiteral("pasteHtml(%1, %2)").arg(r.id).arg(jsString(html)));
+}
+
+std::optional<std::string> Browser::rangeHtmlText(const TextRange& r) {
+  if (!rangeOk(r)) return std::nullopt;
+  auto html = callText(QStringLiteral("rangeHtml(%1)").arg(r.id));
+  if (!html) return std::nullopt;
+  return normaliseHtml(*html);
+}
+
+std::optional<std::string> Browser::rangeText(const TextRange& r) {
+  if (!rangeOk(r)) return std::nullopt;
+  auto t = callText(QStringLiteral("rangeText(%1)").arg(r.id));
+  if (!t) return std::nullopt;
+  return crlf(*t);
+}
+
+bool Browser::findText(const TextRange& r, std::string_view text) {
+  return rangeOk(r) && callBool(QStringLiteral("findText(%1, %2)").arg(r.id).arg(jsString(text)));
+}
+
+bool Browser::select(const TextRange& r) {
+  return rangeOk(r) && callBool(QStringLiteral("select(%1)").arg(r.id));
+}
+
+bool Browser::collapse(const TextRange& r, bool toStart) {
+  return rangeOk(r) &&
+         callBool(QStringLiteral("collapse(%1, %2)").arg(r.id).arg(toStart ? "true" : "false"));
+}
+
+bool Browser::scrollIntoView(const TextRange& r) {
+  return rangeOk(r) && callBool(QStringLiteral("scrollIntoView(%1)").arg(r.id));
+}
+
+std::string Browser::controlTagName() {
+  auto t = callText(QStringLiteral("controlTag()"));
+  return t ? *t : std::string();
+}
+
+bool Browser::controlSetAttribute(std::string_view name, std::string_view value) {
+  return callBool(
+      QStringLiteral("controlSetAttribute(%1, %2)").arg(jsString(name), jsString(value)));
+}
+
+bool Browser::controlRemoveAttribute(std::string_view name) {
+  return callBool(QStringLiteral("controlRemoveAttribute(%1)").arg(jsString(name)));
+}
+
+bool Browser::printWith(std::unique_ptr<QPrinter> printer) {
+  if (printing_) return false;
+  // The printer stays with the view until the next print: the engine may
+  // still be using it when the wait runs out.
+  printer_ = std::move(printer);
+  printing_ = true;
+  printOk_ = false;
+  print(printer_.get());
+  waitUntil([this] { return !printing_; }, pageTimeout_);
+  return !printing_ && printOk_;
+}
+
+bool Browser::printToPdf(std::string_view path) {
+  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  printer->setOutputFormat(QPrinter::PdfFormat);
+  printer->setOutputFileName(toQ(path));
+  return printWith(std::move(printer));
+}
+
+bool Browser::printWithDialog() {
+  if (printing_) return false;
+  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  QPrintDialog dialog(printer.get(), this);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  return printWith(std::move(printer));
+}
+
+}  // namespace velmora::web
