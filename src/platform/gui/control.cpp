@@ -110,10 +110,8 @@ class ControlEvents : public QObject {
         break;
       }
       case QEvent::ContextMenu:
-        if (!c_->contextMenu.empty()) {
-          QMenu* m = buildMenu(c_->contextMenu, c_->widget, c_->actions);
-          m->setAttribute(Qt::WA_DeleteOnClose);
-          m->popup(static_cast<QContextMenuEvent*>(e)->globalPos());
+        if (c_->contextMenuWidget) {
+          c_->contextMenuWidget->popup(static_cast<QContextMenuEvent*>(e)->globalPos());
           return true;
         }
         break;
@@ -731,7 +729,16 @@ void Control::setCursor(Cursor c) {
   if (d_->widget) d_->widget->setCursor(QCursor(qcursor(c)));
 }
 
-void Control::setContextMenu(std::vector<MenuItem> menu) { d_->contextMenu = std::move(menu); }
+void Control::setContextMenu(std::vector<MenuItem> menu) {
+  if (d_->contextMenuWidget) {
+    for (const MenuItem& it : d_->contextMenu) d_->actions.erase(it.name);
+    d_->contextMenuWidget->deleteLater();
+  }
+  d_->contextMenu = std::move(menu);
+  d_->contextMenuWidget = d_->contextMenu.empty() || !d_->widget
+                              ? nullptr
+                              : buildMenu(d_->contextMenu, d_->widget, d_->actions);
+}
 
 void Control::setMenuItemEnabled(const std::string& item, bool on) {
   if (auto it = d_->actions.find(item); it != d_->actions.end() && it->second) it->second->setEnabled(on);
