@@ -94,6 +94,9 @@ class ControlEvents : public QObject {
         if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton && nativeClick() == false && on.click)
           on.click();
         break;
+      case QEvent::MouseButtonPress:
+        if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton && on.mouseDown) on.mouseDown();
+        break;
       case QEvent::MouseButtonDblClick:
         if (on.dblclick) on.dblclick();
         break;
@@ -856,6 +859,8 @@ std::string Control::get(const std::string& property) const {
   if (p == "picture") return d.picture;
   if (p == "readonly") return d.readOnly ? "1" : "0";
   if (p == "interval") return std::to_string(d.interval);
+  if (p == "caret")
+    if (auto* e = qobject_cast<QLineEdit*>(d_->widget.data())) return std::to_string(e->cursorPosition());
   if (p == "focused") return d_->win->handle->focusedControl() == d.name ? "1" : "0";
   return "";
 }
@@ -884,6 +889,10 @@ bool Control::set(const std::string& property, const std::string& v) {
     d_->desc.readOnly = n != 0;
     if (auto* e = qobject_cast<QLineEdit*>(d_->widget.data())) e->setReadOnly(n != 0);
     if (auto* e = qobject_cast<QPlainTextEdit*>(d_->widget.data())) e->setReadOnly(n != 0);
+  } else if (p == "caret") {
+    auto* e = qobject_cast<QLineEdit*>(d_->widget.data());
+    if (!e) return false;
+    e->setCursorPosition(n);
   } else return false;
   return true;
 }
