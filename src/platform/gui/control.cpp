@@ -258,6 +258,15 @@ QWidget* makeToolBar(ControlImpl& c, QWidget* parent) {
   return bar;
 }
 
+// Column widths of a grid or browse; a column of width 0 is not shown (its
+// cells still hold their values).
+void setColumnWidths(QTableView* v, const std::vector<int>& widths) {
+  for (size_t i = 0; i < widths.size(); ++i) {
+    v->setColumnWidth(int(i), widths[i]);
+    v->setColumnHidden(int(i), widths[i] == 0);
+  }
+}
+
 QWidget* makeWidget(ControlImpl& c, QWidget* parent) {
   const ControlDesc& d = c.desc;
   ControlImpl* p = &c;
@@ -361,7 +370,7 @@ QWidget* makeWidget(ControlImpl& c, QWidget* parent) {
       t->setSelectionBehavior(QAbstractItemView::SelectRows);
       t->setSelectionMode(QAbstractItemView::SingleSelection);
       t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-      for (size_t i = 0; i < d.columnWidths.size(); ++i) t->setColumnWidth(int(i), d.columnWidths[i]);
+      setColumnWidths(t, d.columnWidths);
       t->horizontalHeader()->setStretchLastSection(true);
       QObject::connect(t, &QTableWidget::currentCellChanged, [p](int r, int, int pr, int) {
         if (r != pr) fireChange(p);
@@ -378,7 +387,7 @@ QWidget* makeWidget(ControlImpl& c, QWidget* parent) {
       v->setSelectionBehavior(QAbstractItemView::SelectRows);
       v->setSelectionMode(QAbstractItemView::SingleSelection);
       v->setEditTriggers(QAbstractItemView::NoEditTriggers);
-      for (size_t i = 0; i < d.columnWidths.size(); ++i) v->setColumnWidth(int(i), d.columnWidths[i]);
+      setColumnWidths(v, d.columnWidths);
       v->horizontalHeader()->setStretchLastSection(true);
       QObject::connect(v->selectionModel(), &QItemSelectionModel::currentRowChanged, [p] { fireChange(p); });
       return v;
