@@ -34,6 +34,16 @@ class RosterPage : public SettingsDialog {
  protected:
   std::vector<Row> groups() { return rowsOf(wrk("GRP"), "ID_", "", "NAME_"); }
   std::vector<Row> persons() { return rowsOf(wrk("STD"), "ID_STD", "ID_G", "STD_"); }
+  // A row written straight into a table, as another station leaves it.
+  void putRow(const std::string& table, const std::vector<std::pair<std::string, std::string>>& fields,
+              bool deleted = false) {
+    dbf::Engine e;
+    dbf::Table* t = e.open(wrk(table), table, true);
+    ASSERT_TRUE(t && t->append());
+    for (const auto& [name, value] : fields) t->set(name, value);
+    if (deleted) t->deleteCurrent();
+    t->commit();
+  }
   bool menu(const std::string& item) { return d.chooseMenu("WinParam", item); }
   std::vector<std::string> gridRow(int row) {
     std::vector<std::string> cells;
@@ -125,20 +135,8 @@ TEST_F(RosterPage, AfterTheLastGroupIsDeletedItsNumberIsNotGivenAgain) {
 }
 
 TEST_F(RosterPage, EveryWriteIsRefusedWhileAnotherStationHoldsItsLock) {
-  {
-    dbf::Engine e;
-    dbf::Table* t = e.open(wrk("GRP"), "GRP", true);
-    ASSERT_TRUE(t->append());
-    t->set("ID_", "0001");
-    t->set("NAME_", "one");
-    t->commit();
-    dbf::Table* p = e.open(wrk("STD"), "STD", true);
-    ASSERT_TRUE(p->append());
-    p->set("ID_STD", "AB4036000001");
-    p->set("ID_G", "0001");
-    p->set("STD_", "Ab");
-    p->commit();
-  }
+  putRow("GRP", {{"ID_", "0001"}, {"NAME_", "one"}});
+  putRow("STD", {{"ID_STD", "AB4036000001"}, {"ID_G", "0001"}, {"STD_", "Ab"}});
   runDialog([&] {
     ASSERT_TRUE(d.choose("WinParam", "Tab_1", 2));
     ASSERT_EQ(read("Grid2", "rowcount"), "1");
@@ -183,15 +181,7 @@ TEST_F(RosterPage, EveryWriteIsRefusedWhileAnotherStationHoldsItsLock) {
 }
 
 TEST_F(RosterPage, NoGroupNumberIsLeftBeyond9999) {
-  {
-    dbf::Engine e;
-    dbf::Table* t = e.open(wrk("GRP"), "GRP", true);
-    ASSERT_TRUE(t->append());
-    t->set("ID_", "9999");
-    t->set("NAME_", "last");
-    t->deleteCurrent();
-    t->commit();
-  }
+  putRow("GRP", {{"ID_", "9999"}, {"NAME_", "last"}}, true);
   runDialog([&] {
     EXPECT_EQ(read("Grid1", "rowcount"), "0");
     answerForm({"more"});

@@ -205,3 +205,25 @@ TEST_F(SettingsDialog, ChangingThePasswordStoresAFreshHashOrRefuses) {
   EXPECT_TRUE(opened);
   EXPECT_TRUE(d.faults().empty());
 }
+
+TEST_F(SettingsDialog, PasswordThatTheTableCannotHoldIsRefusedWithAMessage) {
+  std::vector<dbf::FieldDef> fields = frame::settingsFields();
+  for (dbf::FieldDef& f : fields)
+    if (f.name == "PW_32") f.width = 20;  // an older table: room for the numeric form only
+  {
+    dbf::Engine e;
+    ASSERT_TRUE(e.create(wrk("TPTL"), fields));
+    dbf::Table* t = e.open(wrk("TPTL"), "SETT", true);
+    ASSERT_TRUE(t && t->append());
+    frame::writeSettings(*t, frame::defaultSettings(dir));
+    t->commit();
+  }
+  runDialog([&] {
+    answerForm({"pass", "pass"});
+    answerMessage();
+    EXPECT_TRUE(d.press("WinParam", "ButPwl"));
+  });
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("Пароль не сохранен"_w), std::string::npos);
+  EXPECT_EQ(record().PW_32, "") << "nothing cut short is stored";
+}
