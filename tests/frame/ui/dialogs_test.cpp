@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QWidget>
+#include <fstream>
+
 #include "frame/ui/dialogs.h"
+#include "frame/ui/window_services.h"
+#include "platform/dbf/station.h"
 #include "platform/gui/test_driver.h"
 #include "platform/text/literal.h"
 
@@ -323,4 +329,68 @@ TEST(Inputrec, ActionButtonFillsItsBox) {
   auto v = INPUTREC("T", {actionField("F", "", [] { return std::string("/a/b.gif"); })});
   ASSERT_TRUE(v);
   EXPECT_EQ((*v)[0].text, "/a/b.gif");
+}
+
+TEST(MenuThemes, EntriesFromTheThreeColours) {
+  const Colour L{226, 234, 242}, M{180, 192, 202}, D{95, 123, 158};
+  const auto e = menuThemeEntries({L.number(), M.number(), D.number()});
+  const Colour black{0, 0, 0}, white{255, 255, 255}, grey{164, 164, 164}, border{10, 36, 106};
+  const std::array<Colour, 24> want{L, M, black, white, grey, D, D, black, white, grey, L, M,
+                                    D, D, L, M, D, L, Colour{168, 169, 163}, white, border, border, border, border};
+  EXPECT_EQ(e, want);
+  SETMENUTHEMES({L.number(), M.number(), D.number()});  // applies without a window
+}
+
+TEST(CreateLink, DesktopLauncherBesideTheLinkName) {
+  velmora::testing_support::TempFolder dir;
+  EXPECT_TRUE(CREATELINK(dir.file("Velmora 6.lnk"), "/opt/v/Velmora", "CTRL+ALT+V", "/opt/v/v.png",
+                         S("Тестирование"_w), "/opt/v"));
+  std::ifstream in(dir.file("Velmora 6.desktop"));
+  std::string all((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(all.find("Exec=\"/opt/v/Velmora\"\n"), std::string::npos) << all;
+  EXPECT_NE(all.find("Path=/opt/v\n"), std::string::npos) << all;
+  EXPECT_NE(all.find("Comment=Тестирование\n"), std::string::npos) << all;
+  EXPECT_NE(all.find("Icon=/opt/v/v.png\n"), std::string::npos) << all;
+  EXPECT_FALSE(CREATELINK("/proc/no/such/x.lnk", "/opt/v/Velmora", "", "", "", ""));
+}
+
+// The painter wired into the gui layer paints launcher buttons (Cargo "1")
+// with a horizontal gradient light -> dark and other buttons with the
+// mirrored one (medium at both ends, light in the middle).
+TEST(ButtonPainter, StyleRowChosenByCargo) {
+  TestDriver d;
+  installButtonPainter();
+  Window& w = gui::defineWindow({.name = "WinP", .width = 400, .height = 200});
+  w.add({.name = "b1", .kind = gui::Kind::OwnerButton, .x = 10, .y = 10, .width = 320, .height = 55, .cargo = "1"});
+  w.add({.name = "b0", .kind = gui::Kind::OwnerButton, .x = 10, .y = 100, .width = 320, .height = 55});
+  w.show();
+  auto pixel = [&](const char* name, int x, int y) {
+    QImage img = w.control(name)->widget()->grab().toImage();
+    QColor c = img.pixelColor(x + 1, y + 1);  // the widget has a pixel of room for the outline
+    return Colour{c.red(), c.green(), c.blue()};
+  };
+  auto near = [](Colour a, Colour b) {
+    return std::abs(a.r - b.r) <= 8 && std::abs(a.g - b.g) <= 8 && std::abs(a.b - b.b) <= 8;
+  };
+  EXPECT_TRUE(near(pixel("b1", 1, 27), CLR_LIGHT));
+  EXPECT_TRUE(near(pixel("b1", 318, 27), CLR_DARK));
+  EXPECT_TRUE(near(pixel("b0", 1, 27), CLR_MEDIUM));
+  EXPECT_TRUE(near(pixel("b0", 160, 27), CLR_LIGHT));
+  EXPECT_TRUE(near(pixel("b0", 318, 27), CLR_MEDIUM));
+  EXPECT_EQ(pixel("b1", -1, 27), CLR_DARK) << "the outline one pixel outside";
+}
+
+TEST(WindowServices, TextResourceUpToItsFirstZeroByte) {
+  EXPECT_EQ(GETRESTEXT("TZERO", "TEXT"), "Help text");
+  EXPECT_EQ(GETRESTEXT("NOSUCH", "TEXT"), "");
+  EXPECT_EQ(GETRESTEXT("TZERO", "OTHER"), "");
+}
+
+TEST(WindowServices, TransparencyFromTheOpacityByte) {
+  TestDriver d;
+  Window& w = gui::defineWindow({.name = "WinZone", .width = 100, .height = 100});
+  SETTRANSPARENT(w, 100);
+  EXPECT_NEAR(w.opacity(), 100 / 255.0, 0.01);
+  SETTRANSPARENT(w, 255);
+  EXPECT_NEAR(w.opacity(), 1.0, 0.01);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QTableView>
 #include <QWidget>
 
 #include "platform/gui/paint.h"
@@ -125,6 +126,16 @@ TEST(Controls, GridRowsAndBrowseFromACallback) {
   EXPECT_EQ(b.rowCount(), 4);
   EXPECT_EQ(b.number(), 2) << "the current row stays after a refresh";
   EXPECT_FALSE(d.choose("WinTest", "brw", 5));
+
+  // A column of width 0 is not shown but keeps its values.
+  Control& hidden = w.add({.name = "GridH", .kind = Kind::Grid, .width = 200, .height = 80,
+                           .items = {"", "name", ""}, .columnWidths = {0, 120, 0}});
+  hidden.setRows({{"id7", "Ann", "x"}});
+  auto* view = static_cast<QTableView*>(hidden.widget());
+  EXPECT_TRUE(view->isColumnHidden(0));
+  EXPECT_FALSE(view->isColumnHidden(1));
+  EXPECT_TRUE(view->isColumnHidden(2));
+  EXPECT_EQ(hidden.cell(1, 1), "id7");
 }
 
 TEST(Controls, OwnerButtonsArePaintedByTheProgramsPainter) {
