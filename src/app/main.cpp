@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "editor/ui/editor.h"
+#include "results/ui/settings_pages.h"
 #include "frame/core/program_identity.h"
 #include "frame/core/startup.h"
 #include "frame/ui/dialogs.h"
@@ -94,6 +95,7 @@ int main(int argc, char** argv) {
   // The modes' windows come with their own subsystems.
   app.modes = frame::LauncherModes{};
   app.modes.editor = [&app] { editor::GENER(app.st, app.engine); };
+  app.modes.settings = [&app] { velmora::results::openSettings(app.st, app.engine); };
 
   frame::buildLauncher(app);
   FirstFrameReport report;
