@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "frame/core/startup.h"
+#include "frame/core/table_lock.h"
 #include "frame/ui/dialogs.h"
 #include "frame/ui/login.h"
 #include "platform/gui/types.h"
@@ -109,6 +110,8 @@ bool openWebLink(const std::string& address) {
 void buildLauncher(App& app) {
   resources::init();
   installButtonPainter();
+  // Table locks that another station keeps are reported in the stop box.
+  lockTableServices().stop = [](std::string_view text, std::string_view title) { stopBox(title, text); };
   const ProgramState& st = app.st;
   const gui::Color light = guiColour(st.ACLR[0]), medium = guiColour(st.ACLR[1]), dark = guiColour(st.ACLR[2]);
   gui::Window& w = gui::defineWindow({.name = kLauncher, .kind = gui::WindowKind::Main, .x = 0, .y = kHiddenRow,
