@@ -267,3 +267,24 @@ TEST(Launcher, LocksHeldElsewhereAreReportedInTheStopBox) {
   EXPECT_EQ(shown, S("  Stop|Операция заблокирована другим пользователем. Повторите!"_w));
   EXPECT_EQ(other.join(), 0);
 }
+
+TEST(Launcher, EditorNotOpenedWhileTheSettingsTableIsHeldExclusively) {
+  TestDriver d;
+  Program p;
+  const std::string file = p.dir.file("WRK/TPTL.dbf");
+  velmora::testing_support::Station other([&](const std::function<void()>& ready) {
+    dbf::Engine e;
+    if (!e.open(file, "SETT", /*shared=*/false)) return 1;
+    ready();
+    return 0;
+  });
+  ASSERT_TRUE(other.waitReady());
+  std::string shown;
+  p.run(d, std::nullopt, [&](Window&) {
+    d.answer("WinMsg", [&](Window&) { shown = d.read("WinMsg", "lblMess"); }, 2);
+    d.press("WinSpl", "VRest_2");
+  });
+  EXPECT_EQ(shown, lockRefusedMessage());
+  EXPECT_TRUE(p.calls.empty());
+  EXPECT_EQ(other.join(), 0);
+}

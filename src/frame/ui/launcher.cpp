@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "frame/core/settings_record.h"
 #include "frame/core/startup.h"
 #include "frame/core/table_lock.h"
 #include "frame/ui/dialogs.h"
@@ -67,8 +68,8 @@ void runTesting(App& app) {
 void runEditor(App& app) {
   if (!workTablesPresent(app, {"TPTL"})) return;
   dbf::Table* sett = app.engine.open(app.st.PATHWORK + "TPTL", "SETT", /*shared=*/true);
-  if (!sett) {
-    MSGMY(app.st.CNAMEAPP, missingTableMessage("TPTL"));
+  if (!sett) {  // held exclusively by another station, or damaged
+    MSGMY(app.st.CNAMEAPP, lockRefusedMessage());
     return;
   }
   if (askAdminPassword(*sett, app.st.CNAMEAPP) == 2) {
