@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "editor/ui/editor.h"
 #include "frame/core/program_identity.h"
 #include "frame/core/startup.h"
 #include "frame/ui/dialogs.h"
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
   app.st = frame::startUpProgram(app.engine, in).st;
   // The modes' windows come with their own subsystems.
   app.modes = frame::LauncherModes{};
+  app.modes.editor = [&app] { editor::GENER(app.st, app.engine); };
 
   frame::buildLauncher(app);
   FirstFrameReport report;

@@ -233,13 +233,22 @@ QWidget* makeToolBar(ControlImpl& c, QWidget* parent) {
     b->setObjectName(qs(t.name));
     b->setIcon(QIcon(loadPicture(t.picture)));
     b->setToolTip(qs(t.tooltip));
+    if (!t.caption.empty()) {
+      b->setText(qs(t.caption));
+      b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    }
     b->setCheckable(t.checkable);
     b->setAutoRaise(true);
+    if (c.desc.toolSize > 0 && t.caption.empty()) {
+      b->setFixedSize(c.desc.toolSize, c.desc.toolSize);
+      b->setIconSize(QSize(c.desc.toolSize - 4, c.desc.toolSize - 4));
+    }
     auto rec = std::make_unique<ControlImpl>();
     rec->guard = std::make_unique<QObject>();
     rec->desc.name = t.name;
     rec->desc.kind = Kind::Button;
     rec->desc.picture = t.picture;
+    rec->desc.caption = t.caption;
     rec->desc.tooltip = t.tooltip;
     rec->desc.on.click = t.click;
     rec->win = win;

@@ -82,6 +82,7 @@ class WindowWidget : public QWidget {
  protected:
   void closeEvent(QCloseEvent* e) override;
   void showEvent(QShowEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
 };
 
 // Window record for a widget anywhere inside one of our windows.

@@ -166,3 +166,23 @@ TEST(Controls, ReleasedWindowsAreGoneAndNamesReusable) {
   processEvents();
   EXPECT_EQ(openWindows(), (std::vector<std::string>{"WinA"}));
 }
+
+TEST(Controls, ResizableWindowKeepsItsBoundsAndReportsEverySize) {
+  TestDriver d;
+  int sizes = 0;
+  Window& w = defineWindow({.name = "WinSized", .width = 300, .height = 200, .resizable = true,
+                            .onSize = [&] { ++sizes; }, .minWidth = 300, .maxWidth = 300,
+                            .minHeight = 120});
+  w.add({.name = "tb", .kind = Kind::ToolBar,
+         .tools = {{.name = "butNew", .picture = "", .caption = W("Новый"_w), .click = [] {}}}});
+  w.show();
+  sizes = 0;
+  w.resize(500, 50);  // the width is fixed and the height has a floor
+  EXPECT_EQ(w.width(), 300);
+  EXPECT_EQ(w.height(), 120);
+  EXPECT_EQ(w.widget()->findChild<QWidget*>("client")->height(), 120);
+  w.widget()->resize(300, 260);  // as the frame does it
+  EXPECT_EQ(w.widget()->findChild<QWidget*>("client")->height(), 260);
+  EXPECT_GE(sizes, 2);
+  EXPECT_EQ(findControl("WinSized", "butNew")->get("caption"), W("Новый"_w));
+}
