@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
   }
   const std::string velmora = dir + "/Velmora";
   fs::copy_file(bin + "/src/app/Velmora", velmora);
-  const std::string bare = bin + "/bench/startup/bench_startup_bare";
+  const std::string bare = bin + "/bench/startup/startup_floor_webview";
   fs::create_directories(dir + "/rt");
   fs::permissions(dir + "/rt", fs::perms::owner_all);
 

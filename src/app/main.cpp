@@ -41,7 +41,7 @@ void stopMessage(std::string_view title, std::string_view message) {
     std::printf("%s: %s\n", text::toUtf8(title).c_str(), text::toUtf8(message).c_str());
     std::fflush(stdout);
   }
-  frame::MSGMY(title, message);
+  frame::stopBox(title, message);
 }
 
 // Set only by the start-up benchmark: "shown" is written to the standard

@@ -10,6 +10,7 @@
 
 #include "frame/core/admin_password.h"
 #include "frame/core/settings_record.h"
+#include "frame/core/table_lock.h"
 #include "frame/core/work_tables.h"
 #include "frame/ui/dialogs.h"
 #include "frame/ui/launcher.h"
@@ -244,4 +245,46 @@ TEST(Launcher, WebLinkOpensOnlyWebAddresses) {
   std::set<std::string> got{a, b};
   EXPECT_EQ(got, (std::set<std::string>{"https://velmora.example/a b", "http://x.example/"}));
   sys::setOpener({"xdg-open"});
+}
+
+TEST(Launcher, LocksHeldElsewhereAreReportedInTheStopBox) {
+  TestDriver d;
+  Program p;
+  buildLauncher(p.app);
+  const std::string file = p.dir.file("WRK/TPTL.dbf");
+  velmora::testing_support::Station other([&](const std::function<void()>& ready) {
+    dbf::Engine e;
+    dbf::Table* t = e.open(file, "SETT");
+    if (!t || !t->lockTable()) return 1;
+    ready();
+    return 0;
+  });
+  ASSERT_TRUE(other.waitReady());
+  ASSERT_TRUE(p.app.engine.open(file, "SETT"));
+  std::string shown;
+  d.answer("WinMsg", [&](Window&) { shown = d.read("WinMsg", "LblTit", "caption") + "|" + d.read("WinMsg", "lblMess"); }, 2);
+  EXPECT_FALSE(LOCKTABLE(p.app.engine, {"SETT"}, 1));
+  EXPECT_EQ(shown, S("  Stop|Операция заблокирована другим пользователем. Повторите!"_w));
+  EXPECT_EQ(other.join(), 0);
+}
+
+TEST(Launcher, EditorNotOpenedWhileTheSettingsTableIsHeldExclusively) {
+  TestDriver d;
+  Program p;
+  const std::string file = p.dir.file("WRK/TPTL.dbf");
+  velmora::testing_support::Station other([&](const std::function<void()>& ready) {
+    dbf::Engine e;
+    if (!e.open(file, "SETT", /*shared=*/false)) return 1;
+    ready();
+    return 0;
+  });
+  ASSERT_TRUE(other.waitReady());
+  std::string shown;
+  p.run(d, std::nullopt, [&](Window&) {
+    d.answer("WinMsg", [&](Window&) { shown = d.read("WinMsg", "lblMess"); }, 2);
+    d.press("WinSpl", "VRest_2");
+  });
+  EXPECT_EQ(shown, lockRefusedMessage());
+  EXPECT_TRUE(p.calls.empty());
+  EXPECT_EQ(other.join(), 0);
 }

@@ -31,6 +31,10 @@ namespace velmora::frame {
 // pressed, else 2 (also for "Ok" and when the box is closed otherwise).
 int MSGMY(std::string_view title, std::string_view text, const std::vector<std::string>& captions = {});
 
+// The stop box of failures that end an action ("Stop" and the like): a
+// message box with the one button "Ok".
+void stopBox(std::string_view title, std::string_view text);
+
 // Colours of MSG2ANIM: message text, background and the 2-pixel frame.
 struct MessageColours {
   Colour text, back, frame;

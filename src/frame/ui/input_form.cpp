@@ -11,17 +11,22 @@ namespace velmora::frame {
 
 using namespace velmora::text::literals;
 
-InputField captionField(std::string label) {
+namespace {
+
+InputField field(std::string label, FieldKind kind, InputValue initial) {
   InputField f;
   f.label = std::move(label);
-  f.kind = FieldKind::Caption;
+  f.kind = kind;
+  f.initial = std::move(initial);
   return f;
 }
 
+}  // namespace
+
+InputField captionField(std::string label) { return field(std::move(label), FieldKind::Caption, {}); }
+
 InputField textField(std::string label, std::string initial, int size) {
-  InputField f;
-  f.label = std::move(label);
-  f.initial = InputValue::ofText(std::move(initial));
+  InputField f = field(std::move(label), FieldKind::Text, InputValue::ofText(std::move(initial)));
   f.size = size;
   return f;
 }
@@ -37,10 +42,7 @@ InputField passwordField(std::string label, std::string initial) {
 }
 
 InputField numberField(std::string label, double initial, std::string mask) {
-  InputField f;
-  f.label = std::move(label);
-  f.kind = FieldKind::Number;
-  f.initial = InputValue::ofNumber(initial);
+  InputField f = field(std::move(label), FieldKind::Number, InputValue::ofNumber(initial));
   f.mask = std::move(mask);
   return f;
 }
@@ -52,25 +54,15 @@ InputField listField(std::string label, std::vector<std::string> items, int init
 }
 
 InputField logicalField(std::string label, bool initial) {
-  InputField f;
-  f.label = std::move(label);
-  f.kind = FieldKind::Logical;
-  f.initial = InputValue::ofLogical(initial);
-  return f;
+  return field(std::move(label), FieldKind::Logical, InputValue::ofLogical(initial));
 }
 
 InputField dateField(std::string label, text::Date initial) {
-  InputField f;
-  f.label = std::move(label);
-  f.kind = FieldKind::Date;
-  f.initial = InputValue::ofDate(initial);
-  return f;
+  return field(std::move(label), FieldKind::Date, InputValue::ofDate(initial));
 }
 
 InputField memoField(std::string label, std::string initial) {
-  InputField f = textField(std::move(label), std::move(initial), 0);
-  f.kind = FieldKind::Memo;
-  return f;
+  return field(std::move(label), FieldKind::Memo, InputValue::ofText(std::move(initial)));
 }
 
 InputField actionField(std::string label, std::string initial, std::function<std::string()> action) {

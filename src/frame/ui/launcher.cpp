@@ -2,7 +2,9 @@
 
 #include <QPointer>
 
+#include "frame/core/settings_record.h"
 #include "frame/core/startup.h"
+#include "frame/core/table_lock.h"
 #include "frame/ui/dialogs.h"
 #include "frame/ui/login.h"
 #include "platform/gui/types.h"
@@ -66,8 +68,8 @@ void runTesting(App& app) {
 void runEditor(App& app) {
   if (!workTablesPresent(app, {"TPTL"})) return;
   dbf::Table* sett = app.engine.open(app.st.PATHWORK + "TPTL", "SETT", /*shared=*/true);
-  if (!sett) {
-    MSGMY(app.st.CNAMEAPP, missingTableMessage("TPTL"));
+  if (!sett) {  // held exclusively by another station, or damaged
+    MSGMY(app.st.CNAMEAPP, lockRefusedMessage());
     return;
   }
   if (askAdminPassword(*sett, app.st.CNAMEAPP) == 2) {
@@ -109,6 +111,8 @@ bool openWebLink(const std::string& address) {
 void buildLauncher(App& app) {
   resources::init();
   installButtonPainter();
+  // Table locks that another station keeps are reported in the stop box.
+  lockTableServices().stop = [](std::string_view text, std::string_view title) { stopBox(title, text); };
   const ProgramState& st = app.st;
   const gui::Color light = guiColour(st.ACLR[0]), medium = guiColour(st.ACLR[1]), dark = guiColour(st.ACLR[2]);
   gui::Window& w = gui::defineWindow({.name = kLauncher, .kind = gui::WindowKind::Main, .x = 0, .y = kHiddenRow,

@@ -63,6 +63,8 @@ int MSGMY(std::string_view title, std::string_view message, const std::vector<st
   return w.run();
 }
 
+void stopBox(std::string_view title, std::string_view text) { MSGMY(title, text); }
+
 int MSG2ANIM(std::string_view title, std::string_view message, const MessageColours& colours,
              const std::vector<std::string>& captions) {
   installButtonPainter();
