@@ -3,6 +3,7 @@
 set -euo pipefail
 build="$1"; folder="$2"
 mkdir -p "$folder"/{WRK,DOCUM/STD,DOCUM/TST,TESTS,PROJECT}
+cp "$(dirname "$0")"/DOCUM/*.rtf "$folder/DOCUM/"
 if [ -x "$build/dist/velmora_layout" ]; then
   "$build/dist/velmora_layout" "$folder"
 fi

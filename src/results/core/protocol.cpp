@@ -1,0 +1,320 @@
+#include "results/core/protocol.h"
+
+#include <cmath>
+#include <system_error>
+
+#include "platform/text/cp1251.h"
+#include "platform/text/literal.h"
+#include "results/core/protocol_files.h"
+#include "results/core/rtf_template.h"
+
+namespace velmora::results {
+
+using namespace velmora::text::literals;
+
+namespace {
+
+const std::string kRowMarker = "TABLEA";
+const std::string kListMarker = "%%%";
+const std::string kCrLf = "\r\n";
+constexpr std::size_t kGivenWidth = 150;  // FACT_ANS of the question table
+constexpr int kLastNumber = 99;
+
+// Decimal right-aligned in `width`; a value too wide prints as asterisks.
+std::string fixed(double value, int width, int decimals = 0) {
+  const std::string s = text::formatNumber(value, 0, decimals);
+  if (s.size() > static_cast<std::size_t>(width)) return std::string(width, '*');
+  return text::padLeft(s, static_cast<std::size_t>(width));
+}
+
+std::string plain(long long value) { return std::to_string(value); }
+
+std::string sectionText(const TestRun& run) {
+  std::string s;
+  for (const SectionChoice& sec : run.sections) s += plain(sec.number) + "." + sec.name + " ";
+  return s;
+}
+
+std::string onOff(bool on) { return std::string(on ? "Включено"_w : "Отключено"_w); }
+
+std::string orderText(int mode) {
+  switch (mode) {
+    case 1: return std::string("По номерам в тесте"_w);
+    case 2: return std::string("Перемешано с нумерацией по порядку"_w);
+    case 3: return std::string("Перемешано с нумерацией по тесту"_w);
+    default: return {};
+  }
+}
+
+std::string markingText(int mode) {
+  switch (mode) {
+    case 1: return std::string("Без индикации"_w);
+    case 2: return std::string("Отвеченный вопрос"_w);
+    case 3: return std::string("Правильно - неправильно"_w);
+    default: return {};
+  }
+}
+
+std::string stateText(int state) {
+  switch (state) {
+    case 1: return std::string("Неверно "_w);
+    case 2: return std::string("Верно   "_w);
+    default: return std::string(8, ' ');
+  }
+}
+
+// Question text: each line escaped, line ends made paragraph marks.
+std::string questionText(std::string_view raw) {
+  std::string out;
+  const std::vector<std::string> lines = text::splitPlain(text::trim(raw), kCrLf);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i) out += " \\par ";
+    out += rtfEscape(lines[i]);
+  }
+  return out;
+}
+
+std::string faultMessage(const fs::path& templateFile, std::string_view message) {
+  return text::fromUtf8(templateFile.string()) + kCrLf + std::string(message);
+}
+
+// The template file of kind "prti"/"prts", repaired, or the message to show.
+struct LoadedTemplate {
+  std::string text;
+  std::string message;
+};
+
+LoadedTemplate loadTemplate(const fs::path& docFolder, std::string_view kind,
+                            std::string_view number) {
+  const fs::path file = findNoCase(docFolder, std::string(kind) + plainFileName(number) + ".rtf");
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec))
+    return {{}, faultMessage(file, "Файл шаблона протокола не найден"_w)};
+  std::string repaired = CREATEFORMPROT(file);
+  std::string fault;
+  if (isTemplateFault(repaired, &fault)) return {{}, faultMessage(file, fault)};
+  return {std::move(repaired), {}};
+}
+
+fs::path subFolder(const fs::path& docFolder, std::string_view name) {
+  fs::path folder = findNoCase(docFolder, name);
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  return folder;
+}
+
+std::vector<NamedValue> pick(const std::vector<NamedValue>& all,
+                             std::initializer_list<std::string_view> names) {
+  std::vector<NamedValue> out;
+  for (std::string_view n : names)
+    for (const NamedValue& v : all)
+      if (v.first == n) out.push_back(v);
+  return out;
+}
+
+std::vector<NamedValue> joined(std::vector<NamedValue> a, const std::vector<NamedValue>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// Writes `content` to the first free DOCUM/STD/<base>_<k>.rtf; when all of
+// 1..98 are taken, over <base>_99.rtf. Stations claim a name by creating it.
+fs::path writeNumbered(const fs::path& folder, const std::string& base, const std::string& content) {
+  for (int k = 1; k < kLastNumber; ++k) {
+    const std::string name = base + "_" + plain(k) + ".rtf";
+    if (existsNoCase(folder, name)) continue;
+    const fs::path file = folder / text::toUtf8(name);
+    if (!claimNewFile(file)) continue;
+    if (replaceFile(file, content)) return file;
+    std::error_code ec;
+    fs::remove(file, ec);
+    return {};
+  }
+  const fs::path last = findNoCase(folder, base + "_" + plain(kLastNumber) + ".rtf");
+  return replaceFile(last, content) ? last : fs::path();
+}
+
+}  // namespace
+
+const std::vector<std::string>& protocolPlaceholders() {
+  static const std::vector<std::string> list = {
+      "[DATETEST]", "[SURNAME]",  "[GROUP]",     "[NAMETEST]", "[SECTION]",   "[QUEALL]",
+      "[TIMETEST]", "[TIMESTART]", "[TIMEEND]",  "[MIXER]",    "[INDICATION]", "[TIMER]",
+      "[ALLOWATT]", "[HINT]",     "[QUETRUE]",   "[QUEFALSE]", "[QUEMISSED]", "[PERCENT]",
+      "[BALLT]",    "[BALLQ]",    "[RESULT]",    "[TABLEA]",   "[NUMTEST]",   "[NUMTHEME]",
+      "[TEXTQUE]",  "[TYPEANS]",  "[COUNTATT]",  "[FACTANS]",  "[TIMEQUE]"};
+  return list;
+}
+
+std::string CREATEFORMPROT(const fs::path& templateFile) {
+  std::optional<std::string> data = readWholeFile(templateFile);
+  if (!data) return CLEARTAGRTF("", protocolPlaceholders());
+  if (!data->empty() && data->back() == '\x1A') data->pop_back();
+  return CLEARTAGRTF(*data, protocolPlaceholders());
+}
+
+std::string fillPlaceholders(std::string_view text, const std::vector<NamedValue>& values) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const NamedValue* hit = nullptr;
+    for (const NamedValue& v : values) {
+      if (!v.first.empty() && text.compare(i, v.first.size(), v.first) == 0) {
+        hit = &v;
+        break;
+      }
+    }
+    if (hit) {
+      out += hit->second;
+      i += hit->first.size();
+    } else {
+      out += text[i++];
+    }
+  }
+  return out;
+}
+
+std::vector<NamedValue> runValues(const TestRun& run, std::string_view grade, int points,
+                                  const text::Date& today) {
+  const double percent =
+      run.questionCount > 0 ? std::round(run.right * 1000.0 / run.questionCount) / 10.0 : 0.0;
+  const std::string b = " ";
+  return {
+      {"DATETEST", text::formatDate(today)},
+      {"SURNAME", b + rtfEscape(run.person)},
+      {"GROUP", b + rtfEscape(run.group)},
+      {"NAMETEST", b + rtfEscape(run.title)},
+      {"SECTION", b + rtfEscape(sectionText(run))},
+      {"QUEALL", b + fixed(run.questionCount, 3)},
+      {"TIMETEST", b + fixed(run.minutes, 3)},
+      {"TIMESTART", b + rtfEscape(run.startTime.substr(0, 5))},
+      {"TIMEEND", b + rtfEscape(run.endTime.substr(0, 5))},
+      {"QUETRUE", b + fixed(run.right, 3)},
+      {"QUEFALSE", b + fixed(run.wrong, 3)},
+      {"QUEMISSED", b + fixed(run.open, 3)},
+      {"PERCENT", b + fixed(percent, 5, 1)},
+      {"BALLT", b + fixed(points, 4)},
+      {"RESULT", b + rtfEscape(grade)},
+      {"MIXER", b + rtfEscape(orderText(run.settings.questionOrder))},
+      {"INDICATION", b + rtfEscape(markingText(run.settings.answeredMarking))},
+      {"TIMER", b + rtfEscape(onOff(run.settings.timeLimit))},
+      {"ALLOWATT", b + fixed(run.settings.attemptsAllowed, 2)},
+      {"HINT", b + rtfEscape(onOff(run.settings.hints))},
+  };
+}
+
+std::vector<NamedValue> questionValues(const QuestionRow& q, int rowNumber) {
+  return {
+      {"NUMTEST", plain(rowNumber)},
+      {"NUMTHEME", plain(q.num)},
+      {"TEXTQUE", questionText(q.text)},
+      {"TYPEANS", rtfEscape(stateText(q.state))},
+      {"COUNTATT", plain(q.attempts)},
+      {"FACTANS", rtfEscape(text::padRight(q.given, kGivenWidth))},
+      {"TIMEQUE", plain(q.seconds)},
+      {"BALLQ", fixed(q.points, 4)},
+  };
+}
+
+TemplateParts splitTemplate(std::string_view repaired) {
+  TemplateParts parts;
+  const std::size_t first = repaired.find(kRowMarker);
+  if (first == std::string_view::npos) {
+    parts.head = std::string(repaired);
+    return parts;
+  }
+  const std::size_t last = repaired.rfind(kRowMarker);
+  const std::size_t end = last + kRowMarker.size();
+  parts.hasRow = true;
+  parts.head = std::string(repaired.substr(0, first));
+  parts.foot = std::string(repaired.substr(end));
+  parts.row = text::replaceAll(repaired.substr(first, end - first), kRowMarker, " ");
+  const std::size_t par = parts.row.find("\\par ");
+  if (par != std::string::npos) parts.row.erase(par, 5);
+  return parts;
+}
+
+std::string plainFileName(std::string_view name) {
+  std::string out(name);
+  for (char& c : out) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F || std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos)
+      c = '_';
+  }
+  return out;
+}
+
+ProtocolResult PROTOCOLSTD(const ProtocolPlace& place, const TestRun& run,
+                           std::string_view templateNumber, std::string_view grade, int points) {
+  ProtocolResult result;
+  const fs::path folder = subFolder(place.docFolder, "STD");
+  LoadedTemplate tpl = loadTemplate(place.docFolder, "prti", templateNumber);
+  if (!tpl.message.empty()) {
+    result.message = std::move(tpl.message);
+    return result;
+  }
+
+  const std::vector<NamedValue> runVals = runValues(run, grade, points, place.today);
+  const TemplateParts parts = splitTemplate(tpl.text);
+  std::string content = fillPlaceholders(parts.head, runVals);
+  if (parts.hasRow) {
+    int n = 0;
+    for (const QuestionRow& q : run.questions)
+      content += fillPlaceholders(parts.row, joined(questionValues(q, ++n), runVals)) + kCrLf;
+    content += fillPlaceholders(parts.foot, runVals);
+  }
+
+  result.file = writeNumbered(folder, plainFileName(run.person), content);
+  result.written = !result.file.empty();
+  if (result.written) setReadOnly(result.file, run.settings.readOnlyProtocols);
+  return result;
+}
+
+ProtocolResult PROTOCOLTST(const ProtocolPlace& place, const TestRun& run,
+                           std::string_view templateNumber, std::string_view grade, int points) {
+  ProtocolResult result;
+  const fs::path folder = subFolder(place.docFolder, "TST");
+  LoadedTemplate tpl = loadTemplate(place.docFolder, "prts", templateNumber);
+  if (!tpl.message.empty()) {
+    result.message = std::move(tpl.message);
+    return result;
+  }
+  const TemplateParts parts = splitTemplate(tpl.text);
+  if (!parts.hasRow) return result;
+
+  const std::vector<NamedValue> runVals = runValues(run, grade, points, place.today);
+  const std::string row = fillPlaceholders(parts.row, runVals);
+
+  std::string base = plainFileName(run.testFile);
+  if (const std::size_t dot = base.rfind('.'); dot != std::string::npos) base.erase(dot);
+  const std::string name = base + "_" + plainFileName(templateNumber) + ".rtf";
+
+  // Stations adding rows to one list protocol take turns.
+  FileLock lock(folder / ".protocols.lock");
+  if (!lock.held()) {
+    result.message = std::string("Операция заблокирована другим пользователем. Повторите!"_w);
+    return result;
+  }
+  const fs::path file = findNoCase(folder, name);
+  std::string content;
+  std::error_code ec;
+  if (fs::exists(file, ec)) {
+    std::optional<std::string> old = readWholeFile(file);
+    if (!old) return result;
+    const std::size_t marker = old->rfind(kListMarker);
+    if (marker == std::string::npos) return result;
+    content = std::move(*old);
+    content.insert(marker, row);
+  } else {
+    content = fillPlaceholders(parts.head, pick(runVals, {"NAMETEST", "DATETEST", "SECTION"})) +
+              row + kListMarker + kCrLf + parts.foot;
+  }
+  if (!replaceFile(file, content)) return result;
+  setReadOnly(file, run.settings.readOnlyProtocols);
+  result.written = true;
+  result.file = file;
+  return result;
+}
+
+}  // namespace velmora::results

@@ -1,0 +1,249 @@
+#include "results/core/results_tables.h"
+
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <functional>
+#include <set>
+#include <thread>
+
+#include "platform/text/cp1251.h"
+#include "platform/text/literal.h"
+#include "results/core/protocol_files.h"
+
+namespace velmora::results {
+
+using namespace velmora::text::literals;
+
+namespace {
+
+// A lock is waited for about a second, as ten tries 100 ms apart would; it is
+// tried every few milliseconds within that time, so a station is not shut
+// out by others that happen to hold it at each of ten moments.
+constexpr auto kLockWait = std::chrono::milliseconds(1000);
+constexpr auto kLockPoll = std::chrono::milliseconds(3);
+constexpr int kMaxDraws = 100000;
+constexpr auto kDrawPause = std::chrono::milliseconds(5);
+
+using dbf::Table;
+
+// After a failed try every lock of the station is freed, so no station keeps
+// part of what it needs while it waits.
+bool retryFor(const std::function<bool()>& attempt, const std::function<void()>& afterFailure) {
+  const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+  for (;;) {
+    if (attempt()) return true;
+    afterFailure();
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(kLockPoll);
+  }
+}
+
+bool lockWholeTable(dbf::Engine& engine, Table& table) {
+  return retryFor([&] { return table.lockTable(); }, [&] { engine.unlockAll(); });
+}
+
+bool lockRunRecord(Table& table, uint32_t record) {
+  return retryFor([&] { return table.lockRecord(record); }, [] {});
+}
+
+// The date and the seconds since midnight of the station's clock, both from
+// one reading.
+void clockNow(text::Date& date, double& seconds) {
+  timespec ts{};
+  ::clock_gettime(CLOCK_REALTIME, &ts);
+  std::tm tm{};
+  ::localtime_r(&ts.tv_sec, &tm);
+  date = {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
+  seconds = tm.tm_hour * 3600.0 + tm.tm_min * 60.0 + tm.tm_sec + ts.tv_nsec / 1e9;
+}
+
+std::string drawRunId(std::string_view prefix) {
+  text::Date date;
+  double seconds = 0;
+  clockNow(date, seconds);
+  return runIdentifier(prefix, date, seconds);
+}
+
+// The identifier of the first roster row whose name field begins with `name`.
+std::string rosterId(dbf::Engine& engine, const char* alias, const char* nameField,
+                     const char* idField, const std::string& name) {
+  Table* t = engine.select(alias);
+  if (!t || !t->locate([&](const Table& row) { return row.fieldMatches(nameField, name); }))
+    return {};
+  return t->getTrim(idField);
+}
+
+std::string firstChars(const std::string& s, std::size_t n) { return s.substr(0, std::min(n, s.size())); }
+
+bool isAnswerRow(const Table& t, const std::string& runId, int questionNumber) {
+  return t.fieldEquals("ID_TST", runId) && t.getNumber("NOM_THEME") == questionNumber;
+}
+
+}  // namespace
+
+const std::vector<dbf::FieldDef>& runTableFields() {
+  static const std::vector<dbf::FieldDef> fields = {
+      {"ID_STD", 'C', 12, 0},     {"ID_TST", 'C', 12, 0},    {"ID_GR", 'C', 4, 0},
+      {"COMP_", 'C', 60, 0},      {"DATE_", 'D', 8, 0},      {"GRUP_", 'C', 60, 0},
+      {"FIO_", 'C', 60, 0},       {"TEST_NAME", 'C', 120, 0}, {"SECTION_", 'C', 250, 0},
+      {"TEST_FILE", 'C', 60, 0},  {"TEST_TIME", 'N', 5, 0},  {"QUE_ALL", 'N', 5, 0},
+      {"QUE_SEL", 'N', 5, 0},     {"TIME_START", 'C', 5, 0}, {"NST_QMIX", 'N', 1, 0},
+      {"NST_QIND", 'N', 1, 0},    {"NST_QSEL", 'N', 1, 0},   {"NST_TTIME", 'L', 1, 0},
+      {"NST_QREP", 'N', 1, 0},    {"NST_QHINT", 'L', 1, 0},  {"NST_TREP", 'N', 2, 0},
+      {"TEST_END", 'N', 1, 0},    {"TIME_END", 'C', 5, 0},   {"OT_N", 'N', 5, 0},
+      {"OT_F", 'N', 5, 0},        {"OT_T", 'N', 5, 0},       {"BALL_", 'N', 7, 0},
+      {"REZULT_", 'C', 120, 0},
+  };
+  return fields;
+}
+
+const std::vector<dbf::FieldDef>& answerTableFields() {
+  static const std::vector<dbf::FieldDef> fields = {
+      {"ID_TST", 'C', 12, 0},   {"NOM_TEST", 'N', 5, 0}, {"NOM_THEME", 'N', 5, 0},
+      {"NOM_SECT", 'N', 5, 0},  {"OTVET_", 'N', 1, 0},   {"ATTEMS_", 'N', 2, 0},
+      {"OT_FAKT", 'C', 150, 0}, {"TIME_SEC", 'N', 6, 0}, {"TXT_QUE", 'C', 800, 0},
+      {"SECTION_", 'N', 3, 0},  {"BALL_", 'N', 5, 0},
+  };
+  return fields;
+}
+
+bool createResultsTables(dbf::Engine& engine, const fs::path& folder) {
+  return engine.create((folder / "test1.dbf").string(), runTableFields()) &&
+         engine.create((folder / "test2.dbf").string(), answerTableFields());
+}
+
+bool openResultsTables(dbf::Engine& engine, const fs::path& folder) {
+  return engine.open(findNoCase(folder, "test1.dbf").string(), "TEST1", true) &&
+         engine.open(findNoCase(folder, "test2.dbf").string(), "TEST2", true);
+}
+
+std::string_view lockFailureMessage() {
+  return "Операция заблокирована другим пользователем. Повторите!"_w;
+}
+
+std::string sectionField(const std::vector<SectionChoice>& sections) {
+  std::string s;
+  for (const SectionChoice& c : sections) {
+    if (!s.empty()) s += '*';
+    s += std::to_string(c.number) + ":" + c.name + ":" + std::to_string(c.total) + ":" +
+         std::to_string(c.pick) + ":" + std::to_string(c.minutes);
+  }
+  return s;
+}
+
+std::string runIdentifier(std::string_view prefix, const text::Date& date, double secondsOfDay) {
+  const std::string year = std::to_string(date.year);
+  const long long tenths = static_cast<long long>(std::floor(secondsOfDay * 10.0 + 1e-6));
+  return std::string(prefix) + year.back() + text::zeroPad(text::dayOfYear(date), 3) +
+         text::zeroPad(tenths, 6);
+}
+
+bool APPTEST1(ResultsSession& session, const TestRun& run, bool recording) {
+  session.runId.clear();
+  session.runRecord = 0;
+  session.answerRecords.clear();
+  if (!recording || !session.engine) return false;
+  dbf::Engine& engine = *session.engine;
+  Table* t1 = engine.select("TEST1");
+  if (!t1) return false;
+
+  const std::string idStd = rosterId(engine, "STD", "STD_", "ID_STD", run.person);
+  const std::string idGr = rosterId(engine, "GRP", "NAME_", "ID_", run.group);
+  const std::string prefix = firstChars(run.person, 2);
+
+  // Drawn before the lock as far as the table shows, then checked again
+  // under it, so no other station can take the identifier between the
+  // check and the append while the lock is held only briefly.
+  const auto takenIds = [&] {
+    std::set<std::string> taken;
+    t1->evaluate([&](Table& t) { taken.insert(t.getTrim("ID_TST")); },
+                 [&](const Table& t) { return t.fieldMatches("ID_TST", prefix); });
+    return taken;
+  };
+  int draws = 0;
+  const auto drawFree = [&](const std::set<std::string>& taken) {
+    std::string id = drawRunId(prefix);
+    while (++draws < kMaxDraws && taken.count(id)) {
+      std::this_thread::sleep_for(kDrawPause);
+      id = drawRunId(prefix);
+    }
+    return id;
+  };
+  std::string id = drawFree(takenIds());
+
+  if (!lockWholeTable(engine, *t1)) return false;
+  if (const std::set<std::string> taken = takenIds(); taken.count(id)) id = drawFree(taken);
+
+  bool ok = t1->append();
+  if (ok) {
+    const RunSettings& s = run.settings;
+    ok = t1->set("ID_STD", idStd) && t1->set("ID_TST", id) && t1->set("ID_GR", idGr) &&
+         t1->set("COMP_", run.computer) && t1->setDate("DATE_", run.date) &&
+         t1->set("GRUP_", run.group) && t1->set("FIO_", run.person) &&
+         t1->set("TEST_NAME", run.title) && t1->set("SECTION_", sectionField(run.sections)) &&
+         t1->set("TEST_FILE", run.testFile) && t1->setNumber("TEST_TIME", run.minutes) &&
+         t1->setNumber("QUE_ALL", 0) && t1->setNumber("QUE_SEL", run.questionCount) &&
+         t1->set("TIME_START", firstChars(run.startTime, 5)) &&
+         t1->setNumber("NST_QMIX", s.questionOrder) && t1->setNumber("NST_QIND", s.answeredMarking) &&
+         t1->setNumber("NST_QSEL", s.selection) && t1->setLogical("NST_TTIME", s.timeLimit) &&
+         t1->setNumber("NST_QREP", s.attemptsAllowed) && t1->setLogical("NST_QHINT", s.hints) &&
+         t1->setNumber("NST_TREP", s.startsPerDay);
+    t1->commit();
+    if (ok) {
+      session.runId = id;
+      session.runRecord = t1->recno();
+    }
+  }
+  engine.unlockAll();
+  return ok;
+}
+
+bool APPTEST2(ResultsSession& session, const QuestionRow& q, bool recording) {
+  if (!recording || !session.engine || session.runRecord == 0 || session.runId.empty()) return false;
+  dbf::Engine& engine = *session.engine;
+  Table* t2 = engine.select("TEST2");
+  if (!t2 || !lockWholeTable(engine, *t2)) return false;
+
+  // Only this session writes rows of its run, so a question without a kept
+  // record has no row yet; a kept record is checked before it is reused.
+  bool positioned = false;
+  if (auto it = session.answerRecords.find(q.num); it != session.answerRecords.end()) {
+    positioned = t2->go(it->second) && !t2->isDeleted() && isAnswerRow(*t2, session.runId, q.num);
+    if (!positioned)
+      positioned = t2->locate([&](const Table& t) { return isAnswerRow(t, session.runId, q.num); });
+  }
+  bool ok = positioned || t2->append();
+  if (ok) {
+    ok = t2->set("ID_TST", session.runId) && t2->setNumber("NOM_TEST", q.shownNumber) &&
+         t2->setNumber("NOM_THEME", q.num) && t2->setNumber("NOM_SECT", q.numInSection) &&
+         t2->setNumber("OTVET_", q.state) && t2->setNumber("ATTEMS_", q.attempts) &&
+         t2->set("OT_FAKT", text::trimAll(q.given)) && t2->setNumber("TIME_SEC", q.seconds) &&
+         t2->set("TXT_QUE", q.text) && t2->setNumber("SECTION_", q.section) &&
+         t2->setNumber("BALL_", q.points);
+    t2->commit();
+    session.answerRecords[q.num] = t2->recno();
+  }
+  engine.unlockAll();
+  return ok;
+}
+
+bool ENDTEST1(ResultsSession& session, const TestRun& run, int endKind, int points,
+              std::string_view grade, bool recording) {
+  if (!recording || !session.engine || session.runRecord == 0) return false;
+  dbf::Engine& engine = *session.engine;
+  Table* t1 = engine.select("TEST1");
+  if (!t1 || !t1->go(session.runRecord) || !t1->fieldEquals("ID_TST", session.runId)) return false;
+  if (!lockRunRecord(*t1, session.runRecord)) return false;
+  t1->go(session.runRecord);
+  const bool ok = t1->setNumber("TEST_END", endKind) &&
+                  t1->set("TIME_END", firstChars(run.endTime, 5)) &&
+                  t1->setNumber("OT_N", run.open) && t1->setNumber("OT_F", run.wrong) &&
+                  t1->setNumber("OT_T", run.right) && t1->setNumber("BALL_", points) &&
+                  t1->set("REZULT_", grade);
+  t1->commit();
+  engine.unlockAll();
+  return ok;
+}
+
+}  // namespace velmora::results

@@ -1,0 +1,66 @@
+// The results tables of the results folder, shared by every station:
+// "test1.dbf" (TEST1), one row per test run, and "test2.dbf" (TEST2), one row
+// per question answered in a run.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dbf/dbf.h"
+#include "results/core/test_run.h"
+
+namespace velmora::results {
+
+namespace fs = std::filesystem;
+
+const std::vector<dbf::FieldDef>& runTableFields();     // test1.dbf
+const std::vector<dbf::FieldDef>& answerTableFields();  // test2.dbf
+
+// Makes both tables empty in `folder` (the program never does this itself:
+// they come with it; the layout of a program folder and tests use it).
+bool createResultsTables(dbf::Engine& engine, const fs::path& folder);
+
+// Opens both tables shared as TEST1 and TEST2 (names found without regard
+// to case). False when either can't be opened.
+bool openResultsTables(dbf::Engine& engine, const fs::path& folder);
+
+// What the testing session keeps of its results rows. The run row is known
+// by its identifier and record number, each answer row by its record number.
+struct ResultsSession {
+  dbf::Engine* engine = nullptr;  // TEST1 and TEST2 open in it; STD and GRP when present
+  std::string runId;              // empty: the run has no row
+  uint32_t runRecord = 0;
+  std::map<int, uint32_t> answerRecords;  // question number -> TEST2 record
+};
+
+// The message a station shows when a results table stays locked.
+std::string_view lockFailureMessage();
+
+// The section text of a run row: number ":" name ":" total ":" pick ":"
+// minutes per chosen section, joined by "*".
+std::string sectionField(const std::vector<SectionChoice>& sections);
+
+// Run identifier: prefix + last digit of the year + day of the year (3
+// digits) + tenths of a second since midnight (6 digits).
+std::string runIdentifier(std::string_view prefix, const text::Date& date, double secondsOfDay);
+
+// Writes the run row at the start of a run (recording on: WRK_REG above 1).
+// The identifier is drawn under the table lock until no run row holds it.
+// False when recording is off or the table stayed locked for about a
+// second. The session keeps the identifier and record number.
+bool APPTEST1(ResultsSession& session, const TestRun& run, bool recording);
+
+// Writes or overwrites the answer row of `question` for the session's run.
+// Nothing is written when the run has no row. False when not written.
+bool APPTEST2(ResultsSession& session, const QuestionRow& question, bool recording);
+
+// End of a run: writes TEST_END, TIME_END, OT_N, OT_F, OT_T, BALL_ and
+// REZULT_ into the run row under its record lock (waited for about a second),
+// flushed before the lock is freed. False when nothing was written.
+bool ENDTEST1(ResultsSession& session, const TestRun& run, int endKind, int points,
+              std::string_view grade, bool recording);
+
+}  // namespace velmora::results

@@ -1,0 +1,67 @@
+// The protocol templates that come with the program.
+#include <gtest/gtest.h>
+
+#include "results/core/fixtures.h"
+#include "results/core/protocol.h"
+#include "results/core/protocol_files.h"
+#include "results/core/rtf_template.h"
+
+using namespace velmora::results;
+
+namespace {
+
+const fs::path kShipped = fs::path(VELMORA_TEST_DATA).parent_path().parent_path() / "dist" / "DOCUM";
+
+// Group depth never drops below zero and ends at zero; escaped braces skipped.
+bool bracesBalanced(const std::string& rtf) {
+  int depth = 0;
+  for (std::size_t i = 0; i < rtf.size(); ++i) {
+    if (rtf[i] == '\\') {
+      ++i;
+      continue;
+    }
+    if (rtf[i] == '{') ++depth;
+    if (rtf[i] == '}' && --depth < 0) return false;
+  }
+  return depth == 0;
+}
+
+TEST(ShippedTemplates, RepairCleanlyAndUseEveryPlaceholder) {
+  const std::string ind = CREATEFORMPROT(kShipped / "prti1.rtf");
+  const std::string list = CREATEFORMPROT(kShipped / "prts1.rtf");
+  ASSERT_FALSE(isTemplateFault(ind)) << ind;
+  ASSERT_FALSE(isTemplateFault(list)) << list;
+  EXPECT_EQ(ind.find('['), std::string::npos);
+  for (const std::string& p : protocolPlaceholders())
+    EXPECT_NE(ind.find(p.substr(1, p.size() - 2)), std::string::npos) << p;
+  EXPECT_TRUE(splitTemplate(ind).hasRow);
+  EXPECT_TRUE(splitTemplate(list).hasRow);
+}
+
+TEST(ShippedTemplates, FilledProtocolsStayWellFormed) {
+  TempFolder tmp;
+  const fs::path doc = tmp.path / "DOCUM";
+  fs::create_directories(doc);
+  for (const char* name : {"prti1.rtf", "prts1.rtf"}) fs::copy_file(kShipped / name, doc / name);
+  ProtocolPlace place{doc, {2014, 2, 5}};
+  TestRun run = sampleRun(5);
+  run.questions[0].text = "a {b} \\c\r\nd";
+  run.person = "Name {with} braces\\";
+
+  const ProtocolResult ind = PROTOCOLSTD(place, run, "1", "5", 10);
+  ASSERT_TRUE(ind.written);
+  EXPECT_TRUE(bracesBalanced(*readWholeFile(ind.file)));
+
+  ProtocolResult list;
+  for (int i = 0; i < 3; ++i) list = PROTOCOLTST(place, run, "1", "5", i);
+  ASSERT_TRUE(list.written);
+  const std::string out = *readWholeFile(list.file);
+  EXPECT_TRUE(bracesBalanced(out));
+  // The marker after the last row sits in a hidden group.
+  const std::size_t marker = out.rfind("%%%");
+  ASSERT_NE(marker, std::string::npos);
+  EXPECT_EQ(out.rfind("{\\v", marker), out.rfind('{', marker));
+  EXPECT_GT(out.rfind("{\\v", marker), out.rfind("\\row", marker));
+}
+
+}  // namespace
