@@ -874,6 +874,8 @@ std::string Control::get(const std::string& property) const {
   if (p == "picture") return d.picture;
   if (p == "readonly") return d.readOnly ? "1" : "0";
   if (p == "interval") return std::to_string(d.interval);
+  if (p == "caret")
+    if (auto* e = qobject_cast<QLineEdit*>(d_->widget.data())) return std::to_string(e->cursorPosition());
   if (p == "focused") return d_->win->handle->focusedControl() == d.name ? "1" : "0";
   return "";
 }
@@ -896,6 +898,11 @@ bool Control::set(const std::string& property, const std::string& v) {
   else if (p == "backcolor") { auto c = parseColor(v); if (!c) return false; setColors(d_->desc.fore, c); }
   else if (p == "items") setItems(text::splitPlain(v, "\r\n"));
   else if (p == "cargo") d_->desc.cargo = v;
+  else if (p == "caret") {
+    auto* e = qobject_cast<QLineEdit*>(d_->widget.data());
+    if (!e) return false;
+    e->setCursorPosition(n);
+  }
   else if (p == "picture") setPicture(v);
   else if (p == "interval") { d_->desc.interval = n; if (d_->timerOn) timerStart(*d_); }
   else if (p == "readonly") {

@@ -27,7 +27,7 @@ class Control {
   // Property by name: value, text, caption, enabled, visible, x, y, width,
   // height, fontname, fontsize, fontbold, forecolor, backcolor ("r,g,b"),
   // items (joined by CR LF), itemcount, cargo, picture, readonly, interval,
-  // focused, rowcount. Unknown names read "" and refuse to be set.
+  // focused, rowcount, caret (a text box's cursor position). Unknown names read "" and refuse to be set.
   std::string get(const std::string& property) const;
   bool set(const std::string& property, const std::string& value);
 

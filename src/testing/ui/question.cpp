@@ -215,7 +215,7 @@ void CLICKBIL(TestingWindow& t) {
   t.ctl("TmrQ").start();
   if (t.has("txtDV")) {
     t.ctl("txtDV").setFocus();
-    t.ctl("txtDV").set("cursor", "0");
+    t.ctl("txtDV").set("caret", "0");
   }
   t.ctl("lblNQ").setCaption(text::trimAll(q->get("SHOW_Q")));
 }

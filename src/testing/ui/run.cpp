@@ -134,12 +134,15 @@ bool STARTTEMA(TestingWindow& t) {
   OTED(t, false);
   t.ctl("Grid1").setItems({"Вопросов - "_s + std::to_string(t.s.KOLQUETEST)});
   t.questions()->top();
+  // the list's first row made current before the page comes: choosing a
+  // row leaves the page blank
+  refreshQuestionList(t);
+  if (!t.listRows.empty()) t.ctl("Grid1").setNumber(1);
   if (t.browser) {
     t.browser->navigate(t.st.PATHTMP + "sh.html");
     t.browser->waitForPage();
   }
   t.ctl("Start").setCaption("Стоп тест"_s);
-  refreshQuestionList(t);
   t.ctl("Grid1").setFocus();
   beginRun(t);
   results::APPTEST1(t.results, t.run, t.recording());

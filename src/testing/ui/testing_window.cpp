@@ -75,7 +75,8 @@ int TestingWindow::Y(double v) const { return static_cast<int>(std::lround(v * s
 TestingWindow* testingWindow() { return current(); }
 
 TestingWindow* openTesting(frame::ProgramState& st, std::string* error) {
-  if (current()) return current();
+  if (current() && gui::findWindow(kWinTest)) return current();
+  current() = nullptr;
   auto t = std::make_unique<TestingWindow>(st);
   const std::pair<const char*, bool> tables[] = {
       {"TPTL", false}, {"GRP", true}, {"STD", true}, {"TSTDAY", false}};
