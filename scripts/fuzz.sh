@@ -10,7 +10,10 @@ san="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined
 CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DVELMORA_FUZZ=ON -DVELMORA_GUI=OFF \
   -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_FLAGS="$san" -DCMAKE_CXX_FLAGS="$san" >/dev/null
-cmake --build "$build" -j "$(nproc)"
+# Only the fuzz targets and what they link are built with the sanitizers.
+targets=$(cmake --build "$build" --target help | grep -oE 'fuzz_[A-Za-z0-9_]+' | sort -u)
+[ -n "$targets" ] || { echo "fuzz: no targets"; exit 0; }
+for t in $targets; do cmake --build "$build" -j "$(nproc)" --target "$t"; done
 secs="${FUZZ_SECONDS:-15}"
 status=0
 for bin in "$build"/fuzz/*/fuzz_*; do

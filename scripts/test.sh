@@ -1,12 +1,24 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the CTest suite (offscreen Qt,
 # several processes for the sharing tests), then a short run of each fuzz
-# target on its corpus under ASan/UBSan.
-set -euo pipefail
+# target on its corpus under ASan/UBSan. The last line sums both up.
+set -uo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$top"
-bash scripts/setup.sh
-bash scripts/build.sh
-export QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu
-(cd build && ctest --output-on-failure -j "$(nproc)" --timeout 600)
+bash scripts/setup.sh || exit 1
+bash scripts/build.sh || exit 1
+export QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1
+export QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:---disable-gpu --no-sandbox}"
+log="$(mktemp)"
+(cd build && ctest --output-on-failure -j "$(nproc)" --timeout 600) 2>&1 | tee "$log"
+ctest_rc=${PIPESTATUS[0]}
 bash scripts/fuzz.sh
+fuzz_rc=$?
+total=$(grep -oE 'tests failed out of [0-9]+' "$log" | grep -oE '[0-9]+$' | tail -n 1)
+failed=$(grep -oE '[0-9]+ tests failed out of' "$log" | grep -oE '^[0-9]+' | tail -n 1)
+rm -f "$log"
+total=${total:-0}; failed=${failed:-0}
+passed=$((total - failed))
+[ "$fuzz_rc" -eq 0 ] || failed=$((failed + 1))
+echo "tests: $passed passed, $failed failed"
+[ "$ctest_rc" -eq 0 ] && [ "$fuzz_rc" -eq 0 ]

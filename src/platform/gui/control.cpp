@@ -93,21 +93,24 @@ class ControlEvents : public QObject {
     switch (e->type()) {
       case QEvent::MouseButtonRelease:
         if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton && nativeClick() == false && on.click)
-          on.click();
+          runHandler(on.click);
+        break;
+      case QEvent::MouseButtonPress:
+        if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton && on.mouseDown) on.mouseDown();
         break;
       case QEvent::MouseButtonDblClick:
-        if (on.dblclick) on.dblclick();
+        runHandler(on.dblclick);
         break;
       case QEvent::FocusIn:
-        if (on.gotFocus) on.gotFocus();
+        runHandler(on.gotFocus);
         break;
       case QEvent::FocusOut:
-        if (on.lostFocus) on.lostFocus();
+        runHandler(on.lostFocus);
         break;
       case QEvent::KeyPress: {
         auto* k = static_cast<QKeyEvent*>(e);
         int mods = int(k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
-        if (on.keyPress && on.keyPress(k->key(), mods)) return true;
+        if (KeyHandler h = on.keyPress; h && h(k->key(), mods)) return true;
         break;
       }
       case QEvent::ContextMenu:
@@ -136,9 +139,7 @@ class ControlEvents : public QObject {
   ControlImpl* c_;
 };
 
-void fireChange(ControlImpl* c) {
-  if (c->desc.on.change) c->desc.on.change();
-}
+void fireChange(ControlImpl* c) { runHandler(c->desc.on.change); }
 
 QRegularExpression maskPattern(const std::string& mask) {
   // Each position may be left out from the end on: the text is a prefix.
@@ -198,7 +199,7 @@ QWidget* makeTextBox(ControlImpl& c, QWidget* parent) {
   e->setReadOnly(d.readOnly);
   e->setAlignment(qalign(d.align));
   e->setText(qs(d.caption));
-  QObject::connect(e, &QLineEdit::textChanged, [p = &c] { fireChange(p); });
+  QObject::connect(e, &QLineEdit::textChanged, c.guard.get(), [p = &c] { fireChange(p); });
   return e;
 }
 
@@ -216,9 +217,9 @@ class DateButton : public QToolButton {
     act->setDefaultWidget(calendar_);
     menu->addAction(act);
     setMenu(menu);
-    QObject::connect(calendar_, &QCalendarWidget::clicked, this, [this, menu](QDate) {
+    QObject::connect(calendar_, &QCalendarWidget::clicked, c->guard.get(), [c, menu](QDate) {
       menu->hide();
-      fireChange(c_);
+      fireChange(c);
     });
   }
   QDate date() const { return calendar_->selectedDate(); }
@@ -254,6 +255,7 @@ QWidget* makeToolBar(ControlImpl& c, QWidget* parent) {
     b->setCheckable(t.checkable);
     b->setAutoRaise(true);
     auto rec = std::make_unique<ControlImpl>();
+    rec->guard = std::make_unique<QObject>();
     rec->desc.name = t.name;
     rec->desc.kind = Kind::Button;
     rec->desc.picture = t.picture;
@@ -267,9 +269,7 @@ QWidget* makeToolBar(ControlImpl& c, QWidget* parent) {
       b->setMenu(buildMenu(t.dropDown, b, raw->actions));
       b->setPopupMode(t.click ? QToolButton::MenuButtonPopup : QToolButton::InstantPopup);
     }
-    QObject::connect(b, &QToolButton::clicked, [raw] {
-      if (raw->desc.on.click) raw->desc.on.click();
-    });
+    QObject::connect(b, &QToolButton::clicked, raw->guard.get(), [raw] { runHandler(raw->desc.on.click); });
     bar->addWidget(b);
     win->controls.push_back(std::move(rec));
   }
@@ -288,13 +288,13 @@ QWidget* makeWidget(ControlImpl& c, QWidget* parent) {
     }
     case Kind::OwnerButton: {
       auto* b = new OwnerButtonWidget(p, parent);
-      QObject::connect(b, &QAbstractButton::clicked, [p] { if (p->desc.on.click) p->desc.on.click(); });
+      QObject::connect(b, &QAbstractButton::clicked, p->guard.get(), [p] { runHandler(p->desc.on.click); });
       return b;
     }
     case Kind::Button: {
       auto* b = new QPushButton(qlines(d.caption), parent);
       if (!d.picture.empty()) b->setIcon(QIcon(loadPicture(d.picture)));
-      QObject::connect(b, &QPushButton::clicked, [p] { if (p->desc.on.click) p->desc.on.click(); });
+      QObject::connect(b, &QPushButton::clicked, p->guard.get(), [p] { runHandler(p->desc.on.click); });
       return b;
     }
     case Kind::TextBox: return makeTextBox(c, parent);
@@ -302,7 +302,7 @@ QWidget* makeWidget(ControlImpl& c, QWidget* parent) {
       auto* e = new QPlainTextEdit(parent);
       e->setPlainText(qlines(d.caption));
       e->setReadOnly(d.readOnly);
-      QObject::connect(e, &QPlainTextEdit::textChanged, [p] {
+      QObject::connect(e, &QPlainTextEdit::textChanged, p->guard.get(), [p] {
         auto* e = static_cast<QPlainTextEdit*>(p->widget.data());
         if (p->desc.maxLength > 0 && e->toPlainText().size() > p->desc.maxLength) {
           QString t = e->toPlainText().left(p->desc.maxLength);
@@ -321,20 +321,20 @@ QWidget* makeWidget(ControlImpl& c, QWidget* parent) {
       e->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
       e->setDate(QDate::currentDate());
       if (auto dt = text::parseDate(d.caption)) e->setDate(QDate(dt->year, dt->month, dt->day));
-      QObject::connect(e, &QDateEdit::dateChanged, [p] { fireChange(p); });
+      QObject::connect(e, &QDateEdit::dateChanged, p->guard.get(), [p] { fireChange(p); });
       return e;
     }
     case Kind::Spinner: {
       auto* s = new QSpinBox(parent);
       s->setRange(d.min, d.max);
       s->setValue(int(text::toNumber(d.caption)));
-      QObject::connect(s, &QSpinBox::valueChanged, [p] { fireChange(p); });
+      QObject::connect(s, &QSpinBox::valueChanged, p->guard.get(), [p] { fireChange(p); });
       return s;
     }
     case Kind::CheckBox: {
       auto* b = new QCheckBox(qs(d.caption), parent);
-      QObject::connect(b, &QCheckBox::clicked, [p] { if (p->desc.on.click) p->desc.on.click(); });
-      QObject::connect(b, &QCheckBox::toggled, [p] { fireChange(p); });
+      QObject::connect(b, &QCheckBox::clicked, p->guard.get(), [p] { runHandler(p->desc.on.click); });
+      QObject::connect(b, &QCheckBox::toggled, p->guard.get(), [p] { fireChange(p); });
       return b;
     }
     case Kind::RadioGroup: {
@@ -350,8 +350,8 @@ QWidget* makeWidget(ControlImpl& c, QWidget* parent) {
         group->addButton(r, id++);
         lay->addWidget(r);
       }
-      QObject::connect(group, &QButtonGroup::idClicked, [p] { if (p->desc.on.click) p->desc.on.click(); });
-      QObject::connect(group, &QButtonGroup::idToggled, [p](int, bool on) { if (on) fireChange(p); });
+      QObject::connect(group, &QButtonGroup::idClicked, p->guard.get(), [p] { runHandler(p->desc.on.click); });
+      QObject::connect(group, &QButtonGroup::idToggled, p->guard.get(), [p](int, bool on) { if (on) fireChange(p); });
       return box;
     }
     case Kind::ComboBox: {
@@ -360,13 +360,13 @@ QWidget* makeWidget(ControlImpl& c, QWidget* parent) {
       for (const std::string& it : d.items) cb->addItem(qs(it));
       cb->setCurrentIndex(-1);
       if (d.editable) cb->setEditText(qs(d.caption));
-      QObject::connect(cb, &QComboBox::currentIndexChanged, [p] { fireChange(p); });
+      QObject::connect(cb, &QComboBox::currentIndexChanged, p->guard.get(), [p] { fireChange(p); });
       return cb;
     }
     case Kind::ListBox: {
       auto* l = new QListWidget(parent);
       for (const std::string& it : d.items) l->addItem(qs(it));
-      QObject::connect(l, &QListWidget::currentRowChanged, [p] { fireChange(p); });
+      QObject::connect(l, &QListWidget::currentRowChanged, p->guard.get(), [p] { fireChange(p); });
       return l;
     }
     case Kind::Grid: {
@@ -381,7 +381,7 @@ QWidget* makeWidget(ControlImpl& c, QWidget* parent) {
       t->setEditTriggers(QAbstractItemView::NoEditTriggers);
       for (size_t i = 0; i < d.columnWidths.size(); ++i) t->setColumnWidth(int(i), d.columnWidths[i]);
       t->horizontalHeader()->setStretchLastSection(true);
-      QObject::connect(t, &QTableWidget::currentCellChanged, [p](int r, int, int pr, int) {
+      QObject::connect(t, &QTableWidget::currentCellChanged, p->guard.get(), [p](int r, int, int pr, int) {
         if (r != pr) fireChange(p);
       });
       return t;
@@ -398,7 +398,7 @@ QWidget* makeWidget(ControlImpl& c, QWidget* parent) {
       v->setEditTriggers(QAbstractItemView::NoEditTriggers);
       for (size_t i = 0; i < d.columnWidths.size(); ++i) v->setColumnWidth(int(i), d.columnWidths[i]);
       v->horizontalHeader()->setStretchLastSection(true);
-      QObject::connect(v->selectionModel(), &QItemSelectionModel::currentRowChanged, [p] { fireChange(p); });
+      QObject::connect(v->selectionModel(), &QItemSelectionModel::currentRowChanged, p->guard.get(), [p] { fireChange(p); });
       return v;
     }
     case Kind::Image: {
@@ -414,7 +414,7 @@ QWidget* makeWidget(ControlImpl& c, QWidget* parent) {
         t->addTab(page, qs(it));
         p->pages.push_back(page);
       }
-      QObject::connect(t, &QTabWidget::currentChanged, [p] { fireChange(p); });
+      QObject::connect(t, &QTabWidget::currentChanged, p->guard.get(), [p] { fireChange(p); });
       return t;
     }
     case Kind::ToolBar: return makeToolBar(c, parent);
@@ -452,9 +452,12 @@ QWidget* ControlImpl::innerFocus() const {
 void buildControl(ControlImpl& c) {
   ControlDesc& d = c.desc;
   if (d.kind == Kind::Timer) {
+    c.guard = std::make_unique<QObject>();
     if (d.enabled) timerStart(c);
     return;
   }
+  auto* ev = new ControlEvents(&c, nullptr);
+  c.guard.reset(ev);
   QWidget* parent = c.win->parentFor(d);
   QWidget* w = makeWidget(c, parent);
   c.widget = w;
@@ -482,7 +485,6 @@ void buildControl(ControlImpl& c) {
   if (d.transparent) w->setAutoFillBackground(false);
   if (!d.tooltip.empty()) w->setToolTip(qs(d.tooltip));
   w->setEnabled(d.enabled);
-  auto* ev = new ControlEvents(&c, w);
   QList<QWidget*> targets{w};
   if (auto* sa = qobject_cast<QAbstractScrollArea*>(w)) targets << sa->viewport();
   if (auto* cb = qobject_cast<QComboBox*>(w); cb && cb->lineEdit()) targets << cb->lineEdit();
@@ -896,7 +898,7 @@ bool Control::set(const std::string& property, const std::string& v) {
   else if (p == "fontbold") { Font f = d_->desc.font; f.bold = n != 0; setFont(f); }
   else if (p == "forecolor") { auto c = parseColor(v); if (!c) return false; setColors(c, d_->desc.back); }
   else if (p == "backcolor") { auto c = parseColor(v); if (!c) return false; setColors(d_->desc.fore, c); }
-  else if (p == "items") setItems(text::splitPlain(v, "\r\n"));
+  else if (p == "items") setItems(v.empty() ? std::vector<std::string>{} : text::splitPlain(v, "\r\n"));
   else if (p == "cargo") d_->desc.cargo = v;
   else if (p == "caret") {
     auto* e = qobject_cast<QLineEdit*>(d_->widget.data());
@@ -909,6 +911,10 @@ bool Control::set(const std::string& property, const std::string& v) {
     d_->desc.readOnly = n != 0;
     if (auto* e = qobject_cast<QLineEdit*>(d_->widget.data())) e->setReadOnly(n != 0);
     if (auto* e = qobject_cast<QPlainTextEdit*>(d_->widget.data())) e->setReadOnly(n != 0);
+  } else if (p == "caret") {
+    auto* e = qobject_cast<QLineEdit*>(d_->widget.data());
+    if (!e) return false;
+    e->setCursorPosition(n);
   } else return false;
   return true;
 }

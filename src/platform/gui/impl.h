@@ -21,8 +21,17 @@ class QAbstractTableModel;
 
 namespace velmora::gui {
 
+// Runs a handler from a copy, so the handler may release the window (and
+// with it the record holding the original) while it runs.
+inline void runHandler(const Handler& h) {
+  if (Handler copy = h) copy();
+}
+
 struct ControlImpl {
   ControlDesc desc;
+  // Context of every connection and the event filter of the control: it
+  // goes with the record, so a widget outliving its record calls nothing.
+  std::unique_ptr<QObject> guard;
   WindowImpl* win = nullptr;
   QPointer<QWidget> widget;          // the control itself (none for a timer)
   std::unique_ptr<Control> handle;

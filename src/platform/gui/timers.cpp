@@ -19,10 +19,7 @@ std::vector<ControlImpl*>& running() {
 }
 
 void fire(ControlImpl* c) {
-  if (c->desc.on.timer) {
-    Handler h = c->desc.on.timer;  // the handler may release its window
-    h();
-  }
+  runHandler(c->desc.on.timer);
 }
 
 }  // namespace
@@ -46,7 +43,7 @@ void timerStart(ControlImpl& c) {
   if (!c.qtimer) {
     c.qtimer = new QTimer(c.win->widget);
     ControlImpl* p = &c;
-    QObject::connect(c.qtimer, &QTimer::timeout, [p] { fire(p); });
+    QObject::connect(c.qtimer, &QTimer::timeout, c.guard ? c.guard.get() : c.qtimer.data(), [p] { fire(p); });
   }
   c.qtimer->start(std::max(1, c.desc.interval));
 }

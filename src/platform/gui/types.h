@@ -65,6 +65,7 @@ using KeyHandler = std::function<bool(int key, int modifiers)>;
 
 struct Events {
   Handler click, dblclick, change, gotFocus, lostFocus, timer;
+  Handler mouseDown;  // the left mouse button went down on the control
   KeyHandler keyPress;
 };
 

@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QPropertyAnimation>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 
 #include "platform/gui/impl.h"
@@ -217,6 +218,36 @@ int screenHeight() {
   return QGuiApplication::primaryScreen()->geometry().height();
 }
 
+void setMenuColors(const MenuColors& c) {
+  ensureApplication();
+  auto rgb = [](Color x) { return QStringLiteral("rgb(%1,%2,%3)").arg(x.r).arg(x.g).arg(x.b); };
+  auto grad = [&](Color from, Color to) {
+    return QStringLiteral("qlineargradient(x1:0,y1:0,x2:0,y2:1,stop:0 %1,stop:1 %2)").arg(rgb(from), rgb(to));
+  };
+  QString css;
+  css += QStringLiteral("QMenuBar{background:%1;color:%2;}").arg(grad(c.barFrom, c.barTo), rgb(c.barText));
+  css += QStringLiteral("QMenuBar::item{background:transparent;color:%1;}").arg(rgb(c.barText));
+  css += QStringLiteral("QMenuBar::item:selected{background:%1;color:%2;}")
+             .arg(grad(c.barSelectedFrom, c.barSelectedTo), rgb(c.barTextSelected));
+  css += QStringLiteral("QMenuBar::item:disabled{color:%1;}").arg(rgb(c.barTextGreyed));
+  css += QStringLiteral("QMenu{background:%1;color:%2;}").arg(grad(c.itemFrom, c.itemTo), rgb(c.itemText));
+  css += QStringLiteral("QMenu::item:selected{background:%1;color:%2;border:1px solid %3;}")
+             .arg(grad(c.itemSelectedFrom, c.itemSelectedTo), rgb(c.itemTextSelected), rgb(c.selectedBorder));
+  css += QStringLiteral("QMenu::item:disabled{background:%1;color:%2;}")
+             .arg(grad(c.greyedFrom, c.greyedTo), rgb(c.itemTextGreyed));
+  css += QStringLiteral("QMenu::icon{background:%1;}")
+             .arg(QStringLiteral("qlineargradient(x1:0,y1:0,x2:1,y2:0,stop:0 %1,stop:1 %2)")
+                      .arg(rgb(c.pictureFrom), rgb(c.pictureTo)));
+  css += QStringLiteral("QMenu::separator{height:2px;border-top:1px solid %1;border-bottom:1px solid %2;}")
+             .arg(rgb(c.separator1), rgb(c.separator2));
+  // Only the menu rules are ours; other rules of the application stay.
+  QString sheet = qApp->styleSheet();
+  static const QString begin = QStringLiteral("/*menus*/"), end = QStringLiteral("/*end menus*/");
+  int b = sheet.indexOf(begin), e = sheet.indexOf(end);
+  if (b >= 0 && e > b) sheet.remove(b, e + end.size() - b);
+  qApp->setStyleSheet(sheet + begin + css + end);
+}
+
 std::string clipboardText() {
   ensureApplication();
   return cp(QGuiApplication::clipboard()->text());
@@ -355,6 +386,11 @@ void Window::setCursor(Cursor c) {
   if (d_->widget) d_->widget->setCursor(QCursor(qcursor(c)));
 }
 
+void Window::startSystemMove() {
+  if (!d_->widget || detail::driverActive()) return;
+  if (QWindow* h = d_->widget->windowHandle()) h->startSystemMove();
+}
+
 int Window::run() {
   if (d_->released || !d_->widget) return d_->desc.closeResult;
   if (d_->desc.kind == WindowKind::Modal) d_->widget->setWindowModality(Qt::ApplicationModal);
@@ -454,11 +490,22 @@ void Window::animateShow(int ms) {
     activate();
     return;
   }
-  QRect full = d_->widget->geometry();
-  auto* anim = new QPropertyAnimation(d_->widget, "geometry", d_->widget);
+  QWidget* w = d_->widget;
+  QRect full = w->geometry();
+  // A window of fixed size may shrink while it grows; its size is fixed again after.
+  const QSize minSize = w->minimumSize(), maxSize = w->maximumSize();
+  w->setMinimumSize(1, 1);
+  w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  auto* anim = new QPropertyAnimation(w, "geometry", w);
   anim->setDuration(ms);
   anim->setStartValue(QRect(full.center(), QSize(1, 1)));
   anim->setEndValue(full);
+  QObject::connect(anim, &QPropertyAnimation::finished, w, [w, minSize, maxSize, full] {
+    w->setMinimumSize(minSize);
+    w->setMaximumSize(maxSize);
+    w->setGeometry(full);
+  });
+  w->setGeometry(QRect(full.center(), QSize(1, 1)));
   activate();
   anim->start(QAbstractAnimation::DeleteWhenStopped);
 }

@@ -115,6 +115,9 @@ class Window {
   void setFocus(const std::string& control);
   std::string focusedControl() const;
   void setCursor(Cursor c);
+  // Lets the user drag the window with the mouse, as from its caption bar,
+  // until the button is released (called while the button is down).
+  void startSystemMove();
 
   // Shows the window and runs a nested loop until close(); returns the
   // result given to close() (closeResult when closed otherwise). A Modal
@@ -170,6 +173,21 @@ int screenHeight();
 // Timers fire only when the test driver advances them (true), or by the clock.
 void setManualTimers(bool manual);
 bool manualTimers();
+
+// Colours of every menu bar and menu drawn afterwards.
+struct MenuColors {
+  Color barFrom, barTo;                      // menu bar background
+  Color barText, barTextSelected, barTextGreyed;
+  Color barSelectedFrom, barSelectedTo;      // the selected menu bar item
+  Color itemText, itemTextSelected, itemTextGreyed;
+  Color itemFrom, itemTo;                    // menu item background
+  Color itemSelectedFrom, itemSelectedTo;
+  Color greyedFrom, greyedTo;                // greyed menu item background
+  Color pictureFrom, pictureTo;              // the picture column
+  Color separator1, separator2;
+  Color selectedBorder;                      // outline of the selected item
+};
+void setMenuColors(const MenuColors& c);
 
 // Clipboard text.
 std::string clipboardText();

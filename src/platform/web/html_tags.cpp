@@ -126,6 +126,14 @@ std::vector<HtmlToken> tokenizeHtml(std::string_view s) {
       out.push_back(t);
     }
   };
+  // A raw-text or comment token from i to end; scanning goes on after it.
+  auto take = [&](HtmlToken::Kind kind, std::size_t end) {
+    HtmlToken t;
+    t.kind = kind;
+    t.raw = s.substr(i, end - i);
+    out.push_back(t);
+    i = textStart = end;
+  };
   while (i < s.size()) {
     if (s[i] != '<' || i + 1 >= s.size()) {
       ++i;
@@ -144,13 +152,7 @@ std::vector<HtmlToken> tokenizeHtml(std::string_view s) {
         std::size_t end = namesEqual(name, "plaintext") ? s.size()
                           : isRawText(name)             ? rawTextEnd(s, i, name)
                                                         : i;
-        if (end > i) {
-          HtmlToken r;
-          r.kind = HtmlToken::RawText;
-          r.raw = s.substr(i, end - i);
-          out.push_back(r);
-          i = textStart = end;
-        }
+        if (end > i) take(HtmlToken::RawText, end);
       }
       continue;
     }
@@ -164,11 +166,7 @@ std::vector<HtmlToken> tokenizeHtml(std::string_view s) {
         std::size_t gt = s.find('>', i + 2);
         end = gt == std::string_view::npos ? s.size() : gt + 1;
       }
-      HtmlToken t;
-      t.kind = HtmlToken::Comment;
-      t.raw = s.substr(i, end - i);
-      out.push_back(t);
-      i = textStart = end;
+      take(HtmlToken::Comment, end);
       continue;
     }
     ++i;

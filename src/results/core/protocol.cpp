@@ -250,10 +250,7 @@ ProtocolResult PROTOCOLSTD(const ProtocolPlace& place, const TestRun& run,
   ProtocolResult result;
   const fs::path folder = subFolder(place.docFolder, "STD");
   LoadedTemplate tpl = loadTemplate(place.docFolder, "prti", templateNumber);
-  if (!tpl.message.empty()) {
-    result.message = std::move(tpl.message);
-    return result;
-  }
+  if (!tpl.message.empty()) return {false, {}, std::move(tpl.message)};
 
   const std::vector<NamedValue> runVals = runValues(run, grade, points, place.today);
   const TemplateParts parts = splitTemplate(tpl.text);
@@ -276,10 +273,7 @@ ProtocolResult PROTOCOLTST(const ProtocolPlace& place, const TestRun& run,
   ProtocolResult result;
   const fs::path folder = subFolder(place.docFolder, "TST");
   LoadedTemplate tpl = loadTemplate(place.docFolder, "prts", templateNumber);
-  if (!tpl.message.empty()) {
-    result.message = std::move(tpl.message);
-    return result;
-  }
+  if (!tpl.message.empty()) return {false, {}, std::move(tpl.message)};
   const TemplateParts parts = splitTemplate(tpl.text);
   if (!parts.hasRow) return result;
 

@@ -2,11 +2,11 @@
 
 #include <chrono>
 #include <cmath>
-#include <ctime>
-#include <functional>
 #include <set>
 #include <thread>
 
+#include "frame/core/identifier.h"
+#include "frame/core/table_lock.h"
 #include "platform/text/cp1251.h"
 #include "platform/text/literal.h"
 #include "results/core/protocol_files.h"
@@ -17,52 +17,43 @@ using namespace velmora::text::literals;
 
 namespace {
 
-// A lock is waited for about a second, as ten tries 100 ms apart would; it is
-// tried every few milliseconds within that time, so a station is not shut
-// out by others that happen to hold it at each of ten moments.
+// A results table is waited for about a second, as ten tries 100 ms apart
+// would take, but tried every few milliseconds within that time: with ten
+// single tries a station is shut out whenever others, writing one row after
+// another, happen to hold the lock at each of the ten moments.
 constexpr auto kLockWait = std::chrono::milliseconds(1000);
 constexpr auto kLockPoll = std::chrono::milliseconds(3);
-constexpr int kMaxDraws = 100000;
-constexpr auto kDrawPause = std::chrono::milliseconds(5);
+// The end-of-run update tries the run row's record lock ten times.
+constexpr int kRecordAttempts = 10;
+constexpr auto kRecordPause = std::chrono::milliseconds(100);
 
 using dbf::Table;
 
-// After a failed try every lock of the station is freed, so no station keeps
-// part of what it needs while it waits.
-bool retryFor(const std::function<bool()>& attempt, const std::function<void()>& afterFailure) {
-  const auto deadline = std::chrono::steady_clock::now() + kLockWait;
-  for (;;) {
-    if (attempt()) return true;
-    afterFailure();
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(kLockPoll);
-  }
+void pauseFor(std::chrono::milliseconds d) {
+  if (auto& pause = frame::lockTableServices().pause) pause(d);
 }
 
-bool lockWholeTable(dbf::Engine& engine, Table& table) {
-  return retryFor([&] { return table.lockTable(); }, [&] { engine.unlockAll(); });
+// All or nothing, as LOCKTABLE: a failed try frees what it took; the user is
+// told through the same stop box when the time is up.
+bool lockWholeTable(Table& table) {
+  const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+  while (!table.lockTable()) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      if (auto& stop = frame::lockTableServices().stop)
+        stop("Операция заблокирована другим пользователем. Повторите!"_w, "Stop");
+      return false;
+    }
+    pauseFor(kLockPoll);
+  }
+  return true;
 }
 
 bool lockRunRecord(Table& table, uint32_t record) {
-  return retryFor([&] { return table.lockRecord(record); }, [] {});
-}
-
-// The date and the seconds since midnight of the station's clock, both from
-// one reading.
-void clockNow(text::Date& date, double& seconds) {
-  timespec ts{};
-  ::clock_gettime(CLOCK_REALTIME, &ts);
-  std::tm tm{};
-  ::localtime_r(&ts.tv_sec, &tm);
-  date = {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
-  seconds = tm.tm_hour * 3600.0 + tm.tm_min * 60.0 + tm.tm_sec + ts.tv_nsec / 1e9;
-}
-
-std::string drawRunId(std::string_view prefix) {
-  text::Date date;
-  double seconds = 0;
-  clockNow(date, seconds);
-  return runIdentifier(prefix, date, seconds);
+  for (int i = 0; i < kRecordAttempts; ++i) {
+    if (table.lockRecord(record)) return true;
+    pauseFor(kRecordPause);
+  }
+  return false;
 }
 
 // The identifier of the first roster row whose name field begins with `name`.
@@ -118,10 +109,6 @@ bool openResultsTables(dbf::Engine& engine, const fs::path& folder) {
          engine.open(findNoCase(folder, "test2.dbf").string(), "TEST2", true);
 }
 
-std::string_view lockFailureMessage() {
-  return "Операция заблокирована другим пользователем. Повторите!"_w;
-}
-
 std::string sectionField(const std::vector<SectionChoice>& sections) {
   std::string s;
   for (const SectionChoice& c : sections) {
@@ -130,13 +117,6 @@ std::string sectionField(const std::vector<SectionChoice>& sections) {
          std::to_string(c.pick) + ":" + std::to_string(c.minutes);
   }
   return s;
-}
-
-std::string runIdentifier(std::string_view prefix, const text::Date& date, double secondsOfDay) {
-  const std::string year = std::to_string(date.year);
-  const long long tenths = static_cast<long long>(std::floor(secondsOfDay * 10.0 + 1e-6));
-  return std::string(prefix) + year.back() + text::zeroPad(text::dayOfYear(date), 3) +
-         text::zeroPad(tenths, 6);
 }
 
 bool APPTEST1(ResultsSession& session, const TestRun& run, bool recording) {
@@ -161,18 +141,13 @@ bool APPTEST1(ResultsSession& session, const TestRun& run, bool recording) {
                  [&](const Table& t) { return t.fieldMatches("ID_TST", prefix); });
     return taken;
   };
-  int draws = 0;
   const auto drawFree = [&](const std::set<std::string>& taken) {
-    std::string id = drawRunId(prefix);
-    while (++draws < kMaxDraws && taken.count(id)) {
-      std::this_thread::sleep_for(kDrawPause);
-      id = drawRunId(prefix);
-    }
-    return id;
+    return frame::CREATEIDUNIQUE(prefix, [&](const std::string& id) { return taken.count(id) > 0; })
+        .value_or(frame::CREATEID(prefix));
   };
   std::string id = drawFree(takenIds());
 
-  if (!lockWholeTable(engine, *t1)) return false;
+  if (!lockWholeTable(*t1)) return false;
   if (const std::set<std::string> taken = takenIds(); taken.count(id)) id = drawFree(taken);
 
   bool ok = t1->append();
@@ -203,7 +178,7 @@ bool APPTEST2(ResultsSession& session, const QuestionRow& q, bool recording) {
   if (!recording || !session.engine || session.runRecord == 0 || session.runId.empty()) return false;
   dbf::Engine& engine = *session.engine;
   Table* t2 = engine.select("TEST2");
-  if (!t2 || !lockWholeTable(engine, *t2)) return false;
+  if (!t2 || !lockWholeTable(*t2)) return false;
 
   // Only this session writes rows of its run, so a question without a kept
   // record has no row yet; a kept record is checked before it is reused.

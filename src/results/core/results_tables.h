@@ -36,21 +36,14 @@ struct ResultsSession {
   std::map<int, uint32_t> answerRecords;  // question number -> TEST2 record
 };
 
-// The message a station shows when a results table stays locked.
-std::string_view lockFailureMessage();
-
 // The section text of a run row: number ":" name ":" total ":" pick ":"
 // minutes per chosen section, joined by "*".
 std::string sectionField(const std::vector<SectionChoice>& sections);
 
-// Run identifier: prefix + last digit of the year + day of the year (3
-// digits) + tenths of a second since midnight (6 digits).
-std::string runIdentifier(std::string_view prefix, const text::Date& date, double secondsOfDay);
-
 // Writes the run row at the start of a run (recording on: WRK_REG above 1).
 // The identifier is drawn under the table lock until no run row holds it.
-// False when recording is off or the table stayed locked for about a
-// second. The session keeps the identifier and record number.
+// False when recording is off or the table stayed locked for about a second
+// (the user is told through LOCKTABLE's stop box). The session keeps the identifier and record number.
 bool APPTEST1(ResultsSession& session, const TestRun& run, bool recording);
 
 // Writes or overwrites the answer row of `question` for the session's run.
@@ -58,7 +51,7 @@ bool APPTEST1(ResultsSession& session, const TestRun& run, bool recording);
 bool APPTEST2(ResultsSession& session, const QuestionRow& question, bool recording);
 
 // End of a run: writes TEST_END, TIME_END, OT_N, OT_F, OT_T, BALL_ and
-// REZULT_ into the run row under its record lock (waited for about a second),
+// REZULT_ into the run row under its record lock (10 tries 100 ms apart),
 // flushed before the lock is freed. False when nothing was written.
 bool ENDTEST1(ResultsSession& session, const TestRun& run, int endKind, int points,
               std::string_view grade, bool recording);

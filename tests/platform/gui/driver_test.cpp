@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "platform/gui/sound.h"
 #include "platform/gui/test_driver.h"
 #include "platform/text/literal.h"
 
@@ -236,4 +237,40 @@ TEST(Driver, MenusAndToolButtonsByName) {
   EXPECT_EQ(log, (std::vector<std::string>{"save", "bold", "red", "copy"}));
   EXPECT_GT(findControl("WinGen", "lst")->widget()->mapTo(w.widget(), QPoint(0, 0)).y(), 40)
       << "controls sit below the menu bar";
+}
+
+TEST(Driver, FadingCloseGivesItsResultAtOnce) {
+  TestDriver d;
+  Window& w = defineWindow({.name = "WinMsg", .kind = WindowKind::Modal, .closeResult = 2});
+  w.add({.name = "But1", .kind = Kind::Button, .width = 50, .height = 20,
+         .on = {.click = [] { findWindow("WinMsg")->closeFading(1, 400); }}});
+  w.setOpacity(0.5);
+  EXPECT_NEAR(w.opacity(), 0.5, 0.01);
+  d.answer("WinMsg", [&](Window&) { d.press("WinMsg", "But1"); });
+  EXPECT_EQ(w.run(), 1);
+  EXPECT_FALSE(isWindowDefined("WinMsg"));
+}
+
+TEST(Sound, MissingFileIsNotPlayed) {
+  EXPECT_FALSE(playSound("/nonexistent/sound.wav"));
+  EXPECT_FALSE(soundPlaying());
+}
+
+// A handler that releases its own window and then runs a box: the window's
+// record goes while the handler still runs, and nothing of it is used again.
+TEST(Driver, HandlerOutlivesTheWindowItReleased) {
+  TestDriver d;
+  std::string after;
+  Window& w = defineWindow({.name = "WinTest"});
+  w.add({.name = "btnEnd", .kind = Kind::Button, .width = 50, .height = 20, .caption = "End",
+         .on = {.click = [&after, text = std::string("still here")] {
+           findWindow("WinTest")->release();
+           askBox("done");
+           after = text;
+         }}});
+  d.answer("WinMsg", 1);
+  ASSERT_TRUE(d.press("WinTest", "btnEnd"));
+  processEvents();
+  EXPECT_EQ(after, "still here");
+  EXPECT_EQ(openWindows(), std::vector<std::string>{});
 }

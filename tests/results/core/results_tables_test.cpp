@@ -7,6 +7,7 @@
 
 #include "platform/text/cp1251.h"
 #include "platform/text/literal.h"
+#include "frame/core/table_lock.h"
 #include "results/core/fixtures.h"
 #include "results/core/results_folder.h"
 
@@ -16,20 +17,6 @@ namespace dbf = velmora::dbf;
 namespace text = velmora::text;
 
 namespace {
-
-TEST(RunIdentifier, DigitsOfYearDayAndTenths) {
-  struct Case {
-    std::string prefix;
-    text::Date date;
-    double seconds;
-    std::string id;
-  } cases[] = {
-      {std::string("Ив"_w), {2014, 2, 5}, 10 * 3600 + 30 * 60 + 15.25, std::string("Ив4036378152"_w)},
-      {"AB", {2016, 12, 31}, 0.0, "AB6366000000"},
-      {"A", {2020, 1, 1}, 86399.99, "A0001863999"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(runIdentifier(c.prefix, c.date, c.seconds), c.id);
-}
 
 TEST(SectionField, JoinsChosenSections) {
   EXPECT_EQ(sectionField({{3, "One", 10, 5, 15}}), "3:One:10:5:15");
@@ -216,7 +203,14 @@ TEST_F(ResultsTables, LockedTablesAreRetriedThenReported) {
   dbf::Engine other;
   ASSERT_TRUE(openResultsTables(other, tmp.path));
   ASSERT_TRUE(other.select("TEST1")->lockTable());
+  std::vector<std::string> shown;
+  auto& services = velmora::frame::lockTableServices();
+  const auto keep = services.stop;
+  services.stop = [&](std::string_view text, std::string_view) { shown.emplace_back(text); };
   EXPECT_FALSE(APPTEST1(session, run, true));
+  services.stop = keep;
+  EXPECT_EQ(shown, std::vector<std::string>{std::string(
+                       "Операция заблокирована другим пользователем. Повторите!"_w)});
   EXPECT_TRUE(session.runId.empty());
   EXPECT_EQ(session.runRecord, 0u);
   EXPECT_EQ(t1().recordCount(), 0u);
