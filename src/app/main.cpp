@@ -3,10 +3,12 @@
 // whose loop is the program's main loop. The first argument may start the
 // testing mode ("T...") or the editor ("G...") directly.
 #include <QApplication>
+#include <QWidget>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 
+#include "editor/ui/editor.h"
 #include "frame/core/program_identity.h"
 #include "frame/core/startup.h"
 #include "frame/ui/dialogs.h"
@@ -41,6 +43,21 @@ void stopMessage(std::string_view title, std::string_view message) {
   }
   frame::MSGMY(title, message);
 }
+
+// Set only by the start-up benchmark: "shown" is written to the standard
+// output when the launcher paints its first frame on the screen.
+class FirstFrameReport : public QObject {
+ public:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    auto* w = static_cast<QWidget*>(o);
+    if (e->type() == QEvent::Paint && w->y() >= 0) {
+      std::printf("shown\n");
+      std::fflush(stdout);
+      o->removeEventFilter(this);
+    }
+    return false;
+  }
+};
 
 std::string programFile() {
   return sys::programName(QCoreApplication::applicationFilePath().toStdString());
@@ -77,9 +94,16 @@ int main(int argc, char** argv) {
   app.st = frame::startUpProgram(app.engine, in).st;
   // The modes' windows come with their own subsystems.
   app.modes = frame::LauncherModes{};
+<<<<<<< HEAD
   app.modes.testing = [&app] { testing::TESTER(app.st); };
+=======
+  app.modes.editor = [&app] { editor::GENER(app.st, app.engine); };
+>>>>>>> main
 
   frame::buildLauncher(app);
+  FirstFrameReport report;
+  if (!sys::envValue("VELMORA_REPORT_FIRST_FRAME").empty())
+    if (gui::Window* w = gui::findWindow("WinSpl")) w->widget()->installEventFilter(&report);
   std::optional<std::string_view> argument;
   if (argc > 1) argument = argv[1];
   frame::runLauncher(app, argument);

@@ -1,5 +1,6 @@
 #include "resources/resources.h"
 
+#include <QFile>
 #include <QtCore/qglobal.h>
 
 // Resource registration lives in the global namespace.
@@ -12,6 +13,13 @@ void init() {
   if (done) return;
   done = true;
   registerFrameResources();
+}
+
+std::optional<std::string> read(const std::string& path) {
+  QFile f(QStringLiteral(":/") + QString::fromUtf8(path.data(), qsizetype(path.size())));
+  if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+  const QByteArray bytes = f.readAll();
+  return std::string(bytes.constData(), size_t(bytes.size()));
 }
 
 }  // namespace velmora::resources

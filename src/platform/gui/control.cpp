@@ -114,10 +114,8 @@ class ControlEvents : public QObject {
         break;
       }
       case QEvent::ContextMenu:
-        if (!c_->contextMenu.empty()) {
-          QMenu* m = buildMenu(c_->contextMenu, c_->widget, c_->actions);
-          m->setAttribute(Qt::WA_DeleteOnClose);
-          m->popup(static_cast<QContextMenuEvent*>(e)->globalPos());
+        if (c_->contextMenuWidget) {
+          c_->contextMenuWidget->popup(static_cast<QContextMenuEvent*>(e)->globalPos());
           return true;
         }
         break;
@@ -252,13 +250,22 @@ QWidget* makeToolBar(ControlImpl& c, QWidget* parent) {
     b->setObjectName(qs(t.name));
     b->setIcon(QIcon(loadPicture(t.picture)));
     b->setToolTip(qs(t.tooltip));
+    if (!t.caption.empty()) {
+      b->setText(qs(t.caption));
+      b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    }
     b->setCheckable(t.checkable);
     b->setAutoRaise(true);
+    if (c.desc.toolSize > 0 && t.caption.empty()) {
+      b->setFixedSize(c.desc.toolSize, c.desc.toolSize);
+      b->setIconSize(QSize(c.desc.toolSize - 4, c.desc.toolSize - 4));
+    }
     auto rec = std::make_unique<ControlImpl>();
     rec->guard = std::make_unique<QObject>();
     rec->desc.name = t.name;
     rec->desc.kind = Kind::Button;
     rec->desc.picture = t.picture;
+    rec->desc.caption = t.caption;
     rec->desc.tooltip = t.tooltip;
     rec->desc.on.click = t.click;
     rec->win = win;
@@ -274,6 +281,15 @@ QWidget* makeToolBar(ControlImpl& c, QWidget* parent) {
     win->controls.push_back(std::move(rec));
   }
   return bar;
+}
+
+// Column widths of a grid or browse; a column of width 0 is not shown (its
+// cells still hold their values).
+void setColumnWidths(QTableView* v, const std::vector<int>& widths) {
+  for (size_t i = 0; i < widths.size(); ++i) {
+    v->setColumnWidth(int(i), widths[i]);
+    v->setColumnHidden(int(i), widths[i] == 0);
+  }
 }
 
 QWidget* makeWidget(ControlImpl& c, QWidget* parent) {
@@ -379,7 +395,7 @@ QWidget* makeWidget(ControlImpl& c, QWidget* parent) {
       t->setSelectionBehavior(QAbstractItemView::SelectRows);
       t->setSelectionMode(QAbstractItemView::SingleSelection);
       t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-      for (size_t i = 0; i < d.columnWidths.size(); ++i) t->setColumnWidth(int(i), d.columnWidths[i]);
+      setColumnWidths(t, d.columnWidths);
       t->horizontalHeader()->setStretchLastSection(true);
       QObject::connect(t, &QTableWidget::currentCellChanged, p->guard.get(), [p](int r, int, int pr, int) {
         if (r != pr) fireChange(p);
@@ -396,7 +412,7 @@ QWidget* makeWidget(ControlImpl& c, QWidget* parent) {
       v->setSelectionBehavior(QAbstractItemView::SelectRows);
       v->setSelectionMode(QAbstractItemView::SingleSelection);
       v->setEditTriggers(QAbstractItemView::NoEditTriggers);
-      for (size_t i = 0; i < d.columnWidths.size(); ++i) v->setColumnWidth(int(i), d.columnWidths[i]);
+      setColumnWidths(v, d.columnWidths);
       v->horizontalHeader()->setStretchLastSection(true);
       QObject::connect(v->selectionModel(), &QItemSelectionModel::currentRowChanged, p->guard.get(), [p] { fireChange(p); });
       return v;
@@ -758,7 +774,16 @@ void Control::setCursor(Cursor c) {
   if (d_->widget) d_->widget->setCursor(QCursor(qcursor(c)));
 }
 
-void Control::setContextMenu(std::vector<MenuItem> menu) { d_->contextMenu = std::move(menu); }
+void Control::setContextMenu(std::vector<MenuItem> menu) {
+  if (d_->contextMenuWidget) {
+    for (const MenuItem& it : d_->contextMenu) d_->actions.erase(it.name);
+    d_->contextMenuWidget->deleteLater();
+  }
+  d_->contextMenu = std::move(menu);
+  d_->contextMenuWidget = d_->contextMenu.empty() || !d_->widget
+                              ? nullptr
+                              : buildMenu(d_->contextMenu, d_->widget, d_->actions);
+}
 
 void Control::setMenuItemEnabled(const std::string& item, bool on) {
   if (auto it = d_->actions.find(item); it != d_->actions.end() && it->second) it->second->setEnabled(on);

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QEventLoop>
 #include <QPixmap>
+#include <QMenu>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -41,6 +42,7 @@ struct ControlImpl {
   QPointer<QTimer> qtimer;
   // Menus attached to the control (context menu, tool drop-downs).
   std::vector<MenuItem> contextMenu;
+  QPointer<QMenu> contextMenuWidget;  // built when set, so its items can be chosen by name
   std::map<std::string, QPointer<QAction>> actions;
   QAbstractTableModel* browseModel = nullptr;
   std::vector<QPointer<QWidget>> pages;  // tab pages
@@ -83,6 +85,7 @@ class WindowWidget : public QWidget {
  protected:
   void closeEvent(QCloseEvent* e) override;
   void showEvent(QShowEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
 };
 
 // Window record for a widget anywhere inside one of our windows.

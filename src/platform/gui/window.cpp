@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QResizeEvent>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QMenu>
@@ -114,6 +115,15 @@ void WindowWidget::showEvent(QShowEvent* e) {
   }
 }
 
+void WindowWidget::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  if (!rec || rec->released) return;
+  // A size the user gave by the frame reaches the controls' client area too.
+  int top = rec->menuBar ? rec->menuBar->sizeHint().height() : 0;
+  if (rec->client) rec->client->setGeometry(0, top, width(), height() - top);
+  if (rec->desc.onSize) rec->desc.onSize();
+}
+
 WindowImpl* windowOf(QWidget* w) {
   QWidget* top = w ? w->window() : nullptr;
   auto* ww = dynamic_cast<WindowWidget*>(top);
@@ -177,6 +187,12 @@ Window& defineWindow(const WindowDesc& desc) {
   if (!desc.icon.empty()) w->setWindowIcon(QIcon(loadPicture(desc.icon)));
   d->client = new QWidget(w);
   d->client->setObjectName(QStringLiteral("client"));
+  if (desc.resizable) {
+    if (desc.minWidth > 0) w->setMinimumWidth(desc.minWidth);
+    if (desc.minHeight > 0) w->setMinimumHeight(desc.minHeight);
+    if (desc.maxWidth > 0) w->setMaximumWidth(desc.maxWidth);
+    if (desc.maxHeight > 0) w->setMaximumHeight(desc.maxHeight);
+  }
   w->move(desc.x, desc.y);
   Window& h = *d->handle;
   registry().push_back(std::move(d));
@@ -348,6 +364,8 @@ void Window::resize(int w, int h) {
   if (!d_->widget) return;
   if (d_->desc.resizable) d_->widget->resize(w, h);
   else d_->widget->setFixedSize(w, h);
+  w = d_->widget->width();  // within the window's bounds
+  h = d_->widget->height();
   int top = d_->menuBar ? d_->menuBar->sizeHint().height() : 0;
   if (d_->menuBar) d_->menuBar->setGeometry(0, 0, w, top);
   d_->client->setGeometry(0, top, w, h - top);

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "frame/ui/dialogs.h"
+#include "frame/ui/window_services.h"
 #include "platform/dbf/station.h"
 #include "platform/gui/test_driver.h"
 #include "platform/text/literal.h"
@@ -377,4 +378,19 @@ TEST(ButtonPainter, StyleRowChosenByCargo) {
   EXPECT_TRUE(near(pixel("b0", 160, 27), CLR_LIGHT));
   EXPECT_TRUE(near(pixel("b0", 318, 27), CLR_MEDIUM));
   EXPECT_EQ(pixel("b1", -1, 27), CLR_DARK) << "the outline one pixel outside";
+}
+
+TEST(WindowServices, TextResourceUpToItsFirstZeroByte) {
+  EXPECT_EQ(GETRESTEXT("TZERO", "TEXT"), "Help text");
+  EXPECT_EQ(GETRESTEXT("NOSUCH", "TEXT"), "");
+  EXPECT_EQ(GETRESTEXT("TZERO", "OTHER"), "");
+}
+
+TEST(WindowServices, TransparencyFromTheOpacityByte) {
+  TestDriver d;
+  Window& w = gui::defineWindow({.name = "WinZone", .width = 100, .height = 100});
+  SETTRANSPARENT(w, 100);
+  EXPECT_NEAR(w.opacity(), 100 / 255.0, 0.01);
+  SETTRANSPARENT(w, 255);
+  EXPECT_NEAR(w.opacity(), 1.0, 0.01);
 }

@@ -15,6 +15,9 @@
 
 namespace fs = std::filesystem;
 
+// A windows-1251 literal as a string.
+inline std::string S(std::string_view v) { return std::string(v); }
+
 struct ProgramFolder {
   fs::path root;                       // the program folder
   velmora::frame::ProgramState st;

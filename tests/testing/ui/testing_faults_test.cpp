@@ -21,7 +21,6 @@ namespace tf = velmora::testfiles;
 
 namespace {
 
-std::string S(std::string_view v) { return std::string(v); }
 
 // A one-minute test of two typed-text questions, started by "Smith".
 vt::TestingWindow& startTimed(ProgramFolder& f, gui::TestDriver& d, int qRep = 1) {

@@ -19,7 +19,6 @@ namespace tf = velmora::testfiles;
 
 namespace {
 
-std::string S(std::string_view v) { return std::string(v); }
 
 std::string readFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
