@@ -94,11 +94,8 @@ int main(int argc, char** argv) {
   app.st = frame::startUpProgram(app.engine, in).st;
   // The modes' windows come with their own subsystems.
   app.modes = frame::LauncherModes{};
-<<<<<<< HEAD
   app.modes.testing = [&app] { testing::TESTER(app.st); };
-=======
   app.modes.editor = [&app] { editor::GENER(app.st, app.engine); };
->>>>>>> main
 
   frame::buildLauncher(app);
   FirstFrameReport report;
