@@ -14,6 +14,7 @@
 #include "frame/core/startup.h"
 #include "frame/ui/dialogs.h"
 #include "frame/ui/launcher.h"
+#include "testing/ui/testing_window.h"
 #include "platform/gui/test_driver.h"
 #include "platform/gui/window.h"
 #include "platform/sys/identity.h"
@@ -94,6 +95,7 @@ int main(int argc, char** argv) {
   app.st = frame::startUpProgram(app.engine, in).st;
   // The modes' windows come with their own subsystems.
   app.modes = frame::LauncherModes{};
+  app.modes.testing = [&app] { testing::TESTER(app.st); };
   app.modes.editor = [&app] { editor::GENER(app.st, app.engine); };
   app.modes.settings = [&app] { velmora::results::openSettings(app.st, app.engine); };
 

@@ -5,6 +5,7 @@
 #include <QWidgetAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QContextMenuEvent>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -158,14 +159,32 @@ QRegularExpression maskPattern(const std::string& mask) {
   return QRegularExpression(re + "$");
 }
 
+// A number entry's mask ("999", "99.9"): as many integer places as the
+// nines before its point, as many decimals as after it; typed from the left
+// like any number, a decimal comma taken for the point.
+QRegularExpression numberPattern(const std::string& mask) {
+  size_t dot = mask.find('.');
+  int whole = int(dot == std::string::npos ? mask.size() : dot);
+  int decimals = dot == std::string::npos ? 0 : int(mask.size() - dot - 1);
+  QString re = QString("^-?[0-9]{0,%1}").arg(whole);
+  if (decimals > 0) re += QString("(?:[.,][0-9]{0,%1})?").arg(decimals);
+  return QRegularExpression(re + "$");
+}
+
 QWidget* makeTextBox(ControlImpl& c, QWidget* parent) {
   auto* e = new QLineEdit(parent);
   const ControlDesc& d = c.desc;
   switch (d.mode) {
     case TextMode::Password: e->setEchoMode(QLineEdit::Password); break;
     case TextMode::Date: e->setInputMask(QStringLiteral("99.99.9999;_")); break;
-    case TextMode::Masked:
     case TextMode::Number:
+      if (!d.mask.empty()) {
+        e->setValidator(new QRegularExpressionValidator(numberPattern(d.mask), e));
+        e->setMaxLength(int(d.mask.size()) + 1);
+        break;
+      }
+      [[fallthrough]];
+    case TextMode::Masked:
       e->setValidator(new QRegularExpressionValidator(
           maskPattern(d.mask.empty() ? std::string(d.mode == TextMode::Number ? 10 : 255, d.mode == TextMode::Number ? '9' : 'X')
                                      : d.mask),
@@ -745,6 +764,12 @@ void Control::setFocus() {
   if (QWidget* f = d_->innerFocus()) f->setFocus(Qt::OtherFocusReason);
 }
 
+std::pair<int, int> Control::cursorPos() const {
+  if (!d_->widget) return {0, 0};
+  QPoint p = d_->widget->mapFromGlobal(QCursor::pos());
+  return {p.x(), p.y()};
+}
+
 void Control::setCursor(Cursor c) {
   if (d_->widget) d_->widget->setCursor(QCursor(qcursor(c)));
 }
@@ -900,6 +925,11 @@ bool Control::set(const std::string& property, const std::string& v) {
   else if (p == "backcolor") { auto c = parseColor(v); if (!c) return false; setColors(d_->desc.fore, c); }
   else if (p == "items") setItems(v.empty() ? std::vector<std::string>{} : text::splitPlain(v, "\r\n"));
   else if (p == "cargo") d_->desc.cargo = v;
+  else if (p == "caret") {
+    auto* e = qobject_cast<QLineEdit*>(d_->widget.data());
+    if (!e) return false;
+    e->setCursorPosition(n);
+  }
   else if (p == "picture") setPicture(v);
   else if (p == "interval") { d_->desc.interval = n; if (d_->timerOn) timerStart(*d_); }
   else if (p == "readonly") {

@@ -62,6 +62,7 @@ struct WindowImpl {
   QPointer<QWidget> client;          // holds the controls, below a menu bar
   std::unique_ptr<Window> handle;
   std::vector<std::unique_ptr<ControlImpl>> controls;  // in the order added
+  std::vector<std::unique_ptr<ControlImpl>> removed;   // kept until the window goes: events may still name them
   std::vector<HotKey> hotKeys;
   std::map<std::string, QPointer<QAction>> menuActions;
   QMenuBar* menuBar = nullptr;

@@ -314,6 +314,24 @@ Control& Window::add(const ControlDesc& desc) {
   return *raw->handle;
 }
 
+bool Window::remove(const std::string& name) {
+  for (auto it = d_->controls.begin(); it != d_->controls.end(); ++it) {
+    if ((*it)->desc.name != name) continue;
+    ControlImpl& c = **it;
+    if (c.desc.kind == Kind::Timer) timerStop(c);
+    if (c.widget) {
+      c.widget->hide();
+      c.widget->deleteLater();
+      c.widget = nullptr;
+    }
+    c.desc.on = Events{};
+    d_->removed.push_back(std::move(*it));
+    d_->controls.erase(it);
+    return true;
+  }
+  return false;
+}
+
 void Window::show() {
   if (d_->widget) d_->widget->show();
 }

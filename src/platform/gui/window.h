@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gui/types.h"
@@ -50,6 +51,8 @@ class Control {
   void setPicture(const std::string& picture);
   void setFocus();
   void setCursor(Cursor c);
+  // Where the mouse pointer is, from the control's top left corner.
+  std::pair<int, int> cursorPos() const;
   void setContextMenu(std::vector<MenuItem> menu);
   void setMenuItemEnabled(const std::string& item, bool on);  // tool drop-downs too
   Events& events();
@@ -89,6 +92,9 @@ class Window {
   WindowKind kind() const;
 
   Control& add(const ControlDesc& desc);
+  // Removes a control (its timer stops, its widget goes); false when there
+  // is no control of that name. Handles to it must not be used afterwards.
+  bool remove(const std::string& name);
   Control* control(const std::string& name) const;
   std::vector<std::string> controlNames() const;
 
