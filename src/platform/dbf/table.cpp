@@ -1,7 +1,6 @@
 #include "platform/dbf/table_impl.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 #include <cmath>
 #include <thread>
 
+#include "platform/sys/atomic_writer.h"
 #include "platform/text/cp1251.h"
 
 namespace velmora::dbf {
@@ -22,12 +22,6 @@ bool sameName(std::string_view a, std::string_view b) {
   for (std::size_t i = 0; i < a.size(); ++i)
     if (text::upperChar(a[i]) != text::upperChar(b[i])) return false;
   return true;
-}
-
-std::string folderOf(const std::string& path) {
-  auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 }  // namespace
@@ -451,26 +445,13 @@ bool TableImpl::pack() {
   } else {
     // Written beside the table and renamed over it: a crash leaves either
     // the old table or the new one. The new file is locked for exclusive
-    // use before it takes the table's name.
-    std::string dir = folderOf(diskPath_);
-    std::string base = diskPath_.substr(diskPath_.rfind('/') + 1);
-    std::string tmp = dir + "/." + base + ".pack.XXXXXX";
-    int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st {};
-    if (::stat(diskPath_.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
-    auto fresh = adoptFile(fd);
-    bool ok = fresh->write(0, bytes) && fresh->sync() && fresh->lock(kOpenByte, 1, true) &&
-              ::rename(tmp.c_str(), diskPath_.c_str()) == 0;
-    if (!ok) {
-      ::unlink(tmp.c_str());
-      return false;
-    }
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-      ::fsync(dfd);
-      ::close(dfd);
-    }
+    // use, through a second descriptor of the same open file that stays
+    // with this work area, before it takes the table's name.
+    sys::AtomicWriter out(diskPath_);
+    const int dup = out.fd() >= 0 ? ::fcntl(out.fd(), F_DUPFD_CLOEXEC, 0) : -1;
+    if (dup < 0) return false;
+    auto fresh = adoptFile(dup);
+    if (!out.write(bytes) || !fresh->lock(kOpenByte, 1, true) || !out.commit()) return false;
     storage_ = std::move(fresh);
   }
   tableLocked_ = false;
