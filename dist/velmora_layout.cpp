@@ -3,14 +3,28 @@
 #include <cstdio>
 #include <string>
 
+#include <filesystem>
+
 #include "frame/core/work_tables.h"
+#include "platform/dbf/dbf.h"
+#include "results/core/protocol_files.h"
+#include "results/core/results_tables.h"
 
 namespace {
 
-// The results tables test1.dbf and test2.dbf belong to the results
-// subsystem, which makes them where results are recorded; the layout tool
-// creates nothing of its own for them.
-bool layOutResultsTables(const std::string& /*folder*/, std::string* /*error*/) { return true; }
+// The results tables test1.dbf and test2.dbf ship in WRK, the results folder
+// of a fresh installation; tables already there keep their rows.
+bool layOutResultsTables(const std::string& folder, std::string* error) {
+  namespace fs = std::filesystem;
+  const fs::path work = fs::path(folder) / "WRK";
+  if (fs::exists(velmora::results::findNoCase(work, "test1.dbf")) &&
+      fs::exists(velmora::results::findNoCase(work, "test2.dbf")))
+    return true;
+  velmora::dbf::Engine engine;
+  if (velmora::results::createResultsTables(engine, work)) return true;
+  *error = "cannot create the results tables in " + work.string() + ": " + engine.lastError();
+  return false;
+}
 
 }  // namespace
 

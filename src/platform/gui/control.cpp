@@ -5,6 +5,7 @@
 #include <QWidgetAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QContextMenuEvent>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -94,6 +95,9 @@ class ControlEvents : public QObject {
         if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton && nativeClick() == false && on.click)
           runHandler(on.click);
         break;
+      case QEvent::MouseButtonPress:
+        if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton && on.mouseDown) on.mouseDown();
+        break;
       case QEvent::MouseButtonDblClick:
         runHandler(on.dblclick);
         break;
@@ -110,10 +114,8 @@ class ControlEvents : public QObject {
         break;
       }
       case QEvent::ContextMenu:
-        if (!c_->contextMenu.empty()) {
-          QMenu* m = buildMenu(c_->contextMenu, c_->widget, c_->actions);
-          m->setAttribute(Qt::WA_DeleteOnClose);
-          m->popup(static_cast<QContextMenuEvent*>(e)->globalPos());
+        if (c_->contextMenuWidget) {
+          c_->contextMenuWidget->popup(static_cast<QContextMenuEvent*>(e)->globalPos());
           return true;
         }
         break;
@@ -157,14 +159,32 @@ QRegularExpression maskPattern(const std::string& mask) {
   return QRegularExpression(re + "$");
 }
 
+// A number entry's mask ("999", "99.9"): as many integer places as the
+// nines before its point, as many decimals as after it; typed from the left
+// like any number, a decimal comma taken for the point.
+QRegularExpression numberPattern(const std::string& mask) {
+  size_t dot = mask.find('.');
+  int whole = int(dot == std::string::npos ? mask.size() : dot);
+  int decimals = dot == std::string::npos ? 0 : int(mask.size() - dot - 1);
+  QString re = QString("^-?[0-9]{0,%1}").arg(whole);
+  if (decimals > 0) re += QString("(?:[.,][0-9]{0,%1})?").arg(decimals);
+  return QRegularExpression(re + "$");
+}
+
 QWidget* makeTextBox(ControlImpl& c, QWidget* parent) {
   auto* e = new QLineEdit(parent);
   const ControlDesc& d = c.desc;
   switch (d.mode) {
     case TextMode::Password: e->setEchoMode(QLineEdit::Password); break;
     case TextMode::Date: e->setInputMask(QStringLiteral("99.99.9999;_")); break;
-    case TextMode::Masked:
     case TextMode::Number:
+      if (!d.mask.empty()) {
+        e->setValidator(new QRegularExpressionValidator(numberPattern(d.mask), e));
+        e->setMaxLength(int(d.mask.size()) + 1);
+        break;
+      }
+      [[fallthrough]];
+    case TextMode::Masked:
       e->setValidator(new QRegularExpressionValidator(
           maskPattern(d.mask.empty() ? std::string(d.mode == TextMode::Number ? 10 : 255, d.mode == TextMode::Number ? '9' : 'X')
                                      : d.mask),
@@ -230,13 +250,22 @@ QWidget* makeToolBar(ControlImpl& c, QWidget* parent) {
     b->setObjectName(qs(t.name));
     b->setIcon(QIcon(loadPicture(t.picture)));
     b->setToolTip(qs(t.tooltip));
+    if (!t.caption.empty()) {
+      b->setText(qs(t.caption));
+      b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    }
     b->setCheckable(t.checkable);
     b->setAutoRaise(true);
+    if (c.desc.toolSize > 0 && t.caption.empty()) {
+      b->setFixedSize(c.desc.toolSize, c.desc.toolSize);
+      b->setIconSize(QSize(c.desc.toolSize - 4, c.desc.toolSize - 4));
+    }
     auto rec = std::make_unique<ControlImpl>();
     rec->guard = std::make_unique<QObject>();
     rec->desc.name = t.name;
     rec->desc.kind = Kind::Button;
     rec->desc.picture = t.picture;
+    rec->desc.caption = t.caption;
     rec->desc.tooltip = t.tooltip;
     rec->desc.on.click = t.click;
     rec->win = win;
@@ -252,6 +281,15 @@ QWidget* makeToolBar(ControlImpl& c, QWidget* parent) {
     win->controls.push_back(std::move(rec));
   }
   return bar;
+}
+
+// Column widths of a grid or browse; a column of width 0 is not shown (its
+// cells still hold their values).
+void setColumnWidths(QTableView* v, const std::vector<int>& widths) {
+  for (size_t i = 0; i < widths.size(); ++i) {
+    v->setColumnWidth(int(i), widths[i]);
+    v->setColumnHidden(int(i), widths[i] == 0);
+  }
 }
 
 QWidget* makeWidget(ControlImpl& c, QWidget* parent) {
@@ -357,7 +395,7 @@ QWidget* makeWidget(ControlImpl& c, QWidget* parent) {
       t->setSelectionBehavior(QAbstractItemView::SelectRows);
       t->setSelectionMode(QAbstractItemView::SingleSelection);
       t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-      for (size_t i = 0; i < d.columnWidths.size(); ++i) t->setColumnWidth(int(i), d.columnWidths[i]);
+      setColumnWidths(t, d.columnWidths);
       t->horizontalHeader()->setStretchLastSection(true);
       QObject::connect(t, &QTableWidget::currentCellChanged, p->guard.get(), [p](int r, int, int pr, int) {
         if (r != pr) fireChange(p);
@@ -374,7 +412,7 @@ QWidget* makeWidget(ControlImpl& c, QWidget* parent) {
       v->setSelectionBehavior(QAbstractItemView::SelectRows);
       v->setSelectionMode(QAbstractItemView::SingleSelection);
       v->setEditTriggers(QAbstractItemView::NoEditTriggers);
-      for (size_t i = 0; i < d.columnWidths.size(); ++i) v->setColumnWidth(int(i), d.columnWidths[i]);
+      setColumnWidths(v, d.columnWidths);
       v->horizontalHeader()->setStretchLastSection(true);
       QObject::connect(v->selectionModel(), &QItemSelectionModel::currentRowChanged, p->guard.get(), [p] { fireChange(p); });
       return v;
@@ -726,11 +764,26 @@ void Control::setFocus() {
   if (QWidget* f = d_->innerFocus()) f->setFocus(Qt::OtherFocusReason);
 }
 
+std::pair<int, int> Control::cursorPos() const {
+  if (!d_->widget) return {0, 0};
+  QPoint p = d_->widget->mapFromGlobal(QCursor::pos());
+  return {p.x(), p.y()};
+}
+
 void Control::setCursor(Cursor c) {
   if (d_->widget) d_->widget->setCursor(QCursor(qcursor(c)));
 }
 
-void Control::setContextMenu(std::vector<MenuItem> menu) { d_->contextMenu = std::move(menu); }
+void Control::setContextMenu(std::vector<MenuItem> menu) {
+  if (d_->contextMenuWidget) {
+    for (const MenuItem& it : d_->contextMenu) d_->actions.erase(it.name);
+    d_->contextMenuWidget->deleteLater();
+  }
+  d_->contextMenu = std::move(menu);
+  d_->contextMenuWidget = d_->contextMenu.empty() || !d_->widget
+                              ? nullptr
+                              : buildMenu(d_->contextMenu, d_->widget, d_->actions);
+}
 
 void Control::setMenuItemEnabled(const std::string& item, bool on) {
   if (auto it = d_->actions.find(item); it != d_->actions.end() && it->second) it->second->setEnabled(on);
@@ -848,6 +901,8 @@ std::string Control::get(const std::string& property) const {
   if (p == "picture") return d.picture;
   if (p == "readonly") return d.readOnly ? "1" : "0";
   if (p == "interval") return std::to_string(d.interval);
+  if (p == "caret")
+    if (auto* e = qobject_cast<QLineEdit*>(d_->widget.data())) return std::to_string(e->cursorPosition());
   if (p == "focused") return d_->win->handle->focusedControl() == d.name ? "1" : "0";
   return "";
 }
@@ -870,12 +925,21 @@ bool Control::set(const std::string& property, const std::string& v) {
   else if (p == "backcolor") { auto c = parseColor(v); if (!c) return false; setColors(d_->desc.fore, c); }
   else if (p == "items") setItems(v.empty() ? std::vector<std::string>{} : text::splitPlain(v, "\r\n"));
   else if (p == "cargo") d_->desc.cargo = v;
+  else if (p == "caret") {
+    auto* e = qobject_cast<QLineEdit*>(d_->widget.data());
+    if (!e) return false;
+    e->setCursorPosition(n);
+  }
   else if (p == "picture") setPicture(v);
   else if (p == "interval") { d_->desc.interval = n; if (d_->timerOn) timerStart(*d_); }
   else if (p == "readonly") {
     d_->desc.readOnly = n != 0;
     if (auto* e = qobject_cast<QLineEdit*>(d_->widget.data())) e->setReadOnly(n != 0);
     if (auto* e = qobject_cast<QPlainTextEdit*>(d_->widget.data())) e->setReadOnly(n != 0);
+  } else if (p == "caret") {
+    auto* e = qobject_cast<QLineEdit*>(d_->widget.data());
+    if (!e) return false;
+    e->setCursorPosition(n);
   } else return false;
   return true;
 }

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QEventLoop>
 #include <QPixmap>
+#include <QMenu>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -41,6 +42,7 @@ struct ControlImpl {
   QPointer<QTimer> qtimer;
   // Menus attached to the control (context menu, tool drop-downs).
   std::vector<MenuItem> contextMenu;
+  QPointer<QMenu> contextMenuWidget;  // built when set, so its items can be chosen by name
   std::map<std::string, QPointer<QAction>> actions;
   QAbstractTableModel* browseModel = nullptr;
   std::vector<QPointer<QWidget>> pages;  // tab pages
@@ -60,6 +62,7 @@ struct WindowImpl {
   QPointer<QWidget> client;          // holds the controls, below a menu bar
   std::unique_ptr<Window> handle;
   std::vector<std::unique_ptr<ControlImpl>> controls;  // in the order added
+  std::vector<std::unique_ptr<ControlImpl>> removed;   // kept until the window goes: events may still name them
   std::vector<HotKey> hotKeys;
   std::map<std::string, QPointer<QAction>> menuActions;
   QMenuBar* menuBar = nullptr;
@@ -82,6 +85,7 @@ class WindowWidget : public QWidget {
  protected:
   void closeEvent(QCloseEvent* e) override;
   void showEvent(QShowEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
 };
 
 // Window record for a widget anywhere inside one of our windows.

@@ -1,6 +1,7 @@
 #include "platform/gui/owner_button.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -36,6 +37,15 @@ OwnerButtonWidget::OwnerButtonWidget(ControlImpl* c, QWidget* parent) : QAbstrac
   setAttribute(Qt::WA_Hover);
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
+}
+
+// Enter on a focused button presses it, as space does.
+void OwnerButtonWidget::keyPressEvent(QKeyEvent* e) {
+  if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier) {
+    click();
+    return;
+  }
+  QAbstractButton::keyPressEvent(e);
 }
 
 bool OwnerButtonWidget::hitButton(const QPoint& pos) const {
@@ -135,6 +145,10 @@ void Canvas::picture(const std::string& picture, int x, int y, bool greyed) {
     }
   }
   p_.drawImage(x, y, img);
+}
+
+QImage Canvas::image(const std::string& picture) const {
+  return picture.empty() ? QImage() : loadPicture(picture).toImage();
 }
 
 Color Canvas::systemColor(SystemColor c) const {

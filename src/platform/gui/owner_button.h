@@ -16,6 +16,7 @@ class OwnerButtonWidget : public QAbstractButton {
   void paintEvent(QPaintEvent*) override;
   void enterEvent(QEnterEvent*) override;
   void leaveEvent(QEvent*) override;
+  void keyPressEvent(QKeyEvent* e) override;
   bool hitButton(const QPoint& pos) const override;
 
  private:

@@ -10,6 +10,7 @@
 
 #include "platform/gui/types.h"
 
+class QImage;
 class QPainter;
 class QWidget;
 
@@ -48,6 +49,10 @@ class Canvas {
   std::pair<int, int> pictureSize(const std::string& picture) const;
   void picture(const std::string& picture, int x, int y, bool greyed = false);
   Color systemColor(SystemColor c) const;
+  // For painters that draw with the toolkit themselves: the painter (its
+  // font is the button's) and a picture as an image (null when missing).
+  QPainter& painter() { return p_; }
+  QImage image(const std::string& picture) const;
 
  private:
   QPainter& p_;

@@ -65,6 +65,7 @@ using KeyHandler = std::function<bool(int key, int modifiers)>;
 
 struct Events {
   Handler click, dblclick, change, gotFocus, lostFocus, timer;
+  Handler mouseDown;  // the left mouse button went down on the control
   KeyHandler keyPress;
 };
 
@@ -81,6 +82,7 @@ struct MenuItem {
 struct ToolButton {
   std::string name;  // "" = a separator
   std::string picture;
+  std::string caption;  // shown beside the picture when not empty
   std::string tooltip;
   Handler click;
   std::vector<MenuItem> dropDown;  // a drop-down arrow beside the picture
@@ -124,6 +126,7 @@ struct ControlDesc {
   std::vector<ToolButton> tools;   // tool bar
   BrowseSource source;             // browse
   Events on;
+  int toolSize = 0;                // tool bar: picture buttons this many pixels square (0 = the toolkit's)
 };
 
 enum class WindowKind { Main, Child, Modal };
@@ -142,6 +145,9 @@ struct WindowDesc {
   int closeResult = 0;    // result of a run ended by closing the window otherwise
   Handler onInit;         // once, when first shown
   Handler onRelease;      // when the window goes away
+  Handler onSize;         // after every change of the window's size
+  // Bounds of a resizable window's size; 0 = no bound.
+  int minWidth = 0, maxWidth = 0, minHeight = 0, maxHeight = 0;
 };
 
 enum class Cursor { Arrow, Hand, Cross, Wait, IBeam };

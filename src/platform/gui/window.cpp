@@ -1,12 +1,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QResizeEvent>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPropertyAnimation>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 
 #include "platform/gui/impl.h"
@@ -113,6 +115,15 @@ void WindowWidget::showEvent(QShowEvent* e) {
   }
 }
 
+void WindowWidget::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  if (!rec || rec->released) return;
+  // A size the user gave by the frame reaches the controls' client area too.
+  int top = rec->menuBar ? rec->menuBar->sizeHint().height() : 0;
+  if (rec->client) rec->client->setGeometry(0, top, width(), height() - top);
+  if (rec->desc.onSize) rec->desc.onSize();
+}
+
 WindowImpl* windowOf(QWidget* w) {
   QWidget* top = w ? w->window() : nullptr;
   auto* ww = dynamic_cast<WindowWidget*>(top);
@@ -176,6 +187,12 @@ Window& defineWindow(const WindowDesc& desc) {
   if (!desc.icon.empty()) w->setWindowIcon(QIcon(loadPicture(desc.icon)));
   d->client = new QWidget(w);
   d->client->setObjectName(QStringLiteral("client"));
+  if (desc.resizable) {
+    if (desc.minWidth > 0) w->setMinimumWidth(desc.minWidth);
+    if (desc.minHeight > 0) w->setMinimumHeight(desc.minHeight);
+    if (desc.maxWidth > 0) w->setMaximumWidth(desc.maxWidth);
+    if (desc.maxHeight > 0) w->setMaximumHeight(desc.maxHeight);
+  }
   w->move(desc.x, desc.y);
   Window& h = *d->handle;
   registry().push_back(std::move(d));
@@ -215,6 +232,36 @@ int screenWidth() {
 int screenHeight() {
   ensureApplication();
   return QGuiApplication::primaryScreen()->geometry().height();
+}
+
+void setMenuColors(const MenuColors& c) {
+  ensureApplication();
+  auto rgb = [](Color x) { return QStringLiteral("rgb(%1,%2,%3)").arg(x.r).arg(x.g).arg(x.b); };
+  auto grad = [&](Color from, Color to) {
+    return QStringLiteral("qlineargradient(x1:0,y1:0,x2:0,y2:1,stop:0 %1,stop:1 %2)").arg(rgb(from), rgb(to));
+  };
+  QString css;
+  css += QStringLiteral("QMenuBar{background:%1;color:%2;}").arg(grad(c.barFrom, c.barTo), rgb(c.barText));
+  css += QStringLiteral("QMenuBar::item{background:transparent;color:%1;}").arg(rgb(c.barText));
+  css += QStringLiteral("QMenuBar::item:selected{background:%1;color:%2;}")
+             .arg(grad(c.barSelectedFrom, c.barSelectedTo), rgb(c.barTextSelected));
+  css += QStringLiteral("QMenuBar::item:disabled{color:%1;}").arg(rgb(c.barTextGreyed));
+  css += QStringLiteral("QMenu{background:%1;color:%2;}").arg(grad(c.itemFrom, c.itemTo), rgb(c.itemText));
+  css += QStringLiteral("QMenu::item:selected{background:%1;color:%2;border:1px solid %3;}")
+             .arg(grad(c.itemSelectedFrom, c.itemSelectedTo), rgb(c.itemTextSelected), rgb(c.selectedBorder));
+  css += QStringLiteral("QMenu::item:disabled{background:%1;color:%2;}")
+             .arg(grad(c.greyedFrom, c.greyedTo), rgb(c.itemTextGreyed));
+  css += QStringLiteral("QMenu::icon{background:%1;}")
+             .arg(QStringLiteral("qlineargradient(x1:0,y1:0,x2:1,y2:0,stop:0 %1,stop:1 %2)")
+                      .arg(rgb(c.pictureFrom), rgb(c.pictureTo)));
+  css += QStringLiteral("QMenu::separator{height:2px;border-top:1px solid %1;border-bottom:1px solid %2;}")
+             .arg(rgb(c.separator1), rgb(c.separator2));
+  // Only the menu rules are ours; other rules of the application stay.
+  QString sheet = qApp->styleSheet();
+  static const QString begin = QStringLiteral("/*menus*/"), end = QStringLiteral("/*end menus*/");
+  int b = sheet.indexOf(begin), e = sheet.indexOf(end);
+  if (b >= 0 && e > b) sheet.remove(b, e + end.size() - b);
+  qApp->setStyleSheet(sheet + begin + css + end);
 }
 
 std::string clipboardText() {
@@ -267,6 +314,24 @@ Control& Window::add(const ControlDesc& desc) {
   return *raw->handle;
 }
 
+bool Window::remove(const std::string& name) {
+  for (auto it = d_->controls.begin(); it != d_->controls.end(); ++it) {
+    if ((*it)->desc.name != name) continue;
+    ControlImpl& c = **it;
+    if (c.desc.kind == Kind::Timer) timerStop(c);
+    if (c.widget) {
+      c.widget->hide();
+      c.widget->deleteLater();
+      c.widget = nullptr;
+    }
+    c.desc.on = Events{};
+    d_->removed.push_back(std::move(*it));
+    d_->controls.erase(it);
+    return true;
+  }
+  return false;
+}
+
 void Window::show() {
   if (d_->widget) d_->widget->show();
 }
@@ -299,6 +364,8 @@ void Window::resize(int w, int h) {
   if (!d_->widget) return;
   if (d_->desc.resizable) d_->widget->resize(w, h);
   else d_->widget->setFixedSize(w, h);
+  w = d_->widget->width();  // within the window's bounds
+  h = d_->widget->height();
   int top = d_->menuBar ? d_->menuBar->sizeHint().height() : 0;
   if (d_->menuBar) d_->menuBar->setGeometry(0, 0, w, top);
   d_->client->setGeometry(0, top, w, h - top);
@@ -335,6 +402,11 @@ std::string Window::focusedControl() const {
 
 void Window::setCursor(Cursor c) {
   if (d_->widget) d_->widget->setCursor(QCursor(qcursor(c)));
+}
+
+void Window::startSystemMove() {
+  if (!d_->widget || detail::driverActive()) return;
+  if (QWindow* h = d_->widget->windowHandle()) h->startSystemMove();
 }
 
 int Window::run() {
@@ -436,11 +508,22 @@ void Window::animateShow(int ms) {
     activate();
     return;
   }
-  QRect full = d_->widget->geometry();
-  auto* anim = new QPropertyAnimation(d_->widget, "geometry", d_->widget);
+  QWidget* w = d_->widget;
+  QRect full = w->geometry();
+  // A window of fixed size may shrink while it grows; its size is fixed again after.
+  const QSize minSize = w->minimumSize(), maxSize = w->maximumSize();
+  w->setMinimumSize(1, 1);
+  w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  auto* anim = new QPropertyAnimation(w, "geometry", w);
   anim->setDuration(ms);
   anim->setStartValue(QRect(full.center(), QSize(1, 1)));
   anim->setEndValue(full);
+  QObject::connect(anim, &QPropertyAnimation::finished, w, [w, minSize, maxSize, full] {
+    w->setMinimumSize(minSize);
+    w->setMaximumSize(maxSize);
+    w->setGeometry(full);
+  });
+  w->setGeometry(QRect(full.center(), QSize(1, 1)));
   activate();
   anim->start(QAbstractAnimation::DeleteWhenStopped);
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gui/types.h"
@@ -26,7 +27,7 @@ class Control {
   // Property by name: value, text, caption, enabled, visible, x, y, width,
   // height, fontname, fontsize, fontbold, forecolor, backcolor ("r,g,b"),
   // items (joined by CR LF), itemcount, cargo, picture, readonly, interval,
-  // focused, rowcount. Unknown names read "" and refuse to be set.
+  // focused, rowcount, caret (a text box's cursor position). Unknown names read "" and refuse to be set.
   std::string get(const std::string& property) const;
   bool set(const std::string& property, const std::string& value);
 
@@ -50,6 +51,8 @@ class Control {
   void setPicture(const std::string& picture);
   void setFocus();
   void setCursor(Cursor c);
+  // Where the mouse pointer is, from the control's top left corner.
+  std::pair<int, int> cursorPos() const;
   void setContextMenu(std::vector<MenuItem> menu);
   void setMenuItemEnabled(const std::string& item, bool on);  // tool drop-downs too
   Events& events();
@@ -89,6 +92,9 @@ class Window {
   WindowKind kind() const;
 
   Control& add(const ControlDesc& desc);
+  // Removes a control (its timer stops, its widget goes); false when there
+  // is no control of that name. Handles to it must not be used afterwards.
+  bool remove(const std::string& name);
   Control* control(const std::string& name) const;
   std::vector<std::string> controlNames() const;
 
@@ -109,6 +115,9 @@ class Window {
   void setFocus(const std::string& control);
   std::string focusedControl() const;
   void setCursor(Cursor c);
+  // Lets the user drag the window with the mouse, as from its caption bar,
+  // until the button is released (called while the button is down).
+  void startSystemMove();
 
   // Shows the window and runs a nested loop until close(); returns the
   // result given to close() (closeResult when closed otherwise). A Modal
@@ -164,6 +173,21 @@ int screenHeight();
 // Timers fire only when the test driver advances them (true), or by the clock.
 void setManualTimers(bool manual);
 bool manualTimers();
+
+// Colours of every menu bar and menu drawn afterwards.
+struct MenuColors {
+  Color barFrom, barTo;                      // menu bar background
+  Color barText, barTextSelected, barTextGreyed;
+  Color barSelectedFrom, barSelectedTo;      // the selected menu bar item
+  Color itemText, itemTextSelected, itemTextGreyed;
+  Color itemFrom, itemTo;                    // menu item background
+  Color itemSelectedFrom, itemSelectedTo;
+  Color greyedFrom, greyedTo;                // greyed menu item background
+  Color pictureFrom, pictureTo;              // the picture column
+  Color separator1, separator2;
+  Color selectedBorder;                      // outline of the selected item
+};
+void setMenuColors(const MenuColors& c);
 
 // Clipboard text.
 std::string clipboardText();

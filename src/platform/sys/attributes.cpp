@@ -58,8 +58,8 @@ long parseDosAttrib(const std::string& v) {
   return -1;
 }
 
-AttrResult getHidden(const std::string& path, bool& hidden) {
-  hidden = false;
+AttrResult getDosAttributes(const std::string& path, long& bits) {
+  bits = 0;
   const std::string p = diskName(path);
   char buf[256];
   ssize_t n = ::getxattr(p.c_str(), kDosAttrib, buf, sizeof buf);
@@ -72,8 +72,15 @@ AttrResult getHidden(const std::string& path, bool& hidden) {
   }
   long a = parseDosAttrib(std::string(buf, static_cast<size_t>(n)));
   if (a < 0) return AttrResult::Failed;
-  hidden = (a & kHiddenBit) != 0;
+  bits = a;
   return AttrResult::Ok;
+}
+
+AttrResult getHidden(const std::string& path, bool& hidden) {
+  long bits = 0;
+  AttrResult r = getDosAttributes(path, bits);
+  hidden = (bits & kHiddenBit) != 0;
+  return r;
 }
 
 AttrResult setHidden(const std::string& path, bool hidden) {

@@ -21,6 +21,10 @@ enum class AttrResult {
 AttrResult getHidden(const std::string& path, bool& hidden);
 AttrResult setHidden(const std::string& path, bool hidden);
 
+// Every DOS attribute bit of a file or folder (0x1 read-only as stored by
+// Windows, 0x2 hidden, 0x4 system, 0x20 archive); 0 without the attribute.
+AttrResult getDosAttributes(const std::string& path, long& bits);
+
 // The DOS attribute bits held in a "user.DOSATTRIB" value, or -1 when the
 // value is in no form this reader knows.
 long parseDosAttrib(const std::string& value);

@@ -235,10 +235,12 @@ bool Browser::setBodyEditable(bool on) {
 }
 
 bool Browser::execCommand(std::string_view name, bool showUi, std::string_view value) {
+  // Cut, copy and paste go through the page's own command, which scripts of
+  // these pages may use on the clipboard: it acts at once and needs no
+  // keyboard focus in the view (a tool button pressed keeps it elsewhere).
   static const std::pair<const char*, QWebEnginePage::WebAction> kViewActions[] = {
-      {"CUT", QWebEnginePage::Cut},   {"COPY", QWebEnginePage::Copy},
-      {"PASTE", QWebEnginePage::Paste}, {"UNDO", QWebEnginePage::Undo},
-      {"REDO", QWebEnginePage::Redo}, {"SELECTALL", QWebEnginePage::SelectAll}};
+      {"UNDO", QWebEnginePage::Undo}, {"REDO", QWebEnginePage::Redo},
+      {"SELECTALL", QWebEnginePage::SelectAll}};
   const std::string upperName = text::upper(name);
   for (const auto& [n, action] : kViewActions) {
     if (upperName == n) {

@@ -63,8 +63,9 @@ class Browser : public QWebEngineView {
 
   // Editing on a page whose body is editable.
   bool setBodyEditable(bool on);
-  // document.execCommand (name, showUi, value); clipboard and undo commands
-  // ("Cut", "Copy", "Paste", "Undo", "Redo", "SelectAll") go to the view.
+  // document.execCommand (name, showUi, value); "Cut", "Copy" and "Paste"
+  // work on the clipboard at once; "Undo", "Redo" and "SelectAll" go to the
+  // view.
   bool execCommand(std::string_view name, bool showUi = false, std::string_view value = {});
   // "None" (nothing or only a caret), "Text", or "Control" (a picture, table
   // or other object selected as a whole).

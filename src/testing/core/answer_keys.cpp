@@ -90,9 +90,9 @@ int largestKeyDigit(std::string_view aTrue) {
   return max;
 }
 
-// The arrow between item and target; the window draws it in a font that
-// shows this byte as a right arrow.
-static constexpr char kArrow = static_cast<char>(174);
+// The arrow between item and target: a plain ">", which every font draws
+// (the code page has no arrow of its own).
+static constexpr char kArrow = '>';
 
 std::string matchingCaption(int item, int target) {
   return std::string(1, static_cast<char>('0' + item)) + kArrow + static_cast<char>('0' + target);

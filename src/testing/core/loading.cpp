@@ -68,7 +68,9 @@ LoadStatus startRun(TestingSession& s, dbf::Engine& engine, const std::string& t
   if (s.NFILETEMA < 1 || static_cast<std::size_t>(s.NFILETEMA) > s.AFILETEMA.size())
     return LoadStatus::CopyFailed;
   const ListedTest& chosen = s.AFILETEMA[static_cast<std::size_t>(s.NFILETEMA - 1)];
-  std::string copy = copyToWorkFolder(joinPath(testsFolder, chosen.fileName), workFolder);
+  // the list holds the name upper-cased: the file is found without regard to case
+  std::string file = sys::findNoCase(testsFolder, chosen.fileName).value_or(joinPath(testsFolder, chosen.fileName));
+  std::string copy = copyToWorkFolder(file, workFolder);
   if (copy.empty()) return LoadStatus::CopyFailed;
   UnpackedTest test;
   LoadStatus st = unpackTest(copy, workFolder, test);

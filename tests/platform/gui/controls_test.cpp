@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QTableView>
 #include <QWidget>
 
 #include "platform/gui/paint.h"
@@ -125,6 +126,16 @@ TEST(Controls, GridRowsAndBrowseFromACallback) {
   EXPECT_EQ(b.rowCount(), 4);
   EXPECT_EQ(b.number(), 2) << "the current row stays after a refresh";
   EXPECT_FALSE(d.choose("WinTest", "brw", 5));
+
+  // A column of width 0 is not shown but keeps its values.
+  Control& hidden = w.add({.name = "GridH", .kind = Kind::Grid, .width = 200, .height = 80,
+                           .items = {"", "name", ""}, .columnWidths = {0, 120, 0}});
+  hidden.setRows({{"id7", "Ann", "x"}});
+  auto* view = static_cast<QTableView*>(hidden.widget());
+  EXPECT_TRUE(view->isColumnHidden(0));
+  EXPECT_FALSE(view->isColumnHidden(1));
+  EXPECT_TRUE(view->isColumnHidden(2));
+  EXPECT_EQ(hidden.cell(1, 1), "id7");
 }
 
 TEST(Controls, OwnerButtonsArePaintedByTheProgramsPainter) {
@@ -165,4 +176,24 @@ TEST(Controls, ReleasedWindowsAreGoneAndNamesReusable) {
   findWindow("WinB")->release();
   processEvents();
   EXPECT_EQ(openWindows(), (std::vector<std::string>{"WinA"}));
+}
+
+TEST(Controls, ResizableWindowKeepsItsBoundsAndReportsEverySize) {
+  TestDriver d;
+  int sizes = 0;
+  Window& w = defineWindow({.name = "WinSized", .width = 300, .height = 200, .resizable = true,
+                            .onSize = [&] { ++sizes; }, .minWidth = 300, .maxWidth = 300,
+                            .minHeight = 120});
+  w.add({.name = "tb", .kind = Kind::ToolBar,
+         .tools = {{.name = "butNew", .picture = "", .caption = W("Новый"_w), .click = [] {}}}});
+  w.show();
+  sizes = 0;
+  w.resize(500, 50);  // the width is fixed and the height has a floor
+  EXPECT_EQ(w.width(), 300);
+  EXPECT_EQ(w.height(), 120);
+  EXPECT_EQ(w.widget()->findChild<QWidget*>("client")->height(), 120);
+  w.widget()->resize(300, 260);  // as the frame does it
+  EXPECT_EQ(w.widget()->findChild<QWidget*>("client")->height(), 260);
+  EXPECT_GE(sizes, 2);
+  EXPECT_EQ(findControl("WinSized", "butNew")->get("caption"), W("Новый"_w));
 }

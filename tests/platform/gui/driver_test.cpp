@@ -234,7 +234,11 @@ TEST(Driver, MenusAndToolButtonsByName) {
   EXPECT_TRUE(d.chooseMenu("WinGen", "red"));
   w.popupMenu({{.name = "pCopy", .caption = "Copy", .action = [&] { log.push_back("copy"); }}}, 10, 10);
   EXPECT_TRUE(d.chooseMenu("WinGen", "pCopy"));
-  EXPECT_EQ(log, (std::vector<std::string>{"save", "bold", "red", "copy"}));
+  // A context menu's items can be chosen (and disabled) before it ever popped up.
+  EXPECT_TRUE(d.chooseMenu("WinGen", "cDel"));
+  findControl("WinGen", "lst")->setMenuItemEnabled("cDel", false);
+  EXPECT_FALSE(d.chooseMenu("WinGen", "cDel"));
+  EXPECT_EQ(log, (std::vector<std::string>{"save", "bold", "red", "copy", "del"}));
   EXPECT_GT(findControl("WinGen", "lst")->widget()->mapTo(w.widget(), QPoint(0, 0)).y(), 40)
       << "controls sit below the menu bar";
 }

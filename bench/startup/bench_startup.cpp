@@ -1,0 +1,171 @@
+// Start-up of Velmora to the launcher's first shown frame, against a bare Qt
+// program showing one window with a page view (the floor), both started in
+// the same run, alternately. Prints the medians, their ratio (goal: at most
+// 1.3) and the resident memory of both once shown (the main process, and
+// with the page engine's helper processes).
+//
+// bench_startup [rounds]. Without a display the programs run offscreen.
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "frame/core/work_tables.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Sample {
+  double ms = -1;
+  long rssMain = 0, rssAll = 0;  // KiB
+};
+
+long rssOf(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+  return 0;
+}
+
+pid_t parentOf(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string all((std::istreambuf_iterator<char>(in)), {});
+  auto close = all.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream rest(all.substr(close + 2));
+  char state;
+  pid_t ppid = 0;
+  rest >> state >> ppid;
+  return ppid;
+}
+
+// The process and every descendant.
+std::vector<pid_t> treeOf(pid_t root) {
+  std::vector<pid_t> all;
+  if (DIR* d = opendir("/proc")) {
+    while (dirent* e = readdir(d))
+      if (pid_t p = std::atoi(e->d_name); p > 0) all.push_back(p);
+    closedir(d);
+  }
+  std::vector<pid_t> tree{root};
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (pid_t p : all)
+      if (std::find(tree.begin(), tree.end(), p) == tree.end() &&
+          std::find(tree.begin(), tree.end(), parentOf(p)) != tree.end()) {
+        tree.push_back(p);
+        grew = true;
+      }
+  }
+  return tree;
+}
+
+Sample runOnce(const std::string& program, const std::vector<std::string>& env) {
+  int out[2];
+  if (pipe(out) != 0) return {};
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = fork();
+  if (pid == 0) {
+    for (const std::string& e : env) putenv(strdup(e.c_str()));
+    dup2(out[1], 1);
+    close(out[0]);
+    int null = ::open("/dev/null", O_WRONLY);
+    if (null >= 0) dup2(null, 2);
+    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(out[1]);
+  Sample s;
+  std::string got;
+  while (got.find("shown\n") == std::string::npos) {
+    pollfd p{out[0], POLLIN, 0};
+    if (poll(&p, 1, 60000) <= 0) break;
+    char buf[256];
+    ssize_t n = read(out[0], buf, sizeof buf);
+    if (n <= 0) break;
+    got.append(buf, size_t(n));
+  }
+  if (got.find("shown\n") != std::string::npos) {
+    s.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    usleep(300000);  // let the page engine settle before reading the memory
+    s.rssMain = rssOf(pid);
+    for (pid_t p : treeOf(pid)) s.rssAll += rssOf(p);
+  }
+  kill(pid, SIGTERM);
+  for (int i = 0; i < 250 && waitpid(pid, nullptr, WNOHANG) == 0; ++i) usleep(20000);
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  close(out[0]);
+  return s;
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  const std::string bin = VELMORA_BINARY_DIR;
+  char tmpl[] = "/tmp/velmora-bench-startup-XXXXXX";
+  const std::string dir = mkdtemp(tmpl);
+  std::string error;
+  if (!velmora::frame::layOutProgramFolder(dir, &error)) {
+    std::fprintf(stderr, "bench_startup: %s\n", error.c_str());
+    return 1;
+  }
+  const std::string velmora = dir + "/Velmora";
+  fs::copy_file(bin + "/src/app/Velmora", velmora);
+  const std::string bare = bin + "/bench/startup/startup_floor_webview";
+  fs::create_directories(dir + "/rt");
+  fs::permissions(dir + "/rt", fs::perms::owner_all);
+
+  std::vector<std::string> env{"XDG_RUNTIME_DIR=" + dir + "/rt", "XDG_CONFIG_HOME=" + dir + "/cfg",
+                               "VELMORA_REPORT_FIRST_FRAME=1"};
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) env.push_back("QT_QPA_PLATFORM=offscreen");
+  if (getuid() == 0) env.push_back("QTWEBENGINE_DISABLE_SANDBOX=1");
+  if (!std::getenv("QTWEBENGINE_CHROMIUM_FLAGS")) env.push_back("QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu");
+
+  runOnce(bare, env);  // warm the file cache for both
+  runOnce(velmora, env);
+  std::vector<double> tb, tv;
+  Sample lastB, lastV;
+  for (int i = 0; i < rounds; ++i) {
+    Sample b = runOnce(bare, env), v = runOnce(velmora, env);
+    if (b.ms < 0 || v.ms < 0) {
+      std::fprintf(stderr, "bench_startup: a program showed no frame within 60 s\n");
+      fs::remove_all(dir);
+      return 1;
+    }
+    tb.push_back(b.ms);
+    tv.push_back(v.ms);
+    lastB = b;
+    lastV = v;
+  }
+  const double mb = median(tb), mv = median(tv);
+  std::printf("start to first frame, median of %d: bare window with page view %.0f ms, Velmora launcher %.0f ms\n",
+              rounds, mb, mv);
+  std::printf("ratio %.2f (goal <= 1.3)\n", mv / mb);
+  std::printf("resident memory once shown: launcher %.1f MiB (with page engine processes %.1f MiB); "
+              "bare %.1f MiB (%.1f MiB)\n",
+              lastV.rssMain / 1024.0, lastV.rssAll / 1024.0, lastB.rssMain / 1024.0, lastB.rssAll / 1024.0);
+  fs::remove_all(dir);
+  return 0;
+}

@@ -1,0 +1,40 @@
+// The test editor: the window WinGen with the project list and the editing
+// panel whose page shows a read-only preview or the editable project text.
+#pragma once
+#include <memory>
+#include <string_view>
+
+#include "editor/ui/editor_session.h"
+
+namespace velmora::editor {
+
+// Opens the editor and returns when its window has closed. The settings
+// table SETT is open in `engine`; every table of it is closed at the end.
+void GENER(frame::ProgramState& st, dbf::Engine& engine);
+
+// The editor's window shown without waiting for it to close (GENER and the
+// tests): the session lives until closeEditor or the window goes.
+std::unique_ptr<EditorSession> openEditor(frame::ProgramState& st, dbf::Engine& engine);
+
+// The commands of the window.
+void SHOWTESTNOEDIT(EditorSession& s, std::string_view projectText);
+void SHOWTESTEDIT(EditorSession& s);
+void INSCLIP(EditorSession& s);
+void RETDELDOWN(EditorSession& s, char key);  // 'R' Enter, 'D' Delete
+void PRINTPRJ(EditorSession& s);
+void EDITORCLOSE(EditorSession& s);
+
+// The project operations on the window: each runs the operation and opens
+// the chosen project again where the operation changed the list.
+void projectSave(EditorSession& s);
+void projectChange(EditorSession& s);
+void newProject(EditorSession& s);
+void deleteProject(EditorSession& s);
+void copyProject(EditorSession& s);
+// "Создать": builds the chosen project's test and opens the build log.
+void buildTest(EditorSession& s);
+
+// "Пока недоступно": the message of the commands still to come.
+std::string_view notAvailableMessage();
+
+}  // namespace velmora::editor

@@ -1,0 +1,16 @@
+// The message boxes and forms of the project operations, made with the
+// program's dialog toolkit.
+#pragma once
+#include "testfiles/core/project_management.h"
+
+namespace velmora::frame {
+struct ProgramState;
+}
+
+namespace velmora::editor {
+
+// Boxes titled with the application name; the new-project form "Новый
+// проект" and the copy form.
+testfiles::ProjectDialogs projectDialogs(const frame::ProgramState& st);
+
+}  // namespace velmora::editor

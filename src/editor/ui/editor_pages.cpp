@@ -1,0 +1,103 @@
+// The pages of the editor's panel: the read-only preview, the editable page,
+// and the commands that act on the page.
+#include <filesystem>
+
+#include "editor/core/preview.h"
+#include "editor/ui/editor.h"
+#include "frame/core/html_blocks.h"
+#include "frame/core/program_identity.h"
+#include "frame/ui/dialogs.h"
+#include "platform/gui/window.h"
+#include "platform/web/browser.h"
+#include "testfiles/core/file_io.h"
+#include "testfiles/core/project_text.h"
+
+namespace velmora::editor {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Loads the page from the temporary page in the project folder, so that the
+// project text's relative picture names resolve there, and erases it again.
+// A folder that takes no file still gets the page, resolving in the same
+// folder.
+bool loadPage(EditorSession& s, std::string_view page) {
+  web::Browser* b = s.WEBBROWSER;
+  const testfiles::ProjectRow* row = s.chosen();
+  if (!b || !row) return false;
+  fs::path temporary = row->folder / std::string(kTemporaryPage);
+  if (testfiles::writeFileReplacing(temporary, page)) {
+    b->navigate(testfiles::textPath(temporary));
+    bool loaded = b->waitForPage();
+    std::error_code ec;
+    fs::remove(temporary, ec);
+    return loaded;
+  }
+  b->navigateHtml(page, testfiles::textPath(row->folder));
+  return b->waitForPage();
+}
+
+void enableEditing(EditorSession& s, bool on) {
+  gui::Window& w = *s.WinGen;
+  for (const char* name : {"ToolBar_1", "cboFont", "cboSize"}) w.control(name)->setEnabled(on);
+}
+
+}  // namespace
+
+void SHOWTESTNOEDIT(EditorSession& s, std::string_view projectText) {
+  s.LONKEY = false;
+  s.HTMLPRE = std::string(projectText);
+  if (!s.WinGen) return;
+  PreviewBody body = previewBody(projectText, frame::hintButtonHtml());
+  loadPage(s, previewPage(testfiles::CSTYLE()));
+  for (std::size_t i = 0; i < body.withoutKey.size(); ++i) frame::MSGMY(frame::CNAMEAPP, missingKeyMessage());
+  if (s.WEBBROWSER) s.WEBBROWSER->setBodyInnerHtml(body.html);
+  s.WinGen->control("BUTEDT")->setEnabled(true);
+}
+
+void SHOWTESTEDIT(EditorSession& s) {
+  if (!s.WinGen || !s.chosen()) return;
+  s.LONKEY = true;
+  enableEditing(s, true);
+  s.WinGen->control("BUTEDT")->setEnabled(false);
+  loadPage(s, editPage());
+  if (s.WEBBROWSER) s.WEBBROWSER->setBodyInnerHtml(s.HTMLPRE);
+}
+
+void INSCLIP(EditorSession& s) {
+  web::Browser* b = s.WEBBROWSER;
+  if (!b || !s.WinGen) return;
+  // Through the hidden edit box, so every line ends in CR LF.
+  gui::Control* clip = s.WinGen->control("edtclip");
+  clip->setValue(gui::clipboardText());
+  PasteStep step = pasteStep(s.clipboard, clip->value());
+  if (step.pasteCommand) b->execCommand("Paste");
+  else b->pasteHtml(b->selectionRange(), step.html);
+}
+
+void RETDELDOWN(EditorSession& s, char key) {
+  web::Browser* b = s.WEBBROWSER;
+  if (!s.LONKEY || !b) return;
+  if (key == 'R') b->pasteHtml(b->selectionRange(), "<br>");
+  else if (key == 'D') b->clearSelection();
+}
+
+void PRINTPRJ(EditorSession& s) {
+  if (s.projects.NROWPRJ > 0 && s.print) s.print();
+}
+
+void showWelcome(EditorSession& s) {
+  s.LONKEY = false;
+  s.HTMLPRE.clear();
+  if (!s.WinGen) return;
+  enableEditing(s, false);
+  s.WinGen->control("BUTEDT")->setEnabled(false);
+  s.WinGen->control("lblTema")->setCaption("");
+  if (s.WEBBROWSER) {
+    s.WEBBROWSER->navigate(welcomePage());
+    s.WEBBROWSER->waitForPage();
+  }
+}
+
+}  // namespace velmora::editor

@@ -1,0 +1,9 @@
+// The pictures of the editor's tool bars and buttons, drawn once and then
+// found by name like every other picture of the program.
+#pragma once
+
+namespace velmora::editor {
+
+void registerEditorPictures();
+
+}  // namespace velmora::editor

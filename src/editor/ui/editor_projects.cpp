@@ -1,0 +1,84 @@
+// The project operations and the builder run from the editor's buttons and
+// project list.
+#include "editor/ui/editor.h"
+#include "frame/core/program_state.h"
+#include "platform/gui/window.h"
+#include "platform/sys/launch.h"
+#include "platform/web/browser.h"
+#include "testfiles/core/builder.h"
+#include "testfiles/core/file_io.h"
+
+namespace velmora::editor {
+
+void showWelcome(EditorSession& s);
+
+namespace {
+
+// The list shows the rows of APROJECTS again with the chosen one selected,
+// and the chosen project is opened; with no row left the welcome page is
+// shown and nothing can be edited or saved.
+void afterListChange(EditorSession& s) {
+  gui::Control* grid = s.WinGen->control("Grid1");
+  std::vector<std::string> names;
+  for (const auto& row : s.projects.APROJECTS) names.push_back(row.name);
+  grid->setItems(names);
+  if (s.projects.NROWPRJ == 0) {
+    showWelcome(s);
+    return;
+  }
+  grid->setNumber(s.projects.NROWPRJ);
+  projectChange(s);
+}
+
+}  // namespace
+
+void projectSave(EditorSession& s) {
+  const testfiles::ProjectRow* row = s.chosen();
+  if (!row || !s.WEBBROWSER) return;
+  std::optional<std::string> html = s.WEBBROWSER->bodyInnerHtml();
+  if (!html) return;
+  if (std::optional<std::string> message = testfiles::PROJECTSAVE(*row, *html)) s.dialogs.message(*message);
+}
+
+void projectChange(EditorSession& s) {
+  if (!s.WinGen) return;
+  gui::Control* grid = s.WinGen->control("Grid1");
+  int row = grid->number();
+  if (row > 0)
+    for (const char* name : {"ToolBar_1", "cboFont", "cboSize"}) s.WinGen->control(name)->setEnabled(false);
+  std::optional<testfiles::OpenedProject> opened = testfiles::PROJECTCHANGE(s.projects, row, s.dialogs);
+  if (!opened) return;
+  s.WinGen->control("lblTema")->setCaption(opened->label);
+  SHOWTESTNOEDIT(s, opened->text);
+  if (s.WinGen) grid->setFocus();
+  s.RNGFIND = false;
+}
+
+void newProject(EditorSession& s) {
+  if (testfiles::NEWTEMA(s.projects, s.dialogs)) afterListChange(s);
+}
+
+void deleteProject(EditorSession& s) {
+  if (s.projects.NROWPRJ > 0 && testfiles::DELTEMA(s.projects, s.dialogs)) afterListChange(s);
+}
+
+void copyProject(EditorSession& s) {
+  if (s.projects.NROWPRJ > 0 && testfiles::COPYTEMA(s.projects, s.dialogs)) afterListChange(s);
+}
+
+void buildTest(EditorSession& s) {
+  const testfiles::ProjectRow* row = s.chosen();
+  if (!row) return;
+  testfiles::BuildRequest request;
+  request.name = row->name;
+  request.projectFolder = row->folder;
+  request.testsFolder = testfiles::diskPath(s.st->PATHTESTS);
+  request.programFolder = testfiles::diskPath(s.st->PATHAPP);
+  request.webAddress = s.st->CWWW1;
+  gui::processEvents();  // the window repaints before the build blocks it
+  testfiles::BuildResult result = testfiles::APPLP(request, s.dialogs.confirm);
+  if (result.outcome == testfiles::BuildOutcome::Stopped) s.dialogs.message(result.message);
+  if (!result.log.empty()) sys::openTextFile(testfiles::textPath(result.log));
+}
+
+}  // namespace velmora::editor

@@ -1,0 +1,57 @@
+// The editor session: the variables the editor window makes when it opens
+// and that its commands, the project operations and the builder read and
+// write while it is open.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "editor/core/paste.h"
+#include "testfiles/core/project_management.h"
+
+namespace velmora::frame {
+struct ProgramState;
+}
+namespace velmora::dbf {
+class Engine;
+}
+namespace velmora::gui {
+class Window;
+}
+namespace velmora::web {
+class Browser;
+}
+
+namespace velmora::editor {
+
+struct EditorSession {
+  EditorSession() = default;
+  EditorSession(const EditorSession&) = delete;
+  EditorSession& operator=(const EditorSession&) = delete;
+  ~EditorSession();  // releases the window when it is still open
+
+  frame::ProgramState* st = nullptr;
+  dbf::Engine* engine = nullptr;  // holds the settings table SETT
+  gui::Window* WinGen = nullptr;
+  web::Browser* WEBBROWSER = nullptr;
+
+  bool LONKEY = false;  // the editable page is shown
+  bool RNGFIND = false;  // no search runs; opening a project ends one
+  testfiles::ProjectList projects;  // APROJECTS and NROWPRJ
+  std::string HTMLPRE;  // the project text of the project last previewed
+  ClipboardState clipboard;  // LCLBOARD, CLBOARD
+  int ARC[2] = {145, 640};  // left edge and width of the editing panel
+
+  // The message boxes and forms of the project operations.
+  testfiles::ProjectDialogs dialogs;
+  // Prints the page shown (the print dialog); tests put a file printer here.
+  std::function<bool()> print;
+
+  const testfiles::ProjectRow* chosen() const {
+    int n = projects.NROWPRJ;
+    return n >= 1 && static_cast<std::size_t>(n) <= projects.APROJECTS.size()
+               ? &projects.APROJECTS[static_cast<std::size_t>(n - 1)]
+               : nullptr;
+  }
+};
+
+}  // namespace velmora::editor

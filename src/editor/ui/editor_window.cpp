@@ -1,0 +1,310 @@
+// The editor's window: its controls, its opening, its sizes and its close.
+#include <QWidget>
+
+#include "editor/core/preview.h"
+#include "editor/core/project_listing.h"
+#include "editor/ui/editor.h"
+#include "editor/ui/editor_dialogs.h"
+#include "editor/ui/editor_pictures.h"
+#include "frame/core/program_identity.h"
+#include "frame/core/program_state.h"
+#include "frame/ui/dialogs.h"
+#include "platform/dbf/dbf.h"
+#include "platform/gui/window.h"
+#include "platform/sys/launch.h"
+#include "platform/sys/paths.h"
+#include "platform/text/literal.h"
+#include "platform/web/browser.h"
+#include "resources/resources.h"
+
+namespace velmora::editor {
+
+using namespace velmora::text::literals;
+
+namespace {
+
+// The window's layout was made for a frame whose caption and borders take
+// this many pixels of its height; the client area is that much lower.
+constexpr int kFrameHeight = 30;
+
+int scaled(double base, double k) { return static_cast<int>(base * k); }
+
+gui::Color colour(const frame::Colour& c) { return {c.r, c.g, c.b}; }
+
+std::string W(std::string_view s) { return std::string(s); }
+
+void notYet(EditorSession& s) {
+  frame::MSGMY(frame::CNAMEAPP, notAvailableMessage());
+  (void)s;
+}
+
+gui::ToolButton mainTool(const char* name, std::string_view caption, const char* picture,
+                         std::function<void()> run) {
+  return {.name = name, .picture = picture, .caption = W(caption), .tooltip = "", .click = std::move(run)};
+}
+
+gui::ToolButton editTool(const char* picture, std::string_view tooltip, std::function<void()> run) {
+  return {.name = picture, .picture = picture, .tooltip = W(tooltip), .click = std::move(run)};
+}
+
+// An editing command of the page.
+std::function<void()> command(EditorSession* s, const char* name) {
+  return [s, name] {
+    if (s->WEBBROWSER) s->WEBBROWSER->execCommand(name);
+  };
+}
+
+std::vector<gui::MenuItem> pictureMenu(EditorSession* s) {
+  auto later = [s] { notYet(*s); };
+  return {
+      {.name = "mnuImgInsert", .caption = W("Вставить изображение"_w), .action = later},
+      {.name = "", .caption = ""},
+      {.name = "mnuImgLeft", .caption = W("Положение-слева"_w), .action = later},
+      {.name = "mnuImgCenter", .caption = W("Положение-центр"_w), .action = later},
+      {.name = "mnuImgRight", .caption = W("Положение-справа"_w), .action = later},
+      {.name = "mnuImgNone", .caption = W("Без определенияа"_w), .action = later},
+  };
+}
+
+std::vector<gui::MenuItem> tableMenu(EditorSession* s) {
+  auto later = [s] { notYet(*s); };
+  return {
+      {.name = "mnuTblInsert", .caption = W("Вставить таблицу"_w), .action = later},
+      {.name = "", .caption = ""},
+      {.name = "mnuTblLeft", .caption = W("Положение-слева"_w), .action = later},
+      {.name = "mnuTblCenter", .caption = W("Положение-центр"_w), .action = later},
+      {.name = "mnuTblRight", .caption = W("Положение-справа"_w), .action = later},
+      {.name = "", .caption = ""},
+      {.name = "mnuTblAll", .caption = W("Обрамление-полностью"_w), .action = later},
+      {.name = "mnuTblCols", .caption = W("Обрамление-колонки"_w), .action = later},
+      {.name = "mnuTblRows", .caption = W("Обрамление-строки"_w), .action = later},
+      {.name = "mnuTblNone", .caption = W("Обрамление-таблица"_w), .action = later},
+  };
+}
+
+std::vector<gui::ToolButton> editingTools(EditorSession* s) {
+  auto later = [s] { notYet(*s); };
+  gui::ToolButton sep{};
+  gui::ToolButton image = editTool("IMAGE", " Вставить изображение"_w, {});
+  image.dropDown = pictureMenu(s);
+  gui::ToolButton table = editTool("TBL", "Вставить таблицу"_w, {});
+  table.dropDown = tableMenu(s);
+  return {
+      editTool("SAVE", "Сохранить"_w, [s] { projectSave(*s); }),
+      sep,
+      editTool("UNDO", "Отменить"_w, command(s, "Undo")),
+      editTool("REDO", "Повторить"_w, command(s, "Redo")),
+      sep,
+      editTool("CUT", "Вырезать"_w, command(s, "Cut")),
+      editTool("COPY", "Копировать"_w,
+               [s] {
+                 if (s->WEBBROWSER) s->WEBBROWSER->execCommand("Copy");
+                 s->clipboard.LCLBOARD = true;
+               }),
+      editTool("PASTE", "Вставить"_w, [s] { INSCLIP(*s); }),
+      sep,
+      editTool("BOLD", "Полужирный"_w, command(s, "Bold")),
+      editTool("ITALIC", "Курсив"_w, command(s, "Italic")),
+      editTool("UNDER", "Подчеркнутый"_w, command(s, "Underline")),
+      editTool("STRIKE", "Перечеркнутый"_w, command(s, "StrikeThrough")),
+      sep,
+      editTool("SUB", "Подстрочный"_w, command(s, "Subscript")),
+      editTool("SUP", "Надстрочный"_w, command(s, "Superscript")),
+      sep,
+      editTool("FCLR", "Цвет шрифта"_w, later),
+      editTool("BCLR", "Цвет фона"_w, later),
+      sep,
+      editTool("SYMB", "Вставить символ"_w, later),
+      editTool("HR", "Вставить линию"_w, command(s, "InsertHorizontalRule")),
+      image,
+      table,
+      sep,
+      editTool("QUE", "Вставить вопрос"_w, later),
+      editTool("HINT", "Вставить подсказку"_w, later),
+      editTool("AUDI", "Вставить звук"_w, later),
+      editTool("PLAN", "Вставить изображение плана"_w, later),
+      editTool("PROP", "Просмотр объекта"_w, later),
+  };
+}
+
+void openHelp(const frame::ProgramState& st) {
+  sys::openDocument(sys::joinPath(st.PATHAPP, "Velmora.chm"));
+}
+
+// The panel height for the window's height, and the places that follow it.
+void ONSIZEEDITOR(EditorSession& s) {
+  gui::Window* w = s.WinGen;
+  if (!w || !w->control("Browser")) return;
+  const frame::ProgramState& st = *s.st;
+  int top = scaled(55, st.KH);
+  int h = w->height() + kFrameHeight - top - 40;
+  if (h < 70) h = 70;
+  w->control("Grid1")->move(1, top);
+  w->control("Grid1")->resize(scaled(140, st.KW), h);
+  w->control("Win1")->move(s.ARC[0], top);
+  w->control("Win1")->resize(s.ARC[1], h);
+  w->control("Browser")->resize(s.ARC[1] - 2, h - 64);
+}
+
+void buildControls(EditorSession& s) {
+  EditorSession* sp = &s;
+  gui::Window& w = *s.WinGen;
+  const frame::ProgramState& st = *s.st;
+  const gui::Color dark = colour(st.ACLR[2]), medium = colour(st.ACLR[1]), white{255, 255, 255};
+  const int top = scaled(55, st.KH), stripH = scaled(21, st.KH);
+  const int x0 = s.ARC[0], width = scaled(800, st.KW);
+
+  w.add({.name = "ToolBar_M", .kind = gui::Kind::ToolBar, .x = 0, .y = 0, .width = width,
+         .height = top - stripH, .font = {"Arial", 11},
+         .tools = {
+             mainTool("butNew", "Новый"_w, "NEW24", [sp] { newProject(*sp); }),
+             mainTool("butDel", "Удалить"_w, "DEL24", [sp] { deleteProject(*sp); }),
+             mainTool("butCopy", "Копия"_w, "COPY24", [sp] { copyProject(*sp); }),
+             mainTool("butCreate", "Создать"_w, "CREATE24", [sp] { buildTest(*sp); }),
+             mainTool("butHelp", "Справка"_w, "HELP", [sp] { openHelp(*sp->st); }),
+         }});
+  w.add({.name = "lblFon1", .kind = gui::Kind::Label, .x = 0, .y = top - stripH, .width = width,
+         .height = stripH, .back = dark});
+  w.add({.name = "lblPrj", .kind = gui::Kind::Label, .x = 1, .y = top - stripH, .width = scaled(140, st.KW),
+         .height = stripH, .caption = W("Проекты"_w), .fore = white, .transparent = true,
+         .align = gui::Align::Center, .font = {"Arial", double(st.FONT9)}});
+  w.add({.name = "lblTema", .kind = gui::Kind::Label, .x = x0, .y = top - stripH, .width = s.ARC[1],
+         .height = stripH, .fore = white, .transparent = true, .align = gui::Align::Center,
+         .font = {"Arial", double(st.FONT9)}});
+
+  std::vector<std::string> names;
+  for (const auto& row : s.projects.APROJECTS) names.push_back(row.name);
+  w.add({.name = "Grid1", .kind = gui::Kind::ListBox, .x = 1, .y = top, .width = scaled(140, st.KW),
+         .height = 100, .items = names, .font = {"Arial", 9},
+         .on = {.dblclick = [sp] { projectChange(*sp); }}});
+
+  // The editing panel Win1: its controls lie on the window at the panel's place.
+  w.add({.name = "Win1", .kind = gui::Kind::Label, .x = x0, .y = top, .width = s.ARC[1], .height = 100,
+         .back = medium});
+  w.add({.name = "ToolBar_1", .kind = gui::Kind::ToolBar, .x = x0, .y = top, .width = s.ARC[1], .height = 31,
+         .back = medium, .tools = editingTools(sp), .toolSize = 24});
+  const int y1 = top + 31;
+  auto later = [sp] { notYet(*sp); };
+  w.add({.name = "lblFonWin1", .kind = gui::Kind::Label, .x = x0, .y = y1, .width = s.ARC[1], .height = 30,
+         .back = dark});
+  w.add({.name = "lblFont", .kind = gui::Kind::Label, .x = x0 + 4, .y = y1 + 7, .width = 40, .height = 17,
+         .caption = W("Шрифт"_w), .fore = white, .transparent = true, .font = {"Arial", 9}});
+  w.add({.name = "cboFont", .kind = gui::Kind::ComboBox, .x = x0 + 46, .y = y1 + 4, .width = 120,
+         .height = 22, .items = {"Arial", "Comic Sans", "Courier New", "Georgia", "Impact", "Helvetica",
+                                 "Tahoma", "Times New Roman", "Verdana"},
+         .font = {"Arial", 9}});
+  w.add({.name = "cboSize", .kind = gui::Kind::ComboBox, .x = x0 + 170, .y = y1 + 4, .width = 50,
+         .height = 22, .items = {"  8", " 10", " 12", " 14", " 18", " 24"}, .font = {"Arial", 9}});
+  w.control("cboFont")->setNumber(1);
+  w.control("cboSize")->setNumber(3);
+  // The lists speak only once the author changes them.
+  w.control("cboFont")->events().change = later;
+  w.control("cboSize")->events().change = later;
+  w.add({.name = "lblFind", .kind = gui::Kind::Label, .x = x0 + 230, .y = y1 + 7, .width = 40,
+         .height = 17, .caption = W("Найти"_w), .fore = white, .transparent = true, .font = {"Arial", 9}});
+  w.add({.name = "txtFind", .kind = gui::Kind::TextBox, .x = x0 + 272, .y = y1 + 4, .width = 170,
+         .height = 22, .tooltip = W("Поиск: \"Начать\" - \"Продолжить\""_w)});
+  w.add({.name = "FIND2", .kind = gui::Kind::Button, .x = x0 + 444, .y = y1 + 4, .width = 22, .height = 22,
+         .picture = "FIND2", .on = {.click = later}});
+  w.add({.name = "FIND1", .kind = gui::Kind::Button, .x = x0 + 468, .y = y1 + 4, .width = 22, .height = 22,
+         .picture = "FIND1", .on = {.click = later}});
+  w.add({.name = "BUTEDT", .kind = gui::Kind::OwnerButton, .x = x0 + s.ARC[1] - 134, .y = y1 + 3,
+         .width = 100, .height = 24, .caption = W("Редактировать"_w), .font = {"Arial", 9},
+         .on = {.click = [sp] { SHOWTESTEDIT(*sp); }}});
+  w.add({.name = "BUTPRINT", .kind = gui::Kind::OwnerButton, .x = x0 + s.ARC[1] - 30, .y = y1 + 3,
+         .width = 26, .height = 24, .picture = "PRINT", .tooltip = W("Печать"_w),
+         .on = {.click = [sp] { PRINTPRJ(*sp); }}});
+
+  w.add({.name = "Browser", .kind = gui::Kind::Host, .x = x0 + 1, .y = top + 61, .width = s.ARC[1] - 2,
+         .height = 100});
+  auto* browser = new web::Browser;
+  w.control("Browser")->placeInHost(browser);
+  s.WEBBROWSER = browser;
+  w.add({.name = "edtclip", .kind = gui::Kind::EditBox, .x = 0, .y = 0, .width = 1, .height = 1,
+         .visible = false});
+}
+
+void hotKeys(EditorSession& s) {
+  EditorSession* sp = &s;
+  gui::Window& w = *s.WinGen;
+  w.setHotKey('H', gui::key::Alt, [sp] {
+    if (sp->LONKEY) notYet(*sp);  // the source view
+  });
+  w.setHotKey(gui::key::Return, 0, [sp] { RETDELDOWN(*sp, 'R'); });
+  w.setHotKey(gui::key::Enter, 0, [sp] { RETDELDOWN(*sp, 'R'); });  // the keypad's
+  w.setHotKey(gui::key::Delete, 0, [sp] { RETDELDOWN(*sp, 'D'); });
+}
+
+void INITEDIT(EditorSession& s) {
+  if (s.WEBBROWSER) s.WEBBROWSER->navigate(welcomePage());
+}
+
+}  // namespace
+
+std::string_view notAvailableMessage() {
+  static const std::string m(std::string("Пока недоступно"_w));
+  return m;
+}
+
+std::unique_ptr<EditorSession> openEditor(frame::ProgramState& st, dbf::Engine& engine) {
+  auto s = std::make_unique<EditorSession>();
+  EditorSession* sp = s.get();
+  s->st = &st;
+  s->engine = &engine;
+  if (dbf::Table* sett = engine.select("SETT")) frame::SETSCREEN(st, *sett);
+  s->ARC[0] = scaled(145, st.KW);
+  s->ARC[1] = scaled(640, st.KW);
+  s->projects.root = sys::diskName(st.PATHPROJECT);
+  for (std::string& name : listProjects(st.PATHPROJECT))
+    s->projects.APROJECTS.push_back({name, s->projects.root / sys::diskName(name)});
+  s->dialogs = projectDialogs(st);
+  frame::installButtonPainter();
+  s->print = [sp] { return sp->WEBBROWSER && sp->WEBBROWSER->printWithDialog(); };
+  resources::init();
+  registerEditorPictures();
+
+  const int width = scaled(800, st.KW);
+  gui::Window& w = gui::defineWindow({
+      .name = "WinGen",
+      .kind = gui::WindowKind::Child,
+      .width = width,
+      .height = scaled(570, st.KH) - kFrameHeight,
+      .title = std::string(frame::CNAMEAPP) + " " + std::string(frame::CVER) + W(" - Редактор тестов"_w),
+      .resizable = true,
+      .back = colour(st.ACLR[1]),
+      .icon = "VRKDI",
+      .onInit = [sp] { INITEDIT(*sp); },
+      .onRelease = [sp] { EDITORCLOSE(*sp); },
+      .onSize = [sp] { ONSIZEEDITOR(*sp); },
+      .minWidth = width,
+      .maxWidth = width,
+      .minHeight = 300 - kFrameHeight,
+  });
+  s->WinGen = &w;
+  buildControls(*s);
+  hotKeys(*s);
+  if (!s->projects.APROJECTS.empty()) w.control("Grid1")->setNumber(1);
+  for (const char* name : {"BUTEDT", "ToolBar_1", "cboFont", "cboSize"}) w.control(name)->setEnabled(false);
+  ONSIZEEDITOR(*s);
+  w.center();
+  w.activate();
+  return s;
+}
+
+EditorSession::~EditorSession() {
+  if (WinGen) WinGen->release();
+}
+
+void GENER(frame::ProgramState& st, dbf::Engine& engine) {
+  std::unique_ptr<EditorSession> s = openEditor(st, engine);
+  s->WinGen->run();
+}
+
+void EDITORCLOSE(EditorSession& s) {
+  // The browser goes with the window's widgets; the session forgets it first.
+  s.WEBBROWSER = nullptr;
+  s.WinGen = nullptr;
+  if (s.engine) s.engine->closeAll();
+}
+
+}  // namespace velmora::editor

@@ -1,0 +1,30 @@
+// The gui layer hands every owner-drawn button's paint to the frame's
+// painter, which takes the style row from the button's "Cargo".
+#include <QImage>
+#include <QRect>
+
+#include "frame/core/button_styles.h"
+#include "frame/paint/button_painter.h"
+#include "frame/ui/dialogs.h"
+#include "platform/gui/paint.h"
+#include "platform/gui/qtext.h"
+
+namespace velmora::frame {
+
+void installButtonPainter() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  gui::setButtonPainter([](gui::Canvas& canvas, const gui::ButtonPaint& b) {
+    ButtonPaintState state;
+    state.hovered = b.hovered;
+    state.pressed = b.pressed;
+    state.disabled = !b.enabled;
+    if (b.back) state.background = QColor(b.back->r, b.back->g, b.back->b);
+    const QImage picture = canvas.image(currentPictureName(b.cargo, b.picture, b.hovered));
+    paintButton(canvas.painter(), QRect(0, 0, b.width, b.height), b.cargo, state, gui::qs(b.caption),
+                picture);
+  });
+}
+
+}  // namespace velmora::frame

@@ -1,0 +1,95 @@
+// MSGMY and MSG2ANIM: the program's two message boxes, both the modal
+// window "WinMsg".
+#include <algorithm>
+
+#include "frame/ui/dialogs.h"
+#include "platform/text/literal.h"
+
+namespace velmora::frame {
+
+using namespace velmora::text::literals;
+
+namespace {
+
+constexpr Colour kWhite{255, 255, 255};
+constexpr Colour kGrey{128, 128, 128};
+
+// Two captions give two buttons; none, or a list of any other length, the
+// single "Ok" (a box without buttons could not be closed).
+bool twoButtons(const std::vector<std::string>& captions) { return captions.size() == 2; }
+
+// The buttons of a box at `row`: "Ok" alone as `okName`, or "But1"/"But2".
+// Each closes the box through `close` with its result.
+void addButtons(gui::Window& w, int row, const std::vector<std::string>& captions, const std::string& okName,
+                const std::function<void(int)>& close) {
+  const int width = w.width();
+  auto button = [&](const std::string& name, int x, const std::string& caption, int result) {
+    w.add({.name = name, .kind = gui::Kind::OwnerButton, .x = x, .y = row, .width = 120, .height = 20,
+           .caption = caption, .on = {.click = [close, result] { close(result); }}});
+  };
+  if (twoButtons(captions)) {
+    button("But1", width / 2 - 125, captions[0], 1);
+    button("But2", width / 2 + 5, captions[1], 2);
+  } else {
+    button(okName, width / 2 - 60, "Ok", 2);
+  }
+}
+
+}  // namespace
+
+int MSGMY(std::string_view title, std::string_view message, const std::vector<std::string>& captions) {
+  installButtonPainter();
+  const int n = messageLineCount(message);
+  int width = longestLineLength(message) * 9;
+  if (width < 300) width = 320;
+  const int height = 90 + 20 * n;
+
+  gui::Window& w = gui::defineWindow({.name = "WinMsg", .kind = gui::WindowKind::Modal, .width = width,
+                                      .height = height, .title = std::string(title), .caption = false,
+                                      .sysMenu = false, .back = guiColour(CLR_MEDIUM), .closeResult = 2});
+  gui::Window* self = &w;
+  w.add({.name = "LblTit", .kind = gui::Kind::Label, .x = 0, .y = 1, .width = width, .height = 20,
+         .caption = "  " + std::string(title), .fore = guiColour(kWhite), .back = guiColour(CLR_DARK),
+         .font = {.name = "Times", .size = 11, .bold = true},
+         .on = {.mouseDown = [self] { MOVEACTIVEWINDOW(self); }}});
+  w.add({.name = "Line1", .kind = gui::Kind::Label, .x = 0, .y = 19, .width = width, .height = 1,
+         .back = guiColour(kWhite)});
+  w.add({.name = "lblMess", .kind = gui::Kind::Label, .x = 0, .y = 40, .width = width, .height = 20 * n,
+         .caption = std::string(message), .transparent = true, .align = gui::Align::Center});
+  addButtons(w, 50 + 20 * n, captions, "But1", [self](int result) { self->close(result); });
+  LBLBOX(w, "lblW", 0, 0, height - 1, width - 1, 1, {kWhite, kGrey});
+  w.setFocus("lblMess");
+  w.center();
+  return w.run();
+}
+
+void stopBox(std::string_view title, std::string_view text) { MSGMY(title, text); }
+
+int MSG2ANIM(std::string_view title, std::string_view message, const MessageColours& colours,
+             const std::vector<std::string>& captions) {
+  installButtonPainter();
+  const int n = messageLineCount(message);
+  const int width = std::max(320, longestLineLength(message) * 10 + 10);
+  const int height = 80 + 20 * n;
+
+  gui::Window& w = gui::defineWindow({.name = "WinMsg", .kind = gui::WindowKind::Modal, .width = width,
+                                      .height = height, .title = std::string(title), .caption = false,
+                                      .sysMenu = false, .topmost = true, .back = guiColour(colours.back),
+                                      .closeResult = 2});
+  gui::Window* self = &w;
+  w.add({.name = "lblMess", .kind = gui::Kind::Label, .x = 5, .y = 25, .width = width - 10, .height = 20 * n,
+         .caption = std::string(message), .fore = guiColour(colours.text), .transparent = true,
+         .align = gui::Align::Center, .font = {.name = "Arial", .size = 11}});
+  // Each button ends the box at once with its result while it fades out.
+  addButtons(w, 40 + 20 * n, captions, "But2",
+             [self](int result) { ANIMATEWND(*self, 400, AW_BLEND + AW_HIDE, result); });
+  LBLBOX(w, "lblW", 0, 0, height - 2, width - 2, 2, {colours.frame, colours.frame});
+  w.center();
+  ANIMATEWND(w, 150, AW_CENTER);
+  w.setFocus("But2");
+  const int result = w.run();
+  gui::processEvents();
+  return result;
+}
+
+}  // namespace velmora::frame

@@ -1,0 +1,208 @@
+// Page 2 of WinParam: groups in Grid1, the selected group's members in
+// Grid2, and the five roster handlers.
+#include "frame/ui/dialogs.h"
+#include "frame/ui/settings_dialog.h"
+#include "platform/gui/window.h"
+#include "platform/text/literal.h"
+#include "results/core/roster.h"
+#include "results/ui/settings_pages.h"
+
+namespace velmora::results {
+
+using namespace velmora::text::literals;
+
+namespace {
+
+std::string W(std::string_view s) { return std::string(s); }
+
+gui::Control& grid1(SettingsPagesSession& s) { return *s.win.control("Grid1"); }
+gui::Control& grid2(SettingsPagesSession& s) { return *s.win.control("Grid2"); }
+
+void tell(SettingsPagesSession& s, std::string_view text) { frame::MSGMY(s.st.CNAMEAPP, text); }
+
+// The selected group's record number, 0 when none.
+uint32_t selectedGroup(SettingsPagesSession& s) {
+  const int row = grid1(s).number();
+  return row >= 1 && row <= static_cast<int>(s.groupRecnos.size()) ? s.groupRecnos[row - 1] : 0;
+}
+
+std::vector<std::string> memberRow(const std::string& id, int number, const std::string& name,
+                                   const std::string& date, const std::string& extra) {
+  return {id, std::to_string(number), name, date, extra};
+}
+
+// The group form: the name, or nothing when cancelled.
+std::optional<std::string> askGroupName(const std::string& name) {
+  const auto r = frame::INPUTREC("Группа"_w, {frame::textField(W("Наименование"_w), name, 30)});
+  if (!r) return std::nullopt;
+  return (*r)[0].text;
+}
+
+// The person form: name, registration date and additional data.
+std::optional<PersonData> askPerson(const PersonData& p) {
+  const auto r = frame::INPUTREC("Данные"_w, {frame::textField(W("Фамилия И О"_w), p.name, 30),
+                                              frame::dateField(W("Дата регистрации"_w), p.date),
+                                              frame::textField(W("Дополнительные данные"_w), p.extra, 100)});
+  if (!r) return std::nullopt;
+  return PersonData{(*r)[0].text, (*r)[1].date, (*r)[2].text};
+}
+
+void addRosterControls(SettingsPagesSession& s) {
+  auto add = [&](gui::ControlDesc d) {
+    d.parentControl = frame::kParamTabs;
+    d.page = frame::kRosterPage;
+    s.win.add(d);
+  };
+  const gui::Color light = frame::guiColour(s.st.ACLR[0]);
+  add({.name = "frmRoster", .kind = gui::Kind::Frame, .x = 10, .y = 8, .width = 744, .height = 532,
+       .caption = W(" Списки тестируемых лиц по группам "_w), .fore = frame::guiColour(s.st.CLRTEXT),
+       .font = {"Arial", 10, true}});
+  add({.name = "lblGrp", .kind = gui::Kind::Label, .x = 22, .y = 34, .width = 180, .height = 20,
+       .caption = W("Группы"_w), .transparent = true});
+  add({.name = "Grid1", .kind = gui::Kind::Browse, .x = 22, .y = 56, .width = 200, .height = 440,
+       .items = {W("Наименование"_w)}, .back = light, .columnWidths = {175},
+       .source = {.rowCount = [&s] { return static_cast<int>(s.groupNames.size()); },
+                  .cell = [&s](int row, int) { return s.groupNames.at(row - 1); }},
+       .on = {.change = [&s] { GRPCHANGE(s); }}});
+  add({.name = "lblGr", .kind = gui::Kind::Label, .x = 236, .y = 34, .width = 500, .height = 20,
+       .caption = W("Состав группы "_w), .transparent = true});
+  add({.name = "Grid2", .kind = gui::Kind::Grid, .x = 236, .y = 56, .width = 506, .height = 440,
+       .items = {"", W("№"_w), W("Фамилия И О"_w), W("Дата"_w), W("Дополнительно"_w)}, .back = light,
+       .columnWidths = {0, 30, 190, 75, 180}});
+  add({.name = "lblHS", .kind = gui::Kind::Label, .x = 22, .y = 506, .width = 500, .height = 20,
+       .caption = W("Правая кнопка мыши  на таблице - вызов контекстного меню"_w), .transparent = true});
+
+  grid1(s).setContextMenu({
+      {.name = "mnuGrpAdd", .caption = W("Добавить группу"_w), .action = [&s] { GRPEDIT(s, 0); }},
+      {.name = "mnuGrpDel", .caption = W("Удалить группу"_w), .action = [&s] {
+         if (selectedGroup(s)) GRPDEL(s);
+       }},
+      {.name = "mnuGrpEdit", .caption = W("Редактировать"_w), .action = [&s] {
+         if (selectedGroup(s)) GRPEDIT(s, 1);
+       }},
+  });
+  grid2(s).setContextMenu({
+      {.name = "mnuStdAdd", .caption = W("Добавить фамилию"_w), .action = [&s] {
+         if (selectedGroup(s)) STDEDIT(s, 0);
+       }},
+      {.name = "mnuStdDel", .caption = W("Удалить фамилию"_w), .action = [&s] {
+         if (grid2(s).number() > 0) STDDEL(s, grid2(s).number());
+       }},
+      {.name = "mnuStdEdit", .caption = W("Редактировать"_w), .action = [&s] {
+         if (grid2(s).number() > 0) STDEDIT(s, 1);
+       }},
+  });
+}
+
+}  // namespace
+
+void refreshGroups(SettingsPagesSession& s, uint32_t selectRecno) {
+  if (!selectRecno) selectRecno = selectedGroup(s);
+  s.groupRecnos.clear();
+  s.groupNames.clear();
+  s.grp.evaluate([&](dbf::Table& t) {
+    s.groupRecnos.push_back(t.recno());
+    s.groupNames.push_back(t.getTrim("NAME_"));
+  });
+  grid1(s).refresh();
+  int row = 0;
+  for (std::size_t i = 0; i < s.groupRecnos.size(); ++i)
+    if (s.groupRecnos[i] <= selectRecno) row = static_cast<int>(i) + 1;
+  if (row == 0 && !s.groupRecnos.empty()) row = 1;
+  grid1(s).setNumber(row);
+  GRPCHANGE(s);
+}
+
+void GRPCHANGE(SettingsPagesSession& s) {
+  std::vector<std::vector<std::string>> rows;
+  std::string name;
+  if (const uint32_t recno = selectedGroup(s); recno && s.grp.go(recno)) {
+    name = s.grp.get("NAME_");
+    for (const RosterMember& m : groupMembers(s.persons, s.grp.getTrim("ID_")))
+      rows.push_back(memberRow(m.id, m.number, m.name, m.date, m.extra));
+  }
+  s.win.control("lblGr")->setCaption(W("Состав группы "_w) + name);
+  grid2(s).setRows(rows);
+}
+
+void GRPEDIT(SettingsPagesSession& s, int mode) {
+  const uint32_t recno = selectedGroup(s);
+  if (mode == 1 && !recno) return;
+  std::string name;
+  if (mode == 1 && s.grp.go(recno)) name = s.grp.getTrim("NAME_");
+  const std::optional<std::string> entered = askGroupName(mode == 0 ? std::string() : name);
+  if (!entered) return;
+  const RosterChange r = mode == 0 ? addGroup(s.grp, *entered) : renameGroup(s.grp, recno, *entered);
+  if (!r.done) {
+    tell(s, r.message);
+    return;
+  }
+  refreshGroups(s, r.recno);
+}
+
+void GRPDEL(SettingsPagesSession& s) {
+  const uint32_t recno = selectedGroup(s);
+  if (!recno) return;
+  const RosterChange r = deleteGroup(s.grp, s.persons, recno);
+  if (!r.done) {
+    tell(s, r.message);
+    return;
+  }
+  refreshGroups(s, recno);
+}
+
+void STDEDIT(SettingsPagesSession& s, int mode) {
+  gui::Control& list = grid2(s);
+  const int item = list.number();
+  const uint32_t group = selectedGroup(s);
+  if ((mode == 0 && !group) || (mode == 1 && item < 1)) return;
+  PersonData current{"", text::today(), ""};
+  if (mode == 1)
+    current = {list.cell(item, 3), text::parseDate(list.cell(item, 4)).value_or(text::Date{}), list.cell(item, 5)};
+  const std::optional<PersonData> entered = askPerson(current);
+  if (!entered) return;
+  const std::string date = text::formatDate(entered->date);
+  if (mode == 0) {
+    const RosterChange r = addPerson(s.grp, group, s.persons, *entered);
+    if (!r.done) {
+      tell(s, r.message);
+      return;
+    }
+    list.addRow(memberRow(r.id, list.rowCount() + 1, entered->name, date, entered->extra));
+  } else {
+    const RosterChange r = editPerson(s.persons, list.cell(item, 1), *entered);
+    if (!r.done) {
+      tell(s, r.message);
+      return;
+    }
+    list.setCell(item, 3, entered->name);
+    list.setCell(item, 4, date);
+    list.setCell(item, 5, entered->extra);
+  }
+  list.setFocus();
+}
+
+void STDDEL(SettingsPagesSession& s, int position) {
+  gui::Control& list = grid2(s);
+  if (position < 1 || position > list.rowCount()) return;
+  const RosterChange r = deletePerson(s.persons, list.cell(position, 1));
+  if (!r.done) {
+    tell(s, r.message);
+    return;
+  }
+  std::vector<std::vector<std::string>> rows;
+  for (int row = 1; row <= list.rowCount(); ++row) {
+    if (row == position) continue;
+    std::vector<std::string> cells;
+    for (int col = 1; col <= 5; ++col) cells.push_back(list.cell(row, col));
+    rows.push_back(cells);
+  }
+  list.setRows(rows);
+}
+
+void buildRosterPage(SettingsPagesSession& s) {
+  addRosterControls(s);
+  refreshGroups(s);
+}
+
+}  // namespace velmora::results

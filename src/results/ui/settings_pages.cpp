@@ -1,0 +1,23 @@
+#include "results/ui/settings_pages.h"
+
+#include <memory>
+
+#include "frame/ui/settings_dialog.h"
+#include "platform/gui/window.h"
+
+namespace velmora::results {
+
+void openSettings(const frame::ProgramState& st, dbf::Engine& engine, const std::string& linkFolder) {
+  // The pages' state lives as long as the dialog: SETPARAM returns when it closes.
+  std::unique_ptr<SettingsPagesSession> session;
+  frame::SETPARAM(
+      st, engine,
+      [&](gui::Window& w) {
+        session.reset(new SettingsPagesSession{st, *engine.select("GRP"), *engine.select("STD"), w, {}, {}});
+        buildRosterPage(*session);
+        buildTestsPage(*session);
+      },
+      linkFolder);
+}
+
+}  // namespace velmora::results

@@ -1,0 +1,168 @@
+// Page 3 of WinParam: the installed tests in Grid3, their four commands and
+// the information window WinDescr.
+#include "frame/ui/dialogs.h"
+#include "frame/ui/settings_dialog.h"
+#include "platform/gui/window.h"
+#include "platform/sys/paths.h"
+#include "platform/text/literal.h"
+#include "results/core/installed_tests.h"
+#include "results/ui/settings_pages.h"
+
+namespace velmora::results {
+
+using namespace velmora::text::literals;
+
+namespace {
+
+std::string W(std::string_view s) { return std::string(s); }
+
+constexpr gui::Color kBlockedColour{128, 64, 64};
+constexpr gui::Color kPlainColour{0, 0, 0};
+// Grid3's columns: blocked flag (hidden), title, file name, date (hidden).
+enum Column { kFlag = 1, kTitle = 2, kFile = 3, kDate = 4 };
+
+gui::Control& grid3(SettingsPagesSession& s) { return *s.win.control("Grid3"); }
+
+std::vector<std::string> testRow(const InstalledTest& t) {
+  return {t.blocked ? "1" : "0", t.title, t.file, t.date};
+}
+
+void paintRow(gui::Control& grid, int row) {
+  grid.setRowColor(row, grid.cell(row, kFlag) == "1" ? kBlockedColour : kPlainColour);
+}
+
+void addTestRow(gui::Control& grid, const InstalledTest& t) {
+  grid.addRow(testRow(t));
+  paintRow(grid, grid.rowCount());
+}
+
+// Yes/no question with the program's two answers; true for yes.
+bool ask(SettingsPagesSession& s, const std::string& text) {
+  return frame::MSGMY(s.st.CNAMEAPP, text, {W(" Да"_w), W("Нет"_w)}) == 1;
+}
+
+std::string quoted(std::string_view question, const std::string& title) {
+  return std::string(question) + "\r\n\"" + title + "\"";
+}
+
+std::string testPath(SettingsPagesSession& s, int row) {
+  return sys::joinPath(s.st.PATHTESTS, grid3(s).cell(row, kFile));
+}
+
+void removeRow(gui::Control& grid, int position) {
+  std::vector<std::vector<std::string>> rows;
+  for (int row = 1; row <= grid.rowCount(); ++row)
+    if (row != position)
+      rows.push_back({grid.cell(row, kFlag), grid.cell(row, kTitle), grid.cell(row, kFile), grid.cell(row, kDate)});
+  grid.setRows(rows);
+  for (int row = 1; row <= grid.rowCount(); ++row) paintRow(grid, row);
+}
+
+void addTestControls(SettingsPagesSession& s) {
+  auto add = [&](gui::ControlDesc d) {
+    d.parentControl = frame::kParamTabs;
+    d.page = frame::kTestsPage;
+    s.win.add(d);
+  };
+  add({.name = "frmTests", .kind = gui::Kind::Frame, .x = 10, .y = 8, .width = 744, .height = 532,
+       .caption = W(" Список готовых тестов "_w), .fore = frame::guiColour(s.st.CLRTEXT), .font = {"Arial", 10, true}});
+  add({.name = "Grid3", .kind = gui::Kind::Grid, .x = 22, .y = 34, .width = 720, .height = 462,
+       .items = {"", W("Наименование теста"_w), W("Файл теста"_w), ""}, .back = frame::guiColour(s.st.ACLR[0]),
+       .font = {"Arial", 8}, .columnWidths = {0, 450, 235, 0}});
+  add({.name = "lblHT", .kind = gui::Kind::Label, .x = 22, .y = 506, .width = 500, .height = 20,
+       .caption = W("Правая кнопка мыши  на таблице - вызов контекстного меню"_w), .transparent = true});
+  auto selected = [&s](void (*op)(SettingsPagesSession&)) {
+    return [&s, op] {
+      if (grid3(s).number() > 0) op(s);
+    };
+  };
+  grid3(s).setContextMenu({
+      {.name = "mnuTestAdd", .caption = W("Добавить тест"_w), .action = [&s] { APPENDTEST(s); }},
+      {.name = "mnuTestDel", .caption = W("Удалить тест"_w), .action = selected(DELETETEST)},
+      {.name = "mnuTestLock", .caption = W("Блокировать/разблокировать"_w), .action = selected(LOOKTEST)},
+      {.name = "mnuTestInfo", .caption = W("Информация"_w), .action = selected(INFOTEST)},
+  });
+}
+
+}  // namespace
+
+TestFileChooser& testFileChooser() {
+  static TestFileChooser chooser = [](const std::string& title, const std::string& filter) {
+    return gui::chooseOpenFile(title, "", filter);
+  };
+  return chooser;
+}
+
+void buildTestsPage(SettingsPagesSession& s) {
+  addTestControls(s);
+  for (const InstalledTest& t : listInstalledTests(s.st.PATHTESTS)) addTestRow(grid3(s), t);
+}
+
+void APPENDTEST(SettingsPagesSession& s) {
+  const std::optional<std::string> chosen =
+      testFileChooser()(W("Добавить тест в "_w), W("Файлы тестов vrd (*.vrd)"_w));
+  if (!chosen) return;
+  const AppendPlan plan = planAppend(*chosen, s.st.PATHTESTS);
+  if (!plan.refusal.empty()) {
+    frame::MSGMY(s.st.CNAMEAPP, plan.refusal);
+    return;
+  }
+  if (plan.exists && !ask(s, W("Тест уже есть. Заменить ?"_w))) return;
+  if (auto failed = installTest(*chosen, plan.target)) {
+    frame::MSGMY(s.st.CNAMEAPP, *failed);
+    return;
+  }
+  gui::Control& grid = grid3(s);
+  addTestRow(grid, describeInstalledTest(s.st.PATHTESTS, sys::baseNameOf(plan.target)));
+  grid.setNumber(grid.rowCount());
+}
+
+void DELETETEST(SettingsPagesSession& s) {
+  gui::Control& grid = grid3(s);
+  const int row = grid.number();
+  if (!ask(s, quoted("Удалить тест"_w, text::trim(grid.cell(row, kTitle))))) return;
+  if (auto failed = eraseTest(testPath(s, row))) {
+    frame::MSGMY(s.st.CNAMEAPP, *failed);
+    return;
+  }
+  removeRow(grid, row);
+}
+
+void LOOKTEST(SettingsPagesSession& s) {
+  gui::Control& grid = grid3(s);
+  const int row = grid.number();
+  const bool block = grid.cell(row, kFlag) == "0";
+  const std::string_view question = block ? "Блокировать тест"_w : "Разблокировать тест"_w;
+  if (!ask(s, quoted(question, grid.cell(row, kTitle)))) return;
+  if (auto failed = setTestBlocked(testPath(s, row), block)) {
+    frame::MSGMY(s.st.CNAMEAPP, *failed);
+    return;
+  }
+  grid.setCell(row, kFlag, block ? "1" : "0");
+  paintRow(grid, row);
+  grid.setFocus();
+}
+
+void INFOTEST(SettingsPagesSession& s) {
+  gui::Control& grid = grid3(s);
+  const int row = grid.number();
+  const std::optional<std::string> info =
+      testInfoText(testPath(s, row), grid.cell(row, kTitle), grid.cell(row, kFile), grid.cell(row, kDate));
+  if (!info) {
+    frame::MSGMY(s.st.CNAMEAPP, testUnreadableMessage());
+    return;
+  }
+  gui::Window& w = gui::defineWindow({.name = "WinDescr", .kind = gui::WindowKind::Modal,
+                                      .x = s.win.x() + 170, .y = s.win.y() + 135, .width = 400,
+                                      .height = 350, .caption = false, .sysMenu = false,
+                                      .back = frame::guiColour(s.st.ACLR[1])});
+  w.add({.name = "lblDescr", .kind = gui::Kind::Label, .width = 380, .height = 350,
+         .on = {.click = [] { gui::findWindow("WinDescr")->close(); }}});
+  w.add({.name = "EditDescr", .kind = gui::Kind::EditBox, .x = 5, .y = 5, .width = 390, .height = 340,
+         .caption = *info, .readOnly = true, .back = frame::guiColour(s.st.ACLR[0]), .font = {"Arial", 8}});
+  w.control("EditDescr")->setValue(*info);
+  w.move(s.win.x() + 170, s.win.y() + 135);
+  w.run();
+}
+
+}  // namespace velmora::results

@@ -1,0 +1,40 @@
+#include "testing/core/test_list.h"
+
+#include <algorithm>
+
+#include "platform/sys/attributes.h"
+#include "platform/sys/files.h"
+#include "platform/sys/paths.h"
+#include "platform/text/cp1251.h"
+#include "platform/text/strings.h"
+#include "testfiles/core/container.h"
+
+namespace velmora::testing {
+
+void READZAG(TestingSession& s, const std::string& testsFolder) {
+  s.AVIBTEMA.clear();
+  s.AFILETEMA.clear();
+  s.ASECTIONALL.clear();
+  for (const std::string& name : sys::listFiles(testsFolder, "*.vrd")) {
+    const std::string path = sys::joinPath(testsFolder, name);
+    bool hidden = false;
+    if (sys::getHidden(path, hidden) == sys::AttrResult::Ok && hidden) continue;
+    bool ok = false;
+    const std::string comment = testfiles::FILEFROMARH(path, &ok);
+    if (!ok || comment.empty() || comment[0] == 'N') continue;
+    const std::string head = text::tokenAt(comment, 1, "!");
+    s.AVIBTEMA.push_back(text::tokenAt(head, 1, ":"));
+    s.AFILETEMA.push_back({text::upper(name), text::tokenAt(head, 2, ":")});
+    s.ASECTIONALL.push_back(text::tokenAt(comment, 2, "!"));
+  }
+}
+
+std::vector<std::string> groupMembers(dbf::Table& std, const std::string& groupId) {
+  std::vector<std::string> names;
+  std.evaluate([&](dbf::Table& t) { names.push_back(text::trimAll(t.get("STD_"))); },
+               [&](const dbf::Table& t) { return t.fieldMatches("ID_G", groupId); });
+  std::stable_sort(names.begin(), names.end(), text::collateLess);
+  return names;
+}
+
+}  // namespace velmora::testing

@@ -1,0 +1,24 @@
+#include "testing/ui/messages.h"
+
+#include "frame/ui/dialogs.h"
+
+namespace velmora::testing {
+
+namespace {
+
+// ACLRMSG: the text colour, {200,215,230} and the dark theme colour.
+frame::MessageColours colours(const TestingWindow& t) {
+  return {t.st.CLRTEXT, frame::Colour{200, 215, 230}, t.st.ACLR[2]};
+}
+
+}  // namespace
+
+void tell(TestingWindow& t, const std::string& text) { frame::MSG2ANIM(t.st.CNAMEAPP, text, colours(t)); }
+
+int ask(TestingWindow& t, const std::string& text, const std::string& first, const std::string& second) {
+  return frame::MSG2ANIM(t.st.CNAMEAPP, text, colours(t), {first, second});
+}
+
+void stopBox(TestingWindow&, const std::string& text) { frame::MSGMY("Stop", text); }
+
+}  // namespace velmora::testing

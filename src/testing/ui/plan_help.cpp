@@ -1,0 +1,115 @@
+// The plan picture of a question (with the answer marker for kind P) and the
+// testing help.
+#include "platform/gui/window.h"
+#include "platform/sys/picture_size.h"
+#include "platform/text/strings.h"
+#include "testing/core/answer_keys.h"
+#include "testing/ui/messages.h"
+#include "testing/ui/testing_window.h"
+#include "testing/ui/ui_text.h"
+
+namespace velmora::testing {
+
+using namespace velmora::testing::ui_text;
+
+namespace {
+
+gui::Color col(frame::Colour c) { return {c.r, c.g, c.b}; }
+
+void frameLines(gui::Window& win, int w, int h, gui::Color c) {
+  for (auto [n, x, y, ww, hh] : {std::tuple{"lblB1", 0, 0, w, 1}, {"lblB2", 0, h - 1, w, 1},
+                                 {"lblB3", 0, 0, 1, h}, {"lblB4", w - 1, 0, 1, h}})
+    win.add({.name = n, .kind = gui::Kind::Label, .x = x, .y = y, .width = ww, .height = hh, .back = c});
+}
+
+bool planQuestion(TestingWindow& t) {
+  dbf::Table* q = t.questions();
+  return q && kindOf(q->get("A_TYPE")) == AnswerKind::Plan;
+}
+
+// The testing help: how to take a test and the six ways of answering.
+std::string helpText(const std::string& appName) {
+  return appName + "\r\n\r\n" +
+         "Порядок работы"_s + "\r\n" +
+         "Перед тестированием введите или выберите номер группы, фамилию и инициалы и выберите тест "
+         "из списка. Для теста из нескольких разделов предлагается выбор разделов."_s + "\r\n" +
+         "Кнопка \"Старт тест\" начинает тестирование и отсчёт времени. Вопрос выбирается двойным "
+         "щелчком в списке вопросов."_s + "\r\n" +
+         "Выбрав или введя ответ, нажмите \"Ответ готов\"; до этого выбор можно отменить, повторив его."_s +
+         "\r\n" +
+         "Кнопки \"Звук\" и \"План\" доступны, когда у вопроса есть звук или дополнительное изображение."_s +
+         "\r\n" + "Кнопка \"Стоп тест\" досрочно завершает тест."_s + "\r\n\r\n" +
+         "Выбор, ввод ответов"_s + "\r\n" +
+         "1. Выбор правильного варианта: каждое нажатие переключает кнопку."_s + "\r\n" +
+         "2. Прямой ответ: ответ вводится в текстовое поле."_s + "\r\n" +
+         "3. Правильный порядок: каждое нажатие меняет номер на кнопке."_s + "\r\n" +
+         "4. Соответствие: каждое нажатие меняет сопоставленное значение."_s + "\r\n" +
+         "5. Выбор из списка: выберите ответ в раскрывающемся списке."_s + "\r\n" +
+         "6. Положение правильного ответа: откройте дополнительное изображение кнопкой \"План\", "
+         "установите указатель на нужное место, нажмите \"Ok\" и подтвердите кнопкой \"Ответ готов\"."_s +
+         "\r\n";
+}
+
+}  // namespace
+
+void SETPLANZONA(TestingWindow& t, int x, int y) {
+  t.s.ARCZONA = PlanMarker{y, x, true};
+  if (gui::Control* m = gui::findControl("WinPlan", "lblZona")) m->move(x - 10, y - 12);
+}
+
+void PLANTEST(TestingWindow& t) {
+  if (gui::findWindow("WinPlan") || !t.s.LTEMA || !t.questionOpen) return;
+  const std::string file = t.st.PATHTMP + text::trimAll(t.questions()->get("F_PLAN"));
+  const sys::PictureSize size = sys::pictureSize(file);
+  const int w = size.width, h = size.height;
+  if (w > t.st.NSCRWIDTH - 20) {
+    tell(t, "Размер рисунка большой"_s);
+    return;
+  }
+  const bool fits = h <= t.st.NSCRHEIGHT - t.Y(100);
+  const int H = fits ? h + 30 : t.st.NSCRHEIGHT - t.Y(150);
+  const bool plan = planQuestion(t);
+  TestingWindow* tp = &t;
+  gui::Window& win = gui::defineWindow({.name = "WinPlan", .kind = gui::WindowKind::Modal, .x = 5, .y = 5,
+                                        .width = w, .height = H, .caption = false, .sysMenu = false,
+                                        .back = col(t.st.ACLR[0])});
+  win.setHotKey(gui::key::F4, gui::key::Alt, [] {});
+  gui::Control& img = win.add({.name = "imgPlan", .kind = gui::Kind::Image, .x = 0, .y = 0, .width = w,
+                               .height = std::min(h, H - 30), .picture = file});
+  if (plan) {
+    img.events().click = [tp, &img] {
+      auto [x, y] = img.cursorPos();
+      SETPLANZONA(*tp, x - 1, y - 1);
+    };
+    img.setCursor(gui::Cursor::Cross);
+    const PlanMarker m = t.s.ARCZONA;
+    win.add({.name = "lblZona", .kind = gui::Kind::Label, .x = m.col, .y = m.row, .width = 20, .height = 21,
+             .caption = "\xA4", .fore = gui::Color{255, 0, 0}, .transparent = true,
+             .font = {"Arial", 16, true}});
+    win.add({.name = "lbl1", .kind = gui::Kind::Label, .x = 20, .y = H - 25, .width = std::max(0, w - 80),
+             .height = 20, .caption = "Установите маркер в зону правильного ответа"_s, .transparent = true});
+  }
+  win.add({.name = "ButOk", .kind = gui::Kind::Button, .x = w - 40, .y = H - 25, .width = 30, .height = 20,
+           .caption = "Ok", .on = {.click = [&win] { win.close(1); }}});
+  frameLines(win, w, H, gui::Color{0, 0, 0});
+  if (H < 400) win.center();
+  win.run();
+  // the run may have ended, or the question been left, while the window was open
+  if (!t.s.LTEMA || !t.questionOpen || !plan) return;
+  if (t.s.ARCZONA.placed && t.has("lblPla")) t.ctl("lblPla").setCaption("Маркер установлен!"_s);
+}
+
+void HELPSHOW(TestingWindow& t) {
+  const int x = t.win->x() + 30, y = t.win->y() + t.Y(80);
+  gui::Window& win = gui::defineWindow({.name = "WinHlp", .kind = gui::WindowKind::Modal, .x = x, .y = y,
+                                        .width = 600, .height = 450, .caption = false, .sysMenu = false});
+  win.add({.name = "Edit_1", .kind = gui::Kind::EditBox, .x = -3, .y = -2, .width = 606, .height = 454,
+           .caption = helpText(t.st.CNAMEAPP), .readOnly = true, .back = gui::Color{255, 240, 220},
+           .font = {"Arial", 10}});
+  win.add({.name = "lbl_1", .kind = gui::Kind::Label, .x = 0, .y = 0, .width = 600, .height = 450,
+           .transparent = true, .on = {.click = [&win] { win.close(0); }}});
+  frameLines(win, 600, 450, col(t.st.ACLR[2]));
+  win.run();
+}
+
+}  // namespace velmora::testing

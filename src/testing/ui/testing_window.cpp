@@ -1,0 +1,252 @@
+// Opening and leaving testing mode, the choice of group, name, test and
+// sections, and the question list.
+#include "testing/ui/testing_window.h"
+
+#include <cmath>
+
+#include "frame/core/settings_record.h"
+#include "platform/sys/files.h"
+#include "platform/sys/paths.h"
+#include "testing/ui/ui_text.h"
+#include "platform/text/strings.h"
+#include "platform/web/browser.h"
+#include "results/core/results_folder.h"
+#include "testing/core/choice.h"
+#include "testing/core/question_table.h"
+#include "testing/core/test_list.h"
+#include "testing/ui/messages.h"
+
+namespace velmora::testing {
+
+using namespace velmora::testing::ui_text;
+
+namespace {
+
+TestingWindow*& current() {
+  static TestingWindow* t = nullptr;
+  return t;
+}
+
+// What is left of testing mode once its window has gone.
+std::unique_ptr<TestingWindow>& owned() {
+  static std::unique_ptr<TestingWindow> t;
+  return t;
+}
+
+// The results folder of the settings record: tables opened when it can be
+// entered; otherwise recording is switched off for every station, under the
+// settings record's lock (never without it).
+bool openResults(TestingWindow& t, std::string* error) {
+  dbf::Table* sett = t.table("SETT");
+  frame::Settings set = frame::readSettings(*sett);
+  if (set.WRK_REG <= 1) return true;
+  std::filesystem::path folder = results::resultsTablesFolder(set.PATH_PRG, sys::diskName(t.st.PATHAPP));
+  t.s.PATHWRKREG = sys::programName(folder.string());
+  t.s.CPATHREG = sys::folderOf(t.s.PATHWRKREG.substr(0, t.s.PATHWRKREG.size() - 1));
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec)) {
+    if (sett->lockCurrent()) {
+      sett->setNumber("WRK_REG", 1);
+      sett->commit();
+      sett->unlock();
+    }
+    return true;
+  }
+  if (!results::openResultsTables(t.engine, folder)) {
+    if (error) *error = t.engine.lastError();
+    return false;
+  }
+  t.resultsOpen = true;
+  t.results.engine = &t.engine;
+  return true;
+}
+
+}  // namespace
+
+frame::Settings TestingWindow::settings() const {
+  auto& e = const_cast<dbf::Engine&>(engine);
+  dbf::Table* sett = e.select("SETT");
+  return sett ? frame::readSettings(*sett) : frame::Settings{};
+}
+
+int TestingWindow::X(double v) const { return static_cast<int>(std::lround(v * st.KW)); }
+int TestingWindow::Y(double v) const { return static_cast<int>(std::lround(v * st.KH)); }
+
+TestingWindow* testingWindow() { return current(); }
+
+TestingWindow* openTesting(frame::ProgramState& st, std::string* error) {
+  if (current() && gui::findWindow(kWinTest)) return current();
+  current() = nullptr;
+  auto t = std::make_unique<TestingWindow>(st);
+  const std::pair<const char*, bool> tables[] = {
+      {"TPTL", false}, {"GRP", true}, {"STD", true}, {"TSTDAY", false}};
+  const char* aliases[] = {"SETT", "GRP", "STD", "TSTDAY"};
+  for (int i = 0; i < 4; ++i) {
+    if (!t->engine.open(sys::joinPath(st.PATHWORK, tables[i].first), aliases[i], true, tables[i].second)) {
+      if (error) *error = st.PATHWORK + tables[i].first + ": " + t->engine.lastError();
+      return nullptr;
+    }
+  }
+  if (!openResults(*t, error)) return nullptr;
+  frame::SETSCREEN(st, *t->table("SETT"));
+  t->qInd = t->settings().Q_IND;
+  READZAG(t->s, st.PATHTESTS);
+  owned() = std::move(t);
+  current() = owned().get();
+  buildTestingWindow(*current());
+  return current();
+}
+
+bool TESTER(frame::ProgramState& st) {
+  std::string error;
+  TestingWindow* t = openTesting(st, &error);
+  if (!t) {
+    TestingWindow box(st);
+    stopBox(box, error);
+    return false;
+  }
+  t->win->run();
+  return true;
+}
+
+void showWelcomePage(TestingWindow& t, bool greeting) {
+  if (!t.browser) return;
+  std::string page = "about:<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
+                     "charset=windows-1251\"></head><body oncontextmenu=\"return false\" "
+                     "bgcolor=\"#f8fafc\">";
+  if (greeting)
+    page += std::string("<center><br><br><br><font size=6 color=\"#224499\">Добро пожаловать! "_s) +
+            "</font></center>";
+  t.browser->navigate(page + "</body></html>");
+  t.browser->waitForPage();
+}
+
+// ---- Group, name and test ----
+
+void CHANGEGRUP(TestingWindow& t, uint32_t recno) {
+  dbf::Table* grp = t.table("GRP");
+  dbf::Table* std = t.table("STD");
+  if (!grp || !std) return;
+  std::string id;
+  if (recno > 0 && grp->go(recno)) {
+    id = grp->get("ID_");
+  } else {
+    // no row: the identifier reads blank, which only group-less persons have
+    int i = grp->fieldIndex("ID_");
+    id = std::string(i >= 0 ? static_cast<std::size_t>(grp->fields()[i].width) : 4, ' ');
+  }
+  t.s.AFIO = groupMembers(*std, id);
+  if (t.has("cboFio")) {
+    std::string typed = t.ctl("cboFio").get("text");
+    t.ctl("cboFio").setItems(t.s.AFIO);
+    t.ctl("cboFio").set("text", typed);
+  }
+}
+
+namespace {
+
+// The modal section chooser under the test box.
+void chooseSections(TestingWindow& t) {
+  gui::Control& tema = t.ctl("cboTema");
+  const int w = tema.get("width").empty() ? t.X(490) : std::stoi(tema.get("width"));
+  const int h = t.Y(150);
+  const frame::Colour light = t.st.ACLR[0], dark = t.st.ACLR[2];
+  gui::Window& win = gui::defineWindow({.name = "WinSect", .kind = gui::WindowKind::Modal,
+                                        .x = t.win->x() + tema.widget()->x(),
+                                        .y = t.win->y() + tema.widget()->y() + 24, .width = w, .height = h,
+                                        .caption = false, .back = gui::Color{light.r, light.g, light.b}});
+  auto rows = [&t] {
+    std::vector<std::vector<std::string>> r;
+    for (const SectionRow& s : t.s.ASECTION) r.push_back({s.chosen ? "+" : "", sectionListLine(s)});
+    return r;
+  };
+  gui::Control& grid = win.add({.name = "Grid1", .kind = gui::Kind::Grid, .x = 1, .y = 1, .width = w - 2,
+                                .height = h - 26, .items = {"", ""}, .font = {"Arial", 9},
+                                .columnWidths = {t.X(20), w - t.X(20) - 6}});
+  auto paint = [&t, &grid, rows] {
+    grid.setRows(rows());
+    for (std::size_t i = 0; i < t.s.ASECTION.size(); ++i)
+      grid.setRowColor(static_cast<int>(i) + 1,
+                       t.s.ASECTION[i].chosen ? gui::Color{128, 0, 0} : gui::Color{0, 0, 0});
+  };
+  grid.events().dblclick = [&t, &grid, paint] {
+    int r = grid.number();
+    if (r < 1 || r > static_cast<int>(t.s.ASECTION.size())) return;
+    t.s.ASECTION[r - 1].chosen = !t.s.ASECTION[r - 1].chosen;
+    paint();
+    grid.setNumber(r);
+  };
+  paint();
+  win.add({.name = "lblSect", .kind = gui::Kind::Label, .x = 8, .y = h - 22, .width = w - 50, .height = 18,
+           .caption = "Выбрать необходимые разделы теста"_s, .transparent = true, .font = {"Arial", 9}});
+  win.add({.name = "ButOk", .kind = gui::Kind::Button, .x = w - 32, .y = h - 23, .width = 25, .height = 20,
+           .caption = "Ok", .on = {.click = [&win] { win.close(1); }}});
+  for (auto [n, x, y, ww, hh] : {std::tuple{"lblB1", 0, 0, w, 1}, {"lblB2", 0, h - 1, w, 1},
+                                 {"lblB3", 0, 0, 1, h}, {"lblB4", w - 1, 0, 1, h}})
+    win.add({.name = n, .kind = gui::Kind::Label, .x = x, .y = y, .width = ww, .height = hh,
+             .back = gui::Color{dark.r, dark.g, dark.b}});
+  win.run();
+}
+
+}  // namespace
+
+void SELECTSECTION(TestingWindow& t, int n) {
+  t.s.ASECTION.clear();
+  t.s.ASECTIONSEL.clear();
+  t.s.TIMETEST = 0;
+  if (n < 1 || n > static_cast<int>(t.s.ASECTIONALL.size())) return;
+  t.s.ASECTION = parseSections(t.s.ASECTIONALL[static_cast<std::size_t>(n - 1)]);
+  const bool chooser = t.settings().T_SECT;
+  if (chooser && t.s.ASECTION.size() > 1) chooseSections(t);
+  const std::string line =
+      applySectionChoice(t.s, t.s.AVIBTEMA[static_cast<std::size_t>(n - 1)], !chooser);
+  t.ctl("lblTema").setCaption(line);
+}
+
+// ---- The question list ----
+
+void refreshQuestionList(TestingWindow& t) {
+  t.listRows.clear();
+  if (dbf::Table* q = t.questions()) {
+    uint32_t keep = q->recno();
+    for (q->top(); !q->eof(); q->skip())
+      t.listRows.push_back({q->recno(), text::trimAll(q->get("SHOW_Q")),
+                            static_cast<int>(q->getNumber("TYPE_OTVET"))});
+    q->go(keep);
+  }
+  if (t.has("Grid1")) t.ctl("Grid1").refresh();
+}
+
+void selectListRecord(TestingWindow& t, uint32_t recno) {
+  for (std::size_t i = 0; i < t.listRows.size(); ++i)
+    if (t.listRows[i].recno == recno) {
+      if (t.ctl("Grid1").number() == static_cast<int>(i) + 1) {
+        if (dbf::Table* q = t.questions()) q->go(recno);
+        OTED(t, false);
+      } else {
+        t.ctl("Grid1").setNumber(static_cast<int>(i) + 1);
+      }
+      return;
+    }
+}
+
+// ---- Leaving ----
+
+void ALTX(TestingWindow& t) {
+  if (t.s.LTEMA) {
+    tell(t, "Вы не закончили работу с тестом !"_s);
+    return;
+  }
+  showWelcomePage(t, false);
+  for (const std::string& name : sys::listFiles(t.st.PATHTMP, "*"))
+    sys::eraseFile(sys::joinPath(t.st.PATHTMP, name));
+  t.engine.closeAll();
+  tell(t, "Тестирование завершено!"_s);
+  gui::Window* win = t.win;
+  t.win = nullptr;
+  t.browser = nullptr;
+  current() = nullptr;
+  win->close(0);
+}
+
+}  // namespace velmora::testing

@@ -1,0 +1,104 @@
+// Testing mode's window WinTest and the state that lives while it is open:
+// the testing session, the tables testing works on, the page area and the
+// run's results rows. Every handler of the window is a plain function over
+// this one struct.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frame/core/program_state.h"
+#include "frame/core/settings_record.h"
+#include "platform/dbf/dbf.h"
+#include "platform/gui/window.h"
+#include "results/core/results_tables.h"
+#include "results/core/test_run.h"
+#include "testing/core/session.h"
+
+namespace velmora::web {
+class Browser;
+}
+
+namespace velmora::testing {
+
+inline constexpr const char* kWinTest = "WinTest";
+
+struct TestingWindow {
+  explicit TestingWindow(frame::ProgramState& program) : st(program) {}
+  frame::ProgramState& st;
+  dbf::Engine engine;          // SETT, GRP, STD, TSTDAY, TEST1, TEST2 and the question table
+  TestingSession s;
+  results::ResultsSession results;
+  bool resultsOpen = false;    // TEST1 and TEST2 were opened (recording was on at opening)
+  gui::Window* win = nullptr;
+  web::Browser* browser = nullptr;
+  struct ListRow {
+    uint32_t recno = 0;   // record of TEST shown in the row
+    std::string caption;  // SHOW_Q
+    int state = 0;        // TYPE_OTVET
+  };
+  std::vector<ListRow> listRows;   // the question list, in the table's order
+  std::vector<uint32_t> groupRecords;  // record of GRP behind each item of cboGrup
+  int qInd = 1;                // the row colouring fixed when the window opened
+  bool questionOpen = false;   // a question is open (answerable)
+  bool ending = false;         // the end of a run is going on
+  int runsEnded = 0;           // ends that went through since the window opened
+  results::TestRun run;        // the run as the results and protocol writers see it
+  std::string resultPage;      // body of the last result page
+
+  // The settings record, read afresh at each use.
+  frame::Settings settings() const;
+  bool recording() const { return resultsOpen && settings().WRK_REG > 1; }
+  dbf::Table* table(const char* alias) { return engine.select(alias); }
+  dbf::Table* questions() { return engine.select("TEST"); }
+  gui::Control& ctl(const std::string& name) const { return *win->control(name); }
+  bool has(const std::string& name) const { return win && win->control(name) != nullptr; }
+  // Base sizes of the 800 x 600 layout scaled across and down.
+  int X(double v) const;
+  int Y(double v) const;
+};
+
+// The open testing window (nullptr when testing mode is not open).
+TestingWindow* testingWindow();
+
+// Opens testing mode: the tables, the test list and WinTest. Gives nullptr,
+// with `error` set, when a shared table can't be opened.
+TestingWindow* openTesting(frame::ProgramState& st, std::string* error = nullptr);
+// Testing mode as the launcher calls it: opens WinTest and waits until it
+// is released; a shared table that can't be opened is told in a message
+// box and testing mode does not open. True when testing mode opened.
+bool TESTER(frame::ProgramState& st);
+
+// Handlers of the window.
+void CHANGEGRUP(TestingWindow& t, uint32_t recno);
+void SELECTSECTION(TestingWindow& t, int n);
+void ALTX(TestingWindow& t);
+bool PRESTART(TestingWindow& t);
+bool STARTTEMA(TestingWindow& t);
+void ENDTEMA(TestingWindow& t, int kind);
+void TIMERTST(TestingWindow& t);
+void TIMERQ(TestingWindow& t);
+void CLICKBIL(TestingWindow& t);
+void CLICKBUTOT(TestingWindow& t, const std::string& name);
+void RESETBUTOT(TestingWindow& t);
+void CHANGEAN(TestingWindow& t, const std::string& tile, int max);
+void OTED(TestingWindow& t, bool open);
+void OTREADY(TestingWindow& t);
+bool STATIS(TestingWindow& t);
+void PLANTEST(TestingWindow& t);
+void SETPLANZONA(TestingWindow& t, int x, int y);
+void HELPSHOW(TestingWindow& t);
+
+// Pieces shared by the handlers' files.
+void refreshQuestionList(TestingWindow& t);
+void selectListRecord(TestingWindow& t, uint32_t recno);
+void buildTestingWindow(TestingWindow& t);
+void showWelcomePage(TestingWindow& t, bool greeting);
+bool setPageBody(TestingWindow& t, const std::string& html);
+std::string pageText(TestingWindow& t);
+void removeAnswerControls(TestingWindow& t);
+void showChoicePositions(TestingWindow& t, int labels);
+void fillRunFromQuestions(TestingWindow& t);
+
+}  // namespace velmora::testing

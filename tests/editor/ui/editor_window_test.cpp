@@ -1,0 +1,428 @@
+// The editor's window driven by name, offscreen, with the real page engine:
+// the project list, preview and editable page, the project operations on
+// their buttons, the paste and key commands, and a test made from a new
+// project and read back.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "editor/ui/editor.h"
+#include "frame/core/program_state.h"
+#include "frame/core/work_tables.h"
+#include "platform/dbf/dbf.h"
+#include "platform/gui/test_driver.h"
+#include "platform/sys/launch.h"
+#include "platform/sys/paths.h"
+#include "platform/sys/temp_folder.h"
+#include "platform/text/cp1251.h"
+#include "platform/text/literal.h"
+#include "platform/text/strings.h"
+#include "platform/web/browser.h"
+#include "testfiles/core/file_io.h"
+#include "testfiles/core/project_file.h"
+#include "testfiles/core/test_format.h"
+
+using namespace velmora;
+using namespace velmora::text::literals;
+namespace fs = std::filesystem;
+using gui::TestDriver;
+
+namespace {
+
+std::string W(std::string_view s) { return std::string(s); }
+
+const std::string kSmall = W("[HEADER] Малый тест [HEADER][DESCR] Описание <b>малого</b> [DESCR]"
+                             "[SECTION] 1:Раздел:1:0:0* [SECTION][RESULT][RESULT]"
+                             "[QUE] Столица? [DETAIL]SМосква:1:1[DETAIL] [QUE]<HR>"_w);
+
+class EditorWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(frame::layOutProgramFolder(folder.path(), nullptr));
+    st = frame::makeProgramState(folder.path() + "/Velmora", folder.path() + "/tmp", 1280, 1024, "user", "comp");
+    ASSERT_NE(engine.open(st.PATHWORK + "TPTL.dbf", "SETT"), nullptr);
+    sys::setTextViewer({"/bin/sh", "-c", "printf '%s' \"$0\" > '" + viewerRecord() + "'"});
+  }
+  void TearDown() override {
+    session.reset();
+    sys::setTextViewer({});
+  }
+
+  std::string viewerRecord() const { return folder / "viewer.txt"; }
+  fs::path projectFolder(std::string_view name) const { return sys::diskName(st.PATHPROJECT + W(name)); }
+
+  void makeProject(std::string_view name, std::string_view text) {
+    fs::create_directories(projectFolder(name));
+    ASSERT_TRUE(testfiles::CREATEBHT(projectFolder(name) / sys::diskName(name), text));
+  }
+  std::string projectText(std::string_view name) {
+    return testfiles::readProjectFile(projectFolder(name) / sys::diskName(W(name) + ".bht")).text;
+  }
+
+  void open() {
+    session = editor::openEditor(st, engine);
+    ASSERT_TRUE(session->WEBBROWSER->waitForPage());
+  }
+  // The small project opened and put into edit mode.
+  void editSmallProject() {
+    makeProject("Альфа"_w, kSmall);
+    open();
+    ASSERT_TRUE(d.dblclick("WinGen", "Grid1"));
+    ASSERT_TRUE(d.press("WinGen", "BUTEDT"));
+  }
+  std::string page() { return session->WEBBROWSER->bodyInnerHtml().value_or("<failed>"); }
+  std::string read(const char* control, const char* property = "value") {
+    return d.read("WinGen", control, property);
+  }
+
+  // The next message box: its text is recorded and `button` pressed ("But1"
+  // is the first of two; none closes it as "Ok" does).
+  void box(const char* button = nullptr) {
+    d.answer("WinMsg", [this, button](gui::Window& w) {
+      boxes.push_back(w.control("lblMess")->value());
+      if (button) d.press("WinMsg", button);
+    }, 2);
+  }
+
+  // The new-project form filled and saved.
+  void newProjectForm(std::string_view title, std::string_view description, int sections, int questions,
+                      std::string_view name) {
+    d.answer("WinEdit", [=, this](gui::Window& w) {
+      w.control("Control_01")->setValue(W(title));
+      w.control("Control_02")->setValue(W(description));
+      w.control("Control_03")->setValue(std::to_string(sections));
+      w.control("Control_04")->setValue(std::to_string(questions));
+      w.control("Control_06")->setValue(W(name));
+      d.press("WinEdit", "BUTTON_1");
+    });
+  }
+
+  // Selects the first match of `what` in the page.
+  void selectInPage(std::string_view what) {
+    web::TextRange r = session->WEBBROWSER->elementTextRange("edt");
+    ASSERT_TRUE(session->WEBBROWSER->findText(r, what));
+    ASSERT_TRUE(session->WEBBROWSER->select(r));
+  }
+
+  // What the text viewer was started with, waiting up to `ms` for it.
+  std::string viewerStarted(int ms = 5000) {
+    for (int i = 0; i < ms / 25 && !fs::exists(viewerRecord()); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    std::ifstream f(viewerRecord());
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  }
+
+  testutil::TempFolder folder;
+  frame::ProgramState st;
+  dbf::Engine engine;
+  TestDriver d;
+  std::unique_ptr<editor::EditorSession> session;
+  std::vector<std::string> boxes;
+};
+
+}  // namespace
+
+TEST_F(EditorWindow, OpensWithTheListedProjectsAndNothingOpened) {
+  makeProject("Бета"_w, kSmall);
+  makeProject("Альфа"_w, kSmall);
+  makeProject("v1.2", kSmall);  // names with "." are not offered
+  open();
+  gui::Window& w = *session->WinGen;
+  EXPECT_EQ(w.title(), W("Velmora-KD 6.1 - Редактор тестов"_w));
+  EXPECT_EQ(w.width(), 800);
+  EXPECT_EQ(session->WinGen->control("Grid1")->items(), (std::vector<std::string>{W("Альфа"_w), W("Бета"_w)}));
+  EXPECT_EQ(read("Grid1"), "1");
+  for (const char* c : {"BUTEDT", "ToolBar_1", "cboFont", "cboSize"}) EXPECT_EQ(read(c, "enabled"), "0") << c;
+  EXPECT_EQ(session->WEBBROWSER->bodyInnerText().value_or("?"), "\r\n\r\n\r\nДобро пожаловать!"_w);
+
+  // Choosing a row opens nothing; nor do Enter, Delete and the print button.
+  int printed = 0;
+  session->print = [&] { return ++printed, true; };
+  ASSERT_TRUE(d.choose("WinGen", "Grid1", 2));
+  ASSERT_TRUE(d.key("WinGen", gui::key::Return, 0, "Grid1"));
+  ASSERT_TRUE(d.key("WinGen", gui::key::Delete, 0, "Grid1"));
+  ASSERT_TRUE(d.press("WinGen", "BUTPRINT"));
+  EXPECT_EQ(session->projects.NROWPRJ, 0);
+  EXPECT_EQ(read("lblTema"), "");
+  EXPECT_EQ(printed, 0);
+
+  // The height follows the frame down to its floor; the width stays.
+  w.resize(900, 200);
+  EXPECT_EQ(w.width(), 800);
+  EXPECT_EQ(w.height(), 270);
+  EXPECT_EQ(read("Browser", "height"), std::to_string(270 + 30 - 55 - 40 - 64));
+  EXPECT_TRUE(d.faults().empty());
+}
+
+TEST_F(EditorWindow, DoubleClickShowsThePreviewAndEditTurnsItIntoTheProjectText) {
+  makeProject("Альфа"_w, kSmall + W("[QUE] Без ключа [QUE]"_w));
+  open();
+  box();  // "Отсутствует [DETAIL]" for the second question
+  ASSERT_TRUE(d.dblclick("WinGen", "Grid1"));
+  EXPECT_EQ(boxes, (std::vector<std::string>{W("Отсутствует [DETAIL]"_w)}));
+  EXPECT_EQ(read("lblTema"), W("Малый тест - 2"_w));
+  std::string preview = page();
+  EXPECT_NE(preview.find(W("<U> Описание теста</U>"_w)), std::string::npos) << preview;
+  EXPECT_NE(preview.find(W("Вопрос № 1</U> </FONT>Столица?"_w)), std::string::npos) << preview;
+  EXPECT_EQ(preview.find("[DETAIL]"), std::string::npos);
+  EXPECT_EQ(read("BUTEDT", "enabled"), "1");
+  EXPECT_FALSE(fs::exists(projectFolder("Альфа"_w) / "st.htm"));
+
+  // Enter in the preview does nothing to the page.
+  ASSERT_TRUE(d.key("WinGen", gui::key::Return, 0, "Grid1"));
+  EXPECT_EQ(page(), preview);
+
+  ASSERT_TRUE(d.press("WinGen", "BUTEDT"));
+  EXPECT_TRUE(session->LONKEY);
+  for (const char* c : {"ToolBar_1", "cboFont", "cboSize"}) EXPECT_EQ(read(c, "enabled"), "1") << c;
+  EXPECT_EQ(read("BUTEDT", "enabled"), "0");
+  EXPECT_NE(page().find("[DETAIL]SМосква:1:1[DETAIL]"_w), std::string::npos) << page();
+  EXPECT_EQ(session->WEBBROWSER->runScript("document.body.isContentEditable")->toBool(), true);
+
+  // Opening the project again drops the edit and shows the preview.
+  box();
+  ASSERT_TRUE(d.dblclick("WinGen", "Grid1"));
+  EXPECT_FALSE(session->LONKEY);
+  EXPECT_EQ(read("ToolBar_1", "enabled"), "0");
+  EXPECT_TRUE(d.faults().empty());
+}
+
+TEST_F(EditorWindow, EnterAndDeleteActOnThePageWhateverHasTheFocus) {
+  ASSERT_NO_FATAL_FAILURE(editSmallProject());
+  selectInPage("Столица"_w);
+  ASSERT_TRUE(d.key("WinGen", gui::key::Delete, 0, "txtFind"));
+  EXPECT_NE(page().find("[QUE] ? [DETAIL]"), std::string::npos) << page();
+  EXPECT_EQ(read("txtFind"), "");
+
+  selectInPage("?");
+  ASSERT_TRUE(d.key("WinGen", gui::key::Return, 0, "Grid1"));
+  EXPECT_NE(page().find("[QUE] <BR> [DETAIL]"), std::string::npos) << page();
+  EXPECT_EQ(session->projects.NROWPRJ, 1);
+  // Delete with nothing selected removes nothing.
+  std::string before = page();
+  ASSERT_TRUE(d.key("WinGen", gui::key::Delete, 0, "Grid1"));
+  EXPECT_EQ(page(), before);
+}
+
+TEST_F(EditorWindow, SaveRepairsTagsAndRefusesUnbalancedBrackets) {
+  ASSERT_NO_FATAL_FAILURE(editSmallProject());
+  // The author made a tag bold and added a picture of the project folder.
+  QImage pic(4, 4, QImage::Format_RGB32);
+  pic.fill(Qt::blue);
+  ASSERT_TRUE(pic.save(QString::fromStdString((projectFolder("Альфа"_w) / "pic.png").string())));
+  ASSERT_TRUE(session->WEBBROWSER->setBodyInnerHtml(
+      kSmall.substr(0, kSmall.size() - 9) + "<img src=\"pic.png\"> [<b>QUE</b>]<HR>"));
+  ASSERT_TRUE(d.press("WinGen", "SAVE"));
+  std::string saved = projectText("Альфа"_w);
+  EXPECT_NE(saved.find("<IMG src=\"pic.png\"> [QUE]<HR>"), std::string::npos) << saved;
+
+  ASSERT_TRUE(session->WEBBROWSER->setBodyInnerHtml("[QUE] [ [QUE]"));
+  box();
+  ASSERT_TRUE(d.press("WinGen", "SAVE"));
+  EXPECT_EQ(boxes, (std::vector<std::string>{W("Несоответствие количества [ ]"_w)}));
+  EXPECT_EQ(projectText("Альфа"_w), saved);
+  EXPECT_TRUE(session->LONKEY);
+  EXPECT_TRUE(d.faults().empty());
+}
+
+TEST_F(EditorWindow, PasteKeepsOwnCopiesAndCleansForeignText) {
+  ASSERT_NO_FATAL_FAILURE(editSmallProject());
+
+  gui::setClipboardText("one\ntwo <img src=x onerror=\"alert(1)\"><script>alert(2)</script>");
+  selectInPage("Столица"_w);
+  ASSERT_TRUE(d.press("WinGen", "PASTE"));
+  std::string html = page();
+  EXPECT_NE(html.find("[QUE] one<BR>two <IMG src=\"file://"), std::string::npos) << html;
+  EXPECT_EQ(html.find("onerror"), std::string::npos);
+  EXPECT_EQ(html.find("SCRIPT"), std::string::npos);
+
+  // The copy button's copy pastes with its formatting.
+  ASSERT_TRUE(session->WEBBROWSER->setBodyInnerHtml("<b>bold</b> and plain"));
+  selectInPage("bold");
+  ASSERT_TRUE(d.press("WinGen", "COPY"));
+  EXPECT_TRUE(session->clipboard.LCLBOARD);
+  selectInPage("plain");
+  ASSERT_TRUE(d.press("WinGen", "PASTE"));
+  EXPECT_FALSE(session->clipboard.LCLBOARD);
+  std::string after = page();
+  EXPECT_EQ(after.find("plain"), std::string::npos) << after;
+  EXPECT_EQ(after.find("<B>bold</B>", after.find("<B>bold</B>") + 1) != std::string::npos, true) << after;
+}
+
+TEST_F(EditorWindow, NewCopyAndDeleteChangeTheListAndOpenTheChosenProject) {
+  open();
+  // Refused: no title.
+  newProjectForm("", "", 1, 2, "p");
+  box();
+  ASSERT_TRUE(d.press("WinGen", "butNew"));
+  EXPECT_EQ(boxes.back(), W("Отсутствует наименование теста"_w));
+
+  newProjectForm("Химия"_w, "Строка 1\r\nСтрока 2"_w, 3, 2, "Хим"_w);
+  ASSERT_TRUE(d.press("WinGen", "butNew"));
+  EXPECT_EQ(session->WinGen->control("Grid1")->items(), (std::vector<std::string>{W("Хим"_w)}));
+  EXPECT_EQ(read("lblTema"), W("Химия - 2"_w));
+  std::string text = projectText("Хим"_w);
+  EXPECT_NE(text.find("2: Раздел N2:0:0:0 <BR> "_w), std::string::npos) << text;
+  EXPECT_NE(page().find("Строка 1 <BR>Строка 2"_w), std::string::npos) << page();
+
+  // A copy under a new name, opened at once.
+  d.answer("WinEdit", [this](gui::Window& w) {
+    EXPECT_EQ(text::trim(w.control("lblTit")->value()), W("Копировать проект:  Хим"_w));
+    w.control("Control_01")->setValue(W("Копия"_w));
+    d.press("WinEdit", "BUTTON_1");
+  });
+  ASSERT_TRUE(d.press("WinGen", "butCopy"));
+  EXPECT_EQ(session->WinGen->control("Grid1")->items(), (std::vector<std::string>{W("Хим"_w), W("Копия"_w)}));
+  EXPECT_EQ(read("Grid1"), "2");
+  EXPECT_EQ(session->projects.NROWPRJ, 2);
+  EXPECT_TRUE(fs::exists(projectFolder("Копия"_w) / sys::diskName("Копия.bht"_w)));
+
+  // Deleting asks first; "Отмена" keeps the project.
+  box("But2");
+  ASSERT_TRUE(d.press("WinGen", "butDel"));
+  EXPECT_EQ(boxes.back(), W("Удалить проект Копия"_w));
+  EXPECT_TRUE(fs::exists(projectFolder("Копия"_w)));
+  box("But1");
+  ASSERT_TRUE(d.press("WinGen", "butDel"));
+  EXPECT_FALSE(fs::exists(projectFolder("Копия"_w)));
+  EXPECT_EQ(session->WinGen->control("Grid1")->items(), (std::vector<std::string>{W("Хим"_w)}));
+  EXPECT_EQ(session->projects.NROWPRJ, 1);
+
+  // The last project deleted: nothing is chosen and nothing can be edited.
+  ASSERT_TRUE(d.press("WinGen", "BUTEDT"));
+  box("But1");
+  ASSERT_TRUE(d.press("WinGen", "butDel"));
+  EXPECT_TRUE(session->WinGen->control("Grid1")->items().empty());
+  EXPECT_EQ(session->projects.NROWPRJ, 0);
+  EXPECT_EQ(read("ToolBar_1", "enabled"), "0");
+  EXPECT_EQ(read("BUTEDT", "enabled"), "0");
+  EXPECT_TRUE(d.faults().empty());
+}
+
+TEST_F(EditorWindow, CommandsStillToComeSayTheyAreNotAvailable) {
+  ASSERT_NO_FATAL_FAILURE(editSmallProject());
+  for (const char* tool : {"QUE", "FCLR", "SYMB"}) {
+    box();
+    ASSERT_TRUE(d.press("WinGen", tool));
+  }
+  box();
+  ASSERT_TRUE(d.chooseMenu("WinGen", "mnuTblAll"));
+  EXPECT_EQ(boxes, std::vector<std::string>(4, W("Пока недоступно"_w)));
+  EXPECT_TRUE(d.faults().empty());
+}
+
+TEST_F(EditorWindow, ABuildStoppedByTheProjectShowsItsMessageOnly) {
+  open();
+  newProjectForm("Новый"_w, "", 1, 2, "nw");
+  ASSERT_TRUE(d.press("WinGen", "butNew"));
+  box();
+  ASSERT_TRUE(d.press("WinGen", "butCreate"));
+  EXPECT_EQ(boxes, (std::vector<std::string>{W("Отсутствует разделитель \"*\" [SECTION]"_w)}));
+  EXPECT_FALSE(fs::exists(sys::diskName(st.PATHAPP + "/projectlog.txt")));
+  EXPECT_EQ(viewerStarted(300), "");
+  EXPECT_TRUE(d.faults().empty());
+}
+
+// The road of a test's making: a new project, questions of every kind typed
+// into its page, saved, built, and the test file read back.
+TEST_F(EditorWindow, ProjectOfEveryKindBuildsIntoATestThatReadsBack) {
+  open();
+  newProjectForm("Итоговый"_w, "Все виды"_w, 1, 0, "itog");
+  ASSERT_TRUE(d.press("WinGen", "butNew"));
+  ASSERT_TRUE(d.press("WinGen", "BUTEDT"));
+
+  fs::path pf = projectFolder("itog");
+  QImage pic(6, 3, QImage::Format_RGB32);
+  pic.fill(Qt::green);
+  ASSERT_TRUE(pic.save(QString::fromStdString((pf / "pic.gif").string()), "PNG"));
+  ASSERT_TRUE(pic.save(QString::fromStdString((pf / "plan.jpg").string()), "JPG"));
+  std::ofstream(pf / "zvuk.wav") << "RIFF....WAVE";
+
+  ASSERT_NE(page().find("[SECTION]"), std::string::npos) << page();
+  // The author writes the sections, the rule and the nine questions.
+  // (Written in UTF-8 here and turned into the page's code page at the end.)
+  std::string text = "[HEADER] Итоговый [HEADER]<BR>[DESCR] Все <i>виды</i> [DESCR]<BR>"
+                     "[RESULT]BALL:8=Отлично:0=Плохо[RESULT]<BR>"
+                     "[SECTION] 1:Первый:5:0:10*2:Второй:4:2:0* [SECTION]<HR>";
+  const char* questions[][2] = {
+      {"Столица? [WAVE]zvuk.wav[WAVE]", "SМосква:2:1"},
+      {"Сколько?", "N42:1:1"},
+      {"Когда?", "D12.04.1961:1:1"},
+      {"Порядок", "R3142:1:1"},
+      {"Пары", "I2143:1:1"},
+      {"Где на плане? [PLAN]plan.jpg[PLAN]", "P10 20 30 40:1:2"},
+      {"Кто? <img src=\"pic.gif\">", "V2=кошка,собака,мышь:1:2"},
+      {"Z1 + Z2 = ?", "Z 5,7=2,3*3,4:1:2"},
+      {"Верное [HINT]подумай[HINT]", "0100:1:2"},
+  };
+  for (auto& q : questions)
+    text += std::string("[QUE] ") + q[0] + " [DETAIL]" + q[1] + "[DETAIL] [QUE]<HR>";
+  text = text::fromUtf8(text);
+  ASSERT_TRUE(session->WEBBROWSER->setBodyInnerHtml(text));
+  ASSERT_TRUE(d.press("WinGen", "SAVE"));
+  EXPECT_TRUE(boxes.empty()) << boxes.front();
+
+  ASSERT_TRUE(d.press("WinGen", "butCreate"));
+  EXPECT_TRUE(boxes.empty());
+  std::string log = testfiles::readWholeFile(sys::diskName(st.PATHAPP + "/projectlog.txt")).value_or("");
+  EXPECT_NE(log.find("Файл itog.vrd"_w), std::string::npos) << log;
+  EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+  EXPECT_EQ(viewerStarted(), sys::diskName(st.PATHAPP + "/projectlog.txt"));
+
+  std::optional<testfiles::WorkingTest> t = testfiles::readWorkingTest(st.PATHTESTS + "itog.vrd");
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->comment.title, W("Итоговый"_w));
+  EXPECT_EQ(t->comment.creator.substr(0, 26), "Velmora-KD=6.1=vr10~htmdb=");
+  EXPECT_EQ(t->comment.sections, (std::vector<testfiles::SectionDescriptor>{{1, W("Первый"_w), 5, 0, 10},
+                                                                           {2, W("Второй"_w), 4, 2, 0}}));
+  EXPECT_EQ(t->media, (std::vector<std::string>{"zvuk.wav", "plan.jpg", "pic.gif"}));
+  using Q = testfiles::QuestionLine;
+  EXPECT_EQ(t->questions, (std::vector<Q>{
+                              {1, 1, 1, "2", 'S', W("Москва"_w), "zvuk.wav", ""},
+                              {2, 1, 2, "1", 'N', "42", "", ""},
+                              {3, 1, 3, "1", 'D', "12.04.1961", "", ""},
+                              {4, 1, 4, "1", 'R', "3142", "", ""},
+                              {5, 1, 5, "1", 'I', "2143", "", ""},
+                              {6, 2, 1, "1", 'P', "10 20 30 40", "", "plan.jpg"},
+                              {7, 2, 2, "1", 'V', W("2=кошка,собака,мышь"_w), "", ""},
+                              {8, 2, 3, "1", 'Z', "5,7=2,3*3,4", "", ""},
+                              {9, 2, 4, "1", ' ', "0100", "", ""},
+                          }));
+  ASSERT_EQ(t->content.questions.size(), 9u);
+  EXPECT_EQ(t->content.description, W("Все <I>виды</I>"_w));
+  EXPECT_EQ(t->content.rule, W("BALL:8=Отлично:0=Плохо"_w));
+  EXPECT_NE(t->content.questions[6].html.find("<IMG src=\"pic.gif\">"), std::string::npos)
+      << t->content.questions[6].html;
+  EXPECT_NE(t->content.questions[8].html.find(W("Подсказка"_w)), std::string::npos);
+  EXPECT_EQ(t->content.questions[0].html.find("[WAVE]"), std::string::npos);
+
+  // Built again: the existing test is replaced only after "Продолжить".
+  fs::path vrd = sys::diskName(st.PATHTESTS + "itog.vrd");
+  fs::resize_file(vrd, 10);
+  box("But2");
+  ASSERT_TRUE(d.press("WinGen", "butCreate"));
+  EXPECT_EQ(boxes, (std::vector<std::string>{W("Файл рабочего теста существует"_w)}));
+  EXPECT_EQ(fs::file_size(vrd), 10u);
+  box("But1");
+  ASSERT_TRUE(d.press("WinGen", "butCreate"));
+  EXPECT_TRUE(testfiles::readWorkingTest(st.PATHTESTS + "itog.vrd"));
+  EXPECT_TRUE(d.faults().empty());
+}
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
+  setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu", 0);
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  QApplication app(argc, argv);
+  int result = RUN_ALL_TESTS();
+  // Released windows take their page views with them before the engine ends.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  return result;
+}

@@ -1,0 +1,396 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QWidget>
+#include <fstream>
+
+#include "frame/ui/dialogs.h"
+#include "frame/ui/window_services.h"
+#include "platform/dbf/station.h"
+#include "platform/gui/test_driver.h"
+#include "platform/text/literal.h"
+
+using namespace velmora;
+using namespace velmora::frame;
+using namespace velmora::text::literals;
+using gui::TestDriver;
+using gui::Window;
+
+namespace {
+
+std::string S(std::string_view s) { return std::string(s); }
+
+int num(const TestDriver& d, const std::string& window, const std::string& control, const std::string& prop) {
+  return std::stoi(d.read(window, control, prop));
+}
+
+struct Geometry {
+  int x, y, width, height;
+  bool operator==(const Geometry&) const = default;
+};
+std::ostream& operator<<(std::ostream& o, const Geometry& g) {
+  return o << g.x << "," << g.y << " " << g.width << "x" << g.height;
+}
+
+Geometry geometryOf(const TestDriver& d, const std::string& window, const std::string& control) {
+  return {num(d, window, control, "x"), num(d, window, control, "y"), num(d, window, control, "width"),
+          num(d, window, control, "height")};
+}
+
+}  // namespace
+
+TEST(MessageLines, EmptyLinesDoNotCount) {
+  EXPECT_EQ(messageLineCount("a\r\n\r\nb"), 2);
+  EXPECT_EQ(messageLineCount("one"), 1);
+  EXPECT_EQ(messageLineCount(""), 0);
+  EXPECT_EQ(longestLineLength("ab\r\nabcd\r\n"), 4);
+}
+
+TEST(Msgmy, SizeFollowsTheLongestLineAndTheLineCount) {
+  struct Case {
+    std::string text;
+    int width, height;
+  } cases[] = {
+      {std::string(30, 'x'), 320, 110},               // 270 is below 300
+      {std::string(40, 'x'), 360, 110},               // 40 x 9
+      {std::string(33, 'x'), 320, 110},               // 297 still below 300
+      {std::string(34, 'x'), 306, 110},               // 306: from 300 on the line decides
+      {"a\r\n\r\nb", 320, 130},                       // an empty line does not count
+      {"a\r\nb\r\nc\r\n" + std::string(50, 'y'), 450, 170},
+  };
+  for (const Case& c : cases) {
+    TestDriver d;
+    int width = 0, height = 0;
+    Geometry buttons{};
+    d.answer("WinMsg", [&](Window& w) {
+      width = w.width();
+      height = w.height();
+      buttons = geometryOf(d, "WinMsg", "But1");
+    }, 2);
+    MSGMY("T", c.text);
+    EXPECT_EQ(width, c.width) << c.text;
+    EXPECT_EQ(height, c.height) << c.text;
+    const int n = messageLineCount(c.text);
+    EXPECT_EQ(buttons, (Geometry{c.width / 2 - 60, 50 + 20 * n, 120, 20})) << c.text;
+    EXPECT_TRUE(d.faults().empty());
+  }
+}
+
+TEST(Msgmy, TitleStripMessageAndFrame) {
+  TestDriver d;
+  d.answer("WinMsg", [&](Window& w) {
+    EXPECT_EQ(d.read("WinMsg", "LblTit", "caption"), S("  Velmora-KD"));
+    EXPECT_EQ(geometryOf(d, "WinMsg", "LblTit"), (Geometry{0, 1, 320, 20}));
+    EXPECT_EQ(d.read("WinMsg", "LblTit", "backcolor"), "95,123,158");
+    EXPECT_EQ(d.read("WinMsg", "LblTit", "forecolor"), "255,255,255");
+    EXPECT_EQ(d.read("WinMsg", "LblTit", "fontbold"), "1");
+    EXPECT_EQ(geometryOf(d, "WinMsg", "Line1"), (Geometry{0, 19, 320, 1}));
+    EXPECT_EQ(geometryOf(d, "WinMsg", "lblMess"), (Geometry{0, 40, 320, 40}));
+    EXPECT_EQ(d.read("WinMsg", "lblMess"), S("Первая\r\nВторая"_w));
+    // The frame: white top and left, grey bottom and right, on the outermost pixels.
+    EXPECT_EQ(geometryOf(d, "WinMsg", "lblW1"), (Geometry{0, 0, 319, 1}));
+    EXPECT_EQ(geometryOf(d, "WinMsg", "lblW2"), (Geometry{0, 0, 1, 129}));
+    EXPECT_EQ(geometryOf(d, "WinMsg", "lblW3"), (Geometry{0, 129, 319, 1}));
+    EXPECT_EQ(geometryOf(d, "WinMsg", "lblW4"), (Geometry{319, 0, 1, 130}));
+    EXPECT_EQ(d.read("WinMsg", "lblW1", "backcolor"), "255,255,255");
+    EXPECT_EQ(d.read("WinMsg", "lblW4", "backcolor"), "128,128,128");
+    EXPECT_EQ(w.height(), 130);
+  }, 2);
+  MSGMY("Velmora-KD", "Первая\r\nВторая"_w);
+}
+
+TEST(Msgmy, CaptionsGiveOneOrTwoButtonsAndTheResult) {
+  const std::vector<std::string> two{S("Да"_w), S("Нет"_w)};
+  struct Case {
+    std::vector<std::string> captions;
+    std::string press;  // "" closes the box with its close box
+    int result;
+  } cases[] = {
+      {{}, "But1", 2},
+      {two, "But1", 1},
+      {two, "But2", 2},
+      {two, "", 2},
+      {{}, "", 2},
+      {{"A"}, "But1", 2},            // one caption: still the "Ok" box
+      {{"A", "B", "C"}, "But1", 2},  // three: the "Ok" box, never a box without buttons
+  };
+  for (const Case& c : cases) {
+    TestDriver d;
+    std::vector<std::string> buttons;
+    d.answer("WinMsg", [&](Window& w) {
+      for (const std::string& b : {"But1", "But2"})
+        if (w.control(b)) buttons.push_back(b + "=" + d.read("WinMsg", b, "caption"));
+      if (c.press.empty()) d.closeByUser("WinMsg");
+      else EXPECT_TRUE(d.press("WinMsg", c.press));
+    }, 99);
+    EXPECT_EQ(MSGMY("T", "text", c.captions), c.result);
+    if (c.captions.size() == 2) {
+      EXPECT_EQ(buttons, (std::vector<std::string>{"But1=" + two[0], "But2=" + two[1]}));
+    } else {
+      EXPECT_EQ(buttons, std::vector<std::string>{"But1=Ok"});
+    }
+  }
+}
+
+TEST(Msgmy, TwoButtonsArePlacedEitherSideOfTheMiddle) {
+  TestDriver d;
+  d.answer("WinMsg", [&](Window&) {
+    EXPECT_EQ(geometryOf(d, "WinMsg", "But1"), (Geometry{360 / 2 - 125, 70, 120, 20}));
+    EXPECT_EQ(geometryOf(d, "WinMsg", "But2"), (Geometry{360 / 2 + 5, 70, 120, 20}));
+  }, 2);
+  MSGMY("T", std::string(40, 'x'), {"a", "b"});
+}
+
+TEST(Msg2anim, EnterAtOnceGivesTheSecondAnswer) {
+  TestDriver d;
+  d.answer("WinMsg", [&](Window& w) {
+    EXPECT_EQ(w.focusedControl(), "But2");
+    d.key("WinMsg", gui::key::Return);
+  }, 99);
+  EXPECT_EQ(MSG2ANIM("Velmora-KD", "Завершить тест?"_w, {{0, 0, 128}, {255, 255, 224}, {0, 0, 128}},
+                     {S("Да"_w), S("Нет"_w)}),
+            2);
+}
+
+TEST(Msg2anim, LayoutColoursAndResults) {
+  const MessageColours colours{{10, 20, 30}, {200, 210, 220}, {1, 2, 3}};
+  {
+    TestDriver d;
+    d.answer("WinMsg", [&](Window& w) {
+      EXPECT_EQ(w.width(), 410);  // 40 x 10 + 10
+      EXPECT_EQ(w.height(), 120);
+      EXPECT_EQ(w.control("LblTit"), nullptr) << "no title strip";
+      EXPECT_EQ(geometryOf(d, "WinMsg", "lblMess"), (Geometry{5, 25, 400, 40}));
+      EXPECT_EQ(d.read("WinMsg", "lblMess", "forecolor"), "10,20,30");
+      EXPECT_EQ(d.read("WinMsg", "lblMess", "fontsize"), "11");
+      EXPECT_EQ(geometryOf(d, "WinMsg", "But1"), (Geometry{410 / 2 - 125, 80, 120, 20}));
+      EXPECT_EQ(geometryOf(d, "WinMsg", "But2"), (Geometry{410 / 2 + 5, 80, 120, 20}));
+      EXPECT_EQ(geometryOf(d, "WinMsg", "lblW1"), (Geometry{0, 0, 408, 2}));
+      EXPECT_EQ(geometryOf(d, "WinMsg", "lblW4"), (Geometry{408, 0, 2, 120}));
+      EXPECT_EQ(d.read("WinMsg", "lblW3", "backcolor"), "1,2,3");
+      d.press("WinMsg", "But1");
+    }, 99);
+    EXPECT_EQ(MSG2ANIM("X", std::string(40, 'x') + "\r\nb", colours, {"a", "b"}), 1);
+  }
+  {
+    TestDriver d;
+    d.answer("WinMsg", [&](Window& w) {
+      EXPECT_EQ(w.width(), 320);
+      EXPECT_EQ(w.control("But1"), nullptr);
+      EXPECT_EQ(geometryOf(d, "WinMsg", "But2"), (Geometry{100, 60, 120, 20}));
+      EXPECT_EQ(d.read("WinMsg", "But2", "caption"), "Ok");
+      d.press("WinMsg", "But2");
+    }, 99);
+    EXPECT_EQ(MSG2ANIM("X", "short", colours, {"only one"}), 2);
+  }
+}
+
+TEST(Inputrec, CancelOrCloseGivesNoValues) {
+  for (bool byButton : {true, false}) {
+    TestDriver d;
+    d.answer("WinEdit", [&](Window&) {
+      d.type("WinEdit", "Control_01", "abc");
+      if (byButton) EXPECT_TRUE(d.press("WinEdit", "BUTTON_2"));
+      else d.closeByUser("WinEdit");
+    }, 99);
+    EXPECT_FALSE(INPUTREC("T", {textField("Name", "", 40)}).has_value());
+  }
+}
+
+TEST(Inputrec, ValuesOfEachKind) {
+  TestDriver d;
+  d.answer("WinEdit", [&](Window&) {
+    d.type("WinEdit", "Control_02", "  two words ");
+    d.type("WinEdit", "Control_03", "12x34");
+    d.choose("WinEdit", "Control_04", 2);
+    d.press("WinEdit", "Control_05");
+    d.focus("WinEdit", "Control_06");
+    gui::findControl("WinEdit", "Control_06")->set("caret", "0");
+    d.type("WinEdit", "Control_06", "05022014");
+    d.type("WinEdit", "Control_07", "secret");
+    d.press("WinEdit", "BUTTON_1");
+  }, 99);
+  auto v = INPUTREC("T", {captionField("Caption"), textField("Name", "", 40), numberField("N", 0, "9999"),
+                          listField("Yes?", {S("  Да"_w), S("  Нет"_w)}), logicalField("Flag", false),
+                          dateField("Date", {}), passwordField("Password"), textField("Kept", "as is", 40)});
+  ASSERT_TRUE(v.has_value());
+  ASSERT_EQ(v->size(), 8u);
+  EXPECT_EQ((*v)[0].kind, InputValue::Kind::Text);
+  EXPECT_EQ((*v)[0].text, "");
+  EXPECT_EQ((*v)[1].text, "  two words ") << "typed text is not trimmed";
+  EXPECT_EQ((*v)[2].number, 1234);
+  EXPECT_EQ((*v)[3].number, 2);
+  EXPECT_TRUE((*v)[4].logical);
+  EXPECT_EQ((*v)[5].date, (text::Date{2014, 2, 5}));
+  EXPECT_EQ((*v)[6].text, "secret");
+  EXPECT_EQ((*v)[7].text, "as is");
+  EXPECT_TRUE(d.faults().empty());
+}
+
+TEST(Inputrec, NothingTypedGivesTheInitialValues) {
+  TestDriver d;
+  d.answer("WinEdit", [&](Window&) { d.press("WinEdit", "BUTTON_1"); }, 99);
+  auto v = INPUTREC("T", {textField("Name", "", 40), listField("L", {"a", "b", "c"}, 3),
+                          logicalField("F", true), dateField("D", {2020, 12, 31}), dateField("E", {})});
+  ASSERT_TRUE(v.has_value());
+  EXPECT_EQ((*v)[0].kind, InputValue::Kind::Text);
+  EXPECT_EQ((*v)[0].text, "");
+  EXPECT_EQ((*v)[1].number, 3);
+  EXPECT_TRUE((*v)[2].logical);
+  EXPECT_EQ((*v)[3].date, (text::Date{2020, 12, 31}));
+  EXPECT_EQ((*v)[4].date, text::Date{}) << "an empty date box gives an empty date";
+}
+
+TEST(Inputrec, AFailedCheckShowsItsMessageAndKeepsTheFormOpen) {
+  TestDriver d;
+  std::string shown;
+  auto notEmpty = [](const std::vector<InputValue>& v) { return !text::trimAll(v[1].text).empty(); };
+  InputField name = textField("Name", "", 40);
+  name.check = notEmpty;
+  name.message = S("Отсутствует Фамилия И О"_w);
+  d.answer("WinEdit", [&](Window& w) {
+    d.answer("WinMsg", [&](Window&) { shown = d.read("WinMsg", "lblMess") + "|" + d.read("WinMsg", "LblTit", "caption"); }, 2);
+    d.press("WinEdit", "BUTTON_1");
+    EXPECT_TRUE(gui::findWindow("WinEdit")) << "the form stays open";
+    EXPECT_EQ(w.focusedControl(), "Control_02");
+    d.type("WinEdit", "Control_02", "Ann");
+    d.press("WinEdit", "BUTTON_1");
+  }, 99);
+  auto v = INPUTREC("T", {textField("First", "x", 40), name});
+  EXPECT_EQ(shown, S("Отсутствует Фамилия И О|  Ошибка ввода "_w));
+  ASSERT_TRUE(v.has_value());
+  EXPECT_EQ((*v)[1].text, "Ann");
+  EXPECT_TRUE(d.faults().empty());
+}
+
+TEST(Inputrec, LayoutRowsAndPlaces) {
+  // Offscreen desktops are 800 pixels wide: W = 1.
+  TestDriver d;
+  d.answer("WinEdit", [&](Window& w) {
+    EXPECT_EQ(w.width(), 330);
+    EXPECT_EQ(d.read("WinEdit", "lblTit", "caption"), "   Title");
+    EXPECT_EQ(geometryOf(d, "WinEdit", "lblTit"), (Geometry{0, 1, 330, 22}));
+    EXPECT_EQ(geometryOf(d, "WinEdit", "Line1"), (Geometry{0, 20, 330, 1}));
+    // r = 40: a short text box right of its label.
+    EXPECT_EQ(geometryOf(d, "WinEdit", "Label_1"), (Geometry{20, 40, 100, 30}));
+    EXPECT_EQ(num(d, "WinEdit", "Control_01", "x"), 130);
+    EXPECT_EQ(num(d, "WinEdit", "Control_01", "width"), 180);
+    EXPECT_EQ(d.read("WinEdit", "Control_01", "backcolor"), "226,234,242");
+    // r = 70: a text of 70 goes under a wide label.
+    EXPECT_EQ(geometryOf(d, "WinEdit", "Label_2"), (Geometry{20, 70, 200, 20}));
+    EXPECT_EQ(num(d, "WinEdit", "Control_02", "x"), 20);
+    EXPECT_EQ(num(d, "WinEdit", "Control_02", "y"), 90);
+    EXPECT_EQ(num(d, "WinEdit", "Control_02", "width"), 300);
+    // r = 120: a text of 300, a 90-high box under the label.
+    EXPECT_EQ(geometryOf(d, "WinEdit", "Control_03"), (Geometry{20, 140, 300, 90}));
+    // r = 234: a caption row across the form.
+    EXPECT_EQ(geometryOf(d, "WinEdit", "Label_4"), (Geometry{20, 234, 300, 20}));
+    EXPECT_EQ(d.read("WinEdit", "Control_04", "visible"), "0");
+    // r = 254: a check box.
+    EXPECT_EQ(num(d, "WinEdit", "Label_5", "width"), 250);
+    EXPECT_EQ(num(d, "WinEdit", "Control_05", "x"), 300);
+    EXPECT_EQ(num(d, "WinEdit", "Control_05", "y"), 249);
+    // r = 284: a date box and its picker button.
+    EXPECT_EQ(num(d, "WinEdit", "Control_06", "width"), 160);
+    EXPECT_EQ(geometryOf(d, "WinEdit", "Control_06D"), (Geometry{290, 284, 20, 24}));
+    // r = 314: buttons at r + 25, separator at r + 10, height r + 60.
+    EXPECT_EQ(geometryOf(d, "WinEdit", "LblLine1"), (Geometry{20, 324, 290, 1}));
+    EXPECT_EQ(geometryOf(d, "WinEdit", "BUTTON_1"), (Geometry{100, 339, 100, 20}));
+    EXPECT_EQ(geometryOf(d, "WinEdit", "BUTTON_2"), (Geometry{210, 339, 100, 20}));
+    EXPECT_EQ(d.read("WinEdit", "BUTTON_1", "caption"), S("Сохранить"_w));
+    EXPECT_EQ(d.read("WinEdit", "BUTTON_2", "caption"), S("Отмена"_w));
+    EXPECT_EQ(w.height(), 374);
+    EXPECT_EQ(geometryOf(d, "WinEdit", "lblW3"), (Geometry{0, 373, 329, 1}));
+  }, 0);
+  INPUTREC("Title", {textField("A", "", 40), textField("B", "", 70), textField("C", "", 300), captionField("D"),
+                     logicalField("E", false), dateField("F", {})});
+}
+
+TEST(Inputrec, ChosenDateGoesIntoTheBox) {
+  TestDriver d;
+  d.answer("WinEdit", [&](Window& w) {
+    gui::findControl("WinEdit", "Control_01D")->setValue("07.03.2021");
+    EXPECT_EQ(d.read("WinEdit", "Control_01"), "07.03.2021");
+    EXPECT_EQ(w.focusedControl(), "Control_01");
+    EXPECT_EQ(d.read("WinEdit", "Control_01", "caret"), "0");
+    d.press("WinEdit", "BUTTON_1");
+  }, 99);
+  auto v = INPUTREC("T", {dateField("D", {})});
+  ASSERT_TRUE(v);
+  EXPECT_EQ((*v)[0].date, (text::Date{2021, 3, 7}));
+}
+
+TEST(Inputrec, ActionButtonFillsItsBox) {
+  TestDriver d;
+  d.answer("WinEdit", [&](Window&) {
+    d.press("WinEdit", "Control_01B");
+    d.press("WinEdit", "BUTTON_1");
+  }, 99);
+  auto v = INPUTREC("T", {actionField("F", "", [] { return std::string("/a/b.gif"); })});
+  ASSERT_TRUE(v);
+  EXPECT_EQ((*v)[0].text, "/a/b.gif");
+}
+
+TEST(MenuThemes, EntriesFromTheThreeColours) {
+  const Colour L{226, 234, 242}, M{180, 192, 202}, D{95, 123, 158};
+  const auto e = menuThemeEntries({L.number(), M.number(), D.number()});
+  const Colour black{0, 0, 0}, white{255, 255, 255}, grey{164, 164, 164}, border{10, 36, 106};
+  const std::array<Colour, 24> want{L, M, black, white, grey, D, D, black, white, grey, L, M,
+                                    D, D, L, M, D, L, Colour{168, 169, 163}, white, border, border, border, border};
+  EXPECT_EQ(e, want);
+  SETMENUTHEMES({L.number(), M.number(), D.number()});  // applies without a window
+}
+
+TEST(CreateLink, DesktopLauncherBesideTheLinkName) {
+  velmora::testing_support::TempFolder dir;
+  EXPECT_TRUE(CREATELINK(dir.file("Velmora 6.lnk"), "/opt/v/Velmora", "CTRL+ALT+V", "/opt/v/v.png",
+                         S("Тестирование"_w), "/opt/v"));
+  std::ifstream in(dir.file("Velmora 6.desktop"));
+  std::string all((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(all.find("Exec=\"/opt/v/Velmora\"\n"), std::string::npos) << all;
+  EXPECT_NE(all.find("Path=/opt/v\n"), std::string::npos) << all;
+  EXPECT_NE(all.find("Comment=Тестирование\n"), std::string::npos) << all;
+  EXPECT_NE(all.find("Icon=/opt/v/v.png\n"), std::string::npos) << all;
+  EXPECT_FALSE(CREATELINK("/proc/no/such/x.lnk", "/opt/v/Velmora", "", "", "", ""));
+}
+
+// The painter wired into the gui layer paints launcher buttons (Cargo "1")
+// with a horizontal gradient light -> dark and other buttons with the
+// mirrored one (medium at both ends, light in the middle).
+TEST(ButtonPainter, StyleRowChosenByCargo) {
+  TestDriver d;
+  installButtonPainter();
+  Window& w = gui::defineWindow({.name = "WinP", .width = 400, .height = 200});
+  w.add({.name = "b1", .kind = gui::Kind::OwnerButton, .x = 10, .y = 10, .width = 320, .height = 55, .cargo = "1"});
+  w.add({.name = "b0", .kind = gui::Kind::OwnerButton, .x = 10, .y = 100, .width = 320, .height = 55});
+  w.show();
+  auto pixel = [&](const char* name, int x, int y) {
+    QImage img = w.control(name)->widget()->grab().toImage();
+    QColor c = img.pixelColor(x + 1, y + 1);  // the widget has a pixel of room for the outline
+    return Colour{c.red(), c.green(), c.blue()};
+  };
+  auto near = [](Colour a, Colour b) {
+    return std::abs(a.r - b.r) <= 8 && std::abs(a.g - b.g) <= 8 && std::abs(a.b - b.b) <= 8;
+  };
+  EXPECT_TRUE(near(pixel("b1", 1, 27), CLR_LIGHT));
+  EXPECT_TRUE(near(pixel("b1", 318, 27), CLR_DARK));
+  EXPECT_TRUE(near(pixel("b0", 1, 27), CLR_MEDIUM));
+  EXPECT_TRUE(near(pixel("b0", 160, 27), CLR_LIGHT));
+  EXPECT_TRUE(near(pixel("b0", 318, 27), CLR_MEDIUM));
+  EXPECT_EQ(pixel("b1", -1, 27), CLR_DARK) << "the outline one pixel outside";
+}
+
+TEST(WindowServices, TextResourceUpToItsFirstZeroByte) {
+  EXPECT_EQ(GETRESTEXT("TZERO", "TEXT"), "Help text");
+  EXPECT_EQ(GETRESTEXT("NOSUCH", "TEXT"), "");
+  EXPECT_EQ(GETRESTEXT("TZERO", "OTHER"), "");
+}
+
+TEST(WindowServices, TransparencyFromTheOpacityByte) {
+  TestDriver d;
+  Window& w = gui::defineWindow({.name = "WinZone", .width = 100, .height = 100});
+  SETTRANSPARENT(w, 100);
+  EXPECT_NEAR(w.opacity(), 100 / 255.0, 0.01);
+  SETTRANSPARENT(w, 255);
+  EXPECT_NEAR(w.opacity(), 1.0, 0.01);
+}

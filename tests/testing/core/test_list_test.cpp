@@ -1,0 +1,40 @@
+// The test list read from the comments of the working test files.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/sys/attributes.h"
+#include "testfiles/core/container.h"
+#include "testing/core/test_list.h"
+
+using namespace velmora;
+namespace fs = std::filesystem;
+
+TEST(TestList, ListsReadableVisibleTestsAndNeverBreaksOnADamagedFile) {
+  std::string t = (fs::temp_directory_path() / "velmora-list-XXXXXX").string();
+  fs::path dir = ::mkdtemp(t.data());
+  auto container = [&](const std::string& name, const std::string& comment) {
+    ASSERT_EQ(testfiles::CREATEARHFILE((dir / name).string(), {"~x                  data"}, false, comment), "0");
+  };
+  container("b.vrd", "Second:Velmora-KD=6.1!!1:One:2:0:5*");
+  container("a.vrd", "First:Velmora-KD=5.1!!1:A:1:0:0*2:B:1:0:0*");
+  container("n.vrd", "Not offered:x!!1:A:1:0:0*");
+  container("hidden.vrd", "Hidden:x!!1:A:1:0:0*");
+  container("other.txt", "Other:x!!1:A:1:0:0*");
+  std::ofstream(dir / "damaged.vrd") << "not a container";
+  bool hiddenKept =
+                    sys::setHidden((dir / "hidden.vrd").string(), true) == sys::AttrResult::Ok;
+
+  velmora::testing::TestingSession s;
+  velmora::testing::READZAG(s, dir.string());
+  std::vector<std::string> titles{"First", "Second"};
+  if (!hiddenKept) titles.insert(titles.begin() + 1, "Hidden");  // no extended attributes here
+  EXPECT_EQ(s.AVIBTEMA, titles);
+  ASSERT_FALSE(s.AFILETEMA.empty());
+  EXPECT_EQ(s.AFILETEMA.front().fileName, "A.VRD");
+  EXPECT_EQ(s.AFILETEMA.front().creator, "Velmora-KD=5.1");
+  EXPECT_EQ(s.ASECTIONALL.front(), "1:A:1:0:0*2:B:1:0:0*");
+  fs::remove_all(dir);
+}

@@ -1,0 +1,150 @@
+#include "testing/ui/fixture.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QImage>
+#include <cstdlib>
+
+#include "platform/dbf/dbf.h"
+#include "platform/sys/paths.h"
+#include "platform/text/cp1251.h"
+#include "results/core/results_tables.h"
+#include "frame/core/work_tables.h"
+
+using namespace velmora;
+
+ProgramFolder::ProgramFolder() {
+  std::string t = (fs::temp_directory_path() / "velmora-testui-XXXXXX").string();
+  root = ::mkdtemp(t.data());
+  std::string error;
+  EXPECT_TRUE(frame::layOutProgramFolder(root.string(), &error)) << error;
+  fs::create_directories(root / "work");
+  st = frame::makeProgramState((root / "Velmora").string(), (root / "work").string(), 1280, 1024, "user",
+                               "STATION");
+  frame::createProgramFolders(st);
+  for (const char* f : {"prti1.rtf", "prts1.rtf"})
+    fs::copy_file(fs::path(VELMORA_SOURCE_DIR) / "dist" / "DOCUM" / f, root / "DOCUM" / f,
+                  fs::copy_options::overwrite_existing);
+  dbf::Engine e;
+  EXPECT_TRUE(results::createResultsTables(e, root / "WRK"));
+  frame::Settings s = settings();
+  s.PATH_PRG = root.string();
+  s.WRK_REG = 2;
+  s.Q_AUTO = false;
+  s.T_REP = 5;
+  settings(s);
+}
+
+ProgramFolder::~ProgramFolder() {
+  std::error_code ec;
+  fs::remove_all(root, ec);
+}
+
+void ProgramFolder::settings(const frame::Settings& s) {
+  dbf::Engine e;
+  dbf::Table* t = e.open((root / "WRK" / "TPTL").string(), "SETT", false);
+  ASSERT_TRUE(t);
+  t->top();
+  frame::writeSettings(*t, s);
+  t->commit();
+}
+
+frame::Settings ProgramFolder::settings() {
+  dbf::Engine e;
+  dbf::Table* t = e.open((root / "WRK" / "TPTL").string(), "SETT", true, true);
+  if (!t) return {};
+  t->top();
+  return frame::readSettings(*t);
+}
+
+void ProgramFolder::roster(const std::vector<std::pair<std::string, std::string>>& groups,
+                           const std::vector<std::pair<std::string, std::string>>& persons) {
+  dbf::Engine e;
+  dbf::Table* g = e.open((root / "WRK" / "GRP").string(), "GRP", false);
+  dbf::Table* p = e.open((root / "WRK" / "STD").string(), "STD", false);
+  ASSERT_TRUE(g && p);
+  for (auto& [id, name] : groups) {
+    ASSERT_TRUE(g->append());
+    g->set("ID_", id);
+    g->set("NAME_", name);
+  }
+  int n = 0;
+  for (auto& [id, name] : persons) {
+    ASSERT_TRUE(p->append());
+    p->set("ID_STD", "P" + std::to_string(++n));
+    p->set("ID_G", id);
+    p->set("STD_", name);
+  }
+  e.closeAll();
+}
+
+void ProgramFolder::writeTest(const std::string& file, const testfiles::WorkingTest& t) {
+  ASSERT_EQ(testfiles::writeWorkingTest(st.PATHTESTS + file, t), "0");
+}
+
+std::vector<std::map<std::string, std::string>> ProgramFolder::rows(const std::string& table) {
+  std::vector<std::map<std::string, std::string>> out;
+  dbf::Engine e;
+  dbf::Table* t = e.open((root / "WRK" / table).string(), "", true, true);
+  if (!t) return out;
+  for (t->top(); !t->eof(); t->skip()) {
+    std::map<std::string, std::string> r;
+    for (std::size_t i = 0; i < t->fields().size(); ++i)
+      r[t->fields()[i].name] = text::trimAll(t->getAt(static_cast<int>(i)));
+    out.push_back(std::move(r));
+  }
+  return out;
+}
+
+testfiles::QuestionPage page(int n, const std::string& html) { return {n, html}; }
+
+testfiles::WorkingTest sampleTest(const std::string& title, std::vector<testfiles::QuestionLine> lines,
+                                  int minutes, const std::string& rule) {
+  testfiles::WorkingTest t;
+  t.comment = {title, testfiles::makeCreator(testfiles::Edition::v61, {2024, 5, 6}),
+               {{1, "Main", static_cast<int>(lines.size()), 0, minutes}}};
+  t.questions = std::move(lines);
+  t.content.style = std::string(testfiles::styleBlock());
+  t.content.description = "<p>Description of the test</p>";
+  for (auto& q : t.questions) t.content.questions.push_back({q.number, "<p>Q" + std::to_string(q.number) + "</p>"});
+  t.content.rule = rule;
+  return t;
+}
+
+void writePicture(const fs::path& path, int w, int h) {
+  QImage img(w, h, QImage::Format_RGB32);
+  img.fill(QColor(220, 230, 250));
+  for (int x = 0; x < w; ++x) img.setPixel(x, h / 2, qRgb(0, 0, 0));
+  ASSERT_TRUE(img.save(QString::fromStdString(path.string()), "PNG"));
+}
+
+velmora::testing::TestingWindow& openTester(ProgramFolder& f) {
+  std::string error;
+  velmora::testing::TestingWindow* t = velmora::testing::openTesting(f.st, &error);
+  EXPECT_TRUE(t) << error;
+  return *t;
+}
+
+void choose(gui::TestDriver& d, const std::string& name, int test) {
+  ASSERT_TRUE(d.type(velmora::testing::kWinTest, "cboFio", name));
+  ASSERT_TRUE(d.choose(velmora::testing::kWinTest, "cboTema", test));
+}
+
+void openQuestion(gui::TestDriver& d, int row) {
+  ASSERT_TRUE(d.choose(velmora::testing::kWinTest, "Grid1", row));
+  ASSERT_TRUE(d.dblclick(velmora::testing::kWinTest, "Grid1"));
+}
+
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
+  setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu", 0);
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  QApplication app(argc, argv);
+  return RUN_ALL_TESTS();
+}

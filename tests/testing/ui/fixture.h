@@ -1,0 +1,54 @@
+// A program folder made by code for the testing window: the WRK tables with
+// settings, roster and results tables, the protocol templates, and working
+// test files written with the test format's own writer.
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frame/core/program_state.h"
+#include "frame/core/settings_record.h"
+#include "platform/gui/test_driver.h"
+#include "testfiles/core/test_format.h"
+#include "testing/ui/testing_window.h"
+
+namespace fs = std::filesystem;
+
+// A windows-1251 literal as a string.
+inline std::string S(std::string_view v) { return std::string(v); }
+
+struct ProgramFolder {
+  fs::path root;                       // the program folder
+  velmora::frame::ProgramState st;
+  ProgramFolder();
+  ~ProgramFolder();
+  // Writes every field of the settings record.
+  void settings(const velmora::frame::Settings& s);
+  velmora::frame::Settings settings();
+  // Groups and persons of the roster: {group id, group name}, {group id, name}.
+  void roster(const std::vector<std::pair<std::string, std::string>>& groups,
+              const std::vector<std::pair<std::string, std::string>>& persons);
+  // Writes TESTS/<file> (program text) from a working test.
+  void writeTest(const std::string& file, const velmora::testfiles::WorkingTest& t);
+  std::string tests() const { return st.PATHTESTS; }
+  // Rows of a results table as field -> trimmed value maps.
+  std::vector<std::map<std::string, std::string>> rows(const std::string& table);
+};
+
+// A question page with its number.
+velmora::testfiles::QuestionPage page(int n, const std::string& html);
+// A working test of one section holding the given question lines; each
+// question's page reads "Q" + its number + " " + `extra`.
+velmora::testfiles::WorkingTest sampleTest(const std::string& title,
+                                           std::vector<velmora::testfiles::QuestionLine> lines,
+                                           int minutes = 0, const std::string& rule = "");
+// A PNG picture of the given size written to `path`.
+void writePicture(const fs::path& path, int w, int h);
+
+// Opens testing mode on the folder.
+velmora::testing::TestingWindow& openTester(ProgramFolder& f);
+// Chooses group, name and test in WinTest (test by its position in the list).
+void choose(velmora::gui::TestDriver& d, const std::string& name, int test);
+// Double-clicks row `row` of the question list.
+void openQuestion(velmora::gui::TestDriver& d, int row);

@@ -1,0 +1,264 @@
+// The testing window's hard edges: the minute timer firing while a box of
+// testing mode is open (a run ends once, and no caller goes on with an
+// ended run), media entries with folder parts, names with mark-up on the
+// result page, the section chooser, leaving during a run, the countdown.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/gui/test_driver.h"
+#include "platform/text/cp1251.h"
+#include "platform/text/literal.h"
+#include "platform/text/strings.h"
+#include "testfiles/core/container.h"
+#include "testing/ui/fixture.h"
+
+using namespace velmora;
+using namespace velmora::text::literals;
+using velmora::testing::kWinTest;
+namespace vt = velmora::testing;
+namespace tf = velmora::testfiles;
+
+namespace {
+
+
+// A one-minute test of two typed-text questions, started by "Smith".
+vt::TestingWindow& startTimed(ProgramFolder& f, gui::TestDriver& d, int qRep = 1) {
+  frame::Settings set = f.settings();
+  set.Q_REP = qRep;
+  set.T_TIME = true;
+  f.settings(set);
+  f.writeTest("TIMED.vrd", sampleTest("Timed", {{1, 1, 1, "1", 'S', "A", "", ""}, {2, 1, 2, "1", 'S', "B", "", ""}}, 1));
+  vt::TestingWindow& w = openTester(f);
+  choose(d, "Smith", 1);
+  EXPECT_TRUE(d.press(kWinTest, "Start"));
+  EXPECT_TRUE(w.s.LTEMA);
+  return w;
+}
+
+// The box's text, and the minute passing while it is open.
+std::function<void(gui::Window&)> timeRunsOut(gui::TestDriver& d, std::string expected) {
+  return [&d, expected](gui::Window& box) {
+    EXPECT_EQ(box.control("lblMess")->get("caption"), expected);
+    d.advance(60000);
+  };
+}
+
+void expectEndedOnceByTime(ProgramFolder& f, gui::TestDriver& d, vt::TestingWindow& w) {
+  EXPECT_FALSE(w.s.LTEMA);
+  EXPECT_EQ(w.runsEnded, 1);
+  EXPECT_EQ(d.pendingAnswers(), 0u);
+  EXPECT_TRUE(d.faults().empty()) << d.faults().front();
+  auto runs = f.rows("test1");
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0]["TEST_END"], "2");
+  EXPECT_FALSE(d.press(kWinTest, "OtR")) << "no question is open after the end";
+}
+
+}  // namespace
+
+TEST(TestingFaults, TimeRunningOutUnderAnyBoxEndsTheRunOnce) {
+  struct Case {
+    const char* what;
+    int qRep;
+    std::function<void(gui::TestDriver&, vt::TestingWindow&)> act;
+  };
+  const std::vector<Case> cases = {
+      {"empty answer refused", 1,
+       [](gui::TestDriver& d, vt::TestingWindow&) {
+         openQuestion(d, 1);
+         d.answer("WinMsg", timeRunsOut(d, S("Вы не ввели ответ !"_w)), 2);
+         d.answer("WinMsg", 2);  // "Ваше время вышло !"
+         ASSERT_TRUE(d.press(kWinTest, "OtR"));
+       }},
+      {"stop asked, then confirmed", 1,
+       [](gui::TestDriver& d, vt::TestingWindow&) {
+         d.answer("WinMsg", timeRunsOut(d, S("Вы хотите прервать тестирование ?"_w)), 1);
+         d.answer("WinMsg", 2);
+         ASSERT_TRUE(d.press(kWinTest, "Start"));
+       }},
+      {"attempts left, then stop chosen", 2,
+       [](gui::TestDriver& d, vt::TestingWindow&) {
+         for (int row : {1, 2}) {
+           openQuestion(d, row);
+           ASSERT_TRUE(d.type(kWinTest, "txtDV", "x"));
+           if (row == 2) {
+             d.answer("WinMsg",
+                      timeRunsOut(d, S("На все вопросы даны ответы"_w) + "\r\n" + S("Есть еще попытки"_w)), 2);
+             d.answer("WinMsg", 2);
+           }
+           ASSERT_TRUE(d.press(kWinTest, "OtR"));
+         }
+       }},
+      {"attempts left, then answering chosen", 2,
+       [](gui::TestDriver& d, vt::TestingWindow& w) {
+         frame::Settings set = w.settings();
+         for (int row : {1, 2}) {
+           openQuestion(d, row);
+           ASSERT_TRUE(d.type(kWinTest, "txtDV", "x"));
+           if (row == 2) {
+             d.answer("WinMsg", timeRunsOut(d, S("На все вопросы даны ответы"_w) + "\r\n" +
+                                                  S("Есть еще попытки"_w)), 1);
+             d.answer("WinMsg", 2);
+           }
+           ASSERT_TRUE(d.press(kWinTest, "OtR"));
+         }
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramFolder f;
+    gui::TestDriver d;
+    vt::TestingWindow& w = startTimed(f, d, c.qRep);
+    c.act(d, w);
+    expectEndedOnceByTime(f, d, w);
+  }
+}
+
+TEST(TestingFaults, TimeRunningOutClosesThePlanWindow) {
+  ProgramFolder f;
+  frame::Settings set = f.settings();
+  set.T_TIME = true;
+  f.settings(set);
+  writePicture(f.root / "plan.png", 120, 80);
+  tf::WorkingTest t = sampleTest("Plan", {{1, 1, 1, "1", 'P', "0 0 50 50", "", "plan.png"}}, 1);
+  t.media = {(f.root / "plan.png").string()};
+  f.writeTest("PLAN.vrd", t);
+  gui::TestDriver d;
+  vt::TestingWindow& w = openTester(f);
+  choose(d, "Smith", 1);
+  ASSERT_TRUE(d.press(kWinTest, "Start"));
+  openQuestion(d, 1);
+  d.answer("WinPlan", [&](gui::Window&) {
+    vt::SETPLANZONA(w, 20, 20);
+    d.advance(60000);
+  }, 1);
+  d.answer("WinMsg", 2);
+  ASSERT_TRUE(d.press(kWinTest, "twinPlan"));
+  EXPECT_FALSE(gui::findWindow("WinPlan"));
+  EXPECT_FALSE(w.has("lblPla"));
+  expectEndedOnceByTime(f, d, w);
+}
+
+TEST(TestingFaults, MinuteCountdownEndsTheRunAtZero) {
+  ProgramFolder f;
+  f.writeTest("T.vrd", sampleTest("Two minutes", {{1, 1, 1, "1", 'S', "A", "", ""}}, 2));
+  gui::TestDriver d;
+  vt::TestingWindow& w = openTester(f);
+  choose(d, "Smith", 1);
+  ASSERT_TRUE(d.press(kWinTest, "Start"));
+  EXPECT_EQ(d.read(kWinTest, "lblTT", "caption"), "002");
+  d.advance(60000);
+  EXPECT_EQ(d.read(kWinTest, "lblTT", "caption"), "001");
+  EXPECT_TRUE(w.s.LTEMA);
+  d.answer("WinMsg", [](gui::Window& box) {
+    EXPECT_EQ(box.control("lblMess")->get("caption"), S("Ваше время вышло !"_w));
+  }, 2);
+  d.advance(60000);
+  EXPECT_FALSE(w.s.LTEMA);
+  EXPECT_EQ(d.read(kWinTest, "lblTT", "caption"), "000");
+  EXPECT_EQ(f.rows("test1").at(0)["TEST_END"], "2");
+  EXPECT_EQ(f.rows("test1").at(0)["OT_N"], "1");
+  EXPECT_TRUE(f.rows("test2").empty());
+}
+
+TEST(TestingFaults, MediaWithFolderPartsAreNeitherExtractedNorPlayed) {
+  ProgramFolder f;
+  tf::WorkingTest t = sampleTest("Media", {{1, 1, 1, "1", 'S', "A", "../escape.wav", ""}});
+  f.writeTest("M.vrd", t);
+  // The same test with an entry whose name climbs out of the working folder.
+  const std::string path = f.tests() + "M.vrd";
+  const std::string testd = tf::STRFROMARH(path, "testd", false);
+  const std::string testc = tf::STRFROMARH(path, "testc", false);
+  const std::string comment = tf::FILEFROMARH(path);
+  auto item = [](std::string name, std::string data) { return "~" + text::padRight(name, 19) + data; };
+  // (the writer refuses such names: the entry is renamed in the file's bytes)
+  ASSERT_EQ(tf::CREATEARHFILE(path, {item("ab_escape.wav", "RIFF"), item("testd", testd), item("testc", testc)},
+                              false, comment),
+            "0");
+  {
+    std::fstream io(text::toUtf8(path), std::ios::in | std::ios::out | std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(io), {}};
+    std::size_t at = bytes.find("ab_escape.wav");
+    ASSERT_NE(at, std::string::npos);
+    io.seekp(static_cast<std::streamoff>(at));
+    io.write("../escape.wav", 13);
+  }
+  ASSERT_EQ(tf::LISTFILEARH(path), (std::vector<std::string>{"../escape.wav", "testd", "testc"}));
+  gui::TestDriver d;
+  vt::TestingWindow& w = openTester(f);
+  choose(d, "Smith", 1);
+  ASSERT_TRUE(d.press(kWinTest, "Start"));
+  ASSERT_TRUE(w.s.LTEMA);
+  EXPECT_FALSE(fs::exists(f.root / "escape.wav"));
+  openQuestion(d, 1);
+  EXPECT_TRUE(w.questionOpen);
+  EXPECT_FALSE(w.ctl("twinSound").enabled());
+}
+
+TEST(TestingFaults, NameAndTitleWithMarkupShowAsText) {
+  ProgramFolder f;
+  f.writeTest("H.vrd", sampleTest("<i>Title</i> & more", {{1, 1, 1, "1", 'S', "A", "", ""}}));
+  gui::TestDriver d;
+  vt::TestingWindow& w = openTester(f);
+  choose(d, "<b>Smith</b>", 1);
+  ASSERT_TRUE(d.press(kWinTest, "Start"));
+  d.answer("WinMsg", 1);  // stop the run: "Да"
+  ASSERT_TRUE(d.press(kWinTest, "Start"));
+  ASSERT_FALSE(w.s.LTEMA);
+  EXPECT_NE(w.resultPage.find("&lt;b&gt;Smith&lt;/b&gt;"), std::string::npos) << w.resultPage;
+  EXPECT_NE(w.resultPage.find("&lt;i&gt;Title&lt;/i&gt; &amp; more"), std::string::npos);
+  const std::string shown = vt::pageText(w);
+  EXPECT_NE(shown.find("<b>Smith</b>"), std::string::npos) << shown;
+  EXPECT_EQ(f.rows("test1").at(0)["TEST_END"], "1");
+}
+
+TEST(TestingFaults, LeavingIsRefusedDuringARunAndEmptiesTheWorkingFolderAfter) {
+  ProgramFolder f;
+  f.writeTest("A.vrd", sampleTest("A", {{1, 1, 1, "1", 'S', "A", "", ""}}));
+  gui::TestDriver d;
+  vt::TestingWindow& w = openTester(f);
+  choose(d, "Smith", 1);
+  ASSERT_TRUE(d.press(kWinTest, "Start"));
+  EXPECT_TRUE(fs::exists(f.root / "work" / "A.vrd"));
+  d.answer("WinMsg", [](gui::Window& box) {
+    EXPECT_EQ(box.control("lblMess")->get("caption"), S("Вы не закончили работу с тестом !"_w));
+  }, 2);
+  ASSERT_TRUE(d.key(kWinTest, 'X', gui::key::Alt));
+  EXPECT_TRUE(w.s.LTEMA);
+  EXPECT_TRUE(gui::findWindow(kWinTest));
+  d.answer("WinMsg", 1);
+  ASSERT_TRUE(d.press(kWinTest, "Start"));
+  d.answer("WinMsg", 2);  // "Тестирование завершено!"
+  ASSERT_TRUE(d.press(kWinTest, "btnCancel"));
+  EXPECT_FALSE(gui::findWindow(kWinTest));
+  EXPECT_FALSE(fs::exists(f.root / "work" / "A.vrd"));
+  EXPECT_EQ(vt::testingWindow(), nullptr);
+  EXPECT_TRUE(d.faults().empty());
+}
+
+TEST(TestingFaults, SectionChooserTakesTheMarkedSections) {
+  ProgramFolder f;
+  frame::Settings set = f.settings();
+  set.T_SECT = true;
+  f.settings(set);
+  tf::WorkingTest t = sampleTest("Sections", {{1, 1, 1, "1", 'S', "A", "", ""}, {2, 2, 1, "1", 'S', "B", "", ""},
+                                              {3, 3, 1, "1", 'S', "C", "", ""}});
+  t.comment.sections = {{1, "One", 1, 0, 5}, {2, "Two", 1, 0, 7}, {3, "Three", 1, 0, 11}};
+  f.writeTest("S.vrd", t);
+  gui::TestDriver d;
+  vt::TestingWindow& w = openTester(f);
+  ASSERT_TRUE(d.type(kWinTest, "cboFio", "Smith"));
+  d.answer("WinSect", [&](gui::Window&) {
+    for (int row : {1, 3}) {
+      ASSERT_TRUE(d.choose("WinSect", "Grid1", row));
+      ASSERT_TRUE(d.dblclick("WinSect", "Grid1"));
+    }
+  }, 1);
+  ASSERT_TRUE(d.choose(kWinTest, "cboTema", 1));
+  EXPECT_EQ(d.read(kWinTest, "lblTema", "caption"), S("Sections (Раздел: 1 3 )"_w));
+  EXPECT_EQ(w.s.TIMETEST, 16);
+  ASSERT_TRUE(d.press(kWinTest, "Start"));
+  EXPECT_EQ(w.s.KOLQUETEST, 2);
+  EXPECT_EQ(w.listRows.size(), 2u);
+}

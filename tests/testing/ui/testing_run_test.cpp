@@ -1,0 +1,179 @@
+// A whole run through the testing window, as a person takes it: choice of
+// group, name and test, the start, one answer of every kind, the end with
+// results rows, both protocols and the result page.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/gui/test_driver.h"
+#include "platform/text/cp1251.h"
+#include "platform/text/literal.h"
+#include "platform/text/strings.h"
+#include "testing/ui/fixture.h"
+
+using namespace velmora;
+using namespace velmora::text::literals;
+using velmora::testing::kWinTest;
+namespace vt = velmora::testing;
+namespace tf = velmora::testfiles;
+
+namespace {
+
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+}  // namespace
+
+TEST(TestingRun, EveryAnswerKindFromChoiceToResultPage) {
+  ProgramFolder f;
+  frame::Settings set = f.settings();
+  set.Q_AUTO = true;
+  set.P_ISET = set.P_SSET = true;
+  set.T_REP = 1;
+  f.settings(set);
+  f.roster({{"G001", S("Группа 1"_w)}}, {{"G001", S("Петров П."_w)}, {"G001", S("Иванов И."_w)}});
+  writePicture(f.root / "plan.png", 200, 150);
+  tf::WorkingTest t = sampleTest(S("Все виды ответов"_w),
+                                 {{1, 1, 1, "1", ' ', "0101", "", ""},
+                                  {2, 1, 2, "2", 'S', S("Москва==Moscow"_w), "", ""},
+                                  {3, 1, 3, "1", 'N', "10=20", "", ""},
+                                  {4, 1, 4, "1", 'D', "12.04.1961", "", ""},
+                                  {5, 1, 5, "1", 'R', "312", "", ""},
+                                  {6, 1, 6, "1", 'I', "2131", "", ""},
+                                  {7, 1, 7, "3", 'P', "50 40 30 20", "", "plan.png"},
+                                  {8, 1, 8, "1", 'V', S("2=Альфа,Бета,Гамма"_w), "", ""},
+                                  {9, 1, 9, "1", 'Z', "7,12=3,4*5,7", "", ""}},
+                                 0, S("PROC:90=Отлично:70=Хорошо:0=Плохо"_w));
+  t.media = {(f.root / "plan.png").string()};
+  t.content.questions[8].html = S("<p>Сложите Z1 и Z2</p>"_w);
+  f.writeTest("ALL.vrd", t);
+
+  gui::TestDriver d;
+  vt::TestingWindow& w = openTester(f);
+  EXPECT_EQ(w.s.AVIBTEMA, std::vector<std::string>{S("Все виды ответов"_w)});
+  EXPECT_EQ(d.read(kWinTest, "Start", "caption"), S("Старт тест"_w));
+  EXPECT_FALSE(w.ctl("OtR").enabled());
+
+  ASSERT_TRUE(d.choose(kWinTest, "cboGrup", 1));
+  EXPECT_EQ(w.s.AFIO, (std::vector<std::string>{S("Иванов И."_w), S("Петров П."_w)}));
+  ASSERT_TRUE(d.choose(kWinTest, "cboFio", 1));
+  ASSERT_TRUE(d.choose(kWinTest, "cboTema", 1));
+  EXPECT_EQ(d.read(kWinTest, "lblTema", "caption"), S("Все виды ответов (Раздел: 1 )"_w));
+  ASSERT_TRUE(d.press(kWinTest, "Start"));
+  ASSERT_TRUE(w.s.LTEMA) << (d.faults().empty() ? "" : d.faults().front());
+  EXPECT_EQ(d.read(kWinTest, "Start", "caption"), S("Стоп тест"_w));
+  EXPECT_FALSE(w.ctl("cboTema").enabled());
+  EXPECT_NE(vt::pageText(w).find("Description of the test"), std::string::npos) << vt::pageText(w) << "|" << w.st.PATHTMP;
+  ASSERT_EQ(f.rows("test1").size(), 1u);
+
+  // 1: choice, positions 2 and 4 ticked; labels beyond the key are hidden.
+  openQuestion(d, 1);
+  EXPECT_NE(vt::pageText(w).find("Q1"), std::string::npos);
+  EXPECT_TRUE(w.ctl("LOt4").visible());
+  EXPECT_FALSE(w.ctl("LOt5").visible());
+  ASSERT_TRUE(d.press(kWinTest, "LOt2"));
+  ASSERT_TRUE(d.press(kWinTest, "LOt4"));
+  EXPECT_EQ(w.s.ABUTOT, "010100000");
+  ASSERT_TRUE(d.press(kWinTest, "OtR"));
+  // 2 opened by itself: typed text, any letter case and blanks around.
+  EXPECT_EQ(d.read(kWinTest, "lblNQ", "caption"), S("Вопрос    2"_w));
+  EXPECT_FALSE(w.ctl("BOt1").visible());
+  ASSERT_TRUE(d.type(kWinTest, "txtDV", S("  москва "_w)));
+  EXPECT_EQ(d.read(kWinTest, "txtDV"), S("  москва "_w));
+  ASSERT_TRUE(d.press(kWinTest, "OtR"));
+  EXPECT_EQ(d.read(kWinTest, "lblNQ", "caption"), S("Вопрос    3"_w));
+  // 3: a number out of the range 10..20: wrong.
+  ASSERT_TRUE(d.type(kWinTest, "txtDV", "21"));
+  EXPECT_EQ(d.read(kWinTest, "txtDV"), "21");
+  ASSERT_TRUE(d.press(kWinTest, "OtR"));
+  // 4: a date.
+  ASSERT_TRUE(d.type(kWinTest, "txtDV", "12041961"));
+  EXPECT_EQ(d.read(kWinTest, "txtDV"), "12.04.1961");
+  ASSERT_TRUE(d.press(kWinTest, "OtR"));
+  // 5: order tiles, each clicked twice: 1->3, 2->1, 3->2.
+  ASSERT_TRUE(w.has("lblAn4"));
+  EXPECT_FALSE(w.ctl("lblAn4").enabled());
+  for (const char* tile : {"lblAn1", "lblAn2", "lblAn3"})
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(d.press(kWinTest, tile));
+  ASSERT_TRUE(d.press(kWinTest, "OtR"));
+  // 6: matching tiles, targets 2 1 3 1.
+  ASSERT_TRUE(d.press(kWinTest, "lblAn1"));
+  ASSERT_TRUE(d.press(kWinTest, "lblAn3"));
+  ASSERT_TRUE(d.press(kWinTest, "lblAn3"));
+  ASSERT_TRUE(d.press(kWinTest, "OtR"));
+  // 7: the marker placed in the zone on the plan picture.
+  EXPECT_EQ(d.read(kWinTest, "lblPla", "caption"), S("Установка маркера на плане"_w));
+  ASSERT_TRUE(w.ctl("twinPlan").enabled());
+  d.answer("WinPlan", [&](gui::Window& plan) {
+    EXPECT_TRUE(plan.control("lblZona"));
+    vt::SETPLANZONA(w, 60, 50);
+  }, 1);
+  ASSERT_TRUE(d.press(kWinTest, "twinPlan"));
+  EXPECT_EQ(d.read(kWinTest, "lblPla", "caption"), S("Маркер установлен!"_w));
+  ASSERT_TRUE(d.press(kWinTest, "OtR"));
+  // 8: the right item wherever the shuffle put it.
+  ASSERT_TRUE(d.choose(kWinTest, "cboSpis", S("Бета"_w)));
+  ASSERT_TRUE(d.press(kWinTest, "OtR"));
+  // 9: the sum of the drawn values.
+  const std::string shown = vt::pageText(w);
+  const bool first = w.s.RNDZ == 1;
+  EXPECT_NE(shown.find(first ? S("Сложите 3 и 4"_w) : S("Сложите 5 и 7"_w)), std::string::npos) << shown;
+  ASSERT_TRUE(d.type(kWinTest, "txtDV", first ? "7" : "12"));
+  d.answer("WinMsg", [](gui::Window& box) {
+    EXPECT_EQ(box.control("lblMess")->get("caption"), S("На все вопросы даны ответы"_w));
+  }, 2);
+  ASSERT_TRUE(d.press(kWinTest, "OtR"));
+  EXPECT_TRUE(d.faults().empty()) << d.faults().front();
+
+  // The end: result page, window idle again, results rows, protocols.
+  EXPECT_FALSE(w.s.LTEMA);
+  EXPECT_EQ(w.runsEnded, 1);
+  EXPECT_EQ(d.read(kWinTest, "Start", "caption"), S("Старт тест"_w));
+  EXPECT_TRUE(w.ctl("cboTema").enabled());
+  EXPECT_EQ(d.read(kWinTest, "cboFio", "text"), "");
+  const std::string result = vt::pageText(w);
+  EXPECT_NE(result.find(S("Иванов И."_w)), std::string::npos) << result;
+  EXPECT_NE(result.find(S("Хорошо"_w)), std::string::npos) << result;
+
+  auto runs = f.rows("test1");
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0]["FIO_"], S("Иванов И."_w));
+  EXPECT_EQ(runs[0]["ID_STD"], "P2");
+  EXPECT_EQ(runs[0]["ID_GR"], "G001");
+  EXPECT_EQ(runs[0]["TEST_FILE"], "ALL.VRD");
+  EXPECT_EQ(runs[0]["QUE_SEL"], "9");
+  EXPECT_EQ(runs[0]["TEST_END"], "3");
+  EXPECT_EQ(runs[0]["OT_T"], "8");
+  EXPECT_EQ(runs[0]["OT_F"], "1");
+  EXPECT_EQ(runs[0]["OT_N"], "0");
+  EXPECT_EQ(runs[0]["BALL_"], "11");
+  EXPECT_EQ(runs[0]["REZULT_"], S("Хорошо"_w));
+  auto answers = f.rows("test2");
+  ASSERT_EQ(answers.size(), 9u);
+  const std::vector<std::string> given = {"0101", S("МОСКВА"_w), "21", "12.04.1961", "312", "2131",
+                                          "PLAN: 60 50", S("Бета"_w), first ? "7" : "12"};
+  for (int i = 0; i < 9; ++i) {
+    EXPECT_EQ(answers[i]["ID_TST"], runs[0]["ID_TST"]);
+    EXPECT_EQ(answers[i]["NOM_THEME"], std::to_string(i + 1));
+    EXPECT_EQ(answers[i]["OT_FAKT"], given[i]) << i + 1;
+    EXPECT_EQ(answers[i]["OTVET_"], i == 2 ? "1" : "2") << i + 1;
+    EXPECT_EQ(answers[i]["TXT_QUE"].substr(0, 1), i == 8 ? S("С"_w) : "Q") << i + 1;
+  }
+  const std::string individual = readFile(f.root / "DOCUM" / "STD" / text::toUtf8(S("Иванов И._1.rtf"_w)));
+  EXPECT_NE(individual.find("2131"), std::string::npos) << "a row per question";
+  const std::string list = readFile(f.root / "DOCUM" / "TST" / "ALL_1.rtf");
+  EXPECT_NE(list.find("%%%"), std::string::npos);
+
+  // The same person may start this test once a day.
+  choose(d, S("Иванов И."_w), 1);
+  d.answer("WinMsg", [](gui::Window& box) {
+    EXPECT_EQ(box.control("lblMess")->get("caption"),
+              S("Вы выбрали все попытки на тест:"_w) + "\r\n" + S("Все виды ответов"_w));
+  }, 2);
+  ASSERT_TRUE(d.press(kWinTest, "Start"));
+  EXPECT_FALSE(w.s.LTEMA);
+  EXPECT_TRUE(d.faults().empty());
+}
