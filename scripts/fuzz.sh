@@ -17,7 +17,7 @@ for t in $targets; do cmake --build "$build" -j "$(nproc)" --target "$t"; done
 secs="${FUZZ_SECONDS:-15}"
 status=0
 for bin in "$build"/fuzz/*/fuzz_*; do
-  [ -x "$bin" ] || continue
+  [ -f "$bin" ] && [ -x "$bin" ] || continue
   name="$(basename "$bin")"
   corpus="$top/tests/data/fuzz/${name#fuzz_}"
   work="$(mktemp -d)"
