@@ -146,9 +146,17 @@ TEST(QuestionTable, RandomSelectionKeepsPickRowsWithDistinctOrder) {
 TEST(QuestionTable, SectionDeclaringMoreQuestionsThanItHasSetsNothingForTheGap) {
   Fixture f;
   f.s.ASECTIONSEL = {{1, "A", 5, 2, 5, true}};
+  // the draws are fixed: left to chance, the three drops take all three
+  // real rows in one run of about thirteen and leave no question at all.
+  // Order 4, 2, 5, 1, 3: positions 1 and 3 name no row. Drops 5, 2, 4: two
+  // name no row, one takes question 2.
+  ScriptedDraws d({pick(4, 5), pick(2, 4), pick(3, 3), pick(1, 2), pick(5, 5), pick(2, 4), pick(3, 3)});
   ASSERT_EQ(startRun(f.s, f.engine, f.tests, f.work, {2, 2}, {"", "", ""}), LoadStatus::Ok);
   EXPECT_LE(f.s.KOLQUETEST, 3);
   EXPECT_GE(f.s.KOLQUETEST, 1);
+  EXPECT_EQ(d.left(), 0u);
+  EXPECT_EQ(column(f.test(), "Q_NUM"), (std::vector<int>{1, 3}));
+  EXPECT_EQ(column(f.test(), "N_RND"), (std::vector<int>{4, 5}));
 }
 
 TEST(QuestionTable, MissingOrDamagedEntriesStopTheStart) {
