@@ -159,6 +159,18 @@ TEST(QuestionTable, SectionDeclaringMoreQuestionsThanItHasSetsNothingForTheGap) 
   EXPECT_EQ(column(f.test(), "N_RND"), (std::vector<int>{4, 5}));
 }
 
+TEST(QuestionTable, DrawsNameTheFirstVisibleRowOfAnOrdinal) {
+  // questions 1 and 2 both carry ordinal 1 of section 1
+  Fixture f("1|1|1|1 | |01| | |\r\n2|1|1|1 | |01| | |\r\n3|1|2|1 | |01| | |\r\n");
+  f.s.ASECTIONSEL = {{1, "A", 2, 1, 5, true}};
+  // order 2, 1; the selection drops ordinal 1: the first row of it goes,
+  // the second stays with no drawn position
+  ScriptedDraws d({pick(2, 2), pick(1, 2)});
+  ASSERT_EQ(startRun(f.s, f.engine, f.tests, f.work, {2, 1}, {"", "", ""}), LoadStatus::Ok);
+  EXPECT_EQ(column(f.test(), "Q_NUM"), (std::vector<int>{2, 3}));
+  EXPECT_EQ(column(f.test(), "N_RND"), (std::vector<int>{0, 1}));
+}
+
 TEST(QuestionTable, MissingOrDamagedEntriesStopTheStart) {
   Fixture f;
   f.s.ASECTIONSEL = {{1, "A", 3, 3, 5, true}};
