@@ -1,6 +1,3 @@
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +7,9 @@
 #include "platform/dbf/format.h"
 #include "platform/dbf/storage.h"
 #include "platform/dbf/table_impl.h"
+#include "platform/sys/atomic_writer.h"
+#include "platform/sys/files.h"
+#include "platform/sys/paths.h"
 #include "platform/text/cp1251.h"
 
 namespace velmora::dbf {
@@ -41,23 +41,9 @@ std::string defaultAlias(const std::string& file) {
 // The file's name on disk (UTF-8). A table is found without regard to the
 // case of its name, as on the stations' shared folders.
 std::string diskName(const std::string& file) {
-  std::string path = text::toUtf8(file);
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) return path;
-  auto slash = path.rfind('/');
-  std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-  std::string want = text::upper(file.substr(file.find_last_of('/') + 1));
-  DIR* d = ::opendir(dir.c_str());
-  if (!d) return path;
-  std::string found = path;
-  while (dirent* e = ::readdir(d)) {
-    if (text::upper(text::fromUtf8(e->d_name)) == want) {
-      found = (slash == std::string::npos ? "" : path.substr(0, slash + 1)) + e->d_name;
-      break;
-    }
-  }
-  ::closedir(d);
-  return found;
+  const std::string path = sys::diskName(file);
+  auto found = sys::disk::findNoCase(sys::folderOf(path), sys::baseNameOf(file));
+  return found ? *found : path;
 }
 
 }  // namespace
@@ -95,20 +81,9 @@ bool Engine::create(const std::string& file, const std::vector<FieldDef>& fields
     *memTable(text::upper(file), true) = bytes;
     return true;
   }
-  std::string path = text::toUtf8(withExtension(file));
-  auto slash = path.rfind('/');
-  std::string tmp = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "." +
-                    path.substr(slash == std::string::npos ? 0 : slash + 1) + ".new.XXXXXX";
-  int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
-  if (fd < 0) return fail("cannot create " + file + ": " + std::strerror(errno));
-  ::fchmod(fd, 0666 & ~[] { mode_t m = ::umask(0); ::umask(m); return m; }());
-  auto out = adoptFile(fd);
-  bool ok = out->write(0, bytes) && out->sync() && ::rename(tmp.c_str(), path.c_str()) == 0;
-  if (!ok) {
-    int err = errno;
-    ::unlink(tmp.c_str());
-    return fail("cannot create " + file + ": " + std::strerror(err));
-  }
+  sys::AtomicWriter out(sys::diskName(withExtension(file)));
+  if (!out.write(bytes) || !out.commit())
+    return fail("cannot create " + file + ": " + std::strerror(errno));
   return true;
 }
 

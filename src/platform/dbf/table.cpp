@@ -1,14 +1,15 @@
 #include "platform/dbf/table_impl.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <thread>
 
+#include "platform/sys/atomic_writer.h"
 #include "platform/text/cp1251.h"
 
 namespace velmora::dbf {
@@ -17,17 +18,15 @@ namespace {
 
 constexpr std::size_t kChunkBytes = 64 * 1024;
 
+// The work area of this process whose appended record has gathered field
+// writes not yet on disk (one at a time).
+std::atomic<TableImpl*> gPending{nullptr};
+
 bool sameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
     if (text::upperChar(a[i]) != text::upperChar(b[i])) return false;
   return true;
-}
-
-std::string folderOf(const std::string& path) {
-  auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 }  // namespace
@@ -47,6 +46,24 @@ int TableImpl::fieldIndex(std::string_view name) const {
   for (std::size_t i = 0; i < layout_.fields.size(); ++i)
     if (sameName(layout_.fields[i].name, name)) return static_cast<int>(i);
   return -1;
+}
+
+void TableImpl::settle() {
+  if (TableImpl* t = gPending.load(std::memory_order_acquire)) t->flushPending();
+}
+
+bool TableImpl::flushPending() {
+  if (pendingRec_ == 0) return true;
+  const uint32_t rec = pendingRec_;
+  pendingRec_ = 0;
+  TableImpl* self = this;
+  gPending.compare_exchange_strong(self, nullptr);
+  return storage_->write(offsetOf(rec), pending_);
+}
+
+void TableImpl::commit() {
+  flushPending();
+  storage_->sync();
 }
 
 // ---- records and positions -------------------------------------------------
@@ -82,6 +99,7 @@ char* TableImpl::chunkRecord(uint32_t recno) const {
 }
 
 const char* TableImpl::load(uint32_t recno, bool forward) const {
+  settle();
   if (char* p = chunkRecord(recno)) return p;
   uint32_t n = 1;
   if (forward) {
@@ -130,6 +148,7 @@ void TableImpl::placeEof() {
 // ---- moves -----------------------------------------------------------------
 
 void TableImpl::top() {
+  settle();
   if (auto p = seek(0, 1, {})) {
     placeAt(*p);
   } else {
@@ -140,6 +159,7 @@ void TableImpl::top() {
 }
 
 void TableImpl::bottom() {
+  settle();
   if (auto p = seek(int64_t{positions()} - 1, -1, {})) {
     placeAt(*p);
   } else {
@@ -150,6 +170,7 @@ void TableImpl::bottom() {
 }
 
 bool TableImpl::go(uint32_t recno) {
+  settle();
   bool ok = recno >= 1 && recno <= count();
   if (ok) {
     cur_ = recno;
@@ -163,6 +184,7 @@ bool TableImpl::go(uint32_t recno) {
 }
 
 void TableImpl::skip(int n) {
+  settle();
   for (; n > 0 && !eof_; --n) {
     bof_ = false;
     if (auto p = seek(int64_t{pos_} + 1, 1, {})) {
@@ -197,6 +219,8 @@ uint32_t TableImpl::visibleCount() {
 
 bool TableImpl::isDeleted() const {
   if (eof_) return false;
+  if (isPending()) return pending_[0] == format::kDeleted;
+  settle();
   char flag = format::kLive;
   if (const char* r = chunkRecord(cur_)) return r[0] == format::kDeleted;
   storage_->read(offsetOf(cur_), &flag, 1);
@@ -263,6 +287,8 @@ std::string TableImpl::getAt(int index) const {
   const std::size_t width = static_cast<std::size_t>(layout_.fields[index].width);
   const uint32_t at = 1 + layout_.offsets[index];
   if (eof_) return std::string(width, ' ');
+  if (isPending()) return pending_.substr(at, width);
+  settle();
   if (const char* r = chunkRecord(cur_)) return std::string(r + at, width);
   std::string v(width, ' ');
   if (!storage_->read(offsetOf(cur_) + at, v)) return std::string(width, ' ');
@@ -303,7 +329,8 @@ std::string TableImpl::formatFor(const FieldDef& f, std::string_view value) cons
 bool TableImpl::writeField(int index, const std::string& bytes) {
   if (readOnly_ || eof_ || index < 0) return false;
   const uint32_t at = 1 + layout_.offsets[index];
-  if (!storage_->write(offsetOf(cur_) + at, bytes)) return false;
+  if (isPending()) pending_.replace(at, bytes.size(), bytes);
+  else if (!storage_->write(offsetOf(cur_) + at, bytes)) return false;
   if (char* r = chunkRecord(cur_)) std::copy(bytes.begin(), bytes.end(), r + at);
   if (index == orderField_) placeInOrder(cur_, text::toNumber(bytes));
   return true;
@@ -335,7 +362,8 @@ bool TableImpl::setLogical(std::string_view field, bool value) {
 
 bool TableImpl::writeFlag(char flag) {
   if (readOnly_ || eof_) return false;
-  if (!storage_->write(offsetOf(cur_), &flag, 1)) return false;
+  if (isPending()) pending_[0] = flag;
+  else if (!storage_->write(offsetOf(cur_), &flag, 1)) return false;
   if (char* r = chunkRecord(cur_)) r[0] = flag;
   return true;
 }
@@ -344,6 +372,7 @@ bool TableImpl::writeFlag(char flag) {
 
 bool TableImpl::lockTable() {
   if (readOnly_) return false;
+  settle();
   if (!storage_->lock(kRecordBase, kRecordSpan, true)) return false;
   tableLocked_ = true;
   return true;
@@ -351,6 +380,7 @@ bool TableImpl::lockTable() {
 
 bool TableImpl::lockRecord(uint32_t recno) {
   if (readOnly_ || recno < 1 || recno > count()) return false;
+  settle();
   // under the whole-table lock the record's byte is held already
   if (!tableLocked_ && !storage_->lock(kRecordBase + recno, 1, true)) return false;
   lockedRecords_.insert(recno);
@@ -358,12 +388,14 @@ bool TableImpl::lockRecord(uint32_t recno) {
 }
 
 void TableImpl::unlock() {
+  settle();
   storage_->unlock(kRecordBase, kRecordSpan);
   tableLocked_ = false;
   lockedRecords_.clear();
 }
 
 void TableImpl::unlockTable() {
+  settle();
   if (!tableLocked_) return;
   // Free the gaps between the records still held, never their own bytes,
   // so no other station can slip in between.
@@ -399,10 +431,15 @@ bool TableImpl::takeHeaderLock() {
 }
 
 bool TableImpl::append() {
-  if (readOnly_ || !takeHeaderLock()) return false;
+  if (readOnly_) return false;
+  settle();
+  if (!takeHeaderLock()) return false;
   std::string head(8, '\0');
   bool ok = storage_->read(0, head);
-  const uint32_t n = ok ? format::usableCount(format::headerCount(head), storage_->size(), layout_) : 0;
+  uint32_t n = ok ? format::headerCount(head) : 0;
+  // The file's size is asked only when another station has appended since
+  // this work area did.
+  if (ok && n != countWritten_) n = format::usableCount(n, storage_->size(), layout_);
   const uint32_t rec = n + 1;
   ok = ok && (tableLocked_ || storage_->lock(kRecordBase + rec, 1, true));
   if (ok) {
@@ -415,6 +452,11 @@ bool TableImpl::append() {
          storage_->write(format::kCountAndDateOffset,
                          format::encodeCountAndDate(rec, text::today()));
     if (!ok) storage_->unlock(kRecordBase + rec, 1);
+    if (ok) {
+      countWritten_ = rec;
+      bytes.pop_back();
+      pending_ = std::move(bytes);
+    }
   }
   storage_->unlock(kHeaderByte, 1);
   if (!ok) return false;
@@ -424,6 +466,8 @@ bool TableImpl::append() {
   cur_ = rec;
   pos_ = positionOf(rec).value_or(0);
   eof_ = bof_ = false;
+  pendingRec_ = rec;
+  gPending.store(this, std::memory_order_release);
   return true;
 }
 
@@ -431,6 +475,7 @@ bool TableImpl::append() {
 
 bool TableImpl::pack() {
   if (!exclusive_ || readOnly_) return false;
+  settle();
   const uint32_t total = count();
   std::string records;
   uint32_t kept = 0;
@@ -451,28 +496,16 @@ bool TableImpl::pack() {
   } else {
     // Written beside the table and renamed over it: a crash leaves either
     // the old table or the new one. The new file is locked for exclusive
-    // use before it takes the table's name.
-    std::string dir = folderOf(diskPath_);
-    std::string base = diskPath_.substr(diskPath_.rfind('/') + 1);
-    std::string tmp = dir + "/." + base + ".pack.XXXXXX";
-    int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st {};
-    if (::stat(diskPath_.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
-    auto fresh = adoptFile(fd);
-    bool ok = fresh->write(0, bytes) && fresh->sync() && fresh->lock(kOpenByte, 1, true) &&
-              ::rename(tmp.c_str(), diskPath_.c_str()) == 0;
-    if (!ok) {
-      ::unlink(tmp.c_str());
-      return false;
-    }
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-      ::fsync(dfd);
-      ::close(dfd);
-    }
+    // use, through a second descriptor of the same open file that stays
+    // with this work area, before it takes the table's name.
+    sys::AtomicWriter out(diskPath_);
+    const int dup = out.fd() >= 0 ? ::fcntl(out.fd(), F_DUPFD_CLOEXEC, 0) : -1;
+    if (dup < 0) return false;
+    auto fresh = adoptFile(dup);
+    if (!out.write(bytes) || !fresh->lock(kOpenByte, 1, true) || !out.commit()) return false;
     storage_ = std::move(fresh);
   }
+  countWritten_ = kept;
   tableLocked_ = false;
   lockedRecords_.clear();
   if (orderField_ >= 0) buildOrder(orderField_);

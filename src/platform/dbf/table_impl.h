@@ -19,6 +19,7 @@ class TableImpl final : public Table {
   // rewrites it.
   TableImpl(std::string alias, std::string path, std::string diskPath, format::Layout layout,
             std::unique_ptr<Storage> storage, bool exclusive, bool readOnly);
+  ~TableImpl() override { flushPending(); }
 
   const std::string& alias() const override { return alias_; }
   const std::string& path() const override { return path_; }
@@ -38,7 +39,7 @@ class TableImpl final : public Table {
   bool recall() override { return writeFlag(format::kLive); }
   bool isDeleted() const override;
   bool pack() override;
-  void commit() override { storage_->sync(); }
+  void commit() override;
 
   void top() override;
   void bottom() override;
@@ -101,6 +102,14 @@ class TableImpl final : public Table {
   bool takeHeaderLock();
   void buildOrder(int field);
   void placeInOrder(uint32_t recno, double key);
+  // Field writes to the record this work area has just appended (and holds
+  // locked) are gathered in `pending_` and written at once at the next move,
+  // commit, unlock or append, or when any work area of this process reads a
+  // table: no station may take the record as complete before it is
+  // unlocked, and every read here sees the values.
+  bool isPending() const { return pendingRec_ != 0 && !eof_ && cur_ == pendingRec_; }
+  bool flushPending();
+  static void settle();  // writes out the gathered record of any work area
 
   std::string alias_, path_, diskPath_;
   format::Layout layout_;
@@ -117,6 +126,12 @@ class TableImpl final : public Table {
 
   int orderField_ = -1;
   std::vector<std::pair<double, uint32_t>> order_;  // (key, recno), ascending
+
+  uint32_t pendingRec_ = 0;
+  std::string pending_;  // the whole record, delete flag first
+  // The record count this work area last wrote: when the header still
+  // holds it, the records it counts are known to be on disk.
+  uint32_t countWritten_ = 0;
 
   mutable std::string chunk_;
   mutable uint32_t chunkFirst_ = 0, chunkCount_ = 0;

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QLabel>
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <QWindow>
@@ -531,19 +532,25 @@ void Window::animateShow(int ms) {
 void Window::closeFading(int result, int ms) {
   QPointer<WindowWidget> w = d_->widget;
   d_->result = result;
-  if (detail::driverActive() || ms <= 0 || !w) {
+  if (detail::driverActive() || ms <= 0 || !w || !w->isVisible()) {
     releaseRecord(d_, true);
     return;
   }
-  w->setEnabled(false);  // the record goes now; the widget only fades
-  releaseRecord(d_, false);
-  auto* anim = new QPropertyAnimation(w, "windowOpacity", w);
+  // The window and its controls go at once; what fades is a picture of it,
+  // so nothing painted during the fade reaches a released control.
+  auto* ghost = new QLabel(nullptr, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint);
+  ghost->setAttribute(Qt::WA_DeleteOnClose);
+  ghost->setAttribute(Qt::WA_TransparentForMouseEvents);
+  ghost->setPixmap(w->grab());
+  ghost->setGeometry(w->geometry());
+  ghost->setWindowOpacity(w->windowOpacity());
+  ghost->show();
+  releaseRecord(d_, true);
+  auto* anim = new QPropertyAnimation(ghost, "windowOpacity", ghost);
   anim->setDuration(ms);
-  anim->setStartValue(w->windowOpacity());
+  anim->setStartValue(ghost->windowOpacity());
   anim->setEndValue(0.0);
-  QObject::connect(anim, &QPropertyAnimation::finished, w, [w] {
-    if (w) w->deleteLater();
-  });
+  QObject::connect(anim, &QPropertyAnimation::finished, ghost, [ghost] { ghost->close(); });
   anim->start(QAbstractAnimation::DeleteWhenStopped);
 }
 

@@ -7,42 +7,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/sys/atomic_writer.h"
 #include "platform/sys/paths.h"
 #include "platform/text/cp1251.h"
 
 namespace velmora::sys {
-namespace {
 
-bool writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
-
-void syncFolder(const std::string& diskFolder) {
-  int fd = ::open(diskFolder.empty() ? "." : diskFolder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
-}
-
-mode_t defaultMode() {
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
-}  // namespace
+namespace disk {
 
 std::optional<std::string> readWholeFile(const std::string& path) {
-  int fd = ::open(diskName(path).c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   std::string out;
   char buf[65536];
@@ -61,22 +35,25 @@ std::optional<std::string> readWholeFile(const std::string& path) {
 }
 
 bool writeWholeFile(const std::string& path, std::string_view bytes) {
-  const std::string target = diskName(path);
-  const std::string folder = folderOf(target);
-  std::string tmp = folder + "." + baseNameOf(target) + ".~XXXXXX";
-  int fd = ::mkstemp(tmp.data());
+  AtomicWriter out(path);
+  return out.write(bytes) && out.commit();
+}
+
+bool claimNewFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return false;
-  struct stat st{};
-  mode_t mode = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : defaultMode();
-  bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (ok) ok = ::rename(tmp.c_str(), target.c_str()) == 0;
-  if (!ok) {
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  syncFolder(folder);
+  ::close(fd);
   return true;
+}
+
+}  // namespace disk
+
+std::optional<std::string> readWholeFile(const std::string& path) {
+  return disk::readWholeFile(diskName(path));
+}
+
+bool writeWholeFile(const std::string& path, std::string_view bytes) {
+  return disk::writeWholeFile(diskName(path), bytes);
 }
 
 bool fileExists(const std::string& path) {
@@ -96,14 +73,15 @@ bool makeFolder(const std::string& path) {
 
 namespace {
 
+// Calls f with the name on disk of each entry of a folder named as on disk.
 template <class F>
 void forEachEntry(const std::string& folder, F&& f) {
-  DIR* d = ::opendir(diskName(folder.empty() ? "." : folder).c_str());
+  DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
   if (!d) return;
   while (dirent* e = ::readdir(d)) {
     std::string n = e->d_name;
     if (n == "." || n == "..") continue;
-    f(programName(n));
+    f(n);
   }
   ::closedir(d);
 }
@@ -131,17 +109,38 @@ bool matchFrom(std::string_view n, std::string_view p) {
 
 }  // namespace
 
+namespace disk {
+
 std::optional<std::string> findNoCase(const std::string& folder, std::string_view name) {
-  if (fileExists(joinPath(folder, name)) || folderExists(joinPath(folder, name)))
-    return joinPath(folder, name);
+  struct stat st {};
+  const std::string exact = joinPath(folder, diskName(name));
+  if (::stat(exact.c_str(), &st) == 0) return exact;
   const std::string want = text::upper(name);
   std::vector<std::string> hits;
   forEachEntry(folder, [&](const std::string& n) {
-    if (text::upper(n) == want) hits.push_back(n);
+    if (text::upper(programName(n)) == want) hits.push_back(n);
   });
   if (hits.empty()) return std::nullopt;
   std::sort(hits.begin(), hits.end());
   return joinPath(folder, hits.front());
+}
+
+}  // namespace disk
+
+std::optional<std::string> findNoCase(const std::string& folder, std::string_view name) {
+  auto found = disk::findNoCase(diskName(folder), name);
+  if (!found) return std::nullopt;
+  return joinPath(folder, programName(baseNameOf(*found)));
+}
+
+bool isPlainName(std::string_view name) {
+  if (name.empty() || name.find("..") != std::string_view::npos) return false;
+  if (name.find_first_not_of('.') == std::string_view::npos) return false;
+  for (char c : name) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F || c == '/' || c == '\\' || c == ':') return false;
+  }
+  return true;
 }
 
 bool matchesPattern(std::string_view name, std::string_view pattern) {
@@ -150,7 +149,8 @@ bool matchesPattern(std::string_view name, std::string_view pattern) {
 
 std::vector<std::string> listFiles(const std::string& folder, std::string_view pattern) {
   std::vector<std::string> out;
-  forEachEntry(folder, [&](const std::string& n) {
+  forEachEntry(diskName(folder), [&](const std::string& disk) {
+    std::string n = programName(disk);
     if (matchesPattern(n, pattern) && fileExists(joinPath(folder, n))) out.push_back(n);
   });
   std::sort(out.begin(), out.end());

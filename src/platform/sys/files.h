@@ -11,10 +11,9 @@ namespace velmora::sys {
 
 std::optional<std::string> readWholeFile(const std::string& path);
 
-// Writes the bytes to a temporary file in the target's folder, flushes it to
-// the disk and renames it over the target, so readers see the old file or the
-// new one and never a part. The temporary name begins with "." and ends with a
-// random suffix, so it matches no "*.ext" list of other stations. An existing
+// Writes the bytes through an AtomicWriter (atomic_writer.h) and flushes
+// them: readers see the old file or the new one and never a part, and the
+// temporary name matches no "*.ext" list of other stations. An existing
 // target keeps its permission bits. On failure the target is untouched and
 // the temporary file removed.
 bool writeWholeFile(const std::string& path, std::string_view bytes);
@@ -38,5 +37,26 @@ std::vector<std::string> listFiles(const std::string& folder, std::string_view p
 bool copyFile(const std::string& from, const std::string& to, bool overwrite = true);
 bool renameFile(const std::string& from, const std::string& to);
 bool eraseFile(const std::string& path);
+
+// A name that stays inside the folder it is joined to: not empty, not made
+// of dots alone, without "..", folder steps, drive colons or control
+// characters.
+bool isPlainName(std::string_view name);
+
+// The same rules for callers that hold a name as the disk spells it (UTF-8,
+// e.g. a std::filesystem::path); names looked up are still program texts.
+namespace disk {
+
+std::optional<std::string> readWholeFile(const std::string& path);
+bool writeWholeFile(const std::string& path, std::string_view bytes);  // as sys::writeWholeFile
+// The entry of `folder` whose name equals `name` (windows-1251) without
+// regard to case, an exact match first: folder joined with the entry's
+// name on disk, or none.
+std::optional<std::string> findNoCase(const std::string& folder, std::string_view name);
+// Creates `path` empty when no entry of that name exists; false when one
+// does (or it can't be made): claims a numbered name among stations.
+bool claimNewFile(const std::string& path);
+
+}  // namespace disk
 
 }  // namespace velmora::sys

@@ -1,12 +1,12 @@
-// File services of the protocol writers: whole-file reads, replacement by a
-// temporary file and rename, names found without regard to case, the
-// read-only attribute, and a lock that serialises stations updating one
-// shared document.
+// File services of the protocol writers, on std::filesystem paths. Each
+// forwards to the program's one rule for it in platform/sys.
 #pragma once
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/sys/file_lock.h"
 
 namespace velmora::results {
 
@@ -31,19 +31,7 @@ void setReadOnly(const fs::path& file, bool readOnly);
 fs::path findNoCase(const fs::path& folder, std::string_view name);
 bool existsNoCase(const fs::path& folder, std::string_view name);
 
-// A byte-range lock on a lock file, held while the object lives. Tries
-// `attempts` times `pauseMs` apart.
-class FileLock {
- public:
-  FileLock(const fs::path& lockFile, int attempts = 500, int pauseMs = 20);
-  ~FileLock();
-  FileLock(const FileLock&) = delete;
-  FileLock& operator=(const FileLock&) = delete;
-  bool held() const { return held_; }
-
- private:
-  int fd_ = -1;
-  bool held_ = false;
-};
+// A byte-range lock on a lock file, held while the object lives.
+using FileLock = sys::FileLock;
 
 }  // namespace velmora::results

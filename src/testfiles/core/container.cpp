@@ -9,7 +9,8 @@
 #include "platform/bz/bz.h"
 #include "platform/text/cp1251.h"
 #include "platform/text/strings.h"
-#include "testfiles/core/atomic_file.h"
+#include "platform/sys/atomic_writer.h"
+#include "platform/sys/files.h"
 
 namespace velmora::testfiles {
 
@@ -132,14 +133,8 @@ std::string joinFolder(const std::string& folder, const std::string& name) {
 }  // namespace
 
 bool isPlainEntryName(std::string_view name) {
-  if (name.empty() || name.find("..") != std::string_view::npos) return false;
-  if (name.find_first_not_of('.') == std::string_view::npos) return false;
-  for (char c : name) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7F) return false;
-    if (c == '/' || c == '\\' || c == ':' || c == '#' || c == '^') return false;
-  }
-  return true;
+  // "#" and "^" separate the entries of the directory.
+  return sys::isPlainName(name) && name.find_first_of("#^") == std::string_view::npos;
 }
 
 std::string CREATEARHFILE(const std::string& target, const std::vector<std::string>& items,
@@ -154,7 +149,7 @@ std::string CREATEARHFILE(const std::string& target, const std::vector<std::stri
   }
   if (directory.size() > kMaxDirectory) return std::string(kArhFileError);
 
-  AtomicFile out(diskPath(target));
+  sys::AtomicWriter out(diskPath(target));
   out.write(text::padLeft(std::to_string(directory.size()), kLengthField));
   out.write(directory);
   out.write(note);
@@ -221,7 +216,7 @@ std::string FILEFROMARH(const std::string& path, const std::vector<std::string>&
     const ArhItem& item = (*c.items)[i];
     // Only plain names are written, so nothing lands outside the folder.
     if (!isPlainEntryName(item.name)) return std::string(kArhBadName);
-    AtomicFile out(diskPath(joinFolder(folder, item.name)));
+    sys::AtomicWriter out(diskPath(joinFolder(folder, item.name)));
     if (decompress) {
       std::string data;
       std::string status = readItem(c.file.fd, item, decompress, data);

@@ -3,12 +3,10 @@
 #include <sys/stat.h>
 
 #include <ctime>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
+#include "platform/sys/files.h"
 #include "platform/text/cp1251.h"
-#include "testfiles/core/atomic_file.h"
 #include "testfiles/core/container.h"
 
 namespace velmora::testfiles {
@@ -19,17 +17,10 @@ fs::path diskPath(std::string_view cp1251) { return fs::path(text::toUtf8(cp1251
 
 std::string textPath(const fs::path& p) { return text::fromUtf8(p.string()); }
 
-std::optional<std::string> readWholeFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
-}
+std::optional<std::string> readWholeFile(const fs::path& p) { return sys::disk::readWholeFile(p); }
 
 bool writeFileReplacing(const fs::path& target, std::string_view bytes) {
-  AtomicFile file(target.string());
-  return file.write(bytes) && file.commit();
+  return sys::disk::writeWholeFile(target, bytes);
 }
 
 text::Date fileDate(const fs::path& p) {
@@ -47,14 +38,9 @@ bool isPlainFileName(std::string_view name) {
 
 std::optional<fs::path> findInFolder(const fs::path& folder, std::string_view name) {
   std::error_code ec;
-  fs::path exact = folder / diskPath(name);
-  if (fs::is_regular_file(exact, ec)) return exact;
-  std::string wanted = text::upper(name);
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    if (text::upper(textPath(it->path().filename())) != wanted) continue;
-    if (fs::is_regular_file(it->path(), ec)) return it->path();
-  }
-  return std::nullopt;
+  std::optional<std::string> found = sys::disk::findNoCase(folder, name);
+  if (!found || !fs::is_regular_file(*found, ec)) return std::nullopt;
+  return fs::path(*found);
 }
 
 }  // namespace velmora::testfiles

@@ -5,12 +5,10 @@
 #include "platform/sys/files.h"
 #include "platform/text/cp1251.h"
 #include "platform/text/strings.h"
-#include "testfiles/core/atomic_file.h"
 #include "testfiles/core/container.h"
 #include "testing/core/question_table.h"
 
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 namespace velmora::testing {
 
@@ -26,20 +24,6 @@ std::string baseName(const std::string& path) {
   return p == std::string::npos ? path : path.substr(p + 1);
 }
 
-bool readWhole(const std::string& program, std::string& out) {
-  std::ifstream in(text::toUtf8(program), std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return !in.bad();
-}
-
-bool writeWhole(const std::string& program, std::string_view bytes) {
-  testfiles::AtomicFile f(text::toUtf8(program));
-  return f.write(bytes) && f.commit();
-}
-
 LoadStatus readEntry(const std::string& copy, std::string_view name, std::string_view first,
                      std::string_view second, std::string& out) {
   bool ok = false;
@@ -53,10 +37,10 @@ LoadStatus readEntry(const std::string& copy, std::string_view name, std::string
 }  // namespace
 
 std::string copyToWorkFolder(const std::string& testFile, const std::string& workFolder) {
-  std::string bytes;
-  if (!readWhole(testFile, bytes)) return "";
+  std::optional<std::string> bytes = sys::readWholeFile(testFile);
+  if (!bytes) return "";
   std::string copy = joinPath(workFolder, baseName(testFile));
-  return writeWhole(copy, bytes) ? copy : "";
+  return sys::writeWholeFile(copy, *bytes) ? copy : "";
 }
 
 LoadStatus unpackTest(const std::string& copy, const std::string& workFolder, UnpackedTest& out) {
@@ -103,7 +87,7 @@ LoadStatus startRun(TestingSession& s, dbf::Engine& engine, const std::string& t
   s.KOLQUETEST = numberQuestions(*table, settings.qMix);
   s.NTMR1 = 0;
   s.ARCZONA = PlanMarker{};
-  if (!writeWhole(joinPath(workFolder, "sh.html"), s.CZAGHTML + description + blocks.end)) {
+  if (!sys::writeWholeFile(joinPath(workFolder, "sh.html"), s.CZAGHTML + description + blocks.end)) {
     engine.drop(kQuestionTableFile);
     return LoadStatus::CopyFailed;
   }

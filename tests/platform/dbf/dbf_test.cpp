@@ -464,3 +464,35 @@ TEST(DbfLocks, AppendKeepsOnlyTheNewRecordLocked) {
   });
   EXPECT_EQ(other.join(), 0);
 }
+
+TEST(Dbf, ValuesOfAnAppendedRecordAreSeenBeforeItIsUnlocked) {
+  TempFolder dir;
+  std::string file = dir.file("rows");
+  Engine e;
+  ASSERT_TRUE(e.create(file, {{"K", 'N', 5}, {"T", 'C', 4}}));
+  Table* mine = e.open(file, "MINE");
+  Table* other = e.open(file, "OTHER");
+  ASSERT_TRUE(mine && other);
+  ASSERT_TRUE(mine->append());
+  ASSERT_TRUE(mine->setNumber("K", 7));
+  ASSERT_TRUE(mine->set("T", "ab"));
+  mine->deleteCurrent();
+  EXPECT_EQ(mine->getTrim("T"), "ab");  // this work area reads its own values
+  EXPECT_TRUE(mine->isDeleted());
+  mine->recall();
+  // another work area of this process reads them from the file
+  EXPECT_EQ(other->recordCount(), 1u);
+  ASSERT_TRUE(other->go(1));
+  EXPECT_EQ(other->getNumber("K"), 7);
+  EXPECT_FALSE(other->isDeleted());
+  EXPECT_FALSE(other->lockRecord(1)) << "the appended record stays locked";
+  // a write after the other work area's read reaches the file as well
+  ASSERT_TRUE(mine->setNumber("K", 8));
+  ASSERT_TRUE(mine->append());
+  ASSERT_TRUE(mine->set("T", "cd"));
+  e.close("MINE");  // closing writes what was gathered
+  ASSERT_TRUE(other->go(2));
+  EXPECT_EQ(other->getTrim("T"), "cd");
+  ASSERT_TRUE(other->go(1));
+  EXPECT_EQ(other->getNumber("K"), 8);
+}

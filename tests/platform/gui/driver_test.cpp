@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QWidget>
 
 #include "platform/gui/sound.h"
@@ -253,6 +256,29 @@ TEST(Driver, FadingCloseGivesItsResultAtOnce) {
   d.answer("WinMsg", [&](Window&) { d.press("WinMsg", "But1"); });
   EXPECT_EQ(w.run(), 1);
   EXPECT_FALSE(isWindowDefined("WinMsg"));
+}
+
+// Outside the driver the fade really runs: the window and its controls are
+// gone when run() returns, and painting during the fade touches none of them
+// (an owner-drawn button painted after its window was released crashed).
+TEST(Window, FadingCloseLeavesNothingOfTheWindowToPaint) {
+  Window& w = defineWindow({.name = "WinFade", .kind = WindowKind::Modal, .width = 200, .height = 80,
+                            .closeResult = 2});
+  w.add({.name = "But1", .kind = Kind::OwnerButton, .x = 40, .y = 30, .width = 120, .height = 20,
+         .caption = "Ok"});
+  QTimer::singleShot(50, [] { findWindow("WinFade")->closeFading(1, 200); });
+  EXPECT_EQ(w.run(), 1);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  for (QWidget* top : QApplication::topLevelWidgets())
+    EXPECT_NE(top->objectName(), QString("WinFade")) << "the window widget outlives its record";
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < 300) {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->isVisible()) top->repaint();
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  EXPECT_FALSE(isWindowDefined("WinFade"));
 }
 
 TEST(Sound, MissingFileIsNotPlayed) {

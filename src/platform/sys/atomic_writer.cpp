@@ -1,0 +1,150 @@
+#include "platform/sys/atomic_writer.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
+
+#include "platform/sys/paths.h"
+
+namespace velmora::sys {
+
+namespace {
+
+mode_t defaultMode() {
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+void syncFolder(const std::string& folder) {
+  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
+}  // namespace
+
+AtomicWriter::AtomicWriter(std::string target) : target_(std::move(target)) {
+  std::string pattern = folderOf(target_);
+  pattern.append(".").append(baseNameOf(target_)).append(".~XXXXXX");
+  fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd_ < 0) return;
+  temp_ = std::move(pattern);
+  struct stat st {};
+  mode_t mode = defaultMode();
+  if (::stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) mode = st.st_mode & 07777;
+  if (::fchmod(fd_, mode) != 0) failed_ = true;
+}
+
+AtomicWriter::~AtomicWriter() {
+  if (fd_ >= 0) ::close(fd_);
+  if (!committed_ && !temp_.empty()) ::unlink(temp_.c_str());
+}
+
+bool AtomicWriter::write(std::string_view bytes) {
+  if (!ok()) return false;
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      failed_ = true;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+bool AtomicWriter::writeAt(std::uint64_t offset, std::string_view bytes) {
+  if (!ok()) return false;
+  while (!bytes.empty()) {
+    ssize_t n = ::pwrite(fd_, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      failed_ = true;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+    offset += static_cast<std::uint64_t>(n);
+  }
+  return true;
+}
+
+bool AtomicWriter::copyFrom(const std::string& source, std::uint64_t size) {
+  if (!ok()) return false;
+  int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) {
+    failed_ = true;
+    return false;
+  }
+  copyFrom(in, 0, size);
+  ::close(in);
+  return ok();
+}
+
+bool AtomicWriter::copyFrom(int sourceFd, std::uint64_t offset, std::uint64_t size) {
+  if (!ok()) return false;
+  // The kernel copies between the files without passing the bytes through
+  // this process where it can; otherwise plain reads and writes do.
+  bool kernelCopy = true;
+  std::vector<char> buf;
+  while (size > 0) {
+    if (kernelCopy) {
+      off_t from = static_cast<off_t>(offset);
+      const std::uint64_t most = std::uint64_t{1} << 30;
+      ssize_t n = ::copy_file_range(sourceFd, &from, fd_, nullptr,
+                                    static_cast<std::size_t>(size < most ? size : most), 0);
+      if (n < 0 && errno == EINTR) continue;
+      if (n > 0) {
+        offset += static_cast<std::uint64_t>(n);
+        size -= static_cast<std::uint64_t>(n);
+        continue;
+      }
+      if (n == 0 || (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP)) {
+        failed_ = true;  // the source ends early, or a real error
+        return false;
+      }
+      kernelCopy = false;
+      buf.resize(std::size_t{1} << 20);
+    }
+    std::size_t want = size < buf.size() ? static_cast<std::size_t>(size) : buf.size();
+    ssize_t n = ::pread(sourceFd, buf.data(), want, static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      failed_ = true;
+      return false;
+    }
+    if (!write(std::string_view(buf.data(), static_cast<std::size_t>(n)))) return false;
+    offset += static_cast<std::uint64_t>(n);
+    size -= static_cast<std::uint64_t>(n);
+  }
+  return true;
+}
+
+bool AtomicWriter::commit(bool flush) {
+  if (!ok() || committed_) return false;
+  if (flush && ::fsync(fd_) != 0) {
+    failed_ = true;
+    return false;
+  }
+  int rc = ::close(fd_);
+  fd_ = -1;
+  if (rc != 0) {
+    failed_ = true;
+    return false;
+  }
+  if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+    failed_ = true;
+    return false;
+  }
+  committed_ = true;
+  if (flush) syncFolder(folderOf(target_));
+  return true;
+}
+
+}  // namespace velmora::sys

@@ -1,0 +1,51 @@
+// A whole file written beside its target under a temporary name and renamed
+// over the target when complete: a failed write leaves the old file whole,
+// and readers at other stations see the old file or the new one, never a
+// part. Every whole-file writer of the program goes through this one class.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace velmora::sys {
+
+class AtomicWriter {
+ public:
+  // `target` is the name as the disk spells it (UTF-8; sys::diskName turns a
+  // program text into one). The temporary file is made at once in the
+  // target's folder, named "." + the target's name + ".~" + six random
+  // characters, so it matches no "*.ext" list of other stations. A replaced
+  // file keeps its permission bits; a new one gets those the user's mask
+  // allows, as a file made the ordinary way would.
+  explicit AtomicWriter(std::string target);
+  ~AtomicWriter();  // removes the temporary file unless committed
+  AtomicWriter(const AtomicWriter&) = delete;
+  AtomicWriter& operator=(const AtomicWriter&) = delete;
+
+  bool ok() const { return fd_ >= 0 && !failed_; }
+  bool write(std::string_view bytes);
+  // Writes at an offset of the new file (a header filled in afterwards).
+  bool writeAt(std::uint64_t offset, std::string_view bytes);
+  // Copies exactly `size` bytes of the file at `source` (disk name), or of
+  // an open file from `offset` on; a file that is shorter fails the write.
+  // The kernel copies between the files where it can.
+  bool copyFrom(const std::string& source, std::uint64_t size);
+  bool copyFrom(int sourceFd, std::uint64_t offset, std::uint64_t size);
+
+  // The new file's descriptor until the commit (to lock a duplicate of it
+  // before the file takes the target's name), else -1.
+  int fd() const { return fd_; }
+
+  // Closes the new file and renames it over the target, after flushing the
+  // data and the folder entry to the disk when `flush` (a file others rely
+  // on); false leaves the target as it was.
+  bool commit(bool flush = true);
+
+ private:
+  std::string target_, temp_;
+  int fd_ = -1;
+  bool failed_ = false;
+  bool committed_ = false;
+};
+
+}  // namespace velmora::sys

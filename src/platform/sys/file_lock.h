@@ -1,0 +1,25 @@
+// A write lock on the first byte of a lock file, held while the object
+// lives: stations updating one shared document take turns through it. The
+// lock belongs to this open of the file, so it is never shared by accident
+// with another object of the same process.
+#pragma once
+#include <string>
+
+namespace velmora::sys {
+
+class FileLock {
+ public:
+  // `lockFile` is a disk name (UTF-8); the file is made when missing. Tries
+  // `attempts` times `pauseMs` apart.
+  explicit FileLock(const std::string& lockFile, int attempts = 500, int pauseMs = 20);
+  ~FileLock();  // closing the descriptor frees the lock
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+  bool held() const { return held_; }
+
+ private:
+  int fd_ = -1;
+  bool held_ = false;
+};
+
+}  // namespace velmora::sys
