@@ -1,5 +1,8 @@
 #include "testing/core/question_table.h"
 
+#include <map>
+#include <utility>
+
 #include "platform/text/strings.h"
 #include "testing/core/draws.h"
 
@@ -45,42 +48,69 @@ bool fillQuestionTable(dbf::Table& test, const std::vector<QuestionLine>& lines)
   return true;
 }
 
+namespace {
+// A number field of the current row read by its position, as getNumber
+// reads it by name.
+int numberAt(const dbf::Table& t, int field) { return static_cast<int>(text::toNumber(t.getAt(field))); }
+
+// The visible rows by section and ordinal, each list in the order a search
+// from the top meets them, so its head is the row a draw names. Built in one
+// pass instead of a search per draw; a row the selection deletes leaves its
+// list, and the next row of that ordinal becomes the one a later draw finds.
+class QuestionRows {
+ public:
+  explicit QuestionRows(dbf::Table& test) {
+    const int sect = test.fieldIndex("Q_SECT"), ordinal = test.fieldIndex("Q_NUMSECT");
+    for (test.top(); !test.eof(); test.skip())
+      rows_[{numberAt(test, sect), numberAt(test, ordinal)}].push_back(test.recno());
+  }
+  // Makes the first visible row of the ordinal current; false when there is none.
+  bool go(dbf::Table& test, int section, int ordinal) const {
+    auto it = rows_.find({section, ordinal});
+    return it != rows_.end() && !it->second.empty() && test.go(it->second.front());
+  }
+  // Marks that row deleted.
+  void drop(dbf::Table& test, int section, int ordinal) {
+    if (!go(test, section, ordinal)) return;
+    test.deleteCurrent();
+    auto& list = rows_[{section, ordinal}];
+    list.erase(list.begin());
+  }
+
+ private:
+  std::map<std::pair<int, int>, std::vector<uint32_t>> rows_;
+};
+}  // namespace
+
 void filterSections(dbf::Table& test, const std::vector<SectionRow>& chosen) {
+  const int sect = test.fieldIndex("Q_SECT");
   test.evaluate([](dbf::Table& t) { t.deleteCurrent(); },
                 [&](const dbf::Table& t) {
-                  int sect = static_cast<int>(t.getNumber("Q_SECT"));
+                  int n = numberAt(t, sect);
                   for (const auto& s : chosen)
-                    if (s.number == sect) return false;
+                    if (s.number == n) return false;
                   return true;
                 });
 }
 
-namespace {
-bool locateQuestion(dbf::Table& test, int section, int ordinal) {
-  return test.locate([&](const dbf::Table& t) {
-    return static_cast<int>(t.getNumber("Q_NUMSECT")) == ordinal &&
-           static_cast<int>(t.getNumber("Q_SECT")) == section;
-  });
-}
-}  // namespace
-
 void drawOrderAndSelection(dbf::Table& test, const std::vector<SectionRow>& chosen, int qSel) {
+  QuestionRows rows(test);
   for (const auto& s : chosen) {
     auto order = drawPermutation(s.total);
     for (std::size_t k = 0; k < order.size(); ++k)
-      if (locateQuestion(test, s.number, order[k])) test.setNumber("N_RND", static_cast<double>(k + 1));
+      if (rows.go(test, s.number, order[k])) test.setNumber("N_RND", static_cast<double>(k + 1));
     if (qSel != 2) continue;
-    for (int q : drawDropped(s.total, s.pick))
-      if (locateQuestion(test, s.number, q)) test.deleteCurrent();
+    for (int q : drawDropped(s.total, s.pick)) rows.drop(test, s.number, q);
   }
 }
 
 int numberQuestions(dbf::Table& test, int qMix) {
   test.setOrder(qMix > 1 ? "N_RND" : "");
+  const int number = test.fieldIndex("Q_NUM");
   int count = 0;
   for (test.top(); !test.eof(); test.skip()) {
     ++count;
-    int shown = qMix == 2 ? count : static_cast<int>(test.getNumber("Q_NUM"));
+    int shown = qMix == 2 ? count : numberAt(test, number);
     test.set("SHOW_Q", qMix >= 1 && qMix <= 3 ? SHOW_Q(shown) : std::string());
   }
   test.top();

@@ -146,9 +146,29 @@ TEST(QuestionTable, RandomSelectionKeepsPickRowsWithDistinctOrder) {
 TEST(QuestionTable, SectionDeclaringMoreQuestionsThanItHasSetsNothingForTheGap) {
   Fixture f;
   f.s.ASECTIONSEL = {{1, "A", 5, 2, 5, true}};
+  // the draws are fixed: left to chance, the three drops take all three
+  // real rows in one run of about thirteen and leave no question at all.
+  // Order 4, 2, 5, 1, 3: positions 1 and 3 name no row. Drops 5, 2, 4: two
+  // name no row, one takes question 2.
+  ScriptedDraws d({pick(4, 5), pick(2, 4), pick(3, 3), pick(1, 2), pick(5, 5), pick(2, 4), pick(3, 3)});
   ASSERT_EQ(startRun(f.s, f.engine, f.tests, f.work, {2, 2}, {"", "", ""}), LoadStatus::Ok);
   EXPECT_LE(f.s.KOLQUETEST, 3);
   EXPECT_GE(f.s.KOLQUETEST, 1);
+  EXPECT_EQ(d.left(), 0u);
+  EXPECT_EQ(column(f.test(), "Q_NUM"), (std::vector<int>{1, 3}));
+  EXPECT_EQ(column(f.test(), "N_RND"), (std::vector<int>{4, 5}));
+}
+
+TEST(QuestionTable, DrawsNameTheFirstVisibleRowOfAnOrdinal) {
+  // questions 1 and 2 both carry ordinal 1 of section 1
+  Fixture f("1|1|1|1 | |01| | |\r\n2|1|1|1 | |01| | |\r\n3|1|2|1 | |01| | |\r\n");
+  f.s.ASECTIONSEL = {{1, "A", 2, 1, 5, true}};
+  // order 2, 1; the selection drops ordinal 1: the first row of it goes,
+  // the second stays with no drawn position
+  ScriptedDraws d({pick(2, 2), pick(1, 2)});
+  ASSERT_EQ(startRun(f.s, f.engine, f.tests, f.work, {2, 1}, {"", "", ""}), LoadStatus::Ok);
+  EXPECT_EQ(column(f.test(), "Q_NUM"), (std::vector<int>{2, 3}));
+  EXPECT_EQ(column(f.test(), "N_RND"), (std::vector<int>{0, 1}));
 }
 
 TEST(QuestionTable, MissingOrDamagedEntriesStopTheStart) {
