@@ -101,10 +101,11 @@ bool SETLOGIN(dbf::Table& sett, const NewPasswordPrompt& prompt, const ShowMessa
     message(lockRefusedMessage());
     return false;
   }
-  sett.set("PW_32", *value);
-  sett.commit();
+  const bool written = sett.set("PW_32", *value);
+  const bool saved = sett.commit() && written;
   sett.unlock();
-  return true;
+  if (!saved) message("Пароль не сохранен"_w);
+  return saved;
 }
 
 }  // namespace velmora::frame

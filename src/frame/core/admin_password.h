@@ -39,8 +39,8 @@ using ShowMessage = std::function<void(std::string_view)>;
 int LOGIN(const dbf::Table& sett, const PasswordPrompt& prompt, const ShowMessage& message);
 
 // Sets or removes the password: entries that differ, a refused lock and a
-// value wider than the PW_32 field are reported and change nothing. Returns
-// whether a value was stored.
+// value wider than the PW_32 field are reported and change nothing; a write
+// that fails is reported too. Returns whether a value was stored.
 bool SETLOGIN(dbf::Table& sett, const NewPasswordPrompt& prompt, const ShowMessage& message);
 
 }  // namespace velmora::frame

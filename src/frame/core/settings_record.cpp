@@ -90,12 +90,15 @@ int readSizeScr(const dbf::Table& sett) { return static_cast<int>(sett.getNumber
 
 std::string_view lockRefusedMessage() { return "Операция заблокирована. Повторите"_w; }
 
+std::string_view writeFailedMessage() { return "Ошибка записи. Изменения не сохранены"_w; }
+
 SaveResult SAVEINI(dbf::Table& sett, const Settings& fromDialog) {
   if (!sett.lockTable()) return {false, std::string(lockRefusedMessage())};
   for (const Field& f : layout())
     if (f.dialog) writeField(sett, f, fromDialog);
-  sett.commit();
+  const bool saved = sett.commit();
   sett.unlock();
+  if (!saved) return {false, std::string(writeFailedMessage())};
   return {true, {}};
 }
 

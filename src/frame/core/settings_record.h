@@ -51,7 +51,7 @@ int readSizeScr(const dbf::Table& sett);
 // The "Save" of the settings dialog: takes a whole-table lock once, writes
 // the sixteen fields the dialog edits (not PW_32, WRK_REG, PATH_PRG),
 // commits and frees the locks. On a refused lock nothing is written and the
-// message to show is returned.
+// message to show is returned; so it is when the write fails.
 struct SaveResult {
   bool saved = false;
   std::string message;  // windows-1251; empty when saved
@@ -60,5 +60,7 @@ SaveResult SAVEINI(dbf::Table& sett, const Settings& fromDialog);
 
 // The message of a refused whole-table lock on a WRK table.
 std::string_view lockRefusedMessage();
+// The message of a write to a WRK table that did not reach the file.
+std::string_view writeFailedMessage();
 
 }  // namespace velmora::frame

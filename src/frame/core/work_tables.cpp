@@ -87,8 +87,13 @@ bool layOutProgramFolder(const std::string& folderIn, std::string* error) {
       return false;
     }
     writeSettings(*t, defaultSettings(folder));
-    t->commit();
+    const bool written = t->commit();
     engine.close("SETT");
+    if (!written) {
+      fs::remove(settingsFile, ec);  // so the next lay-out makes it again
+      if (error) *error = "cannot write the settings record: " + settingsFile;
+      return false;
+    }
   }
   return makeTable(engine, work + "GRP.dbf", groupFields(), error) &&
          makeTable(engine, work + "STD.dbf", personFields(), error) &&

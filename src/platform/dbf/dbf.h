@@ -109,7 +109,12 @@ class Table {
   // Removes deleted rows; needs exclusive use. Crash-safe: the table is
   // rewritten to a temporary file and renamed over the original.
   virtual bool pack() = 0;
-  virtual void commit() = 0;            // flushes written records to disk
+  // Flushes written records to disk. False when a write of this work area
+  // failed since the last commit (field writes to a just appended record
+  // are written at the next move, commit, unlock or append, so their
+  // failure shows only here) or the flush to disk failed.
+  virtual bool commit() = 0;
+  virtual bool writeFailed() const = 0;  // a write failed since the last commit
 
   // Moves; deleted rows are skipped. eof(): past the last visible row.
   virtual void top() = 0;

@@ -58,12 +58,14 @@ bool TableImpl::flushPending() {
   pendingRec_ = 0;
   TableImpl* self = this;
   gPending.compare_exchange_strong(self, nullptr);
-  return storage_->write(offsetOf(rec), pending_);
+  return wrote(storage_->write(offsetOf(rec), pending_));
 }
 
-void TableImpl::commit() {
+bool TableImpl::commit() {
   flushPending();
-  storage_->sync();
+  const bool ok = storage_->sync() && !writeFailed_;
+  writeFailed_ = false;
+  return ok;
 }
 
 // ---- records and positions -------------------------------------------------
@@ -330,7 +332,7 @@ bool TableImpl::writeField(int index, const std::string& bytes) {
   if (readOnly_ || eof_ || index < 0) return false;
   const uint32_t at = 1 + layout_.offsets[index];
   if (isPending()) pending_.replace(at, bytes.size(), bytes);
-  else if (!storage_->write(offsetOf(cur_) + at, bytes)) return false;
+  else if (!wrote(storage_->write(offsetOf(cur_) + at, bytes))) return false;
   if (char* r = chunkRecord(cur_)) std::copy(bytes.begin(), bytes.end(), r + at);
   if (index == orderField_) placeInOrder(cur_, text::toNumber(bytes));
   return true;
@@ -363,7 +365,7 @@ bool TableImpl::setLogical(std::string_view field, bool value) {
 bool TableImpl::writeFlag(char flag) {
   if (readOnly_ || eof_) return false;
   if (isPending()) pending_[0] = flag;
-  else if (!storage_->write(offsetOf(cur_), &flag, 1)) return false;
+  else if (!wrote(storage_->write(offsetOf(cur_), &flag, 1))) return false;
   if (char* r = chunkRecord(cur_)) r[0] = flag;
   return true;
 }

@@ -39,7 +39,8 @@ class TableImpl final : public Table {
   bool recall() override { return writeFlag(format::kLive); }
   bool isDeleted() const override;
   bool pack() override;
-  void commit() override;
+  bool commit() override;
+  bool writeFailed() const override { return writeFailed_; }
 
   void top() override;
   void bottom() override;
@@ -108,7 +109,12 @@ class TableImpl final : public Table {
   // table: no station may take the record as complete before it is
   // unlocked, and every read here sees the values.
   bool isPending() const { return pendingRec_ != 0 && !eof_ && cur_ == pendingRec_; }
+  // A failed write is remembered in `writeFailed_` until the next commit.
   bool flushPending();
+  bool wrote(bool ok) {
+    if (!ok) writeFailed_ = true;
+    return ok;
+  }
   static void settle();  // writes out the gathered record of any work area
 
   std::string alias_, path_, diskPath_;
@@ -129,6 +135,7 @@ class TableImpl final : public Table {
 
   uint32_t pendingRec_ = 0;
   std::string pending_;  // the whole record, delete flag first
+  bool writeFailed_ = false;
   // The record count this work area last wrote: when the header still
   // holds it, the records it counts are known to be on disk.
   uint32_t countWritten_ = 0;

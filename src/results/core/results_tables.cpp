@@ -164,7 +164,9 @@ bool APPTEST1(ResultsSession& session, const TestRun& run, bool recording) {
          t1->setNumber("NST_QSEL", s.selection) && t1->setLogical("NST_TTIME", s.timeLimit) &&
          t1->setNumber("NST_QREP", s.attemptsAllowed) && t1->setLogical("NST_QHINT", s.hints) &&
          t1->setNumber("NST_TREP", s.startsPerDay);
-    t1->commit();
+    // the row's fields reach the file only at the commit
+    const bool flushed = t1->commit();
+    ok = ok && flushed;
     if (ok) {
       session.runId = id;
       session.runRecord = t1->recno();
@@ -196,7 +198,8 @@ bool APPTEST2(ResultsSession& session, const QuestionRow& q, bool recording) {
          t2->set("OT_FAKT", text::trimAll(q.given)) && t2->setNumber("TIME_SEC", q.seconds) &&
          t2->set("TXT_QUE", q.text) && t2->setNumber("SECTION_", q.section) &&
          t2->setNumber("BALL_", q.points);
-    t2->commit();
+    const bool flushed = t2->commit();
+    ok = ok && flushed;
     session.answerRecords[q.num] = t2->recno();
   }
   engine.unlockAll();
@@ -211,12 +214,13 @@ bool ENDTEST1(ResultsSession& session, const TestRun& run, int endKind, int poin
   if (!t1 || !t1->go(session.runRecord) || !t1->fieldEquals("ID_TST", session.runId)) return false;
   if (!lockRunRecord(*t1, session.runRecord)) return false;
   t1->go(session.runRecord);
-  const bool ok = t1->setNumber("TEST_END", endKind) &&
-                  t1->set("TIME_END", firstChars(run.endTime, 5)) &&
-                  t1->setNumber("OT_N", run.open) && t1->setNumber("OT_F", run.wrong) &&
-                  t1->setNumber("OT_T", run.right) && t1->setNumber("BALL_", points) &&
-                  t1->set("REZULT_", grade);
-  t1->commit();
+  bool ok = t1->setNumber("TEST_END", endKind) &&
+            t1->set("TIME_END", firstChars(run.endTime, 5)) &&
+            t1->setNumber("OT_N", run.open) && t1->setNumber("OT_F", run.wrong) &&
+            t1->setNumber("OT_T", run.right) && t1->setNumber("BALL_", points) &&
+            t1->set("REZULT_", grade);
+  const bool flushed = t1->commit();
+  ok = ok && flushed;
   engine.unlockAll();
   return ok;
 }

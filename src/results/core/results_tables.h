@@ -43,7 +43,8 @@ std::string sectionField(const std::vector<SectionChoice>& sections);
 // Writes the run row at the start of a run (recording on: WRK_REG above 1).
 // The identifier is drawn under the table lock until no run row holds it.
 // False when recording is off or the table stayed locked for about a second
-// (the user is told through LOCKTABLE's stop box). The session keeps the identifier and record number.
+// (the user is told through LOCKTABLE's stop box) or the row could not be
+// written. The session keeps the identifier and record number.
 bool APPTEST1(ResultsSession& session, const TestRun& run, bool recording);
 
 // Writes or overwrites the answer row of `question` for the session's run.
@@ -52,7 +53,8 @@ bool APPTEST2(ResultsSession& session, const QuestionRow& question, bool recordi
 
 // End of a run: writes TEST_END, TIME_END, OT_N, OT_F, OT_T, BALL_ and
 // REZULT_ into the run row under its record lock (10 tries 100 ms apart),
-// flushed before the lock is freed. False when nothing was written.
+// flushed before the lock is freed. False when nothing was written or the
+// row could not be written.
 bool ENDTEST1(ResultsSession& session, const TestRun& run, int endKind, int points,
               std::string_view grade, bool recording);
 

@@ -72,9 +72,10 @@ RosterChange addGroup(dbf::Table& groups, std::string_view name) {
   }
   groups.set("ID_", *id);
   groups.set("NAME_", name);
-  groups.commit();
+  const bool written = groups.commit();
   const uint32_t recno = groups.recno();
   groups.unlock();
+  if (!written) return refused(frame::writeFailedMessage());
   return {true, {}, recno, *id};
 }
 
@@ -85,8 +86,9 @@ RosterChange renameGroup(dbf::Table& groups, uint32_t recno, std::string_view na
     return refused(groupGoneMessage());
   }
   groups.set("NAME_", name);
-  groups.commit();
+  const bool written = groups.commit();
   groups.unlock();
+  if (!written) return refused(frame::writeFailedMessage());
   return {true, {}, recno, {}};
 }
 
@@ -113,8 +115,9 @@ RosterChange deleteGroup(dbf::Table& groups, dbf::Table& persons, uint32_t recno
     return refused(groupHasMembersMessage());
   }
   groups.deleteCurrent();
-  groups.commit();
+  const bool written = groups.commit();
   release();
+  if (!written) return refused(frame::writeFailedMessage());
   return {true, {}, recno, id};
 }
 
@@ -140,9 +143,10 @@ RosterChange addPerson(dbf::Table& groups, uint32_t groupRecno, dbf::Table& pers
   persons.set("ID_STD", *id);
   persons.set("ID_G", groupId);
   writePerson(persons, p);
-  persons.commit();
+  const bool written = persons.commit();
   const uint32_t recno = persons.recno();
   persons.unlock();
+  if (!written) return refused(frame::writeFailedMessage());
   return {true, {}, recno, *id};
 }
 
@@ -153,9 +157,10 @@ RosterChange editPerson(dbf::Table& persons, std::string_view id, const PersonDa
     return {true, {}, 0, std::string(id)};
   }
   writePerson(persons, p);
-  persons.commit();
+  const bool written = persons.commit();
   const uint32_t recno = persons.recno();
   persons.unlock();
+  if (!written) return refused(frame::writeFailedMessage());
   return {true, {}, recno, std::string(id)};
 }
 
@@ -164,8 +169,9 @@ RosterChange deletePerson(dbf::Table& persons, std::string_view id) {
   const uint32_t recno = persons.recno();
   if (!persons.lockRecord(recno)) return refused(frame::lockRefusedMessage());
   persons.deleteCurrent();
-  persons.commit();
+  const bool written = persons.commit();
   persons.unlock();
+  if (!written) return refused(frame::writeFailedMessage());
   return {true, {}, recno, std::string(id)};
 }
 

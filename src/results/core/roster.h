@@ -1,7 +1,7 @@
 // The groups and persons roster: WRK/GRP (ID_, NAME_) and WRK/STD (ID_STD,
 // ID_G, STD_, DATE_BEG, DOP_). Each change locks only for the write itself,
-// one attempt, and reports a refused lock with its message; the windows
-// that call these show what comes back.
+// one attempt, and reports a refused lock or a failed write with its
+// message; the windows that call these show what comes back.
 #pragma once
 #include <cstdint>
 #include <optional>

@@ -63,7 +63,8 @@ StartCount countStart(dbf::Table& tstday, std::string_view rawName, std::string_
     tstday.setDate("DATE_", today);
     tstday.setNumber("TEST_REP", 1);
   }
-  tstday.commit();
+  // a start not counted on disk is refused as a busy table is
+  if (!tstday.commit() && result == StartCount::Counted) result = StartCount::Busy;
   tstday.unlock();
   return result;
 }

@@ -18,7 +18,7 @@ std::string choiceMessage(ChoiceCheck c);  // "" for Complete
 enum class StartCount {
   Counted,       // the start is counted; the run may go on
   LimitReached,  // the limit of starts is reached today
-  Busy,          // the row lock or the append was refused
+  Busy,          // the row lock or the append was refused, or the count not written
 };
 
 // Counts a start of `title` by `name` (both trimmed, then cut to the widths

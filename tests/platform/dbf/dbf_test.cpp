@@ -4,8 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <utility>
 
+#include "platform/dbf/failing_writes.h"
 #include "platform/dbf/station.h"
 #include "platform/text/literal.h"
 
@@ -13,6 +16,7 @@ using namespace velmora::dbf;
 using namespace velmora::text::literals;
 using velmora::testing_support::Station;
 using velmora::testing_support::TempFolder;
+using velmora::testing_support::withFailingWrites;
 using velmora::text::Date;
 
 namespace {
@@ -495,4 +499,33 @@ TEST(Dbf, ValuesOfAnAppendedRecordAreSeenBeforeItIsUnlocked) {
   EXPECT_EQ(other->getTrim("T"), "cd");
   ASSERT_TRUE(other->go(1));
   EXPECT_EQ(other->getNumber("K"), 8);
+}
+
+TEST(Dbf, AGatheredRecordThatFailsToReachTheFileFailsTheCommit) {
+  // The record's fields are written at once by whatever comes next: each way
+  // must leave the failure for commit() to report, and only once.
+  const std::pair<const char*, std::function<void(Table&, Table&)>> ways[] = {
+      {"commit", [](Table&, Table&) {}},
+      {"unlock", [](Table& mine, Table&) { mine.unlock(); }},
+      {"move", [](Table& mine, Table&) { mine.top(); }},
+      {"another work area's read", [](Table&, Table& other) { other.go(1); }},
+  };
+  for (const auto& [name, flush] : ways) {
+    TempFolder dir;
+    std::string file = dir.file("rows");
+    Engine e;
+    ASSERT_TRUE(e.create(file, {{"K", 'N', 5}, {"T", 'C', 4}}));  // records of 10 bytes
+    const int code = withFailingWrites(10, [&, &flush = flush] {
+      Table* mine = e.open(file, "MINE");
+      Table* other = e.open(file, "OTHER");
+      if (!mine || !other || !mine->append() || !mine->set("T", "ab")) return 1;
+      flush(*mine, *other);
+      if (mine->commit()) return 3;
+      if (mine->writeFailed() || !mine->commit()) return 4;  // reported once
+      // a write in place of a stored record is not gathered and succeeds
+      if (!mine->go(1) || !mine->lockCurrent() || !mine->set("T", "cd") || !mine->commit()) return 5;
+      return 0;
+    });
+    EXPECT_EQ(code, 0) << name;
+  }
 }

@@ -8,6 +8,7 @@
 #include "platform/text/cp1251.h"
 #include "platform/text/literal.h"
 #include "frame/core/table_lock.h"
+#include "platform/dbf/failing_writes.h"
 #include "results/core/fixtures.h"
 #include "results/core/results_folder.h"
 
@@ -237,6 +238,25 @@ TEST_F(ResultsTables, LockedTablesAreRetriedThenReported) {
   EXPECT_FALSE(APPTEST2(session, run.questions[0], true));
   EXPECT_EQ(t2().recordCount(), 0u);
   other.unlockAll();
+  EXPECT_TRUE(APPTEST2(session, run.questions[0], true));
+}
+
+uint32_t recordLength(const std::vector<dbf::FieldDef>& fields) {
+  uint32_t n = 1;  // the delete flag
+  for (const dbf::FieldDef& f : fields) n += static_cast<uint32_t>(f.width);
+  return n;
+}
+
+TEST_F(ResultsTables, RowsThatFailToReachTheFileAreReportedNotKept) {
+  using velmora::testing_support::withFailingWrites;
+  // a new row's fields are written at once, at the commit: that write fails
+  EXPECT_EQ(withFailingWrites(recordLength(runTableFields()),
+                              [&] { return APPTEST1(session, run, true) ? 1 : session.runId.empty() ? 0 : 2; }),
+            0);
+  ASSERT_TRUE(APPTEST1(session, run, true));
+  EXPECT_EQ(withFailingWrites(recordLength(answerTableFields()),
+                              [&] { return APPTEST2(session, run.questions[0], true) ? 1 : 0; }),
+            0);
   EXPECT_TRUE(APPTEST2(session, run.questions[0], true));
 }
 
