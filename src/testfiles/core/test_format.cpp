@@ -134,8 +134,17 @@ std::optional<std::string> formatQuestionLine(const QuestionLine& q) {
          q.plan + " |" + std::string(kCrLf);
 }
 
+std::vector<std::string> questionLineTexts(std::string_view testd) {
+  std::vector<std::string> lines;
+  for (std::string& line : text::splitPlain(testd, kCrLf))
+    if (!line.empty()) lines.push_back(std::move(line));
+  return lines;
+}
+
+std::vector<std::string> questionLineFields(std::string_view line) { return text::tokens(line, "|"); }
+
 std::optional<QuestionLine> parseQuestionLine(std::string_view line) {
-  std::vector<std::string> f = text::tokens(line, "|");
+  std::vector<std::string> f = questionLineFields(line);
   if (f.size() != 8) return std::nullopt;
   auto number = countValue(f[0]), section = countValue(f[1]), ordinal = countValue(f[2]);
   if (!number || !section || !ordinal) return std::nullopt;
@@ -154,10 +163,8 @@ std::optional<QuestionLine> parseQuestionLine(std::string_view line) {
 }
 
 std::optional<std::vector<QuestionLine>> parseQuestionLines(std::string_view text) {
-  // A plain split: quotes in an answer never join two lines.
   std::vector<QuestionLine> lines;
-  for (const std::string& line : text::splitPlain(text, kCrLf)) {
-    if (line.empty()) continue;
+  for (const std::string& line : questionLineTexts(text)) {
     std::optional<QuestionLine> q = parseQuestionLine(line);
     if (!q) return std::nullopt;
     lines.push_back(std::move(*q));

@@ -86,6 +86,12 @@ std::optional<QuestionLine> parseQuestionLine(std::string_view line);
 // All lines of "testd" (split at CR LF; empty lines are skipped).
 std::optional<std::vector<QuestionLine>> parseQuestionLines(std::string_view text);
 
+// The reading rule every reader shares, strict or lenient: "testd" is split
+// at CR LF only (quotes in an answer never join two lines), empty lines are
+// skipped, and a line's fields are separated by runs of "|".
+std::vector<std::string> questionLineTexts(std::string_view testd);
+std::vector<std::string> questionLineFields(std::string_view line);
+
 // ---- Test content ----
 
 struct QuestionPage {

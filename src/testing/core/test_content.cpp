@@ -2,15 +2,15 @@
 
 #include "platform/text/strings.h"
 #include "testfiles/core/container.h"
+#include "testfiles/core/test_format.h"
 #include "testing/core/grading.h"
 
 namespace velmora::testing {
 
 std::vector<QuestionLine> parseQuestionLines(std::string_view testd) {
   std::vector<QuestionLine> out;
-  for (const auto& line : text::splitPlain(testd, "\r\n")) {
-    if (line.empty()) continue;
-    auto f = text::tokens(line, "|");
+  for (const auto& line : testfiles::questionLineTexts(testd)) {
+    auto f = testfiles::questionLineFields(line);
     auto field = [&](std::size_t i) { return i < f.size() ? f[i] : std::string(); };
     auto number = [&](std::size_t i) { return static_cast<int>(text::toNumber(field(i))); };
     QuestionLine q;
