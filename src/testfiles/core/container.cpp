@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <map>
 
 #include "platform/bz/bz.h"
 #include "platform/text/cp1251.h"
@@ -20,6 +21,7 @@ constexpr std::string_view kCommentName = "CMNT";
 constexpr std::size_t kLengthField = 8;
 constexpr std::size_t kMaxDirectory = 99'999'999;  // what 8 digits can give
 constexpr std::size_t kMemoryNameWidth = 19;
+constexpr std::uint64_t kSmallFile = std::uint64_t{1} << 20;
 
 std::string diskPath(std::string_view path) { return text::toUtf8(path); }
 
@@ -45,6 +47,15 @@ bool readAt(int fd, std::uint64_t offset, std::size_t size, std::string& out) {
     done += static_cast<std::size_t>(n);
   }
   return true;
+}
+
+// The first `size` bytes of the file at `disk` (a name as the disk spells it).
+bool readDiskFile(const std::string& disk, std::uint64_t size, std::string& out) {
+  int fd = ::open(disk.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool good = readAt(fd, 0, static_cast<std::size_t>(size), out);
+  ::close(fd);
+  return good;
 }
 
 // Plain decimal digits, at most 18 of them (so no overflow), nothing else.
@@ -110,9 +121,7 @@ std::string pendingFromItem(const std::string& item, bool compress, PendingEntry
   }
   if (!isPlainEntryName(e.name)) return std::string(kArhBadName);
   if (!e.file.empty() && compress) {
-    ReadFile in(item);
-    if (in.fd < 0 || !readAt(in.fd, 0, static_cast<std::size_t>(e.size), e.data))
-      return std::string(kArhFileError);
+    if (!readDiskFile(e.file, e.size, e.data)) return std::string(kArhFileError);
     e.file.clear();
   }
   if (compress) {
@@ -124,6 +133,22 @@ std::string pendingFromItem(const std::string& item, bool compress, PendingEntry
   if (e.file.empty()) e.size = e.data.size();
   return std::string(kArhOk);
 }
+
+// Small pieces of a new container gathered into few writes.
+struct OutputBuffer {
+  static constexpr std::size_t kLimit = std::size_t{1} << 20;
+  sys::AtomicWriter& out;
+  std::string bytes;
+  void add(std::string_view piece) {
+    if (bytes.size() + piece.size() > kLimit) flush();
+    if (piece.size() >= kLimit) out.write(piece);
+    else bytes += piece;
+  }
+  void flush() {
+    if (!bytes.empty()) out.write(bytes);
+    bytes.clear();
+  }
+};
 
 std::string joinFolder(const std::string& folder, const std::string& name) {
   if (folder.empty() || folder.back() == '/') return folder + name;
@@ -150,13 +175,28 @@ std::string CREATEARHFILE(const std::string& target, const std::vector<std::stri
   if (directory.size() > kMaxDirectory) return std::string(kArhFileError);
 
   sys::AtomicWriter out(diskPath(target));
-  out.write(text::padLeft(std::to_string(directory.size()), kLengthField));
-  out.write(directory);
-  out.write(note);
+  OutputBuffer buffer{out};
+  buffer.add(text::padLeft(std::to_string(directory.size()), kLengthField));
+  buffer.add(directory);
+  buffer.add(note);
+  // A file named by several items (a picture shown by many questions) is
+  // read once; small files go through the buffer, large ones are copied by
+  // the kernel.
+  std::map<std::string, std::string> smallFiles;
   for (const PendingEntry& e : entries) {
-    if (e.file.empty()) out.write(e.data);
-    else out.copyFrom(e.file, e.size);
+    if (e.file.empty()) {
+      buffer.add(e.data);
+    } else if (e.size <= kSmallFile) {
+      auto [at, fresh] = smallFiles.try_emplace(e.file);
+      if (fresh && !readDiskFile(e.file, e.size, at->second)) return std::string(kArhFileError);
+      if (at->second.size() != e.size) return std::string(kArhFileError);
+      buffer.add(at->second);
+    } else {
+      buffer.flush();
+      out.copyFrom(e.file, e.size);
+    }
   }
+  buffer.flush();
   return out.commit() ? std::string(kArhOk) : std::string(kArhFileError);
 }
 
