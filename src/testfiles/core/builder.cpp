@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <map>
 #include <vector>
 
 #include "frame/core/program_identity.h"
@@ -51,6 +52,15 @@ struct Build {
   std::string log;
   bool allGood = true;
   std::vector<fs::path> media;
+  std::map<std::string, std::optional<fs::path>> located;
+
+  // A plain file name found in the project folder; each name is looked up
+  // once, however many questions show it.
+  std::optional<fs::path> locate(const std::string& name) {
+    auto [at, fresh] = located.try_emplace(name);
+    if (fresh && isPlainFileName(name)) at->second = findInFolder(request.projectFolder, name);
+    return at->second;
+  }
 
   void problem(std::string_view message) {
     log += problemLine(message);
@@ -61,8 +71,7 @@ struct Build {
   void takeMedia(std::string& name, std::initializer_list<std::string_view> allowed,
                  std::string_view formatMessage) {
     if (name.empty()) return;
-    std::optional<fs::path> path;
-    if (isPlainFileName(name)) path = findInFolder(request.projectFolder, name);
+    std::optional<fs::path> path = locate(name);
     if (!path) {
       problem(std::string(" Отсутствует файл "_w) + name);
       name.clear();
@@ -112,7 +121,7 @@ BuildResult APPLP(const BuildRequest& request,
     return result;
   }
 
-  Build b{request, {}, true, {}};
+  Build b{request, {}, true, {}, {}};
   b.log = std::string(frame::CNAMEAPP) + " v" + std::string(frame::CVER) + "  " + request.webAddress +
           std::string(kCrLf);
   b.log += std::string("Наименование теста: "_w) + head.title + std::string(kCrLf);
@@ -152,8 +161,7 @@ BuildResult APPLP(const BuildRequest& request,
   // Pictures: every reference, repeats packed again. A missing one is logged
   // but does not stop the test file.
   for (const std::string& picture : QUEPICT(text)) {
-    std::optional<fs::path> path;
-    if (isPlainFileName(picture)) path = findInFolder(request.projectFolder, picture);
+    std::optional<fs::path> path = b.locate(picture);
     if (path) b.media.push_back(*path);
     else b.log += problemLine(std::string(" Отсутствует "_w) + picture);
   }
