@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <mutex>
 #include <vector>
 
 #include "platform/sys/paths.h"
@@ -14,6 +15,10 @@ namespace velmora::sys {
 namespace {
 
 mode_t defaultMode() {
+  // The mask can only be read by setting it: writers on several threads
+  // take turns so none reads the 0 another has set meanwhile.
+  static std::mutex turn;
+  std::lock_guard<std::mutex> lock(turn);
   mode_t mask = ::umask(0);
   ::umask(mask);
   return 0666 & ~mask;

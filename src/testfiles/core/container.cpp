@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <map>
+#include <thread>
 
 #include "platform/bz/bz.h"
 #include "platform/text/cp1251.h"
@@ -22,6 +25,9 @@ constexpr std::size_t kLengthField = 8;
 constexpr std::size_t kMaxDirectory = 99'999'999;  // what 8 digits can give
 constexpr std::size_t kMemoryNameWidth = 19;
 constexpr std::uint64_t kSmallFile = std::uint64_t{1} << 20;
+// Extraction of this many bytes or more uses several threads.
+constexpr std::uint64_t kParallelBytes = std::uint64_t{8} << 20;
+constexpr std::size_t kMostWorkers = 4;
 
 std::string diskPath(std::string_view path) { return text::toUtf8(path); }
 
@@ -155,6 +161,21 @@ std::string joinFolder(const std::string& folder, const std::string& name) {
   return folder + "/" + name;
 }
 
+// Writes one entry to `folder` + its name. Returns the status text.
+std::string extractItem(int fd, const ArhItem& item, bool decompress, const std::string& folder) {
+  sys::AtomicWriter out(diskPath(joinFolder(folder, item.name)));
+  if (decompress) {
+    std::string data;
+    std::string status = readItem(fd, item, decompress, data);
+    if (status != kArhOk) return status;
+    out.write(data);
+  } else {
+    out.copyFrom(fd, item.offset, item.size);
+  }
+  // Extracted copies can be made again from the container: no flush.
+  return out.commit(false) ? std::string(kArhOk) : std::string(kArhFileError);
+}
+
 }  // namespace
 
 bool isPlainEntryName(std::string_view name) {
@@ -252,23 +273,29 @@ std::string FILEFROMARH(const std::string& path, const std::vector<std::string>&
       chosen.push_back(*i);
     }
   }
-  for (std::size_t i : chosen) {
-    const ArhItem& item = (*c.items)[i];
-    // Only plain names are written, so nothing lands outside the folder.
-    if (!isPlainEntryName(item.name)) return std::string(kArhBadName);
-    sys::AtomicWriter out(diskPath(joinFolder(folder, item.name)));
-    if (decompress) {
-      std::string data;
-      std::string status = readItem(c.file.fd, item, decompress, data);
-      if (status != kArhOk) return status;
-      out.write(data);
-    } else {
-      out.copyFrom(c.file.fd, item.offset, item.size);
-    }
-    // Extracted copies can be made again from the container: no flush.
-    if (!out.commit(false)) return std::string(kArhFileError);
-  }
-  return std::string(kArhOk);
+  // Only plain names are written, so nothing lands outside the folder; the
+  // entries before the first other name are still extracted.
+  std::size_t writable = 0;
+  std::uint64_t bytes = 0;
+  while (writable < chosen.size() && isPlainEntryName((*c.items)[chosen[writable]].name))
+    bytes += (*c.items)[chosen[writable++]].size;
+  std::vector<std::string> status(writable);
+  auto extract = [&](std::size_t k) {
+    status[k] = extractItem(c.file.fd, (*c.items)[chosen[k]], decompress, folder);
+  };
+  // Large entries are copied side by side: each goes to a file of its own.
+  std::size_t workers = bytes < kParallelBytes ? 1 : std::min<std::size_t>(writable, kMostWorkers);
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t k = next++; k < writable; k = next++) extract(k);
+  };
+  std::vector<std::thread> helpers;
+  for (std::size_t w = 1; w < workers; ++w) helpers.emplace_back(work);
+  work();
+  for (std::thread& t : helpers) t.join();
+  for (const std::string& s : status)
+    if (s != kArhOk) return s;
+  return writable < chosen.size() ? std::string(kArhBadName) : std::string(kArhOk);
 }
 
 std::string STRFROMARH(const std::string& path, std::string_view name, bool decompress, bool* ok) {

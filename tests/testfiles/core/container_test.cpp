@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -225,6 +226,49 @@ TEST(Container, ExtractionRefusesUnsafeStoredNames) {
     EXPECT_EQ(listDir(dir / "out"), (std::set<std::string>{"ok"})) << name;
     EXPECT_EQ(listDir(dir.path), (std::set<std::string>{"t.vrd", "out"})) << name;
     EXPECT_FALSE(std::filesystem::exists("/abs"));
+  }
+}
+
+TEST(Container, LargeExtractionsMatchTheOneByOneRules) {
+  // Enough bytes that the entries are extracted side by side.
+  TempDir dir;
+  std::string directory = "CMNT#1^", data = " ";
+  for (int i = 0; i < 6; ++i) {
+    std::string bytes(3u << 20, static_cast<char>('a' + i));
+    bytes.back() = static_cast<char>('0' + i);
+    directory += "big" + std::to_string(i) + "#" + std::to_string(bytes.size()) + "^";
+    data += bytes;
+  }
+  directory += "../evil#4^";
+  std::string target = dir / "t.vrd";
+  writeFile(target, text::padLeft(std::to_string(directory.size()), 8) + directory + data + "EVIL");
+  std::string out = dir / "out";
+  std::filesystem::create_directory(out);
+  writeFile(out + "/big1", "old");
+  ::chmod((out + "/big1").c_str(), 0600);
+  writeFile(dir / "outside.txt", "keep");
+  std::filesystem::create_symlink(dir / "outside.txt", out + "/big2");
+
+  EXPECT_EQ(FILEFROMARH(target, {}, false, out), kArhBadName);
+  std::set<std::string> names;
+  for (int i = 0; i < 6; ++i) {
+    std::string name = "big" + std::to_string(i), bytes = readFile(out + "/" + name);
+    ASSERT_EQ(bytes.size(), 3u << 20) << name;
+    EXPECT_EQ(bytes.front(), 'a' + i) << name;
+    EXPECT_EQ(bytes.back(), '0' + i) << name;
+    names.insert(name);
+  }
+  EXPECT_EQ(listDir(out), names);
+  EXPECT_EQ(readFile(dir / "outside.txt"), "keep");
+  EXPECT_FALSE(std::filesystem::is_symlink(out + "/big2"));
+  struct stat st {};
+  ASSERT_EQ(::stat((out + "/big1").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);  // a replaced file keeps its permissions
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  for (int i : {0, 3, 5}) {
+    ASSERT_EQ(::stat((out + "/big" + std::to_string(i)).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0666u & ~mask) << i;  // new files as the mask allows
   }
 }
 
