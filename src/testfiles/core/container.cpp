@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <map>
+#include <system_error>
 #include <thread>
 
 #include "platform/bz/bz.h"
@@ -290,7 +291,11 @@ std::string FILEFROMARH(const std::string& path, const std::vector<std::string>&
     for (std::size_t k = next++; k < writable; k = next++) extract(k);
   };
   std::vector<std::thread> helpers;
-  for (std::size_t w = 1; w < workers; ++w) helpers.emplace_back(work);
+  try {
+    for (std::size_t w = 1; w < workers; ++w) helpers.emplace_back(work);
+  } catch (const std::system_error&) {
+    // No thread to be had: the threads started and this one do the work.
+  }
   work();
   for (std::thread& t : helpers) t.join();
   for (const std::string& s : status)
