@@ -5,6 +5,11 @@
 #include "results/core/protocol.h"
 #include "results/core/protocol_files.h"
 #include "results/core/rtf_template.h"
+#include "platform/text/cp1251.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 using namespace velmora::results;
 
@@ -62,6 +67,57 @@ TEST(ShippedTemplates, FilledProtocolsStayWellFormed) {
   ASSERT_NE(marker, std::string::npos);
   EXPECT_EQ(out.rfind("{\\v", marker), out.rfind('{', marker));
   EXPECT_GT(out.rfind("{\\v", marker), out.rfind("\\row", marker));
+}
+
+// Converts an RTF file to UTF-8 text with an installed office suite; nullopt
+// when the conversion fails. Each call has a profile folder of its own, so
+// parallel runs don't share one.
+std::optional<std::string> rtfAsText(const fs::path& rtf, const fs::path& work) {
+  const fs::path profile = work / "profile";
+  const std::string cmd = "timeout 180 soffice --headless --norestore -env:UserInstallation=file://" +
+                          profile.string() + " --convert-to 'txt:Text (encoded):UTF8' --outdir '" +
+                          work.string() + "' '" + rtf.string() + "' >/dev/null 2>&1";
+  if (std::system(cmd.c_str()) != 0) return std::nullopt;
+  std::ifstream in(work / (rtf.stem().string() + ".txt"), std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::size_t occurrences(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + what.size())) ++n;
+  return n;
+}
+
+// The written protocols open in another RTF reader and show what was put in.
+TEST(ShippedTemplates, FilledProtocolsOpenInAnOfficeSuite) {
+  if (std::system("command -v soffice >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "no office suite (soffice) installed: the protocols were not opened in another reader";
+  TempFolder tmp;
+  const fs::path doc = tmp.path / "DOCUM";
+  fs::create_directories(doc);
+  for (const char* name : {"prti1.rtf", "prts1.rtf"}) fs::copy_file(kShipped / name, doc / name);
+  ProtocolPlace place{doc, {2014, 2, 5}};
+  TestRun run = sampleRun(3);
+  run.person = run.person + " {x}";
+  const ProtocolResult ind = PROTOCOLSTD(place, run, "1", "5", 10);
+  ASSERT_TRUE(ind.written);
+  ProtocolResult list;
+  for (int i = 0; i < 2; ++i) list = PROTOCOLTST(place, run, "1", "5", i);
+  ASSERT_TRUE(list.written);
+
+  const std::string person = velmora::text::toUtf8(run.person);
+  const std::string title = velmora::text::toUtf8(run.title);
+  const std::optional<std::string> indText = rtfAsText(ind.file, tmp.path / "ind");
+  ASSERT_TRUE(indText) << "the individual protocol did not open";
+  EXPECT_NE(indText->find(person), std::string::npos) << *indText;
+  EXPECT_NE(indText->find(title), std::string::npos) << *indText;
+  const std::optional<std::string> listText = rtfAsText(list.file, tmp.path / "list");
+  ASSERT_TRUE(listText) << "the list protocol did not open";
+  EXPECT_EQ(occurrences(*listText, person), 2u) << *listText;
+  EXPECT_EQ(listText->find("%%%"), std::string::npos) << "the row marker shows";
 }
 
 }  // namespace

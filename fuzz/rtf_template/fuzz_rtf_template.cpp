@@ -1,0 +1,26 @@
+// Protocol templates are files an administrator edits with any word
+// processor: repairing, splitting and filling one must never fault.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "results/core/protocol.h"
+#include "results/core/rtf_template.h"
+
+using namespace velmora::results;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const std::string repaired = CLEARTAGRTF(text, protocolPlaceholders());
+  if (isTemplateFault(repaired)) return 0;
+  const TemplateParts parts = splitTemplate(repaired);
+  std::vector<NamedValue> values;
+  for (const std::string& p : protocolPlaceholders())
+    values.push_back({p.substr(1, p.size() - 2), "{\\" + p + "}"});
+  (void)fillPlaceholders(parts.head, values);
+  (void)fillPlaceholders(parts.row, values);
+  (void)fillPlaceholders(parts.foot, values);
+  (void)rtfEscape(text);
+  return 0;
+}
