@@ -131,6 +131,10 @@ bool AtomicWriter::copyFrom(int sourceFd, std::uint64_t offset, std::uint64_t si
   return true;
 }
 
+void AtomicWriter::startWriteBack() {
+  if (ok()) ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
 bool AtomicWriter::commit(bool flush) {
   if (!ok() || committed_) return false;
   if (flush && ::fsync(fd_) != 0) {

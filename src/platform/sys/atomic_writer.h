@@ -32,6 +32,10 @@ class AtomicWriter {
   bool copyFrom(const std::string& source, std::uint64_t size);
   bool copyFrom(int sourceFd, std::uint64_t offset, std::uint64_t size);
 
+  // Starts writing what the file holds so far to the disk without waiting,
+  // so that a flushing commit after more writes has less left to wait for.
+  void startWriteBack();
+
   // The new file's descriptor until the commit (to lock a duplicate of it
   // before the file takes the target's name), else -1.
   int fd() const { return fd_; }

@@ -216,6 +216,7 @@ std::string CREATEARHFILE(const std::string& target, const std::vector<std::stri
     } else {
       buffer.flush();
       out.copyFrom(e.file, e.size);
+      out.startWriteBack();
     }
   }
   buffer.flush();
