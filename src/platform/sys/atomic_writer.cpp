@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <mutex>
+#include <cstdio>
 #include <vector>
 
 #include "platform/sys/paths.h"
@@ -14,15 +14,30 @@ namespace velmora::sys {
 
 namespace {
 
-mode_t defaultMode() {
-  // The mask can only be read by setting it: writers on several threads
-  // take turns so none reads the 0 another has set meanwhile.
-  static std::mutex turn;
-  std::lock_guard<std::mutex> lock(turn);
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
+// The process's file mask, read from /proc so that the mask is never
+// changed, not even for a moment, while other threads may create files.
+// Where /proc has no such line the mask is read once by setting it back.
+mode_t fileMask() {
+  static const mode_t mask = [] {
+    if (FILE* f = std::fopen("/proc/self/status", "re")) {
+      char line[256];
+      while (std::fgets(line, sizeof line, f)) {
+        unsigned int m = 0;
+        if (std::sscanf(line, "Umask: %o", &m) == 1) {
+          std::fclose(f);
+          return static_cast<mode_t>(m);
+        }
+      }
+      std::fclose(f);
+    }
+    mode_t m = ::umask(0);
+    ::umask(m);
+    return m;
+  }();
+  return mask;
 }
+
+mode_t defaultMode() { return 0666 & ~fileMask(); }
 
 void syncFolder(const std::string& folder) {
   int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
