@@ -77,3 +77,24 @@ function(velmora_gtests_in_folder)
     velmora_gtest(${n} SOURCES ${t} LIBS ${A_LIBS})
   endforeach()
 endfunction()
+
+# velmora_engine_test(name SOURCES ... LIBS ... [TIMEOUT s]): a GoogleTest
+# program that starts the page engine. The engine starts once per program, so
+# the program runs as one CTest test, under a lock that keeps two engines
+# from competing under ctest -j.
+function(velmora_engine_test name)
+  cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT A_TIMEOUT)
+    set(A_TIMEOUT 300)
+  endif()
+  add_executable(${name} ${A_SOURCES} ${CMAKE_SOURCE_DIR}/tests/web_engine_main.cpp)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest Qt6::Widgets)
+  target_compile_definitions(${name} PRIVATE
+    VELMORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VELMORA_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu"
+    RESOURCE_LOCK web_engine
+    TIMEOUT ${A_TIMEOUT})
+endfunction()

@@ -43,10 +43,3 @@ TEST(LauncherPage, WelcomePageUntilTheFirstMode) {
   EXPECT_EQ(seenByMode, nullptr) << "the launcher's view is released when a mode starts";
   EXPECT_TRUE(d.faults().empty());
 }
-
-int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-  QApplication qapp(argc, argv);
-  return RUN_ALL_TESTS();
-}

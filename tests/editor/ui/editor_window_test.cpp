@@ -413,16 +413,3 @@ TEST_F(EditorWindow, ProjectOfEveryKindBuildsIntoATestThatReadsBack) {
   EXPECT_TRUE(testfiles::readWorkingTest(st.PATHTESTS + "itog.vrd"));
   EXPECT_TRUE(d.faults().empty());
 }
-
-int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
-  setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu", 0);
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-  QApplication app(argc, argv);
-  int result = RUN_ALL_TESTS();
-  // Released windows take their page views with them before the engine ends.
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  return result;
-}

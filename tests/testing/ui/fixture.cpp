@@ -136,15 +136,3 @@ void openQuestion(gui::TestDriver& d, int row) {
   ASSERT_TRUE(d.choose(velmora::testing::kWinTest, "Grid1", row));
   ASSERT_TRUE(d.dblclick(velmora::testing::kWinTest, "Grid1"));
 }
-
-
-int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
-  setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu", 0);
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-  QApplication app(argc, argv);
-  return RUN_ALL_TESTS();
-}
