@@ -2,6 +2,8 @@
 
 #include <QEventLoop>
 #include <QPrintDialog>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPrinter>
 #include <QTimer>
 #include <QUrl>
@@ -92,6 +94,10 @@ Browser::Browser(QWidget* parent) : QWebEngineView(parent) {
   // counts as loaded only when the engine has nothing loading any more.
   connect(page(), &QWebEnginePage::loadFinished, this, [this](bool) {
     if (!page()->isLoading()) loading_ = false;
+  });
+  connect(page(), &QWebEnginePage::pdfPrintingFinished, this, [this](const QString&, bool ok) {
+    printOk_ = ok;
+    printing_ = false;
   });
   connect(this, &QWebEngineView::printFinished, this, [this](bool ok) {
     printOk_ = ok;
@@ -336,10 +342,14 @@ bool Browser::printWith(std::unique_ptr<QPrinter> printer) {
 }
 
 bool Browser::printToPdf(std::string_view path) {
-  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-  printer->setOutputFormat(QPrinter::PdfFormat);
-  printer->setOutputFileName(toQ(path));
-  return printWith(std::move(printer));
+  // The engine writes the PDF itself: text stays text, and nothing is
+  // rendered to printer-resolution pictures first.
+  if (printing_) return false;
+  printing_ = true;
+  printOk_ = false;
+  page()->printToPdf(toQ(path), QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+  waitUntil([this] { return !printing_; }, pageTimeout_);
+  return !printing_ && printOk_;
 }
 
 bool Browser::printWithDialog() {
