@@ -1,0 +1,62 @@
+// The settings of the classic edition: one line of text in the program
+// folder, scrambled with the installation's six-byte key. The plain line is
+// the start group, "*", the testing group, "*", the protocol group, "-" and a
+// checksum of everything before the "-"; groups are values joined by ",".
+// A line that fails its checksum is refused, and the program does not start.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace velmora::classic {
+
+struct SettingsLine {
+  // Start group.
+  std::string password;  // stored entry; empty = no password ("vrkd" in the line)
+  std::string savedAt;   // "dd.mm.yyyy  hh:mm:ss" of the last save
+  long recordResults = 0;
+  long windowSize = 1;   // 1 800x600, 2 1024x768, 3 1280x720, 4 the screen
+  long constant = 1;     // always written as 1
+  // Testing group: order, marking, choice, time limit, attempts, next
+  // question, hints, statistics, sections.
+  std::array<long, 9> testing{1, 1, 1, 0, 1, 0, 0, 0, 0};
+  // Protocol group: individual, list, their template numbers, read-only.
+  std::array<long, 5> protocol{0, 0, 1, 2, 0};
+};
+
+// The entry written for "no password".
+inline constexpr std::string_view kNoPasswordEntry = "vrkd";
+
+// (length mod 256) * 2^24 + (sum of b[i] + 256 * b[i+1], b[n] = 0) mod 2^24.
+std::uint32_t settingsChecksum(std::string_view text);
+
+// Exclusive or of byte i with key byte i mod key length; its own inverse.
+std::string scrambleSettings(std::string_view text, std::string_view key);
+
+// The plain line: groups, "-", checksum.
+std::string formatSettingsLine(const SettingsLine& line);
+
+// Reads a plain line (already unscrambled). nullopt when the checksum does
+// not match, and for an empty or blank text, which would otherwise pass
+// with a checksum of 0 and drop the administrator password.
+std::optional<SettingsLine> parseSettingsLine(std::string_view plain);
+
+// The default settings, saved now (`savedAt` given by the caller).
+SettingsLine defaultSettings(std::string savedAt);
+
+// The settings file: read and unscrambled, or nullopt when it is missing,
+// not a regular file, too large or damaged.
+std::optional<SettingsLine> readSettingsFile(const std::string& path, std::string_view key);
+
+// Writes the scrambled line through a temporary file renamed over the old
+// one, then makes it read-only; a crash or a full disk leaves the old line.
+// False when the file could not be written.
+bool writeSettingsFile(const std::string& path, std::string_view key, const SettingsLine& line);
+
+// Password entries: a salted hash (what is written now), or a password that
+// an earlier installation stored as such, compared as it is.
+bool settingsPasswordAdmits(std::string_view entry, std::string_view typed);
+
+}  // namespace velmora::classic

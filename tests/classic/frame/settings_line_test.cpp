@@ -1,0 +1,168 @@
+#include "classic/frame/settings_line.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "frame/core/admin_password.h"
+
+namespace velmora::classic {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ChecksumCase {
+  std::string text;
+  std::uint32_t sum;
+};
+
+TEST(SettingsLine, Checksum) {
+  const ChecksumCase cases[] = {
+      {"", 0},
+      {"A", 16777281u},
+      {"AB", 33571459u},
+      // 256 bytes: the length enters modulo 256, so only the byte sum stays.
+      {std::string(256, 'A'), 4259840u},
+      {std::string(257, 'A'), 21053761u},
+      // Bytes count unsigned.
+      {"\xFF", 16777216u + 255u},
+  };
+  for (const auto& c : cases) EXPECT_EQ(settingsChecksum(c.text), c.sum) << c.text.size();
+}
+
+TEST(SettingsLine, DefaultLineReadsBackWithItsValues) {
+  const std::string plain = formatSettingsLine(defaultSettings("14.12.2026  17:54:00"));
+  EXPECT_EQ(plain.substr(0, plain.find('-')),
+            "vrkd,14.12.2026  17:54:00,0,1,1*1,1,1,0,1,0,0,0,0*0,0,1,2,0");
+  const auto line = parseSettingsLine(plain);
+  ASSERT_TRUE(line);
+  EXPECT_EQ(line->password, "");
+  EXPECT_EQ(line->savedAt, "14.12.2026  17:54:00");
+  EXPECT_EQ(line->recordResults, 0);
+  EXPECT_EQ(line->windowSize, 1);
+  EXPECT_EQ(line->constant, 1);
+  EXPECT_EQ(line->testing, (std::array<long, 9>{1, 1, 1, 0, 1, 0, 0, 0, 0}));
+  EXPECT_EQ(line->protocol, (std::array<long, 5>{0, 0, 1, 2, 0}));
+}
+
+TEST(SettingsLine, DamagedLinesAreRefused) {
+  const std::string good = formatSettingsLine(defaultSettings("01.02.2026  03:04:05"));
+  ASSERT_TRUE(parseSettingsLine(good));
+  std::string changed = good;
+  changed[10] = changed[10] == '1' ? '2' : '1';
+  std::string added = good;
+  added.insert(5, "x");
+  const std::string cases[] = {changed, added, good + "7", "", "   ", "-0", good.substr(0, good.find('-'))};
+  for (const auto& c : cases) EXPECT_FALSE(parseSettingsLine(c)) << c;
+}
+
+TEST(SettingsLine, ValuesThatAreNoNumbersReadAsZero) {
+  const std::string groups = "vrkd,x,abc,3z,1*2,,x*5";
+  const auto line = parseSettingsLine(groups + "-" + std::to_string(settingsChecksum(groups)));
+  ASSERT_TRUE(line);
+  EXPECT_EQ(line->recordResults, 0);
+  EXPECT_EQ(line->windowSize, 3);
+  // ",," is one separator, as in every token split.
+  EXPECT_EQ(line->testing[0], 2);
+  EXPECT_EQ(line->testing[1], 0);
+  EXPECT_EQ(line->testing[8], 0);
+  EXPECT_EQ(line->protocol[0], 5);
+}
+
+class SettingsFile : public ::testing::Test {
+ protected:
+  fs::path dir = fs::temp_directory_path() / ("settings_line_" + std::to_string(::getpid()));
+  std::string path = (dir / "Velmora.ini").string();
+  void SetUp() override { fs::create_directories(dir); }
+  void TearDown() override {
+    fs::permissions(dir, fs::perms::owner_all);
+    fs::remove_all(dir);
+  }
+  std::string bytes() {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+};
+
+TEST_F(SettingsFile, ScrambledFileBeginningAndEndingWithABlankReadsBack) {
+  SettingsLine line = defaultSettings("05.06.2026  07:08:09");
+  line.windowSize = 3;
+  const std::string plain = formatSettingsLine(line);
+  // A key whose first byte turns "v" into a blank and whose byte at the
+  // line's last position turns the last digit into a blank.
+  std::string key = "Vabcde";
+  key[(plain.size() - 1) % 6] = static_cast<char>(plain.back() ^ ' ');
+  if ((plain.size() - 1) % 6 == 0) GTEST_SKIP() << "both ends fall on one key byte";
+  ASSERT_TRUE(writeSettingsFile(path, key, line));
+  const std::string stored = bytes();
+  ASSERT_EQ(stored.size(), plain.size());
+  EXPECT_EQ(stored.front(), ' ');
+  EXPECT_EQ(stored.back(), ' ');
+  EXPECT_EQ(scrambleSettings(stored, key), plain);
+  const auto back = readSettingsFile(path, key);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->windowSize, 3);
+  // Another installation's key reads nothing.
+  EXPECT_FALSE(readSettingsFile(path, "zzzzzz"));
+}
+
+TEST_F(SettingsFile, WrittenFileIsReadOnlyAndReplacedWhole) {
+  ASSERT_TRUE(writeSettingsFile(path, "k1k2k3", defaultSettings("a")));
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0222, 0u);
+  SettingsLine second = defaultSettings("b");
+  second.protocol[3] = 7;
+  // A read-only file is still replaced: the new line goes in beside it.
+  ASSERT_TRUE(writeSettingsFile(path, "k1k2k3", second));
+  EXPECT_EQ(readSettingsFile(path, "k1k2k3")->protocol[3], 7);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+TEST_F(SettingsFile, AFileThatCannotBeWrittenIsReported) {
+  // The folder named for the file is a plain file: nothing can be made in it.
+  const std::string blocked = (dir / "plain").string();
+  std::ofstream(blocked).close();
+  EXPECT_FALSE(writeSettingsFile(blocked + "/Velmora.ini", "k1k2k3", defaultSettings("b")));
+}
+
+TEST_F(SettingsFile, EmptyMissingOrSpecialFilesAreRefused) {
+  EXPECT_FALSE(readSettingsFile(path, "k1k2k3"));
+  std::ofstream(path).close();
+  EXPECT_FALSE(readSettingsFile(path, "k1k2k3"));
+  fs::remove(path);
+  fs::create_symlink("/dev/zero", path);
+  EXPECT_FALSE(readSettingsFile(path, "k1k2k3"));
+}
+
+TEST(SettingsPassword, HashedAndEarlierEntries) {
+  const std::string hashed = *frame::makePasswordValue("секрет");
+  // The stored form must never hold a separator of the line.
+  EXPECT_EQ(hashed.find_first_of(",*-"), std::string::npos);
+  EXPECT_NE(hashed.rfind("vrkd", 0), 0u);
+  struct Case {
+    std::string entry, typed;
+    bool admitted;
+  };
+  const Case cases[] = {
+      {"", "anything", true},
+      {hashed, "секрет", true},
+      {hashed, "  секрет ", true},
+      {hashed, "секрет1", false},
+      {"qwerty", "qwerty", true},       // stored as such by an earlier installation
+      {"qwerty", " qwerty  ", true},
+      {"qwerty", "xqwertyx", false},
+      {"12345", "12345", true},         // digits are a password, not a check value
+  };
+  for (const auto& c : cases) EXPECT_EQ(settingsPasswordAdmits(c.entry, c.typed), c.admitted) << c.entry << "/" << c.typed;
+  // A hashed entry survives the line.
+  SettingsLine line = defaultSettings("x");
+  line.password = hashed;
+  EXPECT_EQ(parseSettingsLine(formatSettingsLine(line))->password, hashed);
+}
+
+}  // namespace
+}  // namespace velmora::classic
