@@ -1,0 +1,138 @@
+#include "classic/frame/text_tables.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/text/literal.h"
+
+namespace velmora::classic {
+namespace {
+
+using namespace velmora::text::literals;
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(TextTables, BuiltInTablesHaveTheirSizes) {
+  const InterfaceTexts texts = builtInTexts();
+  const std::size_t sizes[] = {13, 19, 11, 40, 18, 13, 10, 20, 17, 26, 43};
+  std::size_t total = 0;
+  for (std::size_t t = 0; t < kTextTableCount; ++t) {
+    EXPECT_EQ(texts.tables[t].size(), sizes[t]) << textTableInfo(TextTable(t)).name;
+    EXPECT_EQ(textTableInfo(TextTable(t)).size, sizes[t]);
+    total += texts.tables[t].size();
+  }
+  EXPECT_EQ(total, 230u);
+  EXPECT_TRUE(texts.builtIn);
+  EXPECT_EQ(texts.charsetRtf, "fcharset204");
+}
+
+TEST(TextTables, TextsKeepTheirBlanksLineEndsAndQuotes) {
+  const InterfaceTexts texts = builtInTexts();
+  struct Case {
+    TextTable table;
+    std::size_t index;
+    std::string_view text;
+  };
+  const Case cases[] = {
+      {TextTable::Buttons, 5, "Сохранить "_w},
+      {TextTable::Start, 1, "Универсальная программа\r\nпроверки знаний"_w},
+      {TextTable::Settings, 28, "Установить на протокол атрибут \"только для чтения\" "_w},
+      {TextTable::Testing, 8, "Верно   "_w},
+      {TextTable::Testing, 14, "О т в е т   г о т о в"_w},
+      {TextTable::Nouns, 3, "Вопрос"_w},
+      {TextTable::Nouns, 10, "Подсказка"_w},
+      {TextTable::Settings, 33, "Подтверждение пароля"_w},
+      {TextTable::Settings, 29, ""},
+      {TextTable::Editor, 43, texts.tables[10].back()},
+      // Outside a table: the empty text.
+      {TextTable::Buttons, 0, ""},
+      {TextTable::Buttons, 14, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(texts.at(c.table, c.index), c.text) << int(c.table) << "/" << c.index;
+  EXPECT_EQ(texts.at(TextTable::Start, 5) + " " + texts.at(TextTable::Start, 6),
+            "Отсутствует файл настройки Работа прекращена"_w);
+}
+
+TEST(TextTables, ShippedSampleLanguageFileReproducesTheBuiltInTexts) {
+  std::string problem;
+  const auto texts = parseLanguageFile(readFile(fs::path(VELMORA_TEST_DATA) / "../../dist/lang/Velmora.lng"), &problem);
+  ASSERT_TRUE(texts) << problem;
+  EXPECT_EQ(texts->tables, builtInTexts().tables);
+  EXPECT_FALSE(texts->builtIn);
+  // What the writer makes reads back the same.
+  EXPECT_EQ(parseLanguageFile(formatLanguageFile(*texts))->tables, texts->tables);
+}
+
+TEST(TextTables, DamagedLanguageFilesAreRefusedWithTheReason) {
+  const std::string good = formatLanguageFile(builtInTexts());
+  auto without = [&](std::string_view line) {
+    std::string s = good;
+    s.erase(s.find(line), line.size());
+    return s;
+  };
+  struct Case {
+    std::string bytes;
+    std::string_view reason;
+  };
+  const Case cases[] = {
+      {without("5=\"Сохранить \"\r\n"_w), "ALANGBUT lacks entry 5"},
+      {without("[ALANGEDIT]\r\n"), "ALANGEDIT lacks entry 1"},  // its entries land in the table before
+      {good + "[ALANGNEW]\r\n", "an unknown table"},
+      {good + std::string("[ALANGBUT]\r\n3=Продолжить\r\n"_w), "a text not in double quotes"},
+      {good + "x=\"a\"\r\n", "an entry without its number"},
+      {good + "1=\"a\\t\"\r\n", "an unknown \\ sequence"},
+      {good + "99999999999=\"a\"\r\n", "an entry number out of range"},
+      {"", "ALANGBUT lacks entry 1"},
+  };
+  for (const auto& c : cases) {
+    std::string problem;
+    EXPECT_FALSE(parseLanguageFile(c.bytes, &problem)) << c.reason;
+    EXPECT_NE(problem.find(c.reason), std::string::npos) << problem;
+  }
+}
+
+class LanguageFolder : public ::testing::Test {
+ protected:
+  fs::path dir = fs::temp_directory_path() / ("lang_" + std::to_string(::getpid()));
+  void SetUp() override { fs::create_directories(dir); }
+  void TearDown() override { fs::remove_all(dir); }
+};
+
+TEST_F(LanguageFolder, LanguageFileReplacesEveryTable) {
+  InterfaceTexts english = builtInTexts();
+  english.tables[0][0] = "Yes";
+  english.tables[1][9] = "Hint";  // tests built under another language lose their hint button
+  english.charsetRtf = "fcharset0";
+  std::ofstream(dir / "Velmora.lng", std::ios::binary) << formatLanguageFile(english);
+  std::string problem;
+  const InterfaceTexts texts = INITLANG(dir.string(), &problem);
+  EXPECT_EQ(problem, "");
+  EXPECT_FALSE(texts.builtIn);
+  EXPECT_EQ(texts.at(TextTable::Buttons, 1), "Yes");
+  EXPECT_EQ(texts.at(TextTable::Nouns, 10), "Hint");
+  EXPECT_EQ(texts.charsetRtf, "fcharset0");
+}
+
+TEST_F(LanguageFolder, MissingOrUnusableFileGivesTheBuiltInTexts) {
+  std::string problem = "x";
+  EXPECT_TRUE(INITLANG(dir.string(), &problem).builtIn);
+  EXPECT_EQ(problem, "");
+  std::ofstream(dir / "Velmora.lng") << "[ALANGBUT]\r\n1=\"Yes\"\r\n";
+  EXPECT_TRUE(INITLANG(dir.string(), &problem).builtIn);
+  EXPECT_NE(problem, "");
+  fs::remove(dir / "Velmora.lng");
+  fs::create_symlink("/dev/zero", dir / "Velmora.lng");
+  EXPECT_TRUE(INITLANG(dir.string(), &problem).builtIn);
+  EXPECT_NE(problem, "");
+}
+
+}  // namespace
+}  // namespace velmora::classic
