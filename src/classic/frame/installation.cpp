@@ -1,0 +1,160 @@
+#include "classic/frame/installation.h"
+
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/sys/files.h"
+#include "platform/sys/paths.h"
+
+namespace velmora::classic {
+
+namespace {
+
+constexpr std::size_t kSettingsKeySize = 6;
+constexpr std::size_t kResultsKeySize = 3;
+constexpr std::size_t kMaxInstallationFile = 4096;
+constexpr std::string_view kKeyAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+bool systemRandom(unsigned char* out, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::getrandom(out + done, size - done, 0);
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+std::optional<std::string> randomKey(const RandomBytes& random, std::size_t size) {
+  std::string key;
+  // Bytes at or above the last whole multiple of the alphabet are drawn
+  // again, so every character is equally likely.
+  const unsigned limit = 256 - 256 % kKeyAlphabet.size();
+  while (key.size() < size) {
+    unsigned char b = 0;
+    if (!random(&b, 1)) return std::nullopt;
+    if (b < limit) key += kKeyAlphabet[b % kKeyAlphabet.size()];
+  }
+  return key;
+}
+
+bool fail(std::string* problem, std::string text) {
+  if (problem) *problem = std::move(text);
+  return false;
+}
+
+bool isKey(std::string_view value, std::size_t size) {
+  return value.size() == size && value.find_first_not_of(kKeyAlphabet) == std::string_view::npos;
+}
+
+}  // namespace
+
+std::string formatInstallation(const Installation& inst) {
+  return "CWWW=" + inst.webAddress + "\nKDCHAR=" + inst.settingsKey + "\nCCRX=" + inst.resultsKey + "\n";
+}
+
+std::optional<Installation> parseInstallation(std::string_view bytes, std::string* problem) {
+  Installation inst;
+  bool haveWeb = false, haveSettings = false, haveResults = false;
+  std::size_t pos = 0;
+  while (pos < bytes.size()) {
+    std::size_t end = bytes.find('\n', pos);
+    if (end == std::string_view::npos) end = bytes.size();
+    std::string_view line = bytes.substr(pos, end - pos);
+    pos = end + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.empty() || line.front() == '#') continue;
+    const std::size_t eq = line.find('=');
+    if (eq == std::string_view::npos) {
+      fail(problem, "a line without \"=\"");
+      return std::nullopt;
+    }
+    const std::string_view name = line.substr(0, eq), value = line.substr(eq + 1);
+    bool* seen = name == "CWWW" ? &haveWeb : name == "KDCHAR" ? &haveSettings : name == "CCRX" ? &haveResults : nullptr;
+    if (!seen) {
+      fail(problem, "an unknown value " + std::string(name));
+      return std::nullopt;
+    }
+    if (*seen) {
+      fail(problem, std::string(name) + " given twice");
+      return std::nullopt;
+    }
+    *seen = true;
+    if (name == "CWWW") inst.webAddress = value;
+    else if (name == "KDCHAR") inst.settingsKey = value;
+    else inst.resultsKey = value;
+  }
+  if (!haveWeb || !haveSettings || !haveResults) {
+    fail(problem, !haveWeb ? "CWWW is missing" : !haveSettings ? "KDCHAR is missing" : "CCRX is missing");
+    return std::nullopt;
+  }
+  if (!isKey(inst.settingsKey, kSettingsKeySize)) {
+    fail(problem, "KDCHAR must be six letters or digits");
+    return std::nullopt;
+  }
+  if (!isKey(inst.resultsKey, kResultsKeySize)) {
+    fail(problem, "CCRX must be three letters or digits");
+    return std::nullopt;
+  }
+  return inst;
+}
+
+std::optional<Installation> newInstallation(const RandomBytes& random) {
+  const RandomBytes source = random ? random : RandomBytes(systemRandom);
+  auto settingsKey = randomKey(source, kSettingsKeySize);
+  auto resultsKey = randomKey(source, kResultsKeySize);
+  if (!settingsKey || !resultsKey) return std::nullopt;
+  return Installation{std::string(kDefaultWebAddress), std::move(*settingsKey), std::move(*resultsKey)};
+}
+
+std::optional<Installation> readInstallation(const std::string& programFolder, std::string* problem) {
+  const std::string path = sys::joinPath(programFolder, kInstallationFile);
+  struct stat st {};
+  if (::lstat(sys::diskName(path).c_str(), &st) != 0) {
+    fail(problem, "the installation file " + path + " is missing");
+    return std::nullopt;
+  }
+  if (!S_ISREG(st.st_mode) || static_cast<std::size_t>(st.st_size) > kMaxInstallationFile) {
+    fail(problem, "the installation file " + path + " is not a settings file");
+    return std::nullopt;
+  }
+  const std::optional<std::string> bytes = sys::readWholeFile(path);
+  if (!bytes) {
+    fail(problem, "the installation file " + path + " cannot be read");
+    return std::nullopt;
+  }
+  std::string why;
+  auto inst = parseInstallation(*bytes, &why);
+  if (!inst) fail(problem, "the installation file " + path + " is damaged: " + why);
+  return inst;
+}
+
+bool ensureInstallation(const std::string& programFolder, bool* created) {
+  if (created) *created = false;
+  const std::string target = sys::diskName(sys::joinPath(programFolder, kInstallationFile));
+  struct stat st {};
+  if (::lstat(target.c_str(), &st) == 0) return true;
+  const auto inst = newInstallation();
+  if (!inst) return false;
+  // The whole file is written under a private name and then linked to its
+  // own name, which fails when the name exists: two layouts of one folder at
+  // once never both write keys, and a crash never leaves a part of a file.
+  const std::string temp = target + ".~" + std::to_string(::getpid());
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  const std::string bytes = formatInstallation(*inst);
+  const bool written = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+                       ::fsync(fd) == 0;
+  ::close(fd);
+  const bool linked = written && ::link(temp.c_str(), target.c_str()) == 0;
+  const int linkError = errno;
+  ::unlink(temp.c_str());
+  if (linked && created) *created = true;
+  return linked || (written && linkError == EEXIST);
+}
+
+}  // namespace velmora::classic
