@@ -18,7 +18,7 @@ namespace velmora::gui {
 namespace {
 
 // One line on stderr for the first sound that cannot be played; the rest stay
-// quiet so a test with many sounds does not flood the log.
+// quiet, so a run through many sound questions does not flood the log.
 void reportOnce(const QString& why) {
   static bool said = false;
   if (said) return;
