@@ -9,6 +9,10 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libbz2-dev bzip2 zlib1g-dev libcrypt-dev
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-multimedia-dev
+  # sounds: the media backend's elements, WAV/MP3 decoders, MIDI synthesiser
+  # with its instrument bank, audio sinks; the headers for the element check
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
+  gstreamer1.0-alsa gstreamer1.0-pulseaudio timgm6mb-soundfont libgstreamer1.0-dev
   qt6-image-formats-plugins libqt6svg6
   fonts-liberation2 fonts-dejavu
   xvfb xauth x11-apps imagemagick

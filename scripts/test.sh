@@ -2,15 +2,17 @@
 # Builds everything and runs every test: the CTest suite (offscreen Qt,
 # several processes for the sharing tests), then a short run of each fuzz
 # target on its corpus under ASan/UBSan. The last line sums both up.
+# Builds and tests in build/ unless BUILD_DIR is set.
 set -uo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$top"
+export BUILD_DIR="${BUILD_DIR:-$top/build}"
 bash scripts/setup.sh || exit 1
 bash scripts/build.sh || exit 1
 export QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1
 export QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:---disable-gpu --no-sandbox}"
 log="$(mktemp)"
-(cd build && ctest --output-on-failure -j "$(nproc)" --timeout 600) 2>&1 | tee "$log"
+(cd "$BUILD_DIR" && ctest --output-on-failure -j "$(nproc)" --timeout 600) 2>&1 | tee "$log"
 ctest_rc=${PIPESTATUS[0]}
 bash scripts/fuzz.sh
 fuzz_rc=$?

@@ -544,6 +544,8 @@ std::string Control::value() const {
       return labels.isEmpty() ? "" : cp(labels.first()->text());
     }
     case Kind::Image: return d_->desc.picture;
+    // a slot for another layer's widget and a row of tool buttons hold no value
+    case Kind::Host: case Kind::ToolBar: return "";
     default: return std::to_string(number());
   }
 }
@@ -619,6 +621,7 @@ void Control::setValue(const std::string& v) {
       break;
     case Kind::StatusBar: setStatusText(1, v); break;
     case Kind::Image: setPicture(v); break;
+    case Kind::Host: case Kind::ToolBar: break;
     case Kind::ComboBox:
       if (d_->desc.editable && !text::isNumber(v)) {
         static_cast<QComboBox*>(w)->setEditText(qs(v));

@@ -1,10 +1,12 @@
-// A small sound player (WAV, MP3 where the system's decoders have it).
+// A small sound player (WAV, MP3 and MIDI through the system's media backend).
 #pragma once
 #include <string>
 
 namespace velmora::gui {
 
-// Starts playing the file; false when it cannot be played here.
+// Starts playing the file; false when it cannot be played here (no file, or
+// no working media backend). A sound that fails while playing just stops: the
+// first failure is reported once on stderr, and the program goes on silent.
 bool playSound(const std::string& path);
 void stopSound();
 bool soundPlaying();

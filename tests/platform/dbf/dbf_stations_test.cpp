@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <set>
 #include <thread>
@@ -23,8 +24,9 @@ namespace {
 
 constexpr int kRows = 500;
 
-// Appends `rows` rows of (own pid, sequence), retrying a refused append.
-int writer(const std::string& file, int rows) {
+// Appends `rows` rows of (own pid, sequence), retrying a refused append;
+// `written` is called after each row with the rows written so far.
+int writer(const std::string& file, int rows, const std::function<void(int)>& written = {}) {
   Engine e;
   Table* t = e.open(file);
   if (!t) return 1;
@@ -36,6 +38,7 @@ int writer(const std::string& file, int rows) {
     }
     if (!t->setNumber("PID", ::getpid()) || !t->setNumber("SEQ", seq)) return 3;
     t->unlock();
+    if (written) written(seq + 1);
   }
   return 0;
 }
@@ -111,11 +114,23 @@ TEST(DbfStations, AWriterKilledMidwayLeavesAReadableTable) {
   TempFolder dir;
   std::string file = dir.file("log.dbf");
   createLog(file);
-  Station victim([&](const auto&) { return writer(file, 1000000); });
+  // The victim says through a pipe when it has written some rows, and goes
+  // on appending: it is killed in the middle of its appends.
+  int said[2];
+  ASSERT_EQ(::pipe(said), 0);
+  Station victim([&](const auto&) {
+    ::close(said[0]);
+    return writer(file, 1000000, [&](int n) {
+      if (n == 50) (void)!::write(said[1], "w", 1);
+    });
+  });
+  ::close(said[1]);
   std::vector<std::unique_ptr<Station>> writers;
   for (int i = 0; i < 7; ++i)
     writers.push_back(std::make_unique<Station>([&](const auto&) { return writer(file, kRows); }));
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  char c = 0;
+  ASSERT_EQ(::read(said[0], &c, 1), 1) << "the victim ended before writing 50 rows";
+  ::close(said[0]);
   ::kill(victim.pid(), SIGKILL);
   EXPECT_EQ(victim.join(), -SIGKILL);
   for (auto& w : writers) EXPECT_EQ(w->join(), 0);
@@ -130,7 +145,7 @@ TEST(DbfStations, AWriterKilledMidwayLeavesAReadableTable) {
   size_t total = blank;
   for (auto& [pid, seqs] : rows) {
     total += seqs.size();
-    if (pid == victim.pid()) EXPECT_GT(seqs.size(), 0u);
+    if (pid == victim.pid()) EXPECT_GE(seqs.size(), 50u);
     else EXPECT_EQ(seqs.size(), static_cast<size_t>(kRows));
     for (size_t i = 0; i < seqs.size(); ++i) {
       // the killed writer may have died between its two field writes

@@ -98,6 +98,31 @@ TEST(Controls, ValuesByPropertyName) {
   EXPECT_EQ(w.control("txtDate")->get("value"), "05.03.2024");
 }
 
+// Every kind of control answers every property read and takes a value, a
+// number and a caption: none hands the question on to another in a circle.
+TEST(Controls, EveryKindAnswersEveryProperty) {
+  TestDriver d;
+  Window& w = defineWindow({.name = "WinKinds", .width = 300, .height = 200});
+  const char* properties[] = {"value", "text", "caption", "enabled", "visible", "x", "y", "width", "height",
+                              "fontname", "fontsize", "fontbold", "forecolor", "backcolor", "items",
+                              "itemcount", "rowcount", "cargo", "picture", "readonly", "interval", "caret",
+                              "focused"};
+  for (int k = 0; k <= int(Kind::Timer); ++k) {  // Timer is the last kind
+    const std::string name = "ctl" + std::to_string(k);
+    Control& c = w.add({.name = name, .kind = Kind(k), .width = 100, .height = 40, .items = {"a", "b"}});
+    for (const char* p : properties) d.read("WinKinds", name, p);
+    c.setValue("1");
+    c.setNumber(2);
+    c.setCaption("c");
+    EXPECT_TRUE(c.set("text", "2")) << name;
+  }
+  // the two kinds that hold no value read as empty
+  for (Kind k : {Kind::Host, Kind::ToolBar}) {
+    EXPECT_EQ(d.read("WinKinds", "ctl" + std::to_string(int(k))), "");
+    EXPECT_EQ(w.control("ctl" + std::to_string(int(k)))->number(), 0);
+  }
+}
+
 TEST(Controls, GridRowsAndBrowseFromACallback) {
   TestDriver d;
   Window& w = sample();

@@ -12,12 +12,15 @@ using velmora::testutil::TempFolder;
 
 namespace {
 
-// A stand-in opener that writes each argument it gets on its own line.
+// A stand-in opener that writes each argument it gets on its own line, and
+// adds a line with all of them to the list of its calls.
 struct RecordingOpener {
   TempFolder d;
   std::string log = d / "argv.txt";
+  std::string calls = d / "calls.txt";
   RecordingOpener() {
-    writeWholeFile(d / "opener", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.tmp\"\n"
+    writeWholeFile(d / "opener", "#!/bin/sh\nprintf '%s\\n' \"$*\" >> \"" + calls + "\"\n"
+                                 "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.tmp\"\n"
                                  "mv \"$0.tmp\" \"" + log + "\"\n");
     ::chmod((d / "opener").c_str(), 0755);
     setOpener({d / "opener"});
@@ -49,8 +52,11 @@ TEST(Launch, OtherSchemesAreRefused) {
   for (std::string t : {"file:///etc/passwd", "javascript:alert(1)", "ftp://host/x", "mailto:a@b",
                         "smb://host/share", "HTTPX://host"})
     EXPECT_EQ(openDocument(t), LaunchResult::Refused) << t;
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_FALSE(fileExists(o.log));
+  // an address taken after them: when its call shows, it is the only one
+  const std::string last = "https://example.org/last";
+  ASSERT_EQ(openDocument(last), LaunchResult::Started);
+  EXPECT_EQ(o.waitLog(), last + "\n");
+  EXPECT_EQ(readWholeFile(o.calls).value_or(""), last + "\n");
 }
 
 TEST(Launch, FilesGoAsAbsolutePathsAndMustExist) {

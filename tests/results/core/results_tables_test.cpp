@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 
 #include "platform/text/cp1251.h"
 #include "platform/text/literal.h"
@@ -224,13 +223,16 @@ TEST_F(ResultsTables, LockedTablesAreRetriedThenReported) {
   EXPECT_FALSE(ENDTEST1(session, run, 2, 5, "G", true));
   t1().go(session.runRecord);
   EXPECT_EQ(t1().getTrim("REZULT_"), "");
-  // freed while the station is still retrying: written
-  std::thread release([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(350));
-    other.unlockAll();
-  });
+  // freed by the other station while this one waits between tries: written
+  // at the next try
+  const auto keepPause = services.pause;
+  int pauses = 0;
+  services.pause = [&](std::chrono::milliseconds) {
+    if (++pauses == 3) other.unlockAll();
+  };
   EXPECT_TRUE(ENDTEST1(session, run, 2, 5, "G", true));
-  release.join();
+  services.pause = keepPause;
+  EXPECT_EQ(pauses, 3);
   t1().go(session.runRecord);
   EXPECT_EQ(t1().getTrim("REZULT_"), "G");
   // a locked answer table writes nothing and the run goes on

@@ -6,6 +6,7 @@
 
 #include <fstream>
 
+#include "platform/gui/sound.h"
 #include "platform/gui/test_driver.h"
 #include "platform/text/cp1251.h"
 #include "platform/text/literal.h"
@@ -194,6 +195,38 @@ TEST(TestingFaults, MediaWithFolderPartsAreNeitherExtractedNorPlayed) {
   openQuestion(d, 1);
   EXPECT_TRUE(w.questionOpen);
   EXPECT_FALSE(w.ctl("twinSound").enabled());
+}
+
+// A station without the media backend's plugins (hidden from GStreamer here,
+// before anything in this program starts it): the sound question's button
+// plays nothing, and the run goes on to its end.
+TEST(TestingFaults, SoundQuestionGoesOnWithoutMediaBackend) {
+  ProgramFolder f;
+  const fs::path none = f.root / "no-media-plugins";
+  fs::create_directories(none);
+  setenv("GST_PLUGIN_SYSTEM_PATH_1_0", none.c_str(), 1);
+  setenv("GST_PLUGIN_PATH_1_0", none.c_str(), 1);
+  setenv("GST_REGISTRY_1_0", (f.root / "media-registry.bin").c_str(), 1);
+  fs::copy_file(VELMORA_SOURCE_DIR "/tests/data/sound/tone.wav", f.root / "tone.wav");
+  tf::WorkingTest t = sampleTest("Sound", {{1, 1, 1, "1", 'S', "A", "tone.wav", ""}});
+  t.media = {(f.root / "tone.wav").string()};
+  f.writeTest("SND.vrd", t);
+  gui::TestDriver d;
+  vt::TestingWindow& w = openTester(f);
+  choose(d, "Smith", 1);
+  ASSERT_TRUE(d.press(kWinTest, "Start"));
+  openQuestion(d, 1);
+  ASSERT_TRUE(w.ctl("twinSound").enabled());
+  ASSERT_TRUE(d.press(kWinTest, "twinSound"));
+  EXPECT_FALSE(gui::soundPlaying());
+  ASSERT_TRUE(d.type(kWinTest, "txtDV", "A"));
+  d.answer("WinMsg", 2);
+  ASSERT_TRUE(d.press(kWinTest, "OtR"));
+  EXPECT_FALSE(w.s.LTEMA);
+  EXPECT_EQ(w.runsEnded, 1);
+  // ended with every question answered, the one answer right
+  EXPECT_EQ(f.rows("test1").at(0)["TEST_END"], "3");
+  EXPECT_EQ(f.rows("test1").at(0)["OT_T"], "1");
 }
 
 TEST(TestingFaults, NameAndTitleWithMarkupShowAsText) {
