@@ -38,10 +38,14 @@ bool playSound(const std::string& path) {
 
 void stopSound() { player()->stop(); }
 bool soundPlaying() { return player()->playbackState() == QMediaPlayer::PlayingState; }
+int soundPosition() { return static_cast<int>(player()->position()); }
+int soundDuration() { return static_cast<int>(player()->duration()); }
 #else
 bool playSound(const std::string&) { return false; }
 void stopSound() {}
 bool soundPlaying() { return false; }
+int soundPosition() { return 0; }
+int soundDuration() { return 0; }
 #endif
 
 }  // namespace velmora::gui
