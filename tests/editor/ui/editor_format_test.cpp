@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "editor/ui/editor.h"
 #include "frame/core/program_state.h"
@@ -96,7 +98,11 @@ class EditorFormat : public ::testing::Test {
   static void screenshot(const char* name) {
     const char* dir = std::getenv("VELMORA_SHOTS");
     if (!dir) return;
-    for (int i = 0; i < 20; ++i) gui::processEvents();
+    // The page engine paints in its own time.
+    for (int i = 0; i < 50; ++i) {
+      gui::processEvents();
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     std::system(("import -window root '" + std::string(dir) + "/" + name + ".png'").c_str());
   }
 
