@@ -142,13 +142,28 @@ TEST_F(EditorFormat, PaletteShowsSixtyFourNumberedColoursAndGivesTheClickedOne) 
                                                   "64 333,60 20x17 255,255,255 on 0,0,0"}));
   EXPECT_NE(page().find(W("\"#00ff00\">ячейка"_w)), std::string::npos) << page();
 
-  // Left without a choice, the background stays as it was.
+  // Left without a choice (another window activated), the background stays
+  // as it was.
   const std::string before = page();
-  d.answer("WinClr", 0);
+  bool closedByLeaving = false;
+  d.answer("WinClr", [&](gui::Window&) {
+    session->WinGen->activate();
+    for (int i = 0; i < 50 && gui::isWindowDefined("WinClr"); ++i) gui::processEvents();
+    closedByLeaving = !gui::isWindowDefined("WinClr");
+  }, 0);
   ASSERT_TRUE(d.press("WinGen", "BCLR"));
+  EXPECT_TRUE(closedByLeaving);
   EXPECT_EQ(page(), before);
   EXPECT_FALSE(gui::isWindowDefined("WinClr"));
   EXPECT_TRUE(d.faults().empty()) << (d.faults().empty() ? "" : d.faults()[0]);
+}
+
+TEST_F(EditorFormat, FontListsSetTheFaceAndSizeOfTheSelection) {
+  ASSERT_NO_FATAL_FAILURE(edit());
+  selectText("ячейка"_w);
+  ASSERT_TRUE(d.choose("WinGen", "cboFont", 3));
+  ASSERT_TRUE(d.choose("WinGen", "cboSize", 5));
+  EXPECT_NE(page().find(W("<FONT face=\"Courier New\" size=\"5\">ячейка</FONT>"_w)), std::string::npos) << page();
 }
 
 TEST_F(EditorFormat, AlignmentAndFrameGoOnlyToTheSelectedTableOrPicture) {
