@@ -101,8 +101,11 @@ void SAVECODE(EditorSession& s, gui::Window& window) {
   if (choice == 0) return;
   if (choice == 1) {
     const std::filesystem::path file = row->folder / sys::diskName(row->name + ".htm");
-    if (!testfiles::writeFileReplacing(file, code))
+    // A file that cannot be written leaves the box open with its text.
+    if (!testfiles::writeFileReplacing(file, code)) {
       frame::MSGMY(frame::CNAMEAPP, std::string("Не удалось записать "_w) + testfiles::textPath(file));
+      return;
+    }
     window.close(1);
     return;
   }
