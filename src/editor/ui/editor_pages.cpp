@@ -4,6 +4,7 @@
 
 #include "editor/core/preview.h"
 #include "editor/ui/editor.h"
+#include "editor/ui/editor_format.h"
 #include "frame/core/html_blocks.h"
 #include "frame/core/program_identity.h"
 #include "frame/ui/dialogs.h"
@@ -73,7 +74,7 @@ void INSCLIP(EditorSession& s) {
   clip->setValue(gui::clipboardText());
   PasteStep step = pasteStep(s.clipboard, clip->value());
   if (step.pasteCommand) b->execCommand("Paste");
-  else b->pasteHtml(b->selectionRange(), step.html);
+  else INSERTHTML(s, step.html);
 }
 
 void RETDELDOWN(EditorSession& s, char key) {

@@ -171,6 +171,23 @@ std::vector<Picture> pictures() {
          p.setBrush(QColor(20, 120, 40));
          p.drawPath(arrow);
        }},
+      {"PLAYSND",
+       [](QPainter& p) {
+         QPainterPath play;
+         play.moveTo(7, 5);
+         play.lineTo(19, 12);
+         play.lineTo(7, 19);
+         play.closeSubpath();
+         p.setPen(Qt::NoPen);
+         p.setBrush(QColor(20, 120, 40));
+         p.drawPath(play);
+       }},
+      {"STOPSND",
+       [](QPainter& p) {
+         p.setPen(Qt::NoPen);
+         p.setBrush(QColor(60, 60, 60));
+         p.drawRect(7, 7, 10, 10);
+       }},
       {"PRINT",
        [](QPainter& p) {
          p.setPen(QPen(QColor(50, 50, 50), 1));

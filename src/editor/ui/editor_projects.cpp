@@ -51,7 +51,7 @@ void projectChange(EditorSession& s) {
   s.WinGen->control("lblTema")->setCaption(opened->label);
   SHOWTESTNOEDIT(s, opened->text);
   if (s.WinGen) grid->setFocus();
-  s.RNGFIND = false;
+  s.RNGFIND = {};
 }
 
 void newProject(EditorSession& s) {

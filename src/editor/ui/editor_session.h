@@ -6,6 +6,7 @@
 #include <string>
 
 #include "editor/core/paste.h"
+#include "platform/web/text_range.h"
 #include "testfiles/core/project_management.h"
 
 namespace velmora::frame {
@@ -35,7 +36,7 @@ struct EditorSession {
   web::Browser* WEBBROWSER = nullptr;
 
   bool LONKEY = false;  // the editable page is shown
-  bool RNGFIND = false;  // no search runs; opening a project ends one
+  web::TextRange RNGFIND;  // the running search; none at first, and opening a project ends it
   testfiles::ProjectList projects;  // APROJECTS and NROWPRJ
   std::string HTMLPRE;  // the project text of the project last previewed
   ClipboardState clipboard;  // LCLBOARD, CLBOARD

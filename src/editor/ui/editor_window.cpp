@@ -1,10 +1,12 @@
 // The editor's window: its controls, its opening, its sizes and its close.
 #include <QWidget>
 
+#include "editor/core/formatting.h"
 #include "editor/core/preview.h"
 #include "editor/core/project_listing.h"
 #include "editor/ui/editor.h"
 #include "editor/ui/editor_dialogs.h"
+#include "editor/ui/editor_format.h"
 #include "editor/ui/editor_pictures.h"
 #include "frame/core/program_identity.h"
 #include "frame/core/program_state.h"
@@ -56,29 +58,31 @@ std::function<void()> command(EditorSession* s, const char* name) {
 
 std::vector<gui::MenuItem> pictureMenu(EditorSession* s) {
   auto later = [s] { notYet(*s); };
+  auto align = [s](std::optional<std::string_view> value) { return [s, value] { SETIMGATTRIB(*s, "align", value); }; };
   return {
       {.name = "mnuImgInsert", .caption = W("Вставить изображение"_w), .action = later},
       {.name = "", .caption = ""},
-      {.name = "mnuImgLeft", .caption = W("Положение-слева"_w), .action = later},
-      {.name = "mnuImgCenter", .caption = W("Положение-центр"_w), .action = later},
-      {.name = "mnuImgRight", .caption = W("Положение-справа"_w), .action = later},
-      {.name = "mnuImgNone", .caption = W("Без определенияа"_w), .action = later},
+      {.name = "mnuImgLeft", .caption = W("Положение-слева"_w), .action = align("left")},
+      {.name = "mnuImgCenter", .caption = W("Положение-центр"_w), .action = align("center")},
+      {.name = "mnuImgRight", .caption = W("Положение-справа"_w), .action = align("right")},
+      {.name = "mnuImgNone", .caption = W("Без определенияа"_w), .action = align(std::nullopt)},
   };
 }
 
 std::vector<gui::MenuItem> tableMenu(EditorSession* s) {
   auto later = [s] { notYet(*s); };
+  auto set = [s](const char* name, const char* value) { return [s, name, value] { SETTBLATTRIB(*s, name, value); }; };
   return {
       {.name = "mnuTblInsert", .caption = W("Вставить таблицу"_w), .action = later},
       {.name = "", .caption = ""},
-      {.name = "mnuTblLeft", .caption = W("Положение-слева"_w), .action = later},
-      {.name = "mnuTblCenter", .caption = W("Положение-центр"_w), .action = later},
-      {.name = "mnuTblRight", .caption = W("Положение-справа"_w), .action = later},
+      {.name = "mnuTblLeft", .caption = W("Положение-слева"_w), .action = set("align", "left")},
+      {.name = "mnuTblCenter", .caption = W("Положение-центр"_w), .action = set("align", "center")},
+      {.name = "mnuTblRight", .caption = W("Положение-справа"_w), .action = set("align", "right")},
       {.name = "", .caption = ""},
-      {.name = "mnuTblAll", .caption = W("Обрамление-полностью"_w), .action = later},
-      {.name = "mnuTblCols", .caption = W("Обрамление-колонки"_w), .action = later},
-      {.name = "mnuTblRows", .caption = W("Обрамление-строки"_w), .action = later},
-      {.name = "mnuTblNone", .caption = W("Обрамление-таблица"_w), .action = later},
+      {.name = "mnuTblAll", .caption = W("Обрамление-полностью"_w), .action = set("rules", "all")},
+      {.name = "mnuTblCols", .caption = W("Обрамление-колонки"_w), .action = set("rules", "cols")},
+      {.name = "mnuTblRows", .caption = W("Обрамление-строки"_w), .action = set("rules", "rows")},
+      {.name = "mnuTblNone", .caption = W("Обрамление-таблица"_w), .action = set("rules", "none")},
   };
 }
 
@@ -111,8 +115,8 @@ std::vector<gui::ToolButton> editingTools(EditorSession* s) {
       editTool("SUB", "Подстрочный"_w, command(s, "Subscript")),
       editTool("SUP", "Надстрочный"_w, command(s, "Superscript")),
       sep,
-      editTool("FCLR", "Цвет шрифта"_w, later),
-      editTool("BCLR", "Цвет фона"_w, later),
+      editTool("FCLR", "Цвет шрифта"_w, [s] { colourCommand(*s, "ForeColor"); }),
+      editTool("BCLR", "Цвет фона"_w, [s] { colourCommand(*s, "BackColor"); }),
       sep,
       editTool("SYMB", "Вставить символ"_w, later),
       editTool("HR", "Вставить линию"_w, command(s, "InsertHorizontalRule")),
@@ -123,7 +127,7 @@ std::vector<gui::ToolButton> editingTools(EditorSession* s) {
       editTool("HINT", "Вставить подсказку"_w, later),
       editTool("AUDI", "Вставить звук"_w, later),
       editTool("PLAN", "Вставить изображение плана"_w, later),
-      editTool("PROP", "Просмотр объекта"_w, later),
+      editTool("PROP", "Просмотр объекта"_w, [s] { SHOWOBJ(*s); }),
   };
 }
 
@@ -184,30 +188,27 @@ void buildControls(EditorSession& s) {
   w.add({.name = "ToolBar_1", .kind = gui::Kind::ToolBar, .x = x0, .y = top, .width = s.ARC[1], .height = 31,
          .back = medium, .tools = editingTools(sp), .toolSize = 24});
   const int y1 = top + 31;
-  auto later = [sp] { notYet(*sp); };
   w.add({.name = "lblFonWin1", .kind = gui::Kind::Label, .x = x0, .y = y1, .width = s.ARC[1], .height = 30,
          .back = dark});
   w.add({.name = "lblFont", .kind = gui::Kind::Label, .x = x0 + 4, .y = y1 + 7, .width = 40, .height = 17,
          .caption = W("Шрифт"_w), .fore = white, .transparent = true, .font = {"Arial", 9}});
   w.add({.name = "cboFont", .kind = gui::Kind::ComboBox, .x = x0 + 46, .y = y1 + 4, .width = 120,
-         .height = 22, .items = {"Arial", "Comic Sans", "Courier New", "Georgia", "Impact", "Helvetica",
-                                 "Tahoma", "Times New Roman", "Verdana"},
-         .font = {"Arial", 9}});
+         .height = 22, .items = AFONT(), .font = {"Arial", 9}});
   w.add({.name = "cboSize", .kind = gui::Kind::ComboBox, .x = x0 + 170, .y = y1 + 4, .width = 50,
-         .height = 22, .items = {"  8", " 10", " 12", " 14", " 18", " 24"}, .font = {"Arial", 9}});
+         .height = 22, .items = ASIZENAME(), .font = {"Arial", 9}});
   w.control("cboFont")->setNumber(1);
   w.control("cboSize")->setNumber(3);
   // The lists speak only once the author changes them.
-  w.control("cboFont")->events().change = later;
-  w.control("cboSize")->events().change = later;
+  w.control("cboFont")->events().change = [sp] { fontChosen(*sp); };
+  w.control("cboSize")->events().change = [sp] { sizeChosen(*sp); };
   w.add({.name = "lblFind", .kind = gui::Kind::Label, .x = x0 + 230, .y = y1 + 7, .width = 40,
          .height = 17, .caption = W("Найти"_w), .fore = white, .transparent = true, .font = {"Arial", 9}});
   w.add({.name = "txtFind", .kind = gui::Kind::TextBox, .x = x0 + 272, .y = y1 + 4, .width = 170,
          .height = 22, .tooltip = W("Поиск: \"Начать\" - \"Продолжить\""_w)});
   w.add({.name = "FIND2", .kind = gui::Kind::Button, .x = x0 + 444, .y = y1 + 4, .width = 22, .height = 22,
-         .picture = "FIND2", .on = {.click = later}});
+         .picture = "FIND2", .on = {.click = [sp] { findFromBox(*sp, 1); }}});
   w.add({.name = "FIND1", .kind = gui::Kind::Button, .x = x0 + 468, .y = y1 + 4, .width = 22, .height = 22,
-         .picture = "FIND1", .on = {.click = later}});
+         .picture = "FIND1", .on = {.click = [sp] { findFromBox(*sp, 0); }}});
   w.add({.name = "BUTEDT", .kind = gui::Kind::OwnerButton, .x = x0 + s.ARC[1] - 134, .y = y1 + 3,
          .width = 100, .height = 24, .caption = W("Редактировать"_w), .font = {"Arial", 9},
          .on = {.click = [sp] { SHOWTESTEDIT(*sp); }}});
@@ -227,9 +228,7 @@ void buildControls(EditorSession& s) {
 void hotKeys(EditorSession& s) {
   EditorSession* sp = &s;
   gui::Window& w = *s.WinGen;
-  w.setHotKey('H', gui::key::Alt, [sp] {
-    if (sp->LONKEY) notYet(*sp);  // the source view
-  });
+  w.setHotKey('H', gui::key::Alt, [sp] { sourceViewKey(*sp); });
   w.setHotKey(gui::key::Return, 0, [sp] { RETDELDOWN(*sp, 'R'); });
   w.setHotKey(gui::key::Enter, 0, [sp] { RETDELDOWN(*sp, 'R'); });  // the keypad's
   w.setHotKey(gui::key::Delete, 0, [sp] { RETDELDOWN(*sp, 'D'); });

@@ -31,6 +31,11 @@ namespace velmora::frame {
 // pressed, else 2 (also for "Ok" and when the box is closed otherwise).
 int MSGMY(std::string_view title, std::string_view text, const std::vector<std::string>& captions = {});
 
+// MSGMY for a question whose answer matters: 1 or 2 for the button
+// pressed, 0 when the box was closed without pressing one (Escape, the
+// window manager).
+int MSGMYCHOICE(std::string_view title, std::string_view text, const std::vector<std::string>& captions);
+
 // The stop box of failures that end an action ("Stop" and the like): a
 // message box with the one button "Ok".
 void stopBox(std::string_view title, std::string_view text);

@@ -37,7 +37,10 @@ void addButtons(gui::Window& w, int row, const std::vector<std::string>& caption
 
 }  // namespace
 
-int MSGMY(std::string_view title, std::string_view message, const std::vector<std::string>& captions) {
+namespace {
+
+int messageBox(std::string_view title, std::string_view message, const std::vector<std::string>& captions,
+               int closeResult) {
   installButtonPainter();
   const int n = messageLineCount(message);
   int width = longestLineLength(message) * 9;
@@ -46,7 +49,8 @@ int MSGMY(std::string_view title, std::string_view message, const std::vector<st
 
   gui::Window& w = gui::defineWindow({.name = "WinMsg", .kind = gui::WindowKind::Modal, .width = width,
                                       .height = height, .title = std::string(title), .caption = false,
-                                      .sysMenu = false, .back = guiColour(CLR_MEDIUM), .closeResult = 2});
+                                      .sysMenu = false, .back = guiColour(CLR_MEDIUM),
+                                      .closeResult = closeResult});
   gui::Window* self = &w;
   w.add({.name = "LblTit", .kind = gui::Kind::Label, .x = 0, .y = 1, .width = width, .height = 20,
          .caption = "  " + std::string(title), .fore = guiColour(kWhite), .back = guiColour(CLR_DARK),
@@ -61,6 +65,16 @@ int MSGMY(std::string_view title, std::string_view message, const std::vector<st
   w.setFocus("lblMess");
   w.center();
   return w.run();
+}
+
+}  // namespace
+
+int MSGMY(std::string_view title, std::string_view message, const std::vector<std::string>& captions) {
+  return messageBox(title, message, captions, 2);
+}
+
+int MSGMYCHOICE(std::string_view title, std::string_view message, const std::vector<std::string>& captions) {
+  return messageBox(title, message, captions, 0);
 }
 
 void stopBox(std::string_view title, std::string_view text) { MSGMY(title, text); }

@@ -86,6 +86,7 @@ class WindowWidget : public QWidget {
   void closeEvent(QCloseEvent* e) override;
   void showEvent(QShowEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
+  void changeEvent(QEvent* e) override;
 };
 
 // Window record for a widget anywhere inside one of our windows.

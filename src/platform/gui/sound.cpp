@@ -92,10 +92,22 @@ bool soundPlaying() {
   QMediaPlayer* p = player(false);
   return p && p->playbackState() == QMediaPlayer::PlayingState;
 }
+
+int soundPosition() {
+  QMediaPlayer* p = player(false);
+  return p ? static_cast<int>(p->position()) : 0;
+}
+
+int soundDuration() {
+  QMediaPlayer* p = player(false);
+  return p ? static_cast<int>(p->duration()) : 0;
+}
 #else
 bool playSound(const std::string&) { return false; }
 void stopSound() {}
 bool soundPlaying() { return false; }
+int soundPosition() { return 0; }
+int soundDuration() { return 0; }
 #endif
 
 }  // namespace velmora::gui

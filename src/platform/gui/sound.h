@@ -10,5 +10,8 @@ namespace velmora::gui {
 bool playSound(const std::string& path);
 void stopSound();
 bool soundPlaying();
+// Where the playing (or last played) file is and how long it is, in ms.
+int soundPosition();
+int soundDuration();
 
 }  // namespace velmora::gui

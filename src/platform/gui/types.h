@@ -146,6 +146,7 @@ struct WindowDesc {
   Handler onInit;         // once, when first shown
   Handler onRelease;      // when the window goes away
   Handler onSize;         // after every change of the window's size
+  Handler onDeactivate;   // the window stopped being the active window
   // Bounds of a resizable window's size; 0 = no bound.
   int minWidth = 0, maxWidth = 0, minHeight = 0, maxHeight = 0;
 };

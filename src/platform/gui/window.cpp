@@ -12,6 +12,7 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "platform/fonts/symbol_fonts.h"
 #include "platform/gui/impl.h"
 #include "platform/gui/qtext.h"
 
@@ -125,6 +126,12 @@ void WindowWidget::resizeEvent(QResizeEvent* e) {
   if (rec->desc.onSize) rec->desc.onSize();
 }
 
+void WindowWidget::changeEvent(QEvent* e) {
+  QWidget::changeEvent(e);
+  if (e->type() != QEvent::ActivationChange || isActiveWindow()) return;
+  if (rec && !rec->released && rec->desc.onDeactivate) rec->desc.onDeactivate();
+}
+
 WindowImpl* windowOf(QWidget* w) {
   QWidget* top = w ? w->window() : nullptr;
   auto* ww = dynamic_cast<WindowWidget*>(top);
@@ -168,6 +175,7 @@ static void installHotKeyFilter() {
 Window& defineWindow(const WindowDesc& desc) {
   ensureApplication();
   installHotKeyFilter();
+  fonts::installSymbolFaces();
   if (Window* old = findWindow(desc.name)) old->release();
   auto d = std::make_unique<WindowImpl>();
   d->desc = desc;

@@ -12,6 +12,7 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 
+#include "platform/fonts/symbol_fonts.h"
 #include "platform/text/cp1251.h"
 #include "platform/web/browser_script.h"
 #include "platform/web/html_normalise.h"
@@ -59,6 +60,26 @@ bool startsWithNoCase(std::string_view s, std::string_view prefix) {
   return s.size() >= prefix.size() && text::upper(s.substr(0, prefix.size())) == text::upper(prefix);
 }
 
+// Makes the program's own "Symbol" and "Wingdings" faces the page's fonts of
+// those names, ahead of any system font, from the bytes of their files.
+QString symbolFaceScript() {
+  QString js = QStringLiteral(
+      "(function () {\n"
+      "  if (!document.fonts || window.__velFaces) return;\n"
+      "  window.__velFaces = true;\n"
+      "  function add(name, b64) {\n"
+      "    var bin = atob(b64), bytes = new Uint8Array(bin.length);\n"
+      "    for (var i = 0; i < bin.length; i++) bytes[i] = bin.charCodeAt(i);\n"
+      "    var face = new FontFace(name, bytes.buffer);\n"
+      "    document.fonts.add(face);\n"
+      "    face.load();\n"
+      "  }\n");
+  for (const fonts::Face& face : fonts::symbolFaces())
+    js += QStringLiteral("  add('%1', '%2');\n").arg(face.family, QString::fromLatin1(face.data.toBase64()));
+  js += QStringLiteral("})();\n");
+  return js;
+}
+
 // The engine refuses inline pages above this size.
 constexpr std::size_t kInlineLimit = 2 * 1024 * 1024 - 1024;
 
@@ -85,6 +106,14 @@ Browser::Browser(QWidget* parent) : QWebEngineView(parent) {
   helper.setWorldId(QWebEngineScript::MainWorld);
   helper.setRunsOnSubFrames(false);
   page()->scripts().insert(helper);
+
+  QWebEngineScript faces;
+  faces.setName(QStringLiteral("velmora-symbol-faces"));
+  faces.setSourceCode(symbolFaceScript());
+  faces.setInjectionPoint(QWebEngineScript::DocumentCreation);
+  faces.setWorldId(QWebEngineScript::MainWorld);
+  faces.setRunsOnSubFrames(true);
+  page()->scripts().insert(faces);
 
   connect(page(), &QWebEnginePage::loadStarted, this, [this] {
     loading_ = true;

@@ -10,18 +10,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/web/text_range.h"
+
 class QPrinter;
 
 namespace velmora::web {
-
-// A text range of the shown page (over the selection or an element's text).
-// It belongs to the page it was made on; on a later page every call with it
-// fails.
-struct TextRange {
-  int id = -1;
-  unsigned long long page = 0;
-  bool valid() const { return id >= 0; }
-};
 
 class Browser : public QWebEngineView {
   Q_OBJECT
@@ -86,6 +79,8 @@ class Browser : public QWebEngineView {
   bool select(const TextRange& r);
   bool collapse(const TextRange& r, bool toStart);  // collapse(r, false) moves to its end
   bool scrollIntoView(const TextRange& r);
+  // Whether the range belongs to the page shown now.
+  bool isCurrent(const TextRange& r) const { return rangeOk(r); }
 
   // The object of a "Control" selection (the control range's item 0).
   std::string controlTagName();  // "IMG", "TABLE", ...; empty without one

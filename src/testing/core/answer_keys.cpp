@@ -90,9 +90,9 @@ int largestKeyDigit(std::string_view aTrue) {
   return max;
 }
 
-// The arrow between item and target: a plain ">", which every font draws
-// (the code page has no arrow of its own).
-static constexpr char kArrow = '>';
+// The arrow between item and target: code 174, which the tiles' "Symbol"
+// face draws as an arrow to the right (the code page has no arrow).
+static constexpr char kArrow = '\xAE';
 
 std::string matchingCaption(int item, int target) {
   return std::string(1, static_cast<char>('0' + item)) + kArrow + static_cast<char>('0' + target);

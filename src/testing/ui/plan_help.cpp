@@ -85,7 +85,7 @@ void PLANTEST(TestingWindow& t) {
     const PlanMarker m = t.s.ARCZONA;
     win.add({.name = "lblZona", .kind = gui::Kind::Label, .x = m.col, .y = m.row, .width = 20, .height = 21,
              .caption = "\xA4", .fore = gui::Color{255, 0, 0}, .transparent = true,
-             .font = {"Arial", 16, true}});
+             .font = {"WingDings", 16, true}});
     win.add({.name = "lbl1", .kind = gui::Kind::Label, .x = 20, .y = H - 25, .width = std::max(0, w - 80),
              .height = 20, .caption = "Установите маркер в зону правильного ответа"_s, .transparent = true});
   }

@@ -73,7 +73,8 @@ void RIANSW(TestingWindow& t, AnswerKind kind, const std::string& key) {
         {.name = name, .kind = gui::Kind::Label, .x = t.X(380 + 45 * (i - 1)), .y = t.Y(490), .width = t.X(40),
          .height = t.Y(25), .caption = caption, .fore = col(t.st.ACLR[0]), .back = col(t.st.ACLR[2]),
          .align = gui::Align::Center,
-         .font = {"Arial", double(order ? t.st.FONT12 : t.st.FONT11), true}, .enabled = i <= n});
+         .font = {order ? "Arial" : "Symbol", double(order ? t.st.FONT12 : t.st.FONT11), true},
+         .enabled = i <= n});
     tile.setCursor(gui::Cursor::Hand);
     if (order)
       tile.events().click = [tp, name, n] {

@@ -306,12 +306,12 @@ TEST_F(EditorWindow, NewCopyAndDeleteChangeTheListAndOpenTheChosenProject) {
 
 TEST_F(EditorWindow, CommandsStillToComeSayTheyAreNotAvailable) {
   ASSERT_NO_FATAL_FAILURE(editSmallProject());
-  for (const char* tool : {"QUE", "FCLR", "SYMB"}) {
+  for (const char* tool : {"QUE", "AUDI", "SYMB"}) {
     box();
     ASSERT_TRUE(d.press("WinGen", tool));
   }
   box();
-  ASSERT_TRUE(d.chooseMenu("WinGen", "mnuTblAll"));
+  ASSERT_TRUE(d.chooseMenu("WinGen", "mnuTblInsert"));
   EXPECT_EQ(boxes, std::vector<std::string>(4, W("Пока недоступно"_w)));
   EXPECT_TRUE(d.faults().empty());
 }

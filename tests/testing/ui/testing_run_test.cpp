@@ -99,7 +99,10 @@ TEST(TestingRun, EveryAnswerKindFromChoiceToResultPage) {
   for (const char* tile : {"lblAn1", "lblAn2", "lblAn3"})
     for (int i = 0; i < 2; ++i) ASSERT_TRUE(d.press(kWinTest, tile));
   ASSERT_TRUE(d.press(kWinTest, "OtR"));
-  // 6: matching tiles, targets 2 1 3 1.
+  // 6: matching tiles, targets 2 1 3 1; the arrow is code 174 of the
+  // "Symbol" face.
+  EXPECT_EQ(d.read(kWinTest, "lblAn1", "caption"), "1\xAE" "1");
+  EXPECT_EQ(d.read(kWinTest, "lblAn1", "fontname"), "Symbol");
   ASSERT_TRUE(d.press(kWinTest, "lblAn1"));
   ASSERT_TRUE(d.press(kWinTest, "lblAn3"));
   ASSERT_TRUE(d.press(kWinTest, "lblAn3"));
@@ -108,7 +111,8 @@ TEST(TestingRun, EveryAnswerKindFromChoiceToResultPage) {
   EXPECT_EQ(d.read(kWinTest, "lblPla", "caption"), S("Установка маркера на плане"_w));
   ASSERT_TRUE(w.ctl("twinPlan").enabled());
   d.answer("WinPlan", [&](gui::Window& plan) {
-    EXPECT_TRUE(plan.control("lblZona"));
+    ASSERT_TRUE(plan.control("lblZona"));
+    EXPECT_EQ(plan.control("lblZona")->get("fontname"), "WingDings");
     vt::SETPLANZONA(w, 60, 50);
   }, 1);
   ASSERT_TRUE(d.press(kWinTest, "twinPlan"));

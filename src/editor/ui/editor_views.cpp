@@ -1,0 +1,155 @@
+// The two views of the edit page: the object view of a selected plan
+// picture or sound, and the source view of the page's HTML with its save.
+#include "editor/core/formatting.h"
+#include "editor/ui/editor.h"
+#include "editor/ui/editor_format.h"
+#include "frame/core/program_identity.h"
+#include "frame/core/program_state.h"
+#include "frame/ui/dialogs.h"
+#include "platform/gui/sound.h"
+#include "platform/gui/window.h"
+#include "platform/sys/paths.h"
+#include "platform/text/literal.h"
+#include "platform/web/browser.h"
+#include "testfiles/core/file_io.h"
+#include "testfiles/core/project_file.h"
+
+namespace velmora::editor {
+
+using namespace velmora::text::literals;
+
+namespace {
+
+const frame::Colour kGrey{128, 128, 128}, kWhite{255, 255, 255};
+
+gui::Color colour(const frame::Colour& c) { return {c.r, c.g, c.b}; }
+
+// "m:ss" of a time in milliseconds.
+std::string minutes(int ms) {
+  const int seconds = ms < 0 ? 0 : ms / 1000;
+  const std::string s = std::to_string(seconds % 60);
+  return std::to_string(seconds / 60) + ":" + (s.size() < 2 ? "0" + s : s);
+}
+
+// The player bar Play1 at (x, y), 310 x 30: play and stop buttons and the
+// position display, kept up to date while the window is open.
+void addPlayer(gui::Window& w, const std::string& file, int x, int y) {
+  const int height = 30;
+  w.add({.name = "Play1", .kind = gui::Kind::Label, .x = x, .y = y, .width = 310, .height = height,
+         .back = gui::Color{60, 60, 60}});
+  w.add({.name = "Play1Play", .kind = gui::Kind::Button, .x = x + 3, .y = y + 3, .width = 24, .height = 24,
+         .picture = "PLAYSND", .on = {.click = [file] { gui::playSound(file); }}});
+  w.add({.name = "Play1Stop", .kind = gui::Kind::Button, .x = x + 30, .y = y + 3, .width = 24, .height = 24,
+         .picture = "STOPSND", .on = {.click = [] { gui::stopSound(); }}});
+  w.add({.name = "Play1Pos", .kind = gui::Kind::Label, .x = x + 60, .y = y + 5, .width = 245, .height = 20,
+         .caption = "0:00", .fore = gui::Color{255, 255, 255}, .transparent = true, .align = gui::Align::Right,
+         .font = {"Arial", 9}});
+  gui::Window* self = &w;
+  w.add({.name = "Play1Timer", .kind = gui::Kind::Timer, .interval = 250,
+         .on = {.timer = [self] {
+           if (gui::Control* pos = self->control("Play1Pos"))
+             pos->setCaption(minutes(gui::soundPosition()) + " / " + minutes(gui::soundDuration()));
+         }}});
+}
+
+}  // namespace
+
+void SHOWOBJ(EditorSession& s) {
+  web::Browser* b = s.WEBBROWSER;
+  const testfiles::ProjectRow* row = s.chosen();
+  if (!b || !row || !s.WinGen) return;
+  if (b->selectionType() == "Control") return;
+  const std::string t = b->rangeText(b->selectionRange()).value_or("");
+  const SelectedObject object = selectedObject(t);
+  if (object.kind == SelectedObject::Kind::None) return;
+  const std::string path = testfiles::textPath(row->folder / sys::diskName(object.file));
+
+  const bool picture = object.kind == SelectedObject::Kind::Picture;
+  const int width = picture ? 700 : 470, height = picture ? 480 : 130;
+  gui::Window& w = gui::defineWindow({.name = "WinObj", .kind = gui::WindowKind::Modal, .width = width,
+                                      .height = height, .caption = false, .sysMenu = false,
+                                      .back = colour(s.st->ACLR[1])});
+  gui::Window* self = &w;
+  // A click on the window's background closes it.
+  w.add({.name = "lblBack", .kind = gui::Kind::Label, .x = 0, .y = 0, .width = width, .height = height,
+         .transparent = true, .on = {.click = [self] { self->close(0); }}});
+  if (picture) {
+    w.add({.name = "Image1", .kind = gui::Kind::Image, .x = 5, .y = 30, .width = 690, .height = 420,
+           .back = gui::Color{255, 255, 255}, .picture = path});
+  } else {
+    addPlayer(w, path, 80, 55);
+    gui::playSound(path);
+  }
+  w.add({.name = "lblFile", .kind = gui::Kind::Label, .x = 5, .y = 5, .width = width - 10, .height = 20,
+         .caption = t, .transparent = true, .font = {"Arial", 10}});
+  frame::LBLBOX(w, "lblObj", 0, 0, height - 1, width - 1, 1, {kWhite, kGrey});
+  w.center();
+  w.activate();
+  w.run();
+  if (!picture) gui::stopSound();
+}
+
+namespace {
+
+void SAVECODE(EditorSession& s, gui::Window& window) {
+  const testfiles::ProjectRow* row = s.chosen();
+  if (!row) return;
+  const std::string code = window.control("Edit_1")->value();
+  const int choice = frame::MSGMYCHOICE(frame::CNAMEAPP, std::string("Сохранить "_w) + testfiles::textPath(row->folder) + "/",
+                                        {"htm", "bht"});
+  // Closing the question without a choice saves nothing and keeps the box.
+  if (choice == 0) return;
+  if (choice == 1) {
+    const std::filesystem::path file = row->folder / sys::diskName(row->name + ".htm");
+    // A file that cannot be written leaves the box open with its text.
+    if (!testfiles::writeFileReplacing(file, code)) {
+      frame::MSGMY(frame::CNAMEAPP, std::string("Не удалось записать "_w) + testfiles::textPath(file));
+      return;
+    }
+    window.close(1);
+    return;
+  }
+  if (!testfiles::CREATEBHT(row->folder / sys::diskName(row->name), code)) {
+    frame::MSGMY(frame::CNAMEAPP, std::string("Не удалось записать "_w) + testfiles::textPath(row->folder));
+    return;
+  }
+  window.close(2);
+  // The project is read back from its file and previewed; edit mode ends.
+  s.WinGen->control("Grid1")->setNumber(s.projects.NROWPRJ);
+  projectChange(s);
+}
+
+}  // namespace
+
+void SHOWHTMLCODE(EditorSession& s, std::string_view CTEXT) {
+  const testfiles::ProjectRow* row = s.chosen();
+  if (!row || !s.WinGen) return;
+  const std::string text = sourceViewText(CTEXT, folderAddress(testfiles::textPath(row->folder)));
+  // The window's height counts its caption; the controls lie in the area below it.
+  const int height = static_cast<int>(550 * s.st->KH);
+  constexpr int kCaption = 30;
+  gui::Window& w = gui::defineWindow({.name = "WinHtml", .kind = gui::WindowKind::Modal, .width = 1000,
+                                      .height = height - kCaption, .title = std::string("Просмотр кода теста"_w),
+                                      .back = colour(s.st->ACLR[2])});
+  gui::Window* self = &w;
+  EditorSession* sp = &s;
+  w.add({.name = "Edit_1", .kind = gui::Kind::EditBox, .x = 2, .y = 2, .width = 980, .height = height - 80,
+         .caption = text, .maxLength = 600000, .font = {"Courier New", 9}});
+  w.add({.name = "butSave", .kind = gui::Kind::Button, .x = 800, .y = height - 70, .width = 100, .height = 25,
+         .caption = std::string("Сохранить"_w), .on = {.click = [sp, self] { SAVECODE(*sp, *self); }}});
+  w.center();
+  w.activate();
+  w.run();
+}
+
+void sourceViewKey(EditorSession& s) {
+  web::Browser* b = s.WEBBROWSER;
+  if (!s.LONKEY || !b) return;
+  if (b->selectionType() == "Control") {
+    frame::MSGMY(frame::CNAMEAPP, "Снимите выделение"_w);
+    return;
+  }
+  SHOWHTMLCODE(s, b->bodyInnerHtml().value_or(""));
+}
+
+}  // namespace velmora::editor

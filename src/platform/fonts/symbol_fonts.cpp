@@ -1,0 +1,32 @@
+#include "platform/fonts/symbol_fonts.h"
+
+#include <QFile>
+#include <QFontDatabase>
+
+// Resource registration lives in the global namespace.
+static void registerFontResources() { Q_INIT_RESOURCE(fonts); }
+
+namespace velmora::fonts {
+
+const std::vector<Face>& symbolFaces() {
+  static const std::vector<Face> faces = [] {
+    registerFontResources();
+    std::vector<Face> out;
+    for (const auto& [family, file] : {std::pair{"Symbol", ":/fonts/symbol.ttf"},
+                                        std::pair{"Wingdings", ":/fonts/wingdings.ttf"}}) {
+      QFile f(QString::fromLatin1(file));
+      if (f.open(QIODevice::ReadOnly)) out.push_back({QString::fromLatin1(family), f.readAll()});
+    }
+    return out;
+  }();
+  return faces;
+}
+
+void installSymbolFaces() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  for (const Face& face : symbolFaces()) QFontDatabase::addApplicationFontFromData(face.data);
+}
+
+}  // namespace velmora::fonts
