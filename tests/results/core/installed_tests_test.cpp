@@ -174,6 +174,33 @@ TEST(InstalledTests, BlockingAndErasingReportFailures) {
   EXPECT_NE(eraseTest(path), std::nullopt);
 }
 
+TEST(InstalledTests, ALinkIsListedAsDamagedAndNothingFollowsIt) {
+  Folders f;
+  const std::string target = f.outside + "/real.vrd", link = f.tests + "/link.vrd";
+  ASSERT_TRUE(writeSampleTest(target, "Private"));
+  fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_symlink(target, link);
+  auto targetUntouched = [&](const char* step) {
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write) << step;
+    long bits = -1;
+    EXPECT_EQ(sys::getDosAttributes(target, bits), sys::AttrResult::Ok) << step;
+    EXPECT_EQ(bits, 0) << step;
+  };
+
+  std::vector<InstalledTest> list = listInstalledTests(f.tests);
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].file, "link.vrd");
+  EXPECT_EQ(list[0].title, "");  // damaged: the file it points to is not read
+  EXPECT_FALSE(list[0].blocked);
+
+  EXPECT_NE(setTestBlocked(link, true), std::nullopt);
+  targetUntouched("block");
+  EXPECT_EQ(eraseTest(link), std::nullopt);
+  EXPECT_FALSE(fs::is_symlink(link));
+  ASSERT_TRUE(fs::exists(target));
+  targetUntouched("erase");
+}
+
 TEST(InstalledTests, SummaryTextListsFileCreatorSectionsRuleAndDescription) {
   Folders f;
   const std::string path = f.tests + "/alg.vrd";
