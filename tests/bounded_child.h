@@ -26,7 +26,13 @@ inline ChildEnd runBounded(const std::function<int()>& body, unsigned seconds = 
     rlimit mem{memoryBytes, memoryBytes};
     ::setrlimit(RLIMIT_AS, &mem);
     ::alarm(seconds);
-    ::_exit(body());
+    int code = 255;
+    try {
+      code = body();
+    } catch (...) {
+      // Never back into the test program: the child ends here whatever happens.
+    }
+    ::_exit(code);
   }
   int status = 0;
   ::waitpid(pid, &status, 0);
