@@ -17,6 +17,7 @@
 #include "testing/ui/testing_window.h"
 #include "platform/gui/test_driver.h"
 #include "platform/gui/window.h"
+#include "platform/sys/atomic_writer.h"
 #include "platform/sys/identity.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/single_instance.h"
@@ -67,6 +68,8 @@ std::string programFile() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Tables and files written past a file-size limit fail and are reported.
+  sys::ignoreFileSizeSignal();
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication qapp(argc, argv);
   const std::string exe = programFile();

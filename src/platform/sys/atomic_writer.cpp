@@ -5,9 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <mutex>
 #include <vector>
 
+#include "platform/sys/files.h"
 #include "platform/sys/paths.h"
 
 namespace velmora::sys {
@@ -49,7 +52,13 @@ void syncFolder(const std::string& folder) {
 
 }  // namespace
 
+void ignoreFileSizeSignal() {
+  static std::once_flag once;
+  std::call_once(once, [] { std::signal(SIGXFSZ, SIG_IGN); });
+}
+
 AtomicWriter::AtomicWriter(std::string target) : target_(std::move(target)) {
+  ignoreFileSizeSignal();
   std::string pattern = folderOf(target_);
   pattern.append(".").append(baseNameOf(target_)).append(".~XXXXXX");
   fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
@@ -97,7 +106,7 @@ bool AtomicWriter::writeAt(std::uint64_t offset, std::string_view bytes) {
 
 bool AtomicWriter::copyFrom(const std::string& source, std::uint64_t size) {
   if (!ok()) return false;
-  int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  int in = disk::openRegularFile(source);
   if (in < 0) {
     failed_ = true;
     return false;

@@ -9,6 +9,11 @@
 
 namespace velmora::sys {
 
+// Makes a write past the file-size limit (RLIMIT_FSIZE) fail with an error
+// instead of ending the process by SIGXFSZ, so the failure is reported and
+// the temporary file removed. Called at program start and by every writer.
+void ignoreFileSizeSignal();
+
 class AtomicWriter {
  public:
   // `target` is the name as the disk spells it (UTF-8; sys::diskName turns a

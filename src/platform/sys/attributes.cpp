@@ -1,6 +1,10 @@
 #include "platform/sys/attributes.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <string>
 #include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>
@@ -25,17 +29,26 @@ uint32_t le32(const std::string& s, size_t at) {
 
 bool isReadOnly(const std::string& path) {
   struct stat st{};
-  if (::stat(diskName(path).c_str(), &st) != 0) return false;
+  if (::lstat(diskName(path).c_str(), &st) != 0 || S_ISLNK(st.st_mode)) return false;
   return (st.st_mode & 0222) == 0;
 }
 
 bool setReadOnly(const std::string& path, bool readOnly) {
+  // The entry is opened without following a link, and its mode changed
+  // through that descriptor, so a link swapped in meanwhile changes nothing.
+  const int fd = ::open(diskName(path).c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
   struct stat st{};
-  const std::string p = diskName(path);
-  if (::stat(p.c_str(), &st) != 0) return false;
-  mode_t m = st.st_mode & 07777;
-  m = readOnly ? (m & ~mode_t(0222)) : (m | S_IWUSR);
-  return ::chmod(p.c_str(), m) == 0;
+  bool good = ::fstat(fd, &st) == 0 && !S_ISLNK(st.st_mode);
+  if (good) {
+    mode_t m = st.st_mode & 07777;
+    m = readOnly ? (m & ~mode_t(0222)) : (m | S_IWUSR);
+    // fchmod does not take an O_PATH descriptor; its /proc name does.
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    good = ::chmod(self.c_str(), m) == 0;
+  }
+  ::close(fd);
+  return good;
 }
 
 long parseDosAttrib(const std::string& v) {
@@ -61,13 +74,13 @@ long parseDosAttrib(const std::string& v) {
 AttrResult getDosAttributes(const std::string& path, long& bits) {
   bits = 0;
   const std::string p = diskName(path);
+  struct stat st{};
+  if (::lstat(p.c_str(), &st) != 0) return AttrResult::Failed;
+  if (S_ISLNK(st.st_mode)) return AttrResult::Ok;  // a link carries no attributes
   char buf[256];
-  ssize_t n = ::getxattr(p.c_str(), kDosAttrib, buf, sizeof buf);
+  ssize_t n = ::lgetxattr(p.c_str(), kDosAttrib, buf, sizeof buf);
   if (n < 0) {
-    if (errno == ENODATA) {
-      struct stat st{};
-      return ::stat(p.c_str(), &st) == 0 ? AttrResult::Ok : AttrResult::Failed;
-    }
+    if (errno == ENODATA) return AttrResult::Ok;
     return unsupported(errno) ? AttrResult::Unsupported : AttrResult::Failed;
   }
   long a = parseDosAttrib(std::string(buf, static_cast<size_t>(n)));
@@ -86,10 +99,10 @@ AttrResult getHidden(const std::string& path, bool& hidden) {
 AttrResult setHidden(const std::string& path, bool hidden) {
   const std::string p = diskName(path);
   struct stat st{};
-  if (::stat(p.c_str(), &st) != 0) return AttrResult::Failed;
+  if (::lstat(p.c_str(), &st) != 0 || S_ISLNK(st.st_mode)) return AttrResult::Failed;
   long attrs = 0;
   char buf[256];
-  ssize_t n = ::getxattr(p.c_str(), kDosAttrib, buf, sizeof buf);
+  ssize_t n = ::lgetxattr(p.c_str(), kDosAttrib, buf, sizeof buf);
   if (n >= 0) {
     long a = parseDosAttrib(std::string(buf, static_cast<size_t>(n)));
     if (a > 0) attrs = a;
@@ -99,7 +112,7 @@ AttrResult setHidden(const std::string& path, bool hidden) {
   attrs = hidden ? (attrs | kHiddenBit) : (attrs & ~kHiddenBit);
   char text[32];
   int len = std::snprintf(text, sizeof text, "0x%lx", attrs);
-  if (::setxattr(p.c_str(), kDosAttrib, text, static_cast<size_t>(len), 0) != 0)
+  if (::lsetxattr(p.c_str(), kDosAttrib, text, static_cast<size_t>(len), 0) != 0)
     return unsupported(errno) ? AttrResult::Unsupported : AttrResult::Failed;
   return AttrResult::Ok;
 }

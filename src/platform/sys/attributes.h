@@ -1,6 +1,8 @@
 // File attributes shared with Windows stations. Read-only is the absence of
 // write bits. Hidden is the DOS attribute bit 0x2 kept where a Samba share
-// keeps it: the extended attribute "user.DOSATTRIB".
+// keeps it: the extended attribute "user.DOSATTRIB". Every call works on the
+// folder entry itself and never follows a link: a link has no attributes of
+// its own here, so reading gives none and changing fails.
 #pragma once
 #include <string>
 

@@ -15,10 +15,32 @@ namespace velmora::sys {
 
 namespace disk {
 
-std::optional<std::string> readWholeFile(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+int openRegularFile(const std::string& path, std::uint64_t* size) {
+  // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; it is
+  // cleared again once the file is known to be a regular one.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  if (size) *size = static_cast<std::uint64_t>(st.st_size);
+  return fd;
+}
+
+std::optional<std::string> readWholeFile(const std::string& path, std::uint64_t maxBytes) {
+  std::uint64_t size = 0;
+  int fd = openRegularFile(path, &size);
   if (fd < 0) return std::nullopt;
   std::string out;
+  if (size > maxBytes) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  out.reserve(static_cast<size_t>(size));
   char buf[65536];
   for (;;) {
     ssize_t n = ::read(fd, buf, sizeof buf);
@@ -28,10 +50,20 @@ std::optional<std::string> readWholeFile(const std::string& path) {
       return std::nullopt;
     }
     if (n == 0) break;
+    // The file may grow while it is read: the limit holds for what is read.
+    if (out.size() + static_cast<size_t>(n) > maxBytes) {
+      ::close(fd);
+      return std::nullopt;
+    }
     out.append(buf, static_cast<size_t>(n));
   }
   ::close(fd);
   return out;
+}
+
+bool plainFileExists(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool writeWholeFile(const std::string& path, std::string_view bytes) {
@@ -48,8 +80,8 @@ bool claimNewFile(const std::string& path) {
 
 }  // namespace disk
 
-std::optional<std::string> readWholeFile(const std::string& path) {
-  return disk::readWholeFile(diskName(path));
+std::optional<std::string> readWholeFile(const std::string& path, std::uint64_t maxBytes) {
+  return disk::readWholeFile(diskName(path), maxBytes);
 }
 
 bool writeWholeFile(const std::string& path, std::string_view bytes) {
@@ -60,6 +92,8 @@ bool fileExists(const std::string& path) {
   struct stat st{};
   return ::stat(diskName(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
+
+bool plainFileExists(const std::string& path) { return disk::plainFileExists(diskName(path)); }
 
 bool folderExists(const std::string& path) {
   struct stat st{};
@@ -159,11 +193,18 @@ std::vector<std::string> listFiles(const std::string& folder, std::string_view p
 
 bool copyFile(const std::string& from, const std::string& to, bool overwrite) {
   if (!overwrite && (fileExists(to) || folderExists(to))) return false;
+  std::uint64_t size = 0;
+  const int in = disk::openRegularFile(diskName(from), &size);
+  if (in < 0) return false;
   struct stat st{};
-  if (::stat(diskName(from).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  auto bytes = readWholeFile(from);
-  if (!bytes || !writeWholeFile(to, *bytes)) return false;
-  return ::chmod(diskName(to).c_str(), st.st_mode & 07777) == 0;
+  bool good = ::fstat(in, &st) == 0;
+  if (good) {
+    // Streamed through the kernel, so a file of any size needs no memory.
+    AtomicWriter out(diskName(to));
+    good = out.copyFrom(in, 0, size) && out.commit();
+  }
+  ::close(in);
+  return good && ::chmod(diskName(to).c_str(), st.st_mode & 07777) == 0;
 }
 
 bool renameFile(const std::string& from, const std::string& to) {

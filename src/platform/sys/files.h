@@ -2,6 +2,7 @@
 // rename and erase. Paths are program texts (windows-1251); every call
 // reports failure by its result and never throws.
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,7 +10,11 @@
 
 namespace velmora::sys {
 
-std::optional<std::string> readWholeFile(const std::string& path);
+// Whole-file reads take files anyone may drop into a shared folder: only a
+// regular file (links followed) of at most `maxBytes` bytes is read; a
+// device, a FIFO, a socket or a folder is refused without blocking, and a
+// larger file is refused before anything is read.
+std::optional<std::string> readWholeFile(const std::string& path, std::uint64_t maxBytes);
 
 // Writes the bytes through an AtomicWriter (atomic_writer.h) and flushes
 // them: readers see the old file or the new one and never a part, and the
@@ -19,6 +24,9 @@ std::optional<std::string> readWholeFile(const std::string& path);
 bool writeWholeFile(const std::string& path, std::string_view bytes);
 
 bool fileExists(const std::string& path);    // a regular file (links followed)
+// A regular file that is no link: what may be taken from a folder without
+// the folder's entry leading elsewhere.
+bool plainFileExists(const std::string& path);
 bool folderExists(const std::string& path);
 bool makeFolder(const std::string& path);    // one level; true when it exists afterwards
 
@@ -47,7 +55,13 @@ bool isPlainName(std::string_view name);
 // e.g. a std::filesystem::path); names looked up are still program texts.
 namespace disk {
 
-std::optional<std::string> readWholeFile(const std::string& path);
+// Opens a regular file for reading (links followed) without blocking on a
+// FIFO or a device: the descriptor, or -1 when the path names no regular
+// file. `size` gets the file's size.
+int openRegularFile(const std::string& path, std::uint64_t* size = nullptr);
+std::optional<std::string> readWholeFile(const std::string& path, std::uint64_t maxBytes);
+// The same rule for a name that must not be a link.
+bool plainFileExists(const std::string& path);
 bool writeWholeFile(const std::string& path, std::string_view bytes);  // as sys::writeWholeFile
 // The entry of `folder` whose name equals `name` (windows-1251) without
 // regard to case, an exact match first: folder joined with the entry's

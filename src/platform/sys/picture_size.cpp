@@ -8,6 +8,9 @@
 namespace velmora::sys {
 namespace {
 
+// Largest picture file whose size is read; a larger one reads as 0 x 0.
+constexpr std::uint64_t kMostPictureBytes = std::uint64_t{64} << 20;
+
 uint32_t byteAt(std::string_view b, size_t i) { return static_cast<uint8_t>(b[i]); }
 uint32_t be16(std::string_view b, size_t i) { return byteAt(b, i) << 8 | byteAt(b, i + 1); }
 uint32_t le16(std::string_view b, size_t i) { return byteAt(b, i) | byteAt(b, i + 1) << 8; }
@@ -70,7 +73,7 @@ PictureSize pictureSizeOf(std::string_view b) {
 }
 
 PictureSize pictureSize(const std::string& path) {
-  auto bytes = readWholeFile(path);
+  auto bytes = readWholeFile(path, kMostPictureBytes);
   return bytes ? pictureSizeOf(*bytes) : PictureSize{};
 }
 

@@ -9,6 +9,9 @@
 namespace velmora::sys {
 namespace {
 
+// The store holds a few short values; anything larger is no store of ours.
+constexpr std::uint64_t kMostRegistryBytes = std::uint64_t{1} << 20;
+
 struct Entry {
   std::string key, name, data;
 };
@@ -20,7 +23,7 @@ std::string configBase() {
 
 std::vector<Entry> load() {
   std::vector<Entry> out;
-  auto bytes = readWholeFile(registryFile());
+  auto bytes = readWholeFile(registryFile(), kMostRegistryBytes);
   if (!bytes) return out;
   size_t pos = 0;
   while (pos < bytes->size()) {

@@ -31,18 +31,9 @@ std::optional<struct stat> statOf(const std::string& path) {
 
 std::string titleOf(const std::string& comment) { return comment.substr(0, comment.find(':')); }
 
-// The entry's bytes restored and decompressed (within the entry cap).
-std::optional<std::string> unpackedEntry(const std::string& path, std::string_view name,
-                                         testfiles::EntryMarkers markers) {
-  bool ok = false;
-  const std::string raw = testfiles::STRFROMARH(path, name, false, &ok);
-  if (!ok) return std::nullopt;
-  return testfiles::unpackEntry(raw, markers);
-}
-
 // Whether the container's directory is sound and its comment is short.
 bool soundContainer(const std::string& path) {
-  const int fd = ::open(sys::diskName(path).c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = sys::disk::openRegularFile(sys::diskName(path));
   if (fd < 0) return false;
   const auto items = testfiles::READDESCRARH(fd);
   ::close(fd);
@@ -62,6 +53,9 @@ InstalledTest describeInstalledTest(const std::string& testsFolder, const std::s
   const std::string path = sys::joinPath(testsFolder, name);
   InstalledTest t;
   t.file = name;
+  // A link is no test: it is listed as damaged (no title), so it can be
+  // deleted, and nothing is read or changed through it.
+  if (!sys::plainFileExists(path)) return t;
   bool hidden = false;
   t.blocked = sys::getHidden(path, hidden) == sys::AttrResult::Ok && hidden;
   bool ok = false;
@@ -87,9 +81,12 @@ std::optional<std::string> checkTestFile(const std::string& path) {
   bool ok = false;
   const auto comment = testfiles::parseComment(testfiles::FILEFROMARH(path, &ok));
   if (!ok || !comment || text::trim(comment->title).empty()) return refusal;
-  if (!unpackedEntry(path, testfiles::kQuestionsEntry, testfiles::kQuestionsMarkers) ||
-      !unpackedEntry(path, testfiles::kContentEntry, testfiles::kContentMarkers))
-    return refusal;
+  testfiles::TestEntries entries;
+  switch (testfiles::readTestEntries(path, entries)) {
+    case testfiles::EntriesStatus::Ok: break;
+    case testfiles::EntriesStatus::TooLarge: return std::string(testfiles::testTooLargeMessage());
+    default: return refusal;
+  }
   return std::nullopt;
 }
 
@@ -145,9 +142,9 @@ std::optional<std::string> testInfoText(const std::string& path, std::string_vie
   bool ok = false;
   const std::string comment = testfiles::FILEFROMARH(path, &ok);
   if (!ok) return std::nullopt;
-  const std::optional<std::string> content =
-      unpackedEntry(path, testfiles::kContentEntry, testfiles::kContentMarkers);
-  if (!content) return std::nullopt;
+  testfiles::TestEntries entries;
+  if (testfiles::readTestEntries(path, entries) != testfiles::EntriesStatus::Ok) return std::nullopt;
+  const std::string* content = &entries.content;
 
   // title ":" creator, a run of "!", then the descriptors each ending "*".
   const std::size_t bang = comment.find('!');

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "testfiles/core/test_format.h"
+
 namespace velmora::results {
 
 // One installed test as the list shows it.
@@ -20,22 +22,24 @@ struct InstalledTest {
 };
 
 // Every "*.vrd" file of the folder (hidden ones included), in the folder
-// listing's order. A file whose comment cannot be read is listed without a
-// title, so it can still be deleted.
+// listing's order. A file whose comment cannot be read, and a link, are
+// listed without a title, so they can still be deleted; blocking a link
+// fails and deleting it removes the link alone.
 std::vector<InstalledTest> listInstalledTests(const std::string& testsFolder);
 // One file of the folder; `name` is its name there.
 InstalledTest describeInstalledTest(const std::string& testsFolder, const std::string& name);
 
 // Largest test file that is taken in.
-inline constexpr std::uint64_t kMaxTestFileSize = std::uint64_t(512) << 20;
+using testfiles::kMaxTestFileSize;
 // Longest container comment of a test file.
 inline constexpr std::uint64_t kMaxTestCommentSize = 64 << 10;
 
 // Whether `path` is a working test file that can be installed: a regular
 // file of at most kMaxTestFileSize bytes, a sound container whose comment
 // (at most kMaxTestCommentSize bytes) names a title, holding the entries
-// "testd" and "testc", both of which decompress within the entry cap. The
-// message to show when not (windows-1251), nullopt when it is.
+// "testd" and "testc", which decompress within the caps of one test. The
+// message to show when not (windows-1251): a test over the caps gets
+// testfiles::testTooLargeMessage(); nullopt when it is one.
 std::optional<std::string> checkTestFile(const std::string& path);
 
 // Where a chosen file would be installed.

@@ -8,7 +8,7 @@
 namespace velmora::results {
 
 std::optional<std::string> readWholeFile(const fs::path& file) {
-  return sys::disk::readWholeFile(file);
+  return sys::disk::readWholeFile(file, kMostProtocolBytes);
 }
 
 bool replaceFile(const fs::path& target, std::string_view bytes) {

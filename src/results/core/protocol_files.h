@@ -1,6 +1,7 @@
 // File services of the protocol writers, on std::filesystem paths. Each
 // forwards to the program's one rule for it in platform/sys.
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -12,6 +13,11 @@ namespace velmora::results {
 
 namespace fs = std::filesystem;
 
+// Largest template or protocol file read: a list protocol gains a row of
+// about a kilobyte per run, so this holds some hundred thousand runs.
+inline constexpr std::uintmax_t kMostProtocolBytes = std::uintmax_t{128} << 20;
+
+// A regular file of at most kMostProtocolBytes bytes (sys::readWholeFile).
 std::optional<std::string> readWholeFile(const fs::path& file);
 
 // Writes `bytes` to a temporary file in the target's folder and renames it

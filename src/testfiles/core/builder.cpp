@@ -47,15 +47,24 @@ bool hasExtension(std::string_view name, std::initializer_list<std::string_view>
   return std::find(allowed.begin(), allowed.end(), ext) != allowed.end();
 }
 
+// A file to pack and the name the project references it by, which the
+// entry takes: the pages and question lines find it by that name.
+struct MediaItem {
+  fs::path path;
+  std::string name;
+  friend bool operator==(const MediaItem&, const MediaItem&) = default;
+};
+
 struct Build {
   const BuildRequest& request;
   std::string log;
   bool allGood = true;
-  std::vector<fs::path> media;
+  std::vector<MediaItem> media;
   std::map<std::string, std::optional<fs::path>> located;
 
-  // A plain file name found in the project folder; each name is looked up
-  // once, however many questions show it.
+  // A plain file name found in the project folder without regard to case (a
+  // regular file, not a link); each name is looked up once, however many
+  // questions show it.
   std::optional<fs::path> locate(const std::string& name) {
     auto [at, fresh] = located.try_emplace(name);
     if (fresh && isPlainFileName(name)) at->second = findInFolder(request.projectFolder, name);
@@ -78,8 +87,8 @@ struct Build {
     } else if (!hasExtension(name, allowed)) {
       problem(std::string(formatMessage) + name);
       name.clear();
-    } else if (std::find(media.begin(), media.end(), *path) == media.end()) {
-      media.push_back(*path);
+    } else if (std::find(media.begin(), media.end(), MediaItem{*path, name}) == media.end()) {
+      media.push_back({*path, name});
     }
   }
 };
@@ -102,7 +111,7 @@ BuildResult APPLP(const BuildRequest& request,
   fs::path projectPath = request.projectFolder / diskPath(request.name);
   projectPath += std::string(kProjectExtension);
 
-  ProjectRead project = readProjectFile(projectPath);
+  ProjectRead project = readProjectFile(projectPath, kProjectTextCap, Signature::Ignored);
   if (!project.ok()) {
     result.message = request.name;
     return result;
@@ -162,7 +171,7 @@ BuildResult APPLP(const BuildRequest& request,
   // but does not stop the test file.
   for (const std::string& picture : QUEPICT(text)) {
     std::optional<fs::path> path = b.locate(picture);
-    if (path) b.media.push_back(*path);
+    if (path) b.media.push_back({*path, picture});
     else b.log += problemLine(std::string(" Отсутствует "_w) + picture);
   }
 
@@ -171,7 +180,10 @@ BuildResult APPLP(const BuildRequest& request,
     test.comment.creator = makeCreator(Edition::v61, project.date);
     for (const SectionRow& s : head.sections)
       test.comment.sections.push_back({s.number, s.name, s.total, s.pick, s.minutes});
-    for (const fs::path& p : b.media) test.media.push_back(textPath(p));
+    for (const MediaItem& m : b.media) {
+      test.media.push_back(textPath(m.path));
+      test.mediaNames.push_back(m.name);
+    }
     test.content.style = text::replaceAll(request.style, STYLEHINT, kHintRule);
     test.content.description = EXTRTAGHTML(TAG_DESCR, text, kKeepMarkup);
     test.content.rule = head.rule;
@@ -179,6 +191,8 @@ BuildResult APPLP(const BuildRequest& request,
     if (status == kArhOk) {
       b.log += std::string(kCrLf) + std::string("Файл "_w) + request.name + ".vrd";
       result.outcome = BuildOutcome::Built;
+    } else if (status == kTestTooLarge) {
+      b.problem(testTooLargeMessage());
     } else {
       b.problem(std::string("Ошибка записи файла "_w) + request.name + ".vrd (" + status + ")");
     }

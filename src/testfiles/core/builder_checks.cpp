@@ -42,6 +42,10 @@ std::string removeBlanks(std::string_view s) {
   return out;
 }
 
+// A number of an answer key: "." is its only decimal point, so "2,5" is 2,
+// as every reader of question lines takes it.
+double keyNumber(std::string_view s) { return text::toNumber(s.substr(0, s.find(','))); }
+
 // The threshold of a grading entry: the number before its first "=".
 double threshold(std::string_view entry) {
   return text::toNumber(entry.substr(0, entry.find('=')));
@@ -222,15 +226,16 @@ QuestionCheck checkQuestion(std::string_view question, const std::vector<Section
     ck.problem("Отсутствует информация об ответе"_w);
     return c;
   }
-  c.section = wholeNumber(sectionText);
+  const double section = keyNumber(sectionText);
   bool known = std::any_of(sections.begin(), sections.end(),
-                           [&](const SectionRow& s) { return s.number == text::toNumber(sectionText); });
+                           [&](const SectionRow& s) { return s.number == section; });
   if (!known) {
-    ck.problem(std::string("Отсутствует раздел N "_w) + sectionText);
+    ck.problem(std::string("Отсутствует раздел N "_w) + plainNumber(section));
     return c;
   }
+  c.section = static_cast<int>(section);  // the number of a section row
   c.lined = true;
-  c.points = plainNumber(text::toNumber(text::trim(fields[1])));
+  c.points = plainNumber(keyNumber(text::trim(fields[1])));
 
   if (question.find("PLAN") != std::string_view::npos && c.plan.empty())
     ck.problem(std::string(" Отсутствует [PLAN]"_w) + "\r\n");

@@ -37,8 +37,7 @@ std::string codeText(int code) { return std::to_string(code); }
 // An open file descriptor closed on every way out.
 struct ReadFile {
   int fd = -1;
-  explicit ReadFile(const std::string& path)
-      : fd(::open(diskPath(path).c_str(), O_RDONLY | O_CLOEXEC)) {}
+  explicit ReadFile(const std::string& path) : fd(sys::disk::openRegularFile(diskPath(path))) {}
   ~ReadFile() { if (fd >= 0) ::close(fd); }
   ReadFile(const ReadFile&) = delete;
   ReadFile& operator=(const ReadFile&) = delete;
@@ -58,7 +57,7 @@ bool readAt(int fd, std::uint64_t offset, std::size_t size, std::string& out) {
 
 // The first `size` bytes of the file at `disk` (a name as the disk spells it).
 bool readDiskFile(const std::string& disk, std::uint64_t size, std::string& out) {
-  int fd = ::open(disk.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = sys::disk::openRegularFile(disk);
   if (fd < 0) return false;
   bool good = readAt(fd, 0, static_cast<std::size_t>(size), out);
   ::close(fd);
@@ -114,13 +113,15 @@ struct PendingEntry {
   std::uint64_t size = 0;
 };
 
-std::string pendingFromItem(const std::string& item, bool compress, PendingEntry& e) {
+std::string pendingFromItem(const std::string& item, std::string_view name, bool compress,
+                            PendingEntry& e) {
   if (!item.empty() && item[0] == '~') {
     e.name = text::trimRight(item.substr(1, kMemoryNameWidth));
     if (item.size() > 1 + kMemoryNameWidth) e.data = item.substr(1 + kMemoryNameWidth);
   } else {
     std::size_t slash = item.rfind('/');
-    e.name = slash == std::string::npos ? item : item.substr(slash + 1);
+    e.name = !name.empty() ? std::string(name)
+             : slash == std::string::npos ? item : item.substr(slash + 1);
     e.file = diskPath(item);
     struct stat st;
     if (::stat(e.file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::string(kArhFileError);
@@ -185,12 +186,14 @@ bool isPlainEntryName(std::string_view name) {
 }
 
 std::string CREATEARHFILE(const std::string& target, const std::vector<std::string>& items,
-                          bool compress, std::optional<std::string_view> comment) {
+                          bool compress, std::optional<std::string_view> comment,
+                          const std::vector<std::string>& names) {
   std::string note = comment && !comment->empty() ? std::string(*comment) : std::string(" ");
   std::vector<PendingEntry> entries(items.size());
   std::string directory = std::string(kCommentName) + "#" + std::to_string(note.size()) + "^";
   for (std::size_t i = 0; i < items.size(); ++i) {
-    std::string status = pendingFromItem(items[i], compress, entries[i]);
+    std::string_view name = i < names.size() ? std::string_view(names[i]) : std::string_view();
+    std::string status = pendingFromItem(items[i], name, compress, entries[i]);
     if (status != kArhOk) return status;
     directory += entries[i].name + "#" + std::to_string(entries[i].size) + "^";
   }
@@ -285,6 +288,15 @@ std::string FILEFROMARH(const std::string& path, const std::vector<std::string>&
   auto extract = [&](std::size_t k) {
     status[k] = extractItem(c.file.fd, (*c.items)[chosen[k]], decompress, folder);
   };
+  // Decompressing, the entries are taken in order and the first that fails
+  // ends the extraction: the entries before it stay, none after it is written.
+  if (decompress) {
+    for (std::size_t k = 0; k < writable; ++k) {
+      extract(k);
+      if (status[k] != kArhOk) return status[k];
+    }
+    return writable < chosen.size() ? std::string(kArhBadName) : std::string(kArhOk);
+  }
   // Large entries are copied side by side: each goes to a file of its own.
   std::size_t workers = bytes < kParallelBytes ? 1 : std::min<std::size_t>(writable, kMostWorkers);
   std::atomic<std::size_t> next{0};

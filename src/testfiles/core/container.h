@@ -42,8 +42,12 @@ bool isPlainEntryName(std::string_view name);
 // its bytes) or in-memory items: "~", the name padded with blanks to 19
 // characters, then the data. Nothing is written when an item cannot be taken;
 // the target is replaced only by a complete file.
+// `names`, when given, holds one entry name per item: a file item whose
+// name there is not empty is stored under it in place of its file name (a
+// file the project names in other letter case keeps the project's name).
 std::string CREATEARHFILE(const std::string& target, const std::vector<std::string>& items,
-                          bool compress, std::optional<std::string_view> comment = std::nullopt);
+                          bool compress, std::optional<std::string_view> comment = std::nullopt,
+                          const std::vector<std::string>& names = {});
 
 // The comment text; "" and *ok false when the container cannot be read.
 std::string FILEFROMARH(const std::string& path, bool* ok = nullptr);

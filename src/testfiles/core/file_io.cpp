@@ -17,7 +17,9 @@ fs::path diskPath(std::string_view cp1251) { return fs::path(text::toUtf8(cp1251
 
 std::string textPath(const fs::path& p) { return text::fromUtf8(p.string()); }
 
-std::optional<std::string> readWholeFile(const fs::path& p) { return sys::disk::readWholeFile(p); }
+std::optional<std::string> readWholeFile(const fs::path& p, std::uint64_t maxBytes) {
+  return sys::disk::readWholeFile(p, maxBytes);
+}
 
 bool writeFileReplacing(const fs::path& target, std::string_view bytes) {
   return sys::disk::writeWholeFile(target, bytes);
@@ -37,9 +39,8 @@ bool isPlainFileName(std::string_view name) {
 }
 
 std::optional<fs::path> findInFolder(const fs::path& folder, std::string_view name) {
-  std::error_code ec;
   std::optional<std::string> found = sys::disk::findNoCase(folder, name);
-  if (!found || !fs::is_regular_file(*found, ec)) return std::nullopt;
+  if (!found || !sys::disk::plainFileExists(*found)) return std::nullopt;
   return fs::path(*found);
 }
 

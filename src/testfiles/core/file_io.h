@@ -1,6 +1,7 @@
 // Whole-file reading and writing for projects, logs and test files. Names
 // inside the program are windows-1251; on disk they are UTF-8.
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -15,7 +16,8 @@ std::filesystem::path diskPath(std::string_view cp1251);
 // A file system path as windows-1251 text.
 std::string textPath(const std::filesystem::path& p);
 
-std::optional<std::string> readWholeFile(const std::filesystem::path& p);
+// A regular file of at most `maxBytes` bytes (sys::readWholeFile).
+std::optional<std::string> readWholeFile(const std::filesystem::path& p, std::uint64_t maxBytes);
 
 // Writes the bytes to a temporary file in the target's folder and renames it
 // over the target, so a failed write leaves an existing file whole.
@@ -29,7 +31,8 @@ text::Date fileDate(const std::filesystem::path& p);
 bool isPlainFileName(std::string_view name);
 
 // The file `name` in `folder`, found without regard to case when no file has
-// the exact name; nothing when none is a regular file.
+// the exact name; nothing when it is no regular file or is a link, so that
+// nothing outside the folder is reached through it.
 std::optional<std::filesystem::path> findInFolder(const std::filesystem::path& folder,
                                                   std::string_view name);
 

@@ -16,10 +16,14 @@ std::string encodeProject(std::string_view projectText) {
   return out;
 }
 
-ProjectRead decodeProject(std::string_view bytes, std::size_t cap) {
+ProjectRead decodeProject(std::string_view bytes, std::size_t cap, Signature signature) {
   ProjectRead r;
-  if (bytes.substr(0, kProjectSignature.size()) != kProjectSignature) {
+  if (signature == Signature::Checked && bytes.substr(0, kProjectSignature.size()) != kProjectSignature) {
     r.status = ProjectReadStatus::NotAProject;
+    return r;
+  }
+  if (bytes.size() < kStreamHead.size()) {
+    r.status = ProjectReadStatus::Damaged;
     return r;
   }
   std::string stream(bytes);
@@ -41,10 +45,10 @@ bool CREATEBHT(const std::filesystem::path& pathWithoutExtension, std::string_vi
   return writeFileReplacing(target, bytes);
 }
 
-ProjectRead readProjectFile(const std::filesystem::path& file, std::size_t cap) {
-  auto bytes = readWholeFile(file);
+ProjectRead readProjectFile(const std::filesystem::path& file, std::size_t cap, Signature signature) {
+  auto bytes = readWholeFile(file, kProjectTextCap);
   if (!bytes) return {};
-  ProjectRead r = decodeProject(*bytes, cap);
+  ProjectRead r = decodeProject(*bytes, cap, signature);
   r.date = fileDate(file);
   return r;
 }

@@ -7,13 +7,15 @@
 #include <string_view>
 
 #include "platform/text/strings.h"
+#include "testfiles/core/test_format.h"
 
 namespace velmora::testfiles {
 
 inline constexpr std::string_view kProjectSignature = "vr10";
 inline constexpr std::string_view kProjectExtension = ".bht";
-// Largest project text a reader accepts; a file that would give more is damaged.
-inline constexpr std::size_t kProjectTextCap = std::size_t(256) << 20;
+// Largest project text a reader accepts, and largest project file read: the
+// text becomes a test's content, so it has the cap of a test's entry.
+inline constexpr std::size_t kProjectTextCap = kTestEntryCap;
 
 enum class ProjectReadStatus {
   Ok,
@@ -31,13 +33,20 @@ struct ProjectRead {
 
 // The project file's bytes for a text; empty when compression fails.
 std::string encodeProject(std::string_view projectText);
+// Whether a reader looks at the signature. The builder does not: it puts
+// "BZh9" in place of the first four bytes whatever they are.
+enum class Signature { Checked, Ignored };
+
 // The project text from a project file's bytes.
-ProjectRead decodeProject(std::string_view bytes, std::size_t cap = kProjectTextCap);
+ProjectRead decodeProject(std::string_view bytes, std::size_t cap = kProjectTextCap,
+                          Signature signature = Signature::Checked);
 
 // Writes path + ".bht" through a temporary file in the same folder, so a
 // failed write leaves the former project file whole. False on failure.
 bool CREATEBHT(const std::filesystem::path& pathWithoutExtension, std::string_view projectText);
 
-ProjectRead readProjectFile(const std::filesystem::path& file, std::size_t cap = kProjectTextCap);
+// Reads only a regular file of at most kProjectTextCap bytes.
+ProjectRead readProjectFile(const std::filesystem::path& file, std::size_t cap = kProjectTextCap,
+                            Signature signature = Signature::Checked);
 
 }  // namespace velmora::testfiles

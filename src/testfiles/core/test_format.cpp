@@ -1,5 +1,7 @@
 #include "testfiles/core/test_format.h"
 
+#include <algorithm>
+
 #include "frame/core/byte_escape.h"
 #include "frame/core/program_identity.h"
 #include "platform/bz/bz.h"
@@ -257,13 +259,34 @@ std::string packEntry(std::string plain, EntryMarkers markers, std::string& out,
   return std::string(kTestMarkerClash);
 }
 
-std::optional<std::string> unpackEntry(std::string_view stored, EntryMarkers markers) {
+std::optional<std::string> unpackEntry(std::string_view stored, EntryMarkers markers,
+                                       std::size_t cap, bool* tooLarge) {
   std::string plain;
-  if (bz::decompress(frame::UNMASKBINDATA(stored, markers.first, markers.second), plain,
-                     kArhOutputCap) != bz::kOk)
-    return std::nullopt;
+  const int rc = bz::decompress(frame::UNMASKBINDATA(stored, markers.first, markers.second), plain, cap);
+  if (tooLarge) *tooLarge = rc == bz::kOutputFull;
+  if (rc != bz::kOk) return std::nullopt;
   return plain;
 }
+
+EntriesStatus readTestEntries(const std::string& path, TestEntries& out) {
+  bool ok = false;
+  const std::string testd = STRFROMARH(path, kQuestionsEntry, false, &ok);
+  if (!ok) return EntriesStatus::Missing;
+  bool tooLarge = false;
+  std::optional<std::string> lines = unpackEntry(testd, kQuestionsMarkers, kTestEntryCap, &tooLarge);
+  if (!lines) return tooLarge ? EntriesStatus::TooLarge : EntriesStatus::Damaged;
+  const std::string testc = STRFROMARH(path, kContentEntry, false, &ok);
+  if (!ok) return EntriesStatus::Missing;
+  // The content gets what the question lines left of the total.
+  const std::size_t room = std::min(kTestEntryCap, kTestEntriesCap - lines->size());
+  std::optional<std::string> content = unpackEntry(testc, kContentMarkers, room, &tooLarge);
+  if (!content) return tooLarge ? EntriesStatus::TooLarge : EntriesStatus::Damaged;
+  out.questions = std::move(*lines);
+  out.content = std::move(*content);
+  return EntriesStatus::Ok;
+}
+
+std::string_view testTooLargeMessage() { return "Тест слишком велик и не может быть загружен !"_w; }
 
 // ---- Whole working test files ----
 
@@ -280,6 +303,10 @@ std::string writeWorkingTest(const std::string& path, const WorkingTest& test, E
   }
   std::optional<std::string> content = formatTestContent(test.content);
   if (!content) return std::string(kTestBadText);
+  // Readers refuse what unpacks to more than the caps: such a test is not written.
+  if (lines.size() > kTestEntryCap || content->size() > kTestEntryCap ||
+      lines.size() + content->size() > kTestEntriesCap)
+    return std::string(kTestTooLarge);
 
   std::string testd, testc;
   std::string status = packEntry(std::move(lines), kQuestionsMarkers, testd);
@@ -290,7 +317,7 @@ std::string writeWorkingTest(const std::string& path, const WorkingTest& test, E
   std::vector<std::string> items = test.media;
   items.push_back(memoryItem(kQuestionsEntry, testd));
   items.push_back(memoryItem(kContentEntry, testc));
-  return CREATEARHFILE(path, items, false, *comment);
+  return CREATEARHFILE(path, items, false, *comment, test.mediaNames);
 }
 
 std::optional<WorkingTest> readWorkingTest(const std::string& path, Edition edition) {
@@ -303,19 +330,14 @@ std::optional<WorkingTest> readWorkingTest(const std::string& path, Edition edit
     if (name != kQuestionsEntry && name != kContentEntry) test.media.push_back(std::move(name));
   if (!ok) return std::nullopt;
 
-  std::string testd = STRFROMARH(path, kQuestionsEntry, false, &ok);
-  if (!ok) return std::nullopt;
-  std::string testc = STRFROMARH(path, kContentEntry, false, &ok);
-  if (!ok) return std::nullopt;
-  std::optional<std::string> lines = unpackEntry(testd, kQuestionsMarkers);
-  std::optional<std::string> content = unpackEntry(testc, kContentMarkers);
-  if (!lines || !content) return std::nullopt;
+  TestEntries entries;
+  if (readTestEntries(path, entries) != EntriesStatus::Ok) return std::nullopt;
 
-  std::optional<std::vector<QuestionLine>> questions = parseQuestionLines(*lines);
+  std::optional<std::vector<QuestionLine>> questions = parseQuestionLines(entries.questions);
   if (!questions) return std::nullopt;
   std::vector<int> numbers;
   for (const QuestionLine& q : *questions) numbers.push_back(q.number);
-  std::optional<TestContent> parsed = parseTestContent(*content, numbers);
+  std::optional<TestContent> parsed = parseTestContent(entries.content, numbers);
   if (!parsed) return std::nullopt;
   test.questions = std::move(*questions);
   test.content = std::move(*parsed);

@@ -3,6 +3,8 @@
 // (test content), with the container comment. Every writer and reader of
 // these texts goes through this one module.
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -21,6 +23,17 @@ enum class Edition { v61, v51 };
 // kArh...):
 inline constexpr std::string_view kTestBadText = "-105";     // a text the format cannot carry
 inline constexpr std::string_view kTestMarkerClash = "-106"; // no compressed form survives escaping
+inline constexpr std::string_view kTestTooLarge = "-107";    // the entries exceed the caps below
+
+// What the two compressed entries of one test may unpack to: each of them,
+// and both together. A test of 2,000 questions with a picture, six variants
+// and a hint each unpacks to about 5 MB of content and 0.1 MB of question
+// lines; the caps leave room for pages twelve times as heavy and keep a
+// small file from taking gigabytes of memory.
+inline constexpr std::size_t kTestEntryCap = std::size_t{64} << 20;
+inline constexpr std::size_t kTestEntriesCap = std::size_t{80} << 20;
+// Largest working test file taken in, media included.
+inline constexpr std::uint64_t kMaxTestFileSize = std::uint64_t{512} << 20;
 
 inline constexpr std::string_view kQuestionsEntry = "testd";
 inline constexpr std::string_view kContentEntry = "testc";
@@ -127,8 +140,25 @@ using Compressor = std::function<int(std::string_view, std::string&)>;
 // (a bounded number of times). Returns "0" or a failure status.
 std::string packEntry(std::string plain, EntryMarkers markers, std::string& out,
                       const Compressor& compress = {});
-// Unescapes and decompresses; nullopt when the stream is damaged.
-std::optional<std::string> unpackEntry(std::string_view stored, EntryMarkers markers);
+// Unescapes and decompresses; nullopt when the stream is damaged or would
+// give more than `cap` bytes (then *tooLarge is set).
+std::optional<std::string> unpackEntry(std::string_view stored, EntryMarkers markers,
+                                       std::size_t cap = kTestEntryCap, bool* tooLarge = nullptr);
+
+// "testd" and "testc" of a working test file, unpacked within the caps.
+struct TestEntries {
+  std::string questions;  // the question lines
+  std::string content;    // the test content
+};
+enum class EntriesStatus {
+  Ok,
+  Missing,   // no container, or an entry is missing
+  Damaged,   // an entry does not decompress
+  TooLarge,  // an entry, or both together, unpack to more than the caps
+};
+EntriesStatus readTestEntries(const std::string& path, TestEntries& out);
+// Shown when a test is refused for its size.
+std::string_view testTooLargeMessage();
 
 // ---- Whole working test files ----
 
@@ -136,6 +166,9 @@ struct WorkingTest {
   TestComment comment;
   // Writing: paths of the media files, in entry order. Reading: entry names.
   std::vector<std::string> media;
+  // Writing only: the entry name of each media file when it is not the
+  // file's own name (the name the pages reference); "" or missing = its own.
+  std::vector<std::string> mediaNames;
   std::vector<QuestionLine> questions;
   TestContent content;
   friend bool operator==(const WorkingTest&, const WorkingTest&) = default;

@@ -1,13 +1,14 @@
 #include "testing/core/loading.h"
 
-#include "frame/core/byte_escape.h"
-#include "platform/bz/bz.h"
 #include "platform/sys/files.h"
 #include "platform/text/cp1251.h"
 #include "platform/text/strings.h"
 #include "testfiles/core/container.h"
+#include "testfiles/core/project_text.h"
+#include "testfiles/core/test_format.h"
 #include "testing/core/question_table.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace velmora::testing {
@@ -24,41 +25,64 @@ std::string baseName(const std::string& path) {
   return p == std::string::npos ? path : path.substr(p + 1);
 }
 
-LoadStatus readEntry(const std::string& copy, std::string_view name, std::string_view first,
-                     std::string_view second, std::string& out) {
-  bool ok = false;
-  std::string stored = testfiles::STRFROMARH(copy, name, false, &ok);
-  if (!ok) return LoadStatus::EntryMissing;
-  std::string packed = frame::UNMASKBINDATA(stored, first, second);
-  if (bz::decompress(packed, out) != bz::kOk) return LoadStatus::BadEntry;
-  return LoadStatus::Ok;
+// Pages, sounds and plans name their files as the project referenced them;
+// a test built elsewhere may hold such a file under a name in other letter
+// case. Each referenced name that no entry has exactly gets the entry that
+// equals it without regard to case under that name as well, so it is found
+// on a disk that tells case apart.
+void provideReferencedNames(const std::string& workFolder, const std::vector<std::string>& entries,
+                            const UnpackedTest& test) {
+  std::vector<std::string> wanted = testfiles::QUEPICT(test.content);
+  for (const QuestionLine& q : test.lines) {
+    wanted.push_back(text::trim(q.sound));
+    wanted.push_back(text::trim(q.plan));
+  }
+  for (const std::string& name : wanted) {
+    if (!testfiles::isPlainEntryName(name)) continue;
+    if (std::find(entries.begin(), entries.end(), name) != entries.end()) continue;
+    const std::string upper = text::upper(name);
+    auto entry = std::find_if(entries.begin(), entries.end(),
+                              [&](const std::string& e) { return text::upper(e) == upper; });
+    if (entry == entries.end()) continue;
+    // A file of that name left by an earlier run is replaced.
+    const std::string alias = joinPath(workFolder, name);
+    sys::eraseFile(alias);
+    sys::copyFile(joinPath(workFolder, *entry), alias);
+  }
 }
 
 }  // namespace
 
 std::string copyToWorkFolder(const std::string& testFile, const std::string& workFolder) {
-  std::optional<std::string> bytes = sys::readWholeFile(testFile);
+  std::optional<std::string> bytes = sys::readWholeFile(testFile, testfiles::kMaxTestFileSize);
   if (!bytes) return "";
   std::string copy = joinPath(workFolder, baseName(testFile));
   return sys::writeWholeFile(copy, *bytes) ? copy : "";
 }
 
 LoadStatus unpackTest(const std::string& copy, const std::string& workFolder, UnpackedTest& out) {
-  std::string lines;
-  LoadStatus st = readEntry(copy, "testd", "%DATA", "%RND0", lines);
-  if (st != LoadStatus::Ok) return st;
-  st = readEntry(copy, "testc", "%QUE0", "%TEST", out.content);
-  if (st != LoadStatus::Ok) return st;
-  out.lines = parseQuestionLines(lines);
+  testfiles::TestEntries entries;
+  switch (testfiles::readTestEntries(copy, entries)) {
+    case testfiles::EntriesStatus::Ok: break;
+    case testfiles::EntriesStatus::Missing: return LoadStatus::EntryMissing;
+    case testfiles::EntriesStatus::Damaged: return LoadStatus::BadEntry;
+    case testfiles::EntriesStatus::TooLarge: return LoadStatus::TooLarge;
+  }
+  out.content = std::move(entries.content);
+  out.lines = parseQuestionLines(entries.questions);
   bool ok = false;
+  std::vector<std::string> written;
   for (const auto& name : testfiles::LISTFILEARH(copy, &ok)) {
     if (text::prefixEquals(name, "testd") || text::prefixEquals(name, "testc")) continue;
     // entries whose names carry a folder or drive part are never written
     if (!testfiles::isPlainEntryName(name)) continue;
     if (testfiles::FILEFROMARH(copy, {name}, false, workFolder) != testfiles::kArhOk)
       return LoadStatus::MediaFailed;
+    written.push_back(name);
   }
-  return ok ? LoadStatus::Ok : LoadStatus::EntryMissing;
+  if (!ok) return LoadStatus::EntryMissing;
+  provideReferencedNames(workFolder, written, out);
+  return LoadStatus::Ok;
 }
 
 LoadStatus startRun(TestingSession& s, dbf::Engine& engine, const std::string& testsFolder,

@@ -23,6 +23,7 @@ enum class LoadStatus {
   CopyFailed,       // the test file could not be copied to the working folder
   EntryMissing,     // "testd" or "testc" is missing or unreadable
   BadEntry,         // "testd" or "testc" does not decompress
+  TooLarge,         // they unpack to more than a test's caps
   MediaFailed,      // a media entry could not be written
   TableFailed,      // the question table could not be made
 };
@@ -32,7 +33,7 @@ enum class LoadStatus {
 std::string copyToWorkFolder(const std::string& testFile, const std::string& workFolder);
 
 // Reads "testd" and "testc" of a working test (escape markers undone,
-// decompressed) and writes its media entries with plain names into
+// decompressed within the caps of one test) and writes its media entries with plain names into
 // `workFolder`.
 LoadStatus unpackTest(const std::string& copy, const std::string& workFolder, UnpackedTest& out);
 

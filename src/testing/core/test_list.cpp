@@ -17,6 +17,8 @@ void READZAG(TestingSession& s, const std::string& testsFolder) {
   s.ASECTIONALL.clear();
   for (const std::string& name : sys::listFiles(testsFolder, "*.vrd")) {
     const std::string path = sys::joinPath(testsFolder, name);
+    // A link in the tests folder is no test: its target lies elsewhere.
+    if (!sys::plainFileExists(path)) continue;
     bool hidden = false;
     if (sys::getHidden(path, hidden) == sys::AttrResult::Ok && hidden) continue;
     bool ok = false;

@@ -11,6 +11,7 @@
 #include "platform/text/strings.h"
 #include "platform/web/browser.h"
 #include "results/core/protocol.h"
+#include "testfiles/core/test_format.h"
 #include "testing/core/attempts.h"
 #include "testing/core/grading.h"
 #include "testing/core/loading.h"
@@ -80,6 +81,7 @@ std::string loadFailure(LoadStatus st) {
   switch (st) {
     case LoadStatus::CopyFailed: return "Тест не скопирован в рабочую папку !"_s;
     case LoadStatus::MediaFailed: return "Не удалось извлечь файлы теста !"_s;
+    case LoadStatus::TooLarge: return std::string(testfiles::testTooLargeMessage());
     default: return "Файл теста поврежден !"_s;
   }
 }

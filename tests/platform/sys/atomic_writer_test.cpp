@@ -27,7 +27,7 @@ TEST(AtomicWriter, StreamsWritesAndCopiesIntoOneFile) {
   ASSERT_TRUE(out.writeAt(0, "HEAD"));
   EXPECT_FALSE(fileExists(d / "t.vrd"));  // nothing under the name before the commit
   ASSERT_TRUE(out.commit(false));
-  EXPECT_EQ(*readWholeFile(d / "t.vrd"), "HEAD:01236789");
+  EXPECT_EQ(*readWholeFile(d / "t.vrd", 1 << 20), "HEAD:01236789");
   EXPECT_EQ(listFiles(d.path(), "*"), (std::vector<std::string>{"src", "t.vrd"}));
 }
 
@@ -42,7 +42,7 @@ TEST(AtomicWriter, ShortSourceOrNoCommitLeavesTheOldFile) {
     EXPECT_FALSE(out.commit());
   }
   { AtomicWriter out(d / "t"); ASSERT_TRUE(out.write("never committed")); }
-  EXPECT_EQ(*readWholeFile(d / "t"), "old");
+  EXPECT_EQ(*readWholeFile(d / "t", 1 << 20), "old");
   EXPECT_EQ(listFiles(d.path(), "*"), (std::vector<std::string>{"src", "t"}));
 }
 
@@ -89,9 +89,9 @@ TEST(DiskNames, LookupAndClaimTakeNamesAsTheDiskSpellsThem) {
   auto found = disk::findNoCase(d.path(), "пРОТОКОЛ.rtf"_w);
   ASSERT_TRUE(found);
   EXPECT_EQ(*found, onDisk);
-  EXPECT_EQ(*disk::readWholeFile(*found), "p");
+  EXPECT_EQ(*disk::readWholeFile(*found, 1 << 20), "p");
   EXPECT_FALSE(disk::claimNewFile(onDisk));
   EXPECT_TRUE(disk::claimNewFile(d / "n_1.rtf"));
   EXPECT_FALSE(disk::claimNewFile(d / "n_1.rtf"));
-  EXPECT_EQ(*disk::readWholeFile(d / "n_1.rtf"), "");
+  EXPECT_EQ(*disk::readWholeFile(d / "n_1.rtf", 1 << 20), "");
 }

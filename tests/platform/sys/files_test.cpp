@@ -5,6 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "bounded_child.h"
 #include "platform/sys/attributes.h"
 #include "platform/sys/files.h"
 #include "platform/text/literal.h"
@@ -20,7 +25,7 @@ TEST(WholeFile, ReplacesContentAndKeepsPermissionBits) {
   ASSERT_TRUE(writeWholeFile(f, "old"));
   ASSERT_TRUE(setReadOnly(f, true));
   ASSERT_TRUE(writeWholeFile(f, std::string("new\0bytes", 9)));
-  EXPECT_EQ(*readWholeFile(f), std::string("new\0bytes", 9));
+  EXPECT_EQ(*readWholeFile(f, 1 << 20), std::string("new\0bytes", 9));
   EXPECT_TRUE(isReadOnly(f));
   EXPECT_EQ(listFiles(d.path(), "*"), std::vector<std::string>{"a.txt"});  // no temporary left
 }
@@ -41,14 +46,55 @@ TEST(WholeFile, FailedWriteLeavesTheOldFileAndNoTemporary) {
   waitpid(pid, &status, 0);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the write should have reported failure";
-  EXPECT_EQ(*readWholeFile(f), "old content");
+  EXPECT_EQ(*readWholeFile(f, 1 << 20), "old content");
   EXPECT_EQ(listFiles(d.path(), "*"), std::vector<std::string>{"test.vrd"});
+}
+
+TEST(WholeFile, AWriteOverTheFileSizeLimitIsReportedAndLeavesNoTemporary) {
+  TempFolder d;
+  const std::string f = d / "t.bht";
+  // No signal disposition is set here: the writer must not be ended by the limit.
+  velmora::testutil::ChildEnd end = velmora::testutil::runBounded([&] {
+    rlimit lim{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &lim);
+    return writeWholeFile(f, std::string(1 << 20, 'x')) ? 1 : 0;
+  });
+  ASSERT_TRUE(end.exited) << "ended by signal " << end.signal;
+  EXPECT_EQ(end.code, 0) << "the write should have reported failure";
+  EXPECT_EQ(listFiles(d.path(), "*"), std::vector<std::string>{});
+  EXPECT_TRUE(std::filesystem::is_empty(d.path()));  // hidden temporaries included
+}
+
+TEST(WholeFile, ReadsOnlyRegularFilesUpToTheStatedSize) {
+  TempFolder d;
+  ASSERT_TRUE(writeWholeFile(d / "ten", "0123456789"));
+  ASSERT_EQ(::mkfifo((d / "fifo").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", d / "zero.bht");
+  std::filesystem::create_symlink(d / "ten", d / "link");
+  ASSERT_TRUE(makeFolder(d / "folder"));
+  struct Case {
+    std::string name;
+    std::uint64_t most;
+    bool read;
+  } cases[] = {
+      {"ten", 10, true},       {"ten", 9, false},       {"link", 10, true},
+      {"fifo", 1 << 20, false}, {"zero.bht", 1 << 20, false}, {"folder", 1 << 20, false},
+  };
+  for (const Case& c : cases) {
+    // A FIFO read would wait for a writer forever and /dev/zero never ends:
+    // the child is stopped after a few seconds and 256 MiB.
+    velmora::testutil::ChildEnd end = velmora::testutil::runBounded(
+        [&] { return readWholeFile(d / c.name, c.most).has_value() ? 1 : 0; }, 5, rlim_t{256} << 20);
+    ASSERT_TRUE(end.exited) << c.name << " ended by signal " << end.signal;
+    EXPECT_EQ(end.code, c.read ? 1 : 0) << c.name << " at most " << c.most;
+  }
+  EXPECT_EQ(*readWholeFile(d / "ten", 10), "0123456789");
 }
 
 TEST(WholeFile, MissingFolderFails) {
   TempFolder d;
   EXPECT_FALSE(writeWholeFile(d / "no/such.txt", "x"));
-  EXPECT_FALSE(readWholeFile(d / "no/such.txt"));
+  EXPECT_FALSE(readWholeFile(d / "no/such.txt", 1 << 20));
 }
 
 TEST(NoCase, FindsCyrillicAndLatinNamesWhateverTheCase) {
@@ -85,9 +131,9 @@ TEST(FileOps, CopyRenameEraseReportResults) {
   writeWholeFile(d / "a", "A");
   writeWholeFile(d / "b", "B");
   EXPECT_FALSE(copyFile(d / "a", d / "b", false));
-  EXPECT_EQ(*readWholeFile(d / "b"), "B");
+  EXPECT_EQ(*readWholeFile(d / "b", 1 << 20), "B");
   EXPECT_TRUE(copyFile(d / "a", d / "b"));
-  EXPECT_EQ(*readWholeFile(d / "b"), "A");
+  EXPECT_EQ(*readWholeFile(d / "b", 1 << 20), "A");
   EXPECT_FALSE(copyFile(d / "none", d / "c"));
   EXPECT_TRUE(renameFile(d / "b", d / "c"));
   EXPECT_FALSE(fileExists(d / "b"));
@@ -120,6 +166,28 @@ TEST(Attributes, HiddenRoundTripKeepsOtherBits) {
   ASSERT_EQ(getHidden(d / "t.vrd", hidden), AttrResult::Ok);
   EXPECT_FALSE(hidden);
   EXPECT_EQ(getHidden(d / "none", hidden), AttrResult::Failed);
+}
+
+TEST(Attributes, ChangesNeverFollowALink) {
+  TempFolder d;
+  ASSERT_TRUE(writeWholeFile(d / "outside", "x"));
+  ::chmod((d / "outside").c_str(), 0600);
+  std::filesystem::create_symlink(d / "outside", d / "t.vrd");
+  EXPECT_FALSE(setReadOnly(d / "t.vrd", true));
+  EXPECT_NE(setHidden(d / "t.vrd", true), AttrResult::Ok);
+  struct stat st {};
+  ASSERT_EQ(::stat((d / "outside").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  long bits = -1;
+  ASSERT_EQ(getDosAttributes(d / "outside", bits), AttrResult::Ok);
+  EXPECT_EQ(bits, 0);
+  // The link itself carries nothing to read.
+  bool hidden = true;
+  EXPECT_EQ(getHidden(d / "t.vrd", hidden), AttrResult::Ok);
+  EXPECT_FALSE(hidden);
+  // A regular file is still changed.
+  EXPECT_TRUE(setReadOnly(d / "outside", true));
+  EXPECT_TRUE(isReadOnly(d / "outside"));
 }
 
 TEST(Attributes, DosAttribForms) {

@@ -32,7 +32,7 @@ struct RecordingOpener {
   }
   std::string waitLog() {
     for (int i = 0; i < 500 && !fileExists(log); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    auto s = readWholeFile(log);
+    auto s = readWholeFile(log, 1 << 20);
     return s ? *s : "";
   }
 };

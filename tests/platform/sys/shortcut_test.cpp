@@ -18,7 +18,7 @@ TEST(Shortcut, LauncherFileContent) {
              std::string("Тест"_w), "/opt/Velmora 6"};
   ASSERT_TRUE(createShortcut(std::string("Velmora-KD (Тест)"_w), s, d.path()));
   std::string file = d.path() + "/" + std::string("Velmora-KD (Тест)"_w) + ".desktop";
-  auto text = readWholeFile(file);
+  auto text = readWholeFile(file, 1 << 20);
   ASSERT_TRUE(text);
   EXPECT_EQ(*text,
             "[Desktop Entry]\nType=Application\nVersion=1.0\n"

@@ -110,6 +110,20 @@ TEST(InstalledTests, OnlyWorkingTestFilesOfBoundedSizeAreTakenIn) {
   }
 }
 
+TEST(InstalledTests, ATestUnpackingBeyondTheCapsIsRefusedWithItsOwnMessage) {
+  Folders f;
+  const std::string path = f.outside + "/big.vrd";
+  std::string testd, testc;
+  ASSERT_EQ(testfiles::packEntry("1|1|1|5 | |01| | |\r\n", testfiles::kQuestionsMarkers, testd), testfiles::kArhOk);
+  ASSERT_EQ(testfiles::packEntry(std::string(testfiles::kTestEntryCap + 1, ' '), testfiles::kContentMarkers, testc),
+            testfiles::kArhOk);
+  ASSERT_EQ(testfiles::CREATEARHFILE(path, {item("testd", testd), item("testc", testc)}, false,
+                                     std::string_view("T:Velmora-KD=6.1=vr10~htmdb=01.01.2024!!")),
+            testfiles::kArhOk);
+  EXPECT_EQ(checkTestFile(path), std::string(testfiles::testTooLargeMessage()));
+  EXPECT_EQ(planAppend(path, f.tests).refusal, testfiles::testTooLargeMessage());
+}
+
 TEST(InstalledTests, AppendPlanRefusesTheInstalledFileItselfBlockedTargetsAndOtherNames) {
   Folders f;
   ASSERT_TRUE(writeSampleTest(f.tests + "/Alg.vrd", "Installed"));
@@ -172,6 +186,33 @@ TEST(InstalledTests, BlockingAndErasingReportFailures) {
 
   EXPECT_NE(setTestBlocked(path, true), std::nullopt) << "a missing file";
   EXPECT_NE(eraseTest(path), std::nullopt);
+}
+
+TEST(InstalledTests, ALinkIsListedAsDamagedAndNothingFollowsIt) {
+  Folders f;
+  const std::string target = f.outside + "/real.vrd", link = f.tests + "/link.vrd";
+  ASSERT_TRUE(writeSampleTest(target, "Private"));
+  fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_symlink(target, link);
+  auto targetUntouched = [&](const char* step) {
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write) << step;
+    long bits = -1;
+    EXPECT_EQ(sys::getDosAttributes(target, bits), sys::AttrResult::Ok) << step;
+    EXPECT_EQ(bits, 0) << step;
+  };
+
+  std::vector<InstalledTest> list = listInstalledTests(f.tests);
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].file, "link.vrd");
+  EXPECT_EQ(list[0].title, "");  // damaged: the file it points to is not read
+  EXPECT_FALSE(list[0].blocked);
+
+  EXPECT_NE(setTestBlocked(link, true), std::nullopt);
+  targetUntouched("block");
+  EXPECT_EQ(eraseTest(link), std::nullopt);
+  EXPECT_FALSE(fs::is_symlink(link));
+  ASSERT_TRUE(fs::exists(target));
+  targetUntouched("erase");
 }
 
 TEST(InstalledTests, SummaryTextListsFileCreatorSectionsRuleAndDescription) {

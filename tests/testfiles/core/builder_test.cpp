@@ -2,6 +2,7 @@
 
 #include "platform/text/literal.h"
 #include "testfiles/core/builder.h"
+#include "testfiles/core/container.h"
 #include "testfiles/core/project_file.h"
 #include "testfiles/core/temp_folder.h"
 #include "testfiles/core/test_format.h"
@@ -37,6 +38,11 @@ struct Builder : ::testing::Test {
     for (const char* f : {"a.gif", "s.wav", "plan.gif", "s.txt", "clip.mwav", "plan.png"})
       writeBytes(request.projectFolder / f, std::string("bytes of ") + f);
     writeBytes(top.path / "PROJECT" / "out.wav", "outside");
+    // Links in the project folder lead out of it.
+    writeBytes(top.path / "secret.gif", "private bytes");
+    fs::permissions(top.path / "secret.gif", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink(top.path / "PROJECT" / "out.wav", request.projectFolder / "link.wav");
+    fs::create_symlink(top.path / "secret.gif", request.projectFolder / "link.gif");
   }
   void save(const std::string& text) { ASSERT_TRUE(CREATEBHT(request.projectFolder / "p", text)); }
   BuildResult build() {
@@ -167,6 +173,7 @@ TEST_F(Builder, QuestionProblemsAreLoggedAndNoFileIsWritten) {
       {"[DETAIL] 0100:1 [DETAIL]", E + "  [DETAIL]", false},
       {"[DETAIL] 1:1:1 [DETAIL]", E + w("Отсутствует информация об ответе"_w), false},
       {"[DETAIL] 01:1:7 [DETAIL]", E + w("Отсутствует раздел N 7"_w), false},
+      {"[DETAIL] 01:1: 07 x [DETAIL]", E + w("Отсутствует раздел N 7"_w), false},
       {"see PLAN [DETAIL] 01:1:1 [DETAIL]", E + w(" Отсутствует [PLAN]"_w) + "\r\n", true},
       {"[WAVE][WAVE][DETAIL] 01:1:1 [DETAIL]", E + w(" Отсутствует [WAVE]"_w) + "\r\n", true},
       {"[DETAIL] S\t:1:1 [DETAIL]", E + w(" S - Не соответствует ответу"_w), true},
@@ -186,6 +193,7 @@ TEST_F(Builder, QuestionProblemsAreLoggedAndNoFileIsWritten) {
        E + w(" Отсутствует правильный ответ"_w) + E + w(" Неверный формат ответа >9"_w), true},
       {"[WAVE]no.wav[WAVE][DETAIL] 01:1:1 [DETAIL]", E + w(" Отсутствует файл no.wav"_w), true},
       {"[WAVE]../out.wav[WAVE][DETAIL] 01:1:1 [DETAIL]", E + w(" Отсутствует файл ../out.wav"_w), true},
+      {"[WAVE]link.wav[WAVE][DETAIL] 01:1:1 [DETAIL]", E + w(" Отсутствует файл link.wav"_w), true},
       {"[WAVE]s.txt[WAVE][DETAIL] 01:1:1 [DETAIL]", E + w(" Формат фвйла только WAV MP3 MID s.txt"_w), true},
       {"[WAVE]clip.mwav[WAVE][DETAIL] 01:1:1 [DETAIL]",
        E + w(" Формат фвйла только WAV MP3 MID clip.mwav"_w), true},
@@ -222,4 +230,64 @@ TEST_F(Builder, KeysThatPassAndMissingPicturesDoNotStopTheFile) {
   EXPECT_EQ(test->media, std::vector<std::string>{"plan.gif"});
   EXPECT_EQ(test->questions[2].points, "0");
   EXPECT_EQ(test->content.rule, "");
+}
+
+TEST_F(Builder, KeyNumbersReadADotAsTheirOnlyDecimalPoint) {
+  // Readers of question lines take "2,5" as 2; a section "1,5" is section 1.
+  save(project("1:a:4:0:0*",
+               "[QUE][DETAIL] 01:2,5:1 [DETAIL][QUE][QUE][DETAIL] 01:2.5:1 [DETAIL][QUE]"
+               "[QUE][DETAIL] 01: 3 pts :1 [DETAIL][QUE][QUE][DETAIL] 01:1:1,5 [DETAIL][QUE]"));
+  BuildResult r = build();
+  ASSERT_EQ(r.outcome, BuildOutcome::Built) << r.logText;
+  auto test = readWorkingTest(testFile().string());
+  ASSERT_TRUE(test);
+  std::vector<std::string> points, sections;
+  for (const QuestionLine& q : test->questions) {
+    points.push_back(q.points);
+    sections.push_back(std::to_string(q.section));
+  }
+  EXPECT_EQ(points, (std::vector<std::string>{"2", "2.5", "3", "1"}));
+  EXPECT_EQ(sections, (std::vector<std::string>{"1", "1", "1", "1"}));
+}
+
+TEST_F(Builder, MediaAreFoundWithoutRegardToCaseAndPackedUnderTheReferencedName) {
+  save(project("1:a:1:0:0*",
+               "[QUE] <IMG src=\"A.GIF\"> [DETAIL] 01:1:1 [DETAIL][WAVE]S.WAV[WAVE][PLAN]Plan.Gif[PLAN][QUE]"));
+  BuildResult r = build();
+  ASSERT_EQ(r.outcome, BuildOutcome::Built) << r.logText;
+  EXPECT_EQ(r.logText.find(w("Отсутствует"_w)), std::string::npos) << r.logText;
+  auto test = readWorkingTest(testFile().string());
+  ASSERT_TRUE(test);
+  // The entries carry the names the question line and the page use.
+  EXPECT_EQ(test->media, (std::vector<std::string>{"S.WAV", "Plan.Gif", "A.GIF"}));
+  EXPECT_EQ(test->questions.at(0).sound, "S.WAV");
+  EXPECT_EQ(test->questions.at(0).plan, "Plan.Gif");
+  EXPECT_EQ(STRFROMARH(testFile().string(), "A.GIF", false), "bytes of a.gif");
+}
+
+TEST_F(Builder, LinksInTheProjectFolderAreNeverPacked) {
+  save(project("1:a:1:0:0*", "[QUE] <IMG src=\"link.gif\"><IMG src=\"a.gif\"> [DETAIL] 01:1:1 [DETAIL][QUE]"));
+  BuildResult r = build();
+  ASSERT_EQ(r.outcome, BuildOutcome::Built) << r.logText;
+  EXPECT_NE(r.logText.find(w("\r\n ERROR!  Отсутствует link.gif"_w)), std::string::npos) << r.logText;
+  auto test = readWorkingTest(testFile().string());
+  ASSERT_TRUE(test);
+  EXPECT_EQ(test->media, std::vector<std::string>{"a.gif"});
+  EXPECT_EQ(readBytes(testFile()).find("private bytes"), std::string::npos);
+}
+
+TEST_F(Builder, TheSignatureIsNotLookedAtOnlyTheStream) {
+  save(project(kGoodSections, kGoodQuestions));
+  const fs::path file = request.projectFolder / "p.bht";
+  std::string bytes = readBytes(file);
+  for (const std::string& head : {std::string("XXXX"), std::string("BZh9"), std::string(4, '\0')}) {
+    writeBytes(file, head + bytes.substr(4));
+    BuildResult r = build();
+    EXPECT_EQ(r.outcome, BuildOutcome::Built) << r.logText;
+  }
+  // A stream that does not decompress stops with the project's name.
+  writeBytes(file, "vr10 no stream");
+  BuildResult r = build();
+  EXPECT_EQ(r.outcome, BuildOutcome::Stopped);
+  EXPECT_EQ(r.message, "p");
 }

@@ -229,6 +229,30 @@ TEST(Container, ExtractionRefusesUnsafeStoredNames) {
   }
 }
 
+TEST(Container, DecompressingExtractionStopsAtTheFirstEntryThatFails) {
+  TempDir dir;
+  std::string a, c;
+  ASSERT_EQ(bz::compress("first", a), bz::kOk);
+  ASSERT_EQ(bz::compress("third", c), bz::kOk);
+  const std::string directory = "CMNT#1^a#" + std::to_string(a.size()) + "^b#5^c#" + std::to_string(c.size()) + "^";
+  const std::string target = dir / "t.vrd";
+  writeFile(target, text::padLeft(std::to_string(directory.size()), 8) + directory + " " + a + "plain" + c);
+  struct Case {
+    std::vector<std::string> names;
+    std::set<std::string> written;
+  } cases[] = {
+      {{}, {"a"}},
+      {{"c", "b", "a"}, {"c"}},
+  };
+  for (const Case& k : cases) {
+    const std::string out = dir / ("out" + std::to_string(k.names.size()));
+    std::filesystem::create_directory(out);
+    EXPECT_EQ(FILEFROMARH(target, k.names, true, out), std::to_string(bz::kDataErrorMagic));
+    EXPECT_EQ(listDir(out), k.written) << k.names.size();
+  }
+  EXPECT_EQ(readFile(dir / "out0/a"), "first");
+}
+
 TEST(Container, LargeExtractionsMatchTheOneByOneRules) {
   // Enough bytes that the entries are extracted side by side.
   TempDir dir;

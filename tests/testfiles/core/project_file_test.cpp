@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+
+#include "bounded_child.h"
 #include "platform/bz/bz.h"
 #include "platform/text/literal.h"
 #include "testfiles/core/project_file.h"
@@ -34,6 +38,30 @@ TEST(ProjectFile, HeadIsTheSignatureThenTheStreamBytes) {
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(r.text, kText);
   EXPECT_EQ(r.date, text::today());
+}
+
+TEST(ProjectFile, ADeviceOrFifoDroppedInPlaceOfTheFileIsUnreadable) {
+  TempFolder dir;
+  std::filesystem::create_symlink("/dev/zero", dir.path / "zero.bht");
+  ASSERT_EQ(::mkfifo((dir.path / "fifo.bht").c_str(), 0600), 0);
+  ASSERT_TRUE(CREATEBHT(dir.path / "p", kText));
+  std::filesystem::create_symlink(dir.path / "p.bht", dir.path / "link.bht");
+  struct Case {
+    const char* file;
+    ProjectReadStatus status;
+  } cases[] = {
+      {"zero.bht", ProjectReadStatus::Unreadable},
+      {"fifo.bht", ProjectReadStatus::Unreadable},
+      {"link.bht", ProjectReadStatus::Ok},
+  };
+  for (const Case& c : cases) {
+    // Reading /dev/zero whole never ends and a FIFO waits for a writer: the
+    // child has a few seconds and 512 MiB.
+    velmora::testutil::ChildEnd end = velmora::testutil::runBounded(
+        [&] { return static_cast<int>(readProjectFile(dir.path / c.file).status); }, 5, rlim_t{512} << 20);
+    ASSERT_TRUE(end.exited) << c.file << " ended by signal " << end.signal;
+    EXPECT_EQ(end.code, static_cast<int>(c.status)) << c.file;
+  }
 }
 
 TEST(ProjectFile, DamagedFilesGiveAnErrorResult) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "platform/bz/bz.h"
 #include "platform/text/literal.h"
 #include "testfiles/core/container.h"
@@ -310,4 +312,51 @@ TEST(WorkingTestFile, RefusesATestItCannotCarry) {
     EXPECT_EQ(writeWorkingTest(path, t), kTestBadText) << k;
     EXPECT_EQ(readFile(path), "old") << k;
   }
+}
+
+TEST(WorkingTestFile, EntriesUnpackingBeyondTheCapsAreRefused) {
+  // A file of a few kilobytes can unpack to gigabytes: each entry, and both
+  // together, are held to the caps of one test.
+  TempDir dir;
+  const std::string path = dir / "test.vrd";
+  auto memItem = [](std::string name, std::string data) { return "~" + text::padRight(name, 19) + data; };
+  std::map<std::pair<std::size_t, std::string_view>, std::string> made;  // each size packed once
+  auto packed = [&](std::size_t size, EntryMarkers m) {
+    std::string& out = made[{size, m.first}];
+    if (out.empty()) EXPECT_EQ(packEntry(std::string(size, 'x'), m, out), kArhOk);
+    return out;
+  };
+  const std::size_t rest = kTestEntriesCap - kTestEntryCap;
+  struct Case {
+    const char* what;
+    std::size_t questions, content;
+    EntriesStatus status;
+  } cases[] = {
+      {"small", 10, 10, EntriesStatus::Ok},
+      {"both at the caps", rest, kTestEntryCap, EntriesStatus::Ok},
+      {"question lines over the entry cap", kTestEntryCap + 1, 10, EntriesStatus::TooLarge},
+      {"content over the entry cap", 10, kTestEntryCap + 1, EntriesStatus::TooLarge},
+      {"each within, both over the total", rest + 1, kTestEntryCap, EntriesStatus::TooLarge},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(CREATEARHFILE(path,
+                            {memItem("testd", packed(c.questions, kQuestionsMarkers)),
+                             memItem("testc", packed(c.content, kContentMarkers))},
+                            false, "T:c!!"),
+              kArhOk);
+    EXPECT_LT(std::filesystem::file_size(path), 4096u) << c.what;
+    TestEntries e;
+    EXPECT_EQ(readTestEntries(path, e), c.status) << c.what;
+    if (c.status == EntriesStatus::Ok) EXPECT_EQ(e.content.size(), c.content) << c.what;
+  }
+}
+
+TEST(WorkingTestFile, TheWriterRefusesATestReadersWouldRefuse) {
+  TempDir dir;
+  const std::string path = dir / "test.vrd";
+  writeFile(path, "old");
+  WorkingTest t = sampleTest(dir);
+  t.content.description = std::string(kTestEntryCap, 'd');
+  EXPECT_EQ(writeWorkingTest(path, t), kTestTooLarge);
+  EXPECT_EQ(readFile(path), "old");
 }

@@ -8,6 +8,7 @@
 #include "platform/bz/bz.h"
 #include "platform/text/literal.h"
 #include "testfiles/core/container.h"
+#include "testfiles/core/test_format.h"
 #include "testfiles/core/temp_dir.h"
 #include "testing/core/loading.h"
 #include "testing/core/scripted_draws.h"
@@ -181,6 +182,41 @@ TEST(QuestionTable, MissingOrDamagedEntriesStopTheStart) {
   EXPECT_EQ(f.engine.select(kQuestionTableAlias), nullptr);
   f.s.AFILETEMA[0].fileName = "NONE.vrd";
   EXPECT_EQ(startRun(f.s, f.engine, f.tests, f.work, {1, 1}, {"", "", ""}), LoadStatus::CopyFailed);
+}
+
+TEST(QuestionTable, MediaAreFoundWithoutRegardToCase) {
+  // Built elsewhere: the entries' names differ in case from the names the
+  // question line and the page use.
+  Fixture f;
+  f.s.ASECTIONSEL = {{1, "A", 1, 1, 0, true}};
+  testsupport::writeFile(f.work + "/PIC.GIF", "left by an earlier run");
+  ASSERT_EQ(testfiles::CREATEARHFILE(
+                f.tests + "/ALG.vrd",
+                {memItem("snd.wav", "RIFF"), memItem("plan.gif", "GIF89a"), memItem("pic.gif", "picture"),
+                 memItem("testd", packed("1|1|1|1 | |01|SND.WAV |Plan.GIF |\r\n", "%DATA", "%RND0")),
+                 memItem("testc", packed("[DESCR] d [DESCR][QUE1]<IMG src=\"PIC.GIF\">[QUE1][RESULT][RESULT]",
+                                         "%QUE0", "%TEST"))},
+                false, "Algebra:c!!1:A:1:1:0*"),
+            testfiles::kArhOk);
+  ASSERT_EQ(startRun(f.s, f.engine, f.tests, f.work, {1, 1}, {"", "", ""}), LoadStatus::Ok);
+  dbf::Table& t = f.test();
+  t.go(1);
+  EXPECT_EQ(testsupport::readFile(f.work + "/" + t.getTrim("F_WAVE")), "RIFF");
+  EXPECT_EQ(testsupport::readFile(f.work + "/" + t.getTrim("F_PLAN")), "GIF89a");
+  EXPECT_EQ(testsupport::readFile(f.work + "/PIC.GIF"), "picture");
+}
+
+TEST(QuestionTable, ATestUnpackingBeyondTheCapsDoesNotStart) {
+  Fixture f;
+  f.s.ASECTIONSEL = {{1, "A", 3, 3, 5, true}};
+  ASSERT_EQ(testfiles::CREATEARHFILE(
+                f.tests + "/ALG.vrd",
+                {memItem("testd", packed(kLines, "%DATA", "%RND0")),
+                 memItem("testc", packed(std::string(testfiles::kTestEntryCap + 1, ' '), "%QUE0", "%TEST"))},
+                false, "Algebra:c!!1:A:3:0:5*"),
+            testfiles::kArhOk);
+  EXPECT_EQ(startRun(f.s, f.engine, f.tests, f.work, {1, 1}, {"", "", ""}), LoadStatus::TooLarge);
+  EXPECT_EQ(f.engine.select(kQuestionTableAlias), nullptr);
 }
 
 TEST(QuestionTable, AnswersAttemptsStatisticsAndTheEnd) {

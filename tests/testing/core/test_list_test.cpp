@@ -38,3 +38,18 @@ TEST(TestList, ListsReadableVisibleTestsAndNeverBreaksOnADamagedFile) {
   EXPECT_EQ(s.ASECTIONALL.front(), "1:A:1:0:0*2:B:1:0:0*");
   fs::remove_all(dir);
 }
+
+TEST(TestList, ALinkInTheTestsFolderIsNoTest) {
+  std::string t = (fs::temp_directory_path() / "velmora-list-XXXXXX").string();
+  fs::path dir = ::mkdtemp(t.data());
+  fs::create_directory(dir / "TESTS");
+  ASSERT_EQ(testfiles::CREATEARHFILE((dir / "real.vrd").string(), {"~x                  data"}, false,
+                                     "Elsewhere:Velmora-KD=6.1!!1:A:1:0:0*"),
+            "0");
+  fs::create_symlink(dir / "real.vrd", dir / "TESTS" / "link.vrd");
+  velmora::testing::TestingSession s;
+  velmora::testing::READZAG(s, (dir / "TESTS").string());
+  EXPECT_TRUE(s.AVIBTEMA.empty());
+  EXPECT_TRUE(s.AFILETEMA.empty());
+  fs::remove_all(dir);
+}
