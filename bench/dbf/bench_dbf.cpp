@@ -1,7 +1,9 @@
-// Appending 100,000 rows through the table engine (header lock, record
-// lock, record, count) and one locate over all of them, against the floor
-// of the same record bytes written with one write() each and read back
-// with one read() each, and of a bare lock-and-append loop.
+// Appending 100,000 rows through the table engine, both ways: append() and
+// field writes (header lock, record lock, blank record, count, then the
+// record's values) and appendRecord() (header lock, the whole record and the
+// count), and one locate over all of them, against the floor of the same
+// record bytes written with one write() each and read back with one read()
+// each, and of a bare lock-and-append loop.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -50,6 +52,21 @@ int main() {
       t->unlock();
     }
   });
+  std::string wholeFile = (dir / "whole.dbf").string();
+  if (!engine.create(wholeFile, {{"ID", 'N', 8}, {"NAME", 'C', 30}, {"BALL", 'N', 6, 2}})) return 1;
+  Table* w = engine.open(wholeFile);
+  if (!w) return 1;
+  double appendWhole = timed([&] {
+    for (int i = 0; i < kRows; ++i) {
+      const bool ok = w->appendRecord([&](Table& r) {
+        return r.setNumber("ID", i) && r.set("NAME", "person number " + std::to_string(i)) &&
+               r.setNumber("BALL", i % 100 / 10.0);
+      });
+      if (!ok) std::abort();
+    }
+  });
+  if (w->recordCount() != kRows) return 1;
+
   bool found = true;
   double scan = timed([&] {
     found = t->locate([](const Table& r) { return r.fieldEquals("NAME", "nobody"); });
@@ -101,8 +118,9 @@ int main() {
 
   std::printf("append %d rows: engine %.3f s, bare write %.3f s, ratio %.2f\n", kRows, append, write,
               append / write);
-  std::printf("append %d rows: bare lock-and-append %.3f s, ratio %.2f\n", kRows, locked,
-              append / locked);
+  std::printf("append %d rows: bare lock-and-append %.3f s; append() and fields %.3f s, ratio %.2f; "
+              "appendRecord() %.3f s, ratio %.2f (goal <= 1.5)\n",
+              kRows, locked, append, append / locked, appendWhole, appendWhole / locked);
   std::printf("locate over %d rows: engine %.3f s, bare read %.3f s, ratio %.2f\n", kRows, scan, read,
               scan / read);
   std::printf("together: engine %.3f s, floor %.3f s, ratio %.2f (goal <= 3)%s\n", append + scan,
