@@ -52,10 +52,14 @@ bool APPTEST1(ResultsSession& session, const TestRun& run, bool recording);
 bool APPTEST2(ResultsSession& session, const QuestionRow& question, bool recording);
 
 // End of a run: writes TEST_END, TIME_END, OT_N, OT_F, OT_T, BALL_ and
-// REZULT_ into the run row under its record lock (10 tries 100 ms apart),
-// flushed before the lock is freed. False when nothing was written or the
-// row could not be written.
+// REZULT_ into the run row under its record lock (waited for about two
+// seconds), flushed after the lock is freed. False when nothing was
+// written or the row could not be written.
 bool ENDTEST1(ResultsSession& session, const TestRun& run, int endKind, int points,
               std::string_view grade, bool recording);
+
+// What the person is shown when ENDTEST1 could not complete the run's row:
+// it names the run, so the administrator can find the row left open.
+std::string endNotWrittenMessage(const ResultsSession& session);
 
 }  // namespace velmora::results
