@@ -119,7 +119,8 @@ std::string sectionField(const std::vector<SectionChoice>& sections) {
   return s;
 }
 
-bool APPTEST1(ResultsSession& session, const TestRun& run, bool recording) {
+bool APPTEST1(ResultsSession& session, const TestRun& run, bool recording,
+              const frame::IdClock& clock) {
   session.runId.clear();
   session.runRecord = 0;
   session.answerRecords.clear();
@@ -145,8 +146,8 @@ bool APPTEST1(ResultsSession& session, const TestRun& run, bool recording) {
   std::string id;
   for (int round = 1;; ++round) {
     const std::set<std::string> taken = takenIds();
-    id = frame::CREATEIDUNIQUE(prefix, [&](const std::string& i) { return taken.count(i) > 0; })
-             .value_or(frame::CREATEID(prefix));
+    id = frame::CREATEIDUNIQUE(prefix, [&](const std::string& i) { return taken.count(i) > 0; }, clock)
+             .value_or(frame::CREATEID(prefix, clock));
     if (!lockWholeTable(*t1)) return false;
     const bool takenNow =
         t1->locate([&](const Table& t) { return t.fieldMatches("ID_TST", id); });
