@@ -43,28 +43,62 @@ int main() {
   Table* t = engine.open(file);
   if (!t) return 1;
 
-  double append = timed([&] {
-    for (int i = 0; i < kRows; ++i) {
-      if (!t->append()) std::abort();
-      t->setNumber("ID", i);
-      t->set("NAME", "person number " + std::to_string(i));
-      t->setNumber("BALL", i % 100 / 10.0);
-      t->unlock();
-    }
-  });
   std::string wholeFile = (dir / "whole.dbf").string();
   if (!engine.create(wholeFile, {{"ID", 'N', 8}, {"NAME", 'C', 30}, {"BALL", 'N', 6, 2}})) return 1;
   Table* w = engine.open(wholeFile);
   if (!w) return 1;
-  double appendWhole = timed([&] {
-    for (int i = 0; i < kRows; ++i) {
-      const bool ok = w->appendRecord([&](Table& r) {
-        return r.setNumber("ID", i) && r.set("NAME", "person number " + std::to_string(i)) &&
-               r.setNumber("BALL", i % 100 / 10.0);
-      });
-      if (!ok) std::abort();
-    }
-  });
+
+  // The bare protocol of a shared append (lock, read the count, write the
+  // record and the count, unlock), with the whole record written at once.
+  const std::size_t recLen = 1 + 8 + 30 + 6;
+  std::string record(recLen, ' ');
+  std::string bareFile = (dir / "bare.bin").string();
+  int bareFd = ::open(bareFile.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+  const auto bareAppend = [&] {
+    struct flock fl {};
+    fl.l_whence = SEEK_SET;
+    fl.l_start = off_t{1} << 62;
+    fl.l_len = 1;
+    fl.l_type = F_WRLCK;
+    if (::fcntl(bareFd, F_OFD_SETLK, &fl) != 0) std::abort();
+    uint32_t count = 0;
+    (void)!::pread(bareFd, &count, 4, 0);
+    (void)!::pwrite(bareFd, record.data(), recLen, 8 + off_t{count} * recLen);
+    ++count;
+    (void)!::pwrite(bareFd, &count, 4, 0);
+    fl.l_type = F_UNLCK;
+    ::fcntl(bareFd, F_OFD_SETLK, &fl);
+  };
+
+  // The three loops take turns in slices, so that a machine busy with other
+  // work slows each of them alike.
+  constexpr int kSlices = 20;
+  double append = 0, appendWhole = 0, locked = 0;
+  for (int slice = 0; slice < kSlices; ++slice) {
+    const int from = slice * (kRows / kSlices), to = from + kRows / kSlices;
+    append += timed([&] {
+      for (int i = from; i < to; ++i) {
+        if (!t->append()) std::abort();
+        t->setNumber("ID", i);
+        t->set("NAME", "person number " + std::to_string(i));
+        t->setNumber("BALL", i % 100 / 10.0);
+        t->unlock();
+      }
+    });
+    appendWhole += timed([&] {
+      for (int i = from; i < to; ++i) {
+        const bool ok = w->appendRecord([&](Table& r) {
+          return r.setNumber("ID", i) && r.set("NAME", "person number " + std::to_string(i)) &&
+                 r.setNumber("BALL", i % 100 / 10.0);
+        });
+        if (!ok) std::abort();
+      }
+    });
+    locked += timed([&] {
+      for (int i = from; i < to; ++i) bareAppend();
+    });
+  }
+  ::close(bareFd);
   if (w->recordCount() != kRows) return 1;
 
   bool found = true;
@@ -74,8 +108,6 @@ int main() {
   if (found || t->recordCount() != kRows) return 1;
 
   // The floor: the same record bytes, one write() and one read() a record.
-  const std::size_t recLen = 1 + 8 + 30 + 6;
-  std::string record(recLen, ' ');
   std::string floorFile = (dir / "plain.bin").string();
   int fd = ::open(floorFile.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
   double write = timed([&] {
@@ -90,27 +122,6 @@ int main() {
     for (int i = 0; i < kRows; ++i) {
       if (::read(fd, record.data(), recLen) != static_cast<ssize_t>(recLen)) std::abort();
       matches += record.compare(9, 6, "nobody") == 0;
-    }
-  });
-  // A second floor: the bare protocol of a shared append (lock, read the
-  // count, write the record and the count, unlock), with the whole record
-  // written at once.
-  ::ftruncate(fd, 0);
-  double locked = timed([&] {
-    struct flock fl {};
-    fl.l_whence = SEEK_SET;
-    fl.l_start = off_t{1} << 62;
-    fl.l_len = 1;
-    for (int i = 0; i < kRows; ++i) {
-      fl.l_type = F_WRLCK;
-      if (::fcntl(fd, F_OFD_SETLK, &fl) != 0) std::abort();
-      uint32_t count = 0;
-      (void)!::pread(fd, &count, 4, 0);
-      (void)!::pwrite(fd, record.data(), recLen, 8 + off_t{count} * recLen);
-      ++count;
-      (void)!::pwrite(fd, &count, 4, 0);
-      fl.l_type = F_UNLCK;
-      ::fcntl(fd, F_OFD_SETLK, &fl);
     }
   });
   ::close(fd);

@@ -1,5 +1,5 @@
 // Stations under load and faults: processes share one program folder, each
-// running test runs one after another (the per-day count, the run row, the
+// running its test runs one after another, and again while the kills last (the per-day count, the run row, the
 // answer rows, the end of the run and the list protocol), while stations
 // are killed at random moments and started again. Afterwards the shared
 // tables and the list protocol are checked against what every station
@@ -56,6 +56,7 @@ struct Rows {
 struct Figures {
   long kills = 0, runsDone = 0;
   Rows runRows, answerRows, dayRows, listRows;
+  long endsTried = 0;       // ends of runs that had a row
   long endsDropped = 0;     // ENDTEST1 gave false to a station that lived on
   long endsUnwritten = 0;   // reported written but the row lacks its end fields
   long dayOverLimit = 0;    // per-day rows counting more than the limit
@@ -197,13 +198,19 @@ inline Figures run(const Config& c, const fs::path& root) {
       lines.push_back(std::move(line));
     }
   };
-  const auto reap = [&](bool block) {
+  // A station that finished its runs starts them again (as new persons)
+  // while the kills go on; afterwards it is done.
+  const auto reap = [&](bool killing) {
     for (int s = 0; s < c.stations; ++s) {
       if (done[s] || pid[s] < 0) continue;
       int st = 0;
-      if (::waitpid(pid[s], &st, block ? 0 : WNOHANG) == pid[s]) {
-        if (WIFEXITED(st)) done[s] = true;  // finished its runs (or failed: see the figures)
-        else pid[s] = -1;
+      if (::waitpid(pid[s], &st, WNOHANG) != pid[s]) continue;
+      pid[s] = -1;
+      if (WIFEXITED(st) && (!killing || WEXITSTATUS(st) != 0)) {
+        done[s] = true;
+      } else if (WIFEXITED(st)) {
+        nextRun[s] = 0;
+        ++life[s];
       }
     }
   };
@@ -237,7 +244,7 @@ inline Figures run(const Config& c, const fs::path& root) {
                            c.killMinMs + static_cast<int>(rng() % (c.killMaxMs - c.killMinMs + 1)));
     }
     drain(10);
-    reap(false);
+    reap(killing);
     for (int s = 0; s < c.stations; ++s)
       if (!done[s] && pid[s] < 0) start(s);
   }
@@ -271,6 +278,7 @@ inline Figures run(const Config& c, const fs::path& root) {
     }
   }
   fig.endsDropped = static_cast<long>(droppedIds.size());
+  fig.endsTried = static_cast<long>(endedIds.size() + droppedIds.size());
 
   dbf::Engine e;
   results::openResultsTables(e, root / "WRK");

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cmath>
 #include <set>
-#include <thread>
 
 #include "frame/core/identifier.h"
 #include "frame/core/table_lock.h"
@@ -22,7 +21,6 @@ namespace {
 // single tries a station is shut out whenever others, writing one row after
 // another, happen to hold the lock at each of the ten moments.
 constexpr auto kLockWait = std::chrono::milliseconds(1000);
-constexpr auto kLockPoll = std::chrono::milliseconds(3);
 // The end-of-run update waits for the run row's record lock about two
 // seconds, tried every few milliseconds: the row is locked whole only for
 // the moment another station appends or locks the table.
@@ -47,7 +45,7 @@ bool lockWholeTable(Table& table) {
         stop("Операция заблокирована другим пользователем. Повторите!"_w, "Stop");
       return false;
     }
-    pauseFor(kLockPoll);
+    pauseFor(frame::kLockPoll);
   }
   return true;
 }
