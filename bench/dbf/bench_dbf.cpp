@@ -1,7 +1,9 @@
-// Appending 100,000 rows through the table engine (header lock, record
-// lock, record, count) and one locate over all of them, against the floor
-// of the same record bytes written with one write() each and read back
-// with one read() each, and of a bare lock-and-append loop.
+// Appending 100,000 rows through the table engine, both ways: append() and
+// field writes (header lock, record lock, blank record, count, then the
+// record's values) and appendRecord() (header lock, the whole record and the
+// count), and one locate over all of them, against the floor of the same
+// record bytes written with one write() each and read back with one read()
+// each, and of a bare lock-and-append loop.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -41,15 +43,64 @@ int main() {
   Table* t = engine.open(file);
   if (!t) return 1;
 
-  double append = timed([&] {
-    for (int i = 0; i < kRows; ++i) {
-      if (!t->append()) std::abort();
-      t->setNumber("ID", i);
-      t->set("NAME", "person number " + std::to_string(i));
-      t->setNumber("BALL", i % 100 / 10.0);
-      t->unlock();
-    }
-  });
+  std::string wholeFile = (dir / "whole.dbf").string();
+  if (!engine.create(wholeFile, {{"ID", 'N', 8}, {"NAME", 'C', 30}, {"BALL", 'N', 6, 2}})) return 1;
+  Table* w = engine.open(wholeFile);
+  if (!w) return 1;
+
+  // The bare protocol of a shared append (lock, read the count, write the
+  // record and the count, unlock), with the whole record written at once.
+  const std::size_t recLen = 1 + 8 + 30 + 6;
+  std::string record(recLen, ' ');
+  std::string bareFile = (dir / "bare.bin").string();
+  int bareFd = ::open(bareFile.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+  const auto bareAppend = [&] {
+    struct flock fl {};
+    fl.l_whence = SEEK_SET;
+    fl.l_start = off_t{1} << 62;
+    fl.l_len = 1;
+    fl.l_type = F_WRLCK;
+    if (::fcntl(bareFd, F_OFD_SETLK, &fl) != 0) std::abort();
+    uint32_t count = 0;
+    (void)!::pread(bareFd, &count, 4, 0);
+    (void)!::pwrite(bareFd, record.data(), recLen, 8 + off_t{count} * recLen);
+    ++count;
+    (void)!::pwrite(bareFd, &count, 4, 0);
+    fl.l_type = F_UNLCK;
+    ::fcntl(bareFd, F_OFD_SETLK, &fl);
+  };
+
+  // The three loops take turns in slices, so that a machine busy with other
+  // work slows each of them alike.
+  constexpr int kSlices = 20;
+  double append = 0, appendWhole = 0, locked = 0;
+  for (int slice = 0; slice < kSlices; ++slice) {
+    const int from = slice * (kRows / kSlices), to = from + kRows / kSlices;
+    append += timed([&] {
+      for (int i = from; i < to; ++i) {
+        if (!t->append()) std::abort();
+        t->setNumber("ID", i);
+        t->set("NAME", "person number " + std::to_string(i));
+        t->setNumber("BALL", i % 100 / 10.0);
+        t->unlock();
+      }
+    });
+    appendWhole += timed([&] {
+      for (int i = from; i < to; ++i) {
+        const bool ok = w->appendRecord([&](Table& r) {
+          return r.setNumber("ID", i) && r.set("NAME", "person number " + std::to_string(i)) &&
+                 r.setNumber("BALL", i % 100 / 10.0);
+        });
+        if (!ok) std::abort();
+      }
+    });
+    locked += timed([&] {
+      for (int i = from; i < to; ++i) bareAppend();
+    });
+  }
+  ::close(bareFd);
+  if (w->recordCount() != kRows) return 1;
+
   bool found = true;
   double scan = timed([&] {
     found = t->locate([](const Table& r) { return r.fieldEquals("NAME", "nobody"); });
@@ -57,8 +108,6 @@ int main() {
   if (found || t->recordCount() != kRows) return 1;
 
   // The floor: the same record bytes, one write() and one read() a record.
-  const std::size_t recLen = 1 + 8 + 30 + 6;
-  std::string record(recLen, ' ');
   std::string floorFile = (dir / "plain.bin").string();
   int fd = ::open(floorFile.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
   double write = timed([&] {
@@ -75,34 +124,14 @@ int main() {
       matches += record.compare(9, 6, "nobody") == 0;
     }
   });
-  // A second floor: the bare protocol of a shared append (lock, read the
-  // count, write the record and the count, unlock), with the whole record
-  // written at once.
-  ::ftruncate(fd, 0);
-  double locked = timed([&] {
-    struct flock fl {};
-    fl.l_whence = SEEK_SET;
-    fl.l_start = off_t{1} << 62;
-    fl.l_len = 1;
-    for (int i = 0; i < kRows; ++i) {
-      fl.l_type = F_WRLCK;
-      if (::fcntl(fd, F_OFD_SETLK, &fl) != 0) std::abort();
-      uint32_t count = 0;
-      (void)!::pread(fd, &count, 4, 0);
-      (void)!::pwrite(fd, record.data(), recLen, 8 + off_t{count} * recLen);
-      ++count;
-      (void)!::pwrite(fd, &count, 4, 0);
-      fl.l_type = F_UNLCK;
-      ::fcntl(fd, F_OFD_SETLK, &fl);
-    }
-  });
   ::close(fd);
   fs::remove_all(dir);
 
   std::printf("append %d rows: engine %.3f s, bare write %.3f s, ratio %.2f\n", kRows, append, write,
               append / write);
-  std::printf("append %d rows: bare lock-and-append %.3f s, ratio %.2f\n", kRows, locked,
-              append / locked);
+  std::printf("append %d rows: bare lock-and-append %.3f s; append() and fields %.3f s, ratio %.2f; "
+              "appendRecord() %.3f s, ratio %.2f (goal <= 1.5)\n",
+              kRows, locked, append, append / locked, appendWhole, appendWhole / locked);
   std::printf("locate over %d rows: engine %.3f s, bare read %.3f s, ratio %.2f\n", kRows, scan, read,
               scan / read);
   std::printf("together: engine %.3f s, floor %.3f s, ratio %.2f (goal <= 3)%s\n", append + scan,

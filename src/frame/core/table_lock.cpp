@@ -43,4 +43,13 @@ bool LOCKTABLE(dbf::Engine& engine, const std::vector<std::string>& aliases, int
   return false;
 }
 
+bool waitForLock(const std::function<bool()>& tryLock, int tries) {
+  auto& pause = lockTableServices().pause;
+  for (int i = 0; i < tries; ++i) {
+    if (tryLock()) return true;
+    if (pause && i + 1 < tries) pause(kLockPoll);
+  }
+  return false;
+}
+
 }  // namespace velmora::frame

@@ -27,4 +27,11 @@ LockTableServices& lockTableServices();
 // tells the user and the result is false; no lock taken here remains.
 bool LOCKTABLE(dbf::Engine& engine, const std::vector<std::string>& aliases, int attempts = 5);
 
+// Waits for a lock that others hold only for a moment of writing: tries
+// `tryLock` up to `tries` times, pausing kLockPoll between tries through the
+// services' pause, so a station gets its turn among many that lock and free
+// the table one after another. True when a try succeeded.
+inline constexpr std::chrono::milliseconds kLockPoll{3};
+bool waitForLock(const std::function<bool()>& tryLock, int tries);
+
 }  // namespace velmora::frame

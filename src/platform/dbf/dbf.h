@@ -103,6 +103,15 @@ class Table {
   // (other record locks of this area are freed). False when the lock can't
   // be had or the write fails.
   virtual bool append() = 0;
+  // Appends a record holding the values `fill` sets on it (set(),
+  // setNumber() ... while it is current), writing the whole record, the end
+  // mark and the new count in one step under the header lock: a station
+  // stopped at any moment leaves either the whole record or none, and no
+  // station ever reads it blank. The record becomes current; no record lock
+  // is taken (other record locks of this area stay). False, with nothing
+  // added and the file as long as before, when the header lock can't be
+  // had, `fill` gives false or a write fails. Shared tables append this way.
+  virtual bool appendRecord(const std::function<bool(Table&)>& fill) = 0;
   virtual bool deleteCurrent() = 0;     // marks the current record deleted
   virtual bool recall() = 0;            // clears the mark
   virtual bool isDeleted() const = 0;

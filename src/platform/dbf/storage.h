@@ -5,7 +5,8 @@
 // Locks are byte ranges far beyond any data, so they never stop another
 // station from reading:
 //   kOpenByte            read lock while open shared, write lock while exclusive
-//   kHeaderByte          write lock while an append updates the header
+//   kHeaderByte          write lock while an append reads the count and writes
+//                        the new record and the count
 //   kRecordBase + n      write lock on record n; the whole table is the
 //                        range of every record byte, so the two conflict
 #pragma once

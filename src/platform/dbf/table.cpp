@@ -432,30 +432,48 @@ bool TableImpl::takeHeaderLock() {
   return true;
 }
 
+std::optional<uint32_t> TableImpl::countForAppend() {
+  std::string head(8, '\0');
+  if (!storage_->read(0, head)) return std::nullopt;
+  uint32_t n = format::headerCount(head);
+  // The file's size is asked only when another station has appended since
+  // this work area did.
+  if (n != countWritten_) n = format::usableCount(n, storage_->size(), layout_);
+  return n;
+}
+
+bool TableImpl::writeAppended(uint32_t rec, const std::string& bytes) {
+  // The record and the end mark go first, the count last: a writer stopped
+  // in between leaves the old count, and the next append writes over the
+  // uncounted record.
+  if (storage_->write(offsetOf(rec), bytes) &&
+      storage_->write(format::kCountAndDateOffset, format::encodeCountAndDate(rec, text::today()))) {
+    countWritten_ = rec;
+    return true;
+  }
+  // A full disk or a size limit may have let part of the record in over the
+  // end mark: other readers would count a row the header does not hold.
+  // Cutting to one byte past the old records keeps the block the end mark
+  // lies in, so putting the mark back needs no new space.
+  const char end = static_cast<char>(format::kFileEnd);
+  storage_->truncate(offsetOf(rec) + 1);
+  storage_->write(offsetOf(rec), &end, 1);
+  return false;
+}
+
 bool TableImpl::append() {
   if (readOnly_) return false;
   settle();
   if (!takeHeaderLock()) return false;
-  std::string head(8, '\0');
-  bool ok = storage_->read(0, head);
-  uint32_t n = ok ? format::headerCount(head) : 0;
-  // The file's size is asked only when another station has appended since
-  // this work area did.
-  if (ok && n != countWritten_) n = format::usableCount(n, storage_->size(), layout_);
-  const uint32_t rec = n + 1;
-  ok = ok && (tableLocked_ || storage_->lock(kRecordBase + rec, 1, true));
+  const std::optional<uint32_t> n = countForAppend();
+  const uint32_t rec = n.value_or(0) + 1;
+  bool ok = n && (tableLocked_ || storage_->lock(kRecordBase + rec, 1, true));
   if (ok) {
-    // The record and the end mark go first, the count last: a writer
-    // stopped in between leaves the old count, and the next append
-    // writes over the half-added record.
     std::string bytes(layout_.recordLength, ' ');
     bytes.push_back(static_cast<char>(format::kFileEnd));
-    ok = storage_->write(offsetOf(rec), bytes) &&
-         storage_->write(format::kCountAndDateOffset,
-                         format::encodeCountAndDate(rec, text::today()));
-    if (!ok) storage_->unlock(kRecordBase + rec, 1);
+    ok = writeAppended(rec, bytes);
+    if (!ok && !tableLocked_) storage_->unlock(kRecordBase + rec, 1);
     if (ok) {
-      countWritten_ = rec;
       bytes.pop_back();
       pending_ = std::move(bytes);
     }
@@ -470,6 +488,43 @@ bool TableImpl::append() {
   eof_ = bof_ = false;
   pendingRec_ = rec;
   gPending.store(this, std::memory_order_release);
+  return true;
+}
+
+bool TableImpl::appendRecord(const std::function<bool(Table&)>& fill) {
+  if (readOnly_) return false;
+  settle();
+  if (!takeHeaderLock()) return false;
+  const std::optional<uint32_t> n = countForAppend();
+  const uint32_t rec = n.value_or(0) + 1;
+  bool ok = n.has_value();
+  if (ok) {
+    // The values are gathered in memory as the fields of a pending record
+    // (so they are formatted as every write is) and written with the count.
+    endOperation();
+    pending_.assign(layout_.recordLength, format::kLive);
+    pendingRec_ = rec;
+    cur_ = rec;
+    eof_ = bof_ = false;
+    ok = fill(*this);
+    pendingRec_ = 0;
+    if (ok) {
+      std::string bytes = std::move(pending_);
+      bytes.push_back(static_cast<char>(format::kFileEnd));
+      ok = writeAppended(rec, bytes);
+    }
+  }
+  storage_->unlock(kHeaderByte, 1);
+  endOperation();
+  if (!ok) {
+    if (orderField_ >= 0) buildOrder(orderField_);  // drops a key `fill` placed
+    placeEof();
+    return false;
+  }
+  cur_ = rec;
+  eof_ = bof_ = false;
+  if (orderField_ >= 0) placeInOrder(rec, text::toNumber(getAt(orderField_)));
+  pos_ = positionOf(rec).value_or(0);
   return true;
 }
 

@@ -35,6 +35,7 @@ class TableImpl final : public Table {
   bool tableLocked() const override { return tableLocked_; }
 
   bool append() override;
+  bool appendRecord(const std::function<bool(Table&)>& fill) override;
   bool deleteCurrent() override { return writeFlag(format::kDeleted); }
   bool recall() override { return writeFlag(format::kLive); }
   bool isDeleted() const override;
@@ -101,6 +102,13 @@ class TableImpl final : public Table {
   void freeRecordLocksExcept(uint32_t keep);
   std::string formatFor(const FieldDef& f, std::string_view value) const;
   bool takeHeaderLock();
+  // The records counted when appending, read under the header lock;
+  // nullopt when the header can't be read.
+  std::optional<uint32_t> countForAppend();
+  // Writes `bytes` (record and end mark) as record `rec`, then the new
+  // count; on a failure cuts the file back to the records counted before
+  // and their end mark.
+  bool writeAppended(uint32_t rec, const std::string& bytes);
   void buildOrder(int field);
   void placeInOrder(uint32_t recno, double key);
   // Field writes to the record this work area has just appended (and holds

@@ -16,10 +16,15 @@ class FileLock {
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
   bool held() const { return held_; }
+  // The errno of a lock file that could not be opened or made (a folder
+  // without write rights, a full disk); 0 when it was opened, so a lock
+  // not held is another holder's.
+  int openError() const { return openError_; }
 
  private:
   int fd_ = -1;
   bool held_ = false;
+  int openError_ = 0;
 };
 
 }  // namespace velmora::sys

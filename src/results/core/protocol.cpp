@@ -1,5 +1,6 @@
 #include "results/core/protocol.h"
 
+#include <cerrno>
 #include <cmath>
 #include <system_error>
 
@@ -96,11 +97,33 @@ LoadedTemplate loadTemplate(const fs::path& docFolder, std::string_view kind,
   return {std::move(repaired), {}};
 }
 
-fs::path subFolder(const fs::path& docFolder, std::string_view name) {
-  fs::path folder = findNoCase(docFolder, name);
+// Why a protocol could not be written, in the person's words.
+std::string failureReason(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT: return std::string("Нет места на диске"_w);
+    case EFBIG: return std::string("Превышен допустимый размер файла"_w);
+    case ENAMETOOLONG: return std::string("Слишком длинное имя файла"_w);
+    case EACCES:
+    case EPERM:
+    case EROFS: return std::string("Нет права записи в папку"_w);
+    default: return std::string("Ошибка записи, код "_w) + plain(error);
+  }
+}
+
+// The message of a protocol that was not written: the file (or folder) and why.
+std::string notWritten(const fs::path& file, int error) {
+  return text::fromUtf8(file.string()) + kCrLf + std::string("Протокол не записан: "_w) +
+         failureReason(error);
+}
+
+// The protocols' folder under DOCUM, made when missing; 0 or the errno of
+// the failure to make it.
+int subFolder(const fs::path& docFolder, std::string_view name, fs::path& folder) {
+  folder = findNoCase(docFolder, name);
   std::error_code ec;
   fs::create_directories(folder, ec);
-  return folder;
+  return ec ? ec.value() : 0;
 }
 
 std::vector<NamedValue> pick(const std::vector<NamedValue>& all,
@@ -119,19 +142,30 @@ std::vector<NamedValue> joined(std::vector<NamedValue> a, const std::vector<Name
 
 // Writes `content` to the first free DOCUM/STD/<base>_<k>.rtf; when all of
 // 1..98 are taken, over <base>_99.rtf. Stations claim a name by creating it.
-fs::path writeNumbered(const fs::path& folder, const std::string& base, const std::string& content) {
+// The file written, or an empty path with `error` set to the errno.
+fs::path writeNumbered(const fs::path& folder, const std::string& base, const std::string& content,
+                       int& error) {
+  const auto failed = [&](const fs::path& file) {
+    error = errno ? errno : EIO;
+    std::error_code ec;
+    if (!file.empty()) fs::remove(file, ec);
+    return fs::path();
+  };
   for (int k = 1; k < kLastNumber; ++k) {
     const std::string name = base + "_" + plain(k) + ".rtf";
     if (existsNoCase(folder, name)) continue;
     const fs::path file = folder / text::toUtf8(name);
-    if (!claimNewFile(file)) continue;
+    errno = 0;
+    if (!claimNewFile(file)) {
+      if (errno == EEXIST) continue;  // another station took it meanwhile
+      return failed({});
+    }
     if (replaceFile(file, content)) return file;
-    std::error_code ec;
-    fs::remove(file, ec);
-    return {};
+    return failed(file);
   }
   const fs::path last = findNoCase(folder, base + "_" + plain(kLastNumber) + ".rtf");
-  return replaceFile(last, content) ? last : fs::path();
+  errno = 0;
+  return replaceFile(last, content) ? last : failed({});
 }
 
 }  // namespace
@@ -248,9 +282,11 @@ std::string plainFileName(std::string_view name) {
 ProtocolResult PROTOCOLSTD(const ProtocolPlace& place, const TestRun& run,
                            std::string_view templateNumber, std::string_view grade, int points) {
   ProtocolResult result;
-  const fs::path folder = subFolder(place.docFolder, "STD");
+  fs::path folder;
+  const int folderError = subFolder(place.docFolder, "STD", folder);
   LoadedTemplate tpl = loadTemplate(place.docFolder, "prti", templateNumber);
   if (!tpl.message.empty()) return {false, {}, std::move(tpl.message)};
+  if (folderError) return {false, {}, notWritten(folder, folderError)};
 
   const std::vector<NamedValue> runVals = runValues(run, grade, points, place.today);
   const TemplateParts parts = splitTemplate(tpl.text);
@@ -262,16 +298,19 @@ ProtocolResult PROTOCOLSTD(const ProtocolPlace& place, const TestRun& run,
     content += fillPlaceholders(parts.foot, runVals);
   }
 
-  result.file = writeNumbered(folder, plainFileName(run.person), content);
+  int error = 0;
+  result.file = writeNumbered(folder, plainFileName(run.person), content, error);
   result.written = !result.file.empty();
   if (result.written) setReadOnly(result.file, run.settings.readOnlyProtocols);
+  else result.message = notWritten(folder / text::toUtf8(plainFileName(run.person) + "_*.rtf"), error);
   return result;
 }
 
 ProtocolResult PROTOCOLTST(const ProtocolPlace& place, const TestRun& run,
                            std::string_view templateNumber, std::string_view grade, int points) {
   ProtocolResult result;
-  const fs::path folder = subFolder(place.docFolder, "TST");
+  fs::path folder;
+  const int folderError = subFolder(place.docFolder, "TST", folder);
   LoadedTemplate tpl = loadTemplate(place.docFolder, "prts", templateNumber);
   if (!tpl.message.empty()) return {false, {}, std::move(tpl.message)};
   const TemplateParts parts = splitTemplate(tpl.text);
@@ -284,27 +323,34 @@ ProtocolResult PROTOCOLTST(const ProtocolPlace& place, const TestRun& run,
   if (const std::size_t dot = base.rfind('.'); dot != std::string::npos) base.erase(dot);
   const std::string name = base + "_" + plainFileName(templateNumber) + ".rtf";
 
+  const fs::path file = findNoCase(folder, name);
+  if (folderError) return {false, {}, notWritten(folder, folderError)};
   // Stations adding rows to one list protocol take turns.
   FileLock lock(folder / ".protocols.lock");
+  if (lock.openError()) return {false, {}, notWritten(file, lock.openError())};
   if (!lock.held()) {
     result.message = std::string("Операция заблокирована другим пользователем. Повторите!"_w);
     return result;
   }
-  const fs::path file = findNoCase(folder, name);
   std::string content;
   std::error_code ec;
   if (fs::exists(file, ec)) {
     std::optional<std::string> old = readWholeFile(file);
-    if (!old) return result;
+    if (!old)
+      return {false, {}, text::fromUtf8(file.string()) + kCrLf +
+                             std::string("Файл протокола не прочитан"_w)};
     const std::size_t marker = old->rfind(kListMarker);
-    if (marker == std::string::npos) return result;
+    if (marker == std::string::npos)
+      return {false, {}, text::fromUtf8(file.string()) + kCrLf +
+                             std::string("В файле протокола нет метки %%%"_w)};
     content = std::move(*old);
     content.insert(marker, row);
   } else {
     content = fillPlaceholders(parts.head, pick(runVals, {"NAMETEST", "DATETEST", "SECTION"})) +
               row + kListMarker + kCrLf + parts.foot;
   }
-  if (!replaceFile(file, content)) return result;
+  errno = 0;
+  if (!replaceFile(file, content)) return {false, {}, notWritten(file, errno ? errno : EIO)};
   setReadOnly(file, run.settings.readOnlyProtocols);
   result.written = true;
   result.file = file;

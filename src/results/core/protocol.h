@@ -58,7 +58,11 @@ struct ProtocolPlace {
 struct ProtocolResult {
   bool written = false;
   fs::path file;             // the protocol written
-  std::string message;       // to show the person (windows-1251); empty: nothing to show
+  // To show the person (windows-1251); empty: nothing to show. A protocol
+  // not written always has one (the file or folder and why: no template, a
+  // full disk, a name too long, no write rights ...), except a list
+  // template without a row part, which is written nowhere by design.
+  std::string message;
 };
 
 // Writes the individual protocol from DOCUM/prti<n>.rtf.

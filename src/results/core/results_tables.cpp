@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cmath>
 #include <set>
-#include <thread>
 
 #include "frame/core/identifier.h"
 #include "frame/core/table_lock.h"
@@ -22,10 +21,13 @@ namespace {
 // single tries a station is shut out whenever others, writing one row after
 // another, happen to hold the lock at each of the ten moments.
 constexpr auto kLockWait = std::chrono::milliseconds(1000);
-constexpr auto kLockPoll = std::chrono::milliseconds(3);
-// The end-of-run update tries the run row's record lock ten times.
-constexpr int kRecordAttempts = 10;
-constexpr auto kRecordPause = std::chrono::milliseconds(100);
+// The end-of-run update waits for the run row's record lock about two
+// seconds, tried every few milliseconds: the row is locked whole only for
+// the moment another station appends or locks the table.
+constexpr int kRecordTries = 600;
+// A run identifier taken by another station between the draw and the lock
+// is drawn again outside the lock, at most this many times.
+constexpr int kIdRounds = 100;
 
 using dbf::Table;
 
@@ -43,17 +45,13 @@ bool lockWholeTable(Table& table) {
         stop("Операция заблокирована другим пользователем. Повторите!"_w, "Stop");
       return false;
     }
-    pauseFor(kLockPoll);
+    pauseFor(frame::kLockPoll);
   }
   return true;
 }
 
 bool lockRunRecord(Table& table, uint32_t record) {
-  for (int i = 0; i < kRecordAttempts; ++i) {
-    if (table.lockRecord(record)) return true;
-    pauseFor(kRecordPause);
-  }
-  return false;
+  return frame::waitForLock([&] { return table.lockRecord(record); }, kRecordTries);
 }
 
 // The identifier of the first roster row whose name field begins with `name`.
@@ -119,7 +117,8 @@ std::string sectionField(const std::vector<SectionChoice>& sections) {
   return s;
 }
 
-bool APPTEST1(ResultsSession& session, const TestRun& run, bool recording) {
+bool APPTEST1(ResultsSession& session, const TestRun& run, bool recording,
+              const frame::IdClock& clock) {
   session.runId.clear();
   session.runRecord = 0;
   session.answerRecords.clear();
@@ -132,48 +131,50 @@ bool APPTEST1(ResultsSession& session, const TestRun& run, bool recording) {
   const std::string idGr = rosterId(engine, "GRP", "NAME_", "ID_", run.group);
   const std::string prefix = firstChars(run.person, 2);
 
-  // Drawn before the lock as far as the table shows, then checked again
-  // under it, so no other station can take the identifier between the
-  // check and the append while the lock is held only briefly.
+  // A draw that meets a taken identifier waits for the next tenth of a
+  // second, so it is made outside the lock; under the lock the identifier
+  // is only checked again (another station may have taken it meanwhile)
+  // and the row appended.
   const auto takenIds = [&] {
     std::set<std::string> taken;
     t1->evaluate([&](Table& t) { taken.insert(t.getTrim("ID_TST")); },
                  [&](const Table& t) { return t.fieldMatches("ID_TST", prefix); });
     return taken;
   };
-  const auto drawFree = [&](const std::set<std::string>& taken) {
-    return frame::CREATEIDUNIQUE(prefix, [&](const std::string& id) { return taken.count(id) > 0; })
-        .value_or(frame::CREATEID(prefix));
-  };
-  std::string id = drawFree(takenIds());
-
-  if (!lockWholeTable(*t1)) return false;
-  if (const std::set<std::string> taken = takenIds(); taken.count(id)) id = drawFree(taken);
-
-  bool ok = t1->append();
-  if (ok) {
-    const RunSettings& s = run.settings;
-    ok = t1->set("ID_STD", idStd) && t1->set("ID_TST", id) && t1->set("ID_GR", idGr) &&
-         t1->set("COMP_", run.computer) && t1->setDate("DATE_", run.date) &&
-         t1->set("GRUP_", run.group) && t1->set("FIO_", run.person) &&
-         t1->set("TEST_NAME", run.title) && t1->set("SECTION_", sectionField(run.sections)) &&
-         t1->set("TEST_FILE", run.testFile) && t1->setNumber("TEST_TIME", run.minutes) &&
-         t1->setNumber("QUE_ALL", 0) && t1->setNumber("QUE_SEL", run.questionCount) &&
-         t1->set("TIME_START", firstChars(run.startTime, 5)) &&
-         t1->setNumber("NST_QMIX", s.questionOrder) && t1->setNumber("NST_QIND", s.answeredMarking) &&
-         t1->setNumber("NST_QSEL", s.selection) && t1->setLogical("NST_TTIME", s.timeLimit) &&
-         t1->setNumber("NST_QREP", s.attemptsAllowed) && t1->setLogical("NST_QHINT", s.hints) &&
-         t1->setNumber("NST_TREP", s.startsPerDay);
-    // the row's fields reach the file only at the commit
-    const bool flushed = t1->commit();
-    ok = ok && flushed;
-    if (ok) {
-      session.runId = id;
-      session.runRecord = t1->recno();
-    }
+  std::string id;
+  for (int round = 1;; ++round) {
+    const std::set<std::string> taken = takenIds();
+    id = frame::CREATEIDUNIQUE(prefix, [&](const std::string& i) { return taken.count(i) > 0; }, clock)
+             .value_or(frame::CREATEID(prefix, clock));
+    if (!lockWholeTable(*t1)) return false;
+    const bool takenNow =
+        t1->locate([&](const Table& t) { return t.fieldMatches("ID_TST", id); });
+    if (!takenNow || round == kIdRounds) break;
+    engine.unlockAll();
   }
+
+  const RunSettings& s = run.settings;
+  // the whole row with the new count in one write: no station sees it blank
+  const bool ok = t1->appendRecord([&](Table& r) {
+    return r.set("ID_STD", idStd) && r.set("ID_TST", id) && r.set("ID_GR", idGr) &&
+           r.set("COMP_", run.computer) && r.setDate("DATE_", run.date) &&
+           r.set("GRUP_", run.group) && r.set("FIO_", run.person) &&
+           r.set("TEST_NAME", run.title) && r.set("SECTION_", sectionField(run.sections)) &&
+           r.set("TEST_FILE", run.testFile) && r.setNumber("TEST_TIME", run.minutes) &&
+           r.setNumber("QUE_ALL", 0) && r.setNumber("QUE_SEL", run.questionCount) &&
+           r.set("TIME_START", firstChars(run.startTime, 5)) &&
+           r.setNumber("NST_QMIX", s.questionOrder) && r.setNumber("NST_QIND", s.answeredMarking) &&
+           r.setNumber("NST_QSEL", s.selection) && r.setLogical("NST_TTIME", s.timeLimit) &&
+           r.setNumber("NST_QREP", s.attemptsAllowed) && r.setLogical("NST_QHINT", s.hints) &&
+           r.setNumber("NST_TREP", s.startsPerDay);
+  });
+  const uint32_t record = t1->recno();
   engine.unlockAll();
-  return ok;
+  // flushed to disk after the lock is freed: the others read the row already
+  if (!t1->commit() || !ok) return false;
+  session.runId = id;
+  session.runRecord = record;
+  return true;
 }
 
 bool APPTEST2(ResultsSession& session, const QuestionRow& q, bool recording) {
@@ -190,20 +191,19 @@ bool APPTEST2(ResultsSession& session, const QuestionRow& q, bool recording) {
     if (!positioned)
       positioned = t2->locate([&](const Table& t) { return isAnswerRow(t, session.runId, q.num); });
   }
-  bool ok = positioned || t2->append();
-  if (ok) {
-    ok = t2->set("ID_TST", session.runId) && t2->setNumber("NOM_TEST", q.shownNumber) &&
-         t2->setNumber("NOM_THEME", q.num) && t2->setNumber("NOM_SECT", q.numInSection) &&
-         t2->setNumber("OTVET_", q.state) && t2->setNumber("ATTEMS_", q.attempts) &&
-         t2->set("OT_FAKT", text::trimAll(q.given)) && t2->setNumber("TIME_SEC", q.seconds) &&
-         t2->set("TXT_QUE", q.text) && t2->setNumber("SECTION_", q.section) &&
-         t2->setNumber("BALL_", q.points);
-    const bool flushed = t2->commit();
-    ok = ok && flushed;
-    session.answerRecords[q.num] = t2->recno();
-  }
+  const auto fill = [&](Table& r) {
+    return r.set("ID_TST", session.runId) && r.setNumber("NOM_TEST", q.shownNumber) &&
+           r.setNumber("NOM_THEME", q.num) && r.setNumber("NOM_SECT", q.numInSection) &&
+           r.setNumber("OTVET_", q.state) && r.setNumber("ATTEMS_", q.attempts) &&
+           r.set("OT_FAKT", text::trimAll(q.given)) && r.setNumber("TIME_SEC", q.seconds) &&
+           r.set("TXT_QUE", q.text) && r.setNumber("SECTION_", q.section) &&
+           r.setNumber("BALL_", q.points);
+  };
+  const bool ok = positioned ? fill(*t2) : t2->appendRecord(fill);
+  if (ok) session.answerRecords[q.num] = t2->recno();
   engine.unlockAll();
-  return ok;
+  const bool flushed = t2->commit();
+  return ok && flushed;
 }
 
 bool ENDTEST1(ResultsSession& session, const TestRun& run, int endKind, int points,
@@ -214,15 +214,19 @@ bool ENDTEST1(ResultsSession& session, const TestRun& run, int endKind, int poin
   if (!t1 || !t1->go(session.runRecord) || !t1->fieldEquals("ID_TST", session.runId)) return false;
   if (!lockRunRecord(*t1, session.runRecord)) return false;
   t1->go(session.runRecord);
-  bool ok = t1->setNumber("TEST_END", endKind) &&
-            t1->set("TIME_END", firstChars(run.endTime, 5)) &&
-            t1->setNumber("OT_N", run.open) && t1->setNumber("OT_F", run.wrong) &&
-            t1->setNumber("OT_T", run.right) && t1->setNumber("BALL_", points) &&
-            t1->set("REZULT_", grade);
-  const bool flushed = t1->commit();
-  ok = ok && flushed;
+  const bool ok = t1->setNumber("TEST_END", endKind) &&
+                  t1->set("TIME_END", firstChars(run.endTime, 5)) &&
+                  t1->setNumber("OT_N", run.open) && t1->setNumber("OT_F", run.wrong) &&
+                  t1->setNumber("OT_T", run.right) && t1->setNumber("BALL_", points) &&
+                  t1->set("REZULT_", grade);
   engine.unlockAll();
-  return ok;
+  const bool flushed = t1->commit();
+  return ok && flushed;
+}
+
+std::string endNotWrittenMessage(const ResultsSession& session) {
+  return std::string("Итоги тестирования не записаны в таблицу результатов (тестирование "_w) +
+         session.runId + std::string("). Сообщите администратору."_w);
 }
 
 }  // namespace velmora::results

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/core/identifier.h"
 #include "platform/dbf/dbf.h"
 #include "results/core/test_run.h"
 
@@ -41,21 +42,28 @@ struct ResultsSession {
 std::string sectionField(const std::vector<SectionChoice>& sections);
 
 // Writes the run row at the start of a run (recording on: WRK_REG above 1).
-// The identifier is drawn under the table lock until no run row holds it.
-// False when recording is off or the table stayed locked for about a second
-// (the user is told through LOCKTABLE's stop box) or the row could not be
-// written. The session keeps the identifier and record number.
-bool APPTEST1(ResultsSession& session, const TestRun& run, bool recording);
+// The identifier is drawn from `clock` until no run row holds it; a draw
+// that must wait for the next tenth of a second waits outside the table
+// lock, and the lock is held only to check the identifier and append the
+// whole row. False when recording is off or the table stayed locked for
+// about a second (the user is told through LOCKTABLE's stop box) or the row
+// could not be written. The session keeps the identifier and record number.
+bool APPTEST1(ResultsSession& session, const TestRun& run, bool recording,
+              const frame::IdClock& clock = frame::stationClock());
 
 // Writes or overwrites the answer row of `question` for the session's run.
 // Nothing is written when the run has no row. False when not written.
 bool APPTEST2(ResultsSession& session, const QuestionRow& question, bool recording);
 
 // End of a run: writes TEST_END, TIME_END, OT_N, OT_F, OT_T, BALL_ and
-// REZULT_ into the run row under its record lock (10 tries 100 ms apart),
-// flushed before the lock is freed. False when nothing was written or the
-// row could not be written.
+// REZULT_ into the run row under its record lock (waited for about two
+// seconds), flushed after the lock is freed. False when nothing was
+// written or the row could not be written.
 bool ENDTEST1(ResultsSession& session, const TestRun& run, int endKind, int points,
               std::string_view grade, bool recording);
+
+// What the person is shown when ENDTEST1 could not complete the run's row:
+// it names the run, so the administrator can find the row left open.
+std::string endNotWrittenMessage(const ResultsSession& session);
 
 }  // namespace velmora::results

@@ -66,12 +66,10 @@ RosterChange addGroup(dbf::Table& groups, std::string_view name) {
     groups.unlock();
     return refused(tooManyGroupsMessage());
   }
-  if (!groups.append()) {
+  if (!groups.appendRecord([&](dbf::Table& row) { return row.set("ID_", *id) && row.set("NAME_", name); })) {
     groups.unlock();
     return refused(frame::lockRefusedMessage());
   }
-  groups.set("ID_", *id);
-  groups.set("NAME_", name);
   const bool written = groups.commit();
   const uint32_t recno = groups.recno();
   groups.unlock();
@@ -136,13 +134,15 @@ RosterChange addPerson(dbf::Table& groups, uint32_t groupRecno, dbf::Table& pers
     return any;
   };
   const std::optional<std::string> id = frame::CREATEIDUNIQUE(name.substr(0, 2), taken, clock);
-  if (!id || !persons.append()) {
+  if (!id || !persons.appendRecord([&](dbf::Table& row) {
+        row.set("ID_STD", *id);
+        row.set("ID_G", groupId);
+        writePerson(row, p);
+        return true;
+      })) {
     persons.unlock();
     return refused(frame::lockRefusedMessage());
   }
-  persons.set("ID_STD", *id);
-  persons.set("ID_G", groupId);
-  writePerson(persons, p);
   const bool written = persons.commit();
   const uint32_t recno = persons.recno();
   persons.unlock();

@@ -1,5 +1,6 @@
 #include "testing/core/attempts.h"
 
+#include "frame/core/table_lock.h"
 #include "platform/text/literal.h"
 
 namespace velmora::testing {
@@ -24,6 +25,9 @@ std::string choiceMessage(ChoiceCheck c) {
 }
 
 namespace {
+
+constexpr int kTableTries = 1000;  // 3 ms apart: about three seconds
+
 std::string cutToField(const dbf::Table& t, std::string_view field, std::string_view value) {
   std::string v = text::trimAll(value);
   int i = t.fieldIndex(field);
@@ -39,29 +43,26 @@ StartCount countStart(dbf::Table& tstday, std::string_view rawName, std::string_
                       int limit, std::string_view compName, const text::Date& today) {
   const std::string name = cutToField(tstday, "FIO_", rawName);
   const std::string title = cutToField(tstday, "TEST_NAME", rawTitle);
+  // The search and the count (or the new row) are one step under the
+  // whole-table lock, which every station takes for it: two stations can
+  // neither both add a row for one name and test nor both take the last
+  // start allowed. Others hold it only for these few writes, so it is
+  // waited for a moment rather than refused at the first try.
+  if (!frame::waitForLock([&] { return tstday.lockTable(); }, kTableTries)) return StartCount::Busy;
   StartCount result = StartCount::Counted;
-  bool found = tstday.locate([&](const dbf::Table& t) {
+  const bool found = tstday.locate([&](const dbf::Table& t) {
     return t.fieldMatches("FIO_", name) && t.fieldMatches("TEST_NAME", title);
   });
   if (found) {
-    if (static_cast<int>(tstday.getNumber("TEST_REP")) >= limit) {
-      result = StartCount::LimitReached;
-    } else if (!tstday.lockCurrent()) {
-      result = StartCount::Busy;
-    } else {
-      // read again under the lock: another station may have counted meanwhile
-      int count = static_cast<int>(tstday.getNumber("TEST_REP"));
-      if (count >= limit) result = StartCount::LimitReached;
-      else tstday.setNumber("TEST_REP", count + 1);
-    }
-  } else if (!tstday.append()) {
+    const int count = static_cast<int>(tstday.getNumber("TEST_REP"));
+    if (count >= limit) result = StartCount::LimitReached;
+    else if (!tstday.setNumber("TEST_REP", count + 1)) result = StartCount::Busy;
+  } else if (!tstday.appendRecord([&](dbf::Table& row) {
+               return row.set("FIO_", name) && row.set("TEST_NAME", title) &&
+                      row.set("COMP_", compName) && row.setDate("DATE_", today) &&
+                      row.setNumber("TEST_REP", 1);
+             })) {
     result = StartCount::Busy;
-  } else {
-    tstday.set("FIO_", name);
-    tstday.set("TEST_NAME", title);
-    tstday.set("COMP_", compName);
-    tstday.setDate("DATE_", today);
-    tstday.setNumber("TEST_REP", 1);
   }
   // a start not counted on disk is refused as a busy table is
   if (!tstday.commit() && result == StartCount::Counted) result = StartCount::Busy;

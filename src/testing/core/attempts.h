@@ -22,10 +22,11 @@ enum class StartCount {
 };
 
 // Counts a start of `title` by `name` (both trimmed, then cut to the widths
-// of FIO_ and TEST_NAME so a long name finds the row it made): the first
-// row whose stored name and title begin with them gets one more start
-// under its record lock, unless it has reached `limit`; without a row a new
-// one is appended. Every lock is released before it returns.
+// of FIO_ and TEST_NAME so a long name finds the row it made) under the
+// whole-table lock, waited for about three seconds: the first row whose
+// stored name and title begin with them gets one more start unless it has
+// reached `limit`; without a row a new one is appended whole. Every lock is
+// released before it returns.
 StartCount countStart(dbf::Table& tstday, std::string_view name, std::string_view title, int limit,
                       std::string_view compName, const text::Date& today);
 // The message of a refused start ("" for Counted).

@@ -219,7 +219,9 @@ void ENDTEMA(TestingWindow& t, int kind) {
   t.run.wrong = counts.wrong;
   t.run.right = counts.right;
   t.run.settings = runSettings(set);
-  results::ENDTEST1(t.results, t.run, kind, end.points, end.grade, t.recording());
+  if (!results::ENDTEST1(t.results, t.run, kind, end.points, end.grade, t.recording()) &&
+      t.recording() && t.results.runRecord != 0)
+    tell(t, results::endNotWrittenMessage(t.results));
   if (set.P_ISET || set.P_SSET) {
     fillRunFromQuestions(t);
     results::ProtocolPlace place{t.st.PATHDOC, text::today()};

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -527,5 +532,110 @@ TEST(Dbf, AGatheredRecordThatFailsToReachTheFileFailsTheCommit) {
       return 0;
     });
     EXPECT_EQ(code, 0) << name;
+  }
+}
+
+TEST(Dbf, AStationKilledAtAnyWriteOfAnAppendLeavesTheWholeRowOrNone) {
+  // Records of 10 bytes: the record with its end mark is one write of 11,
+  // the date and count one of 7; a record written apart from its count
+  // would be one of 10.
+  for (uint32_t size : {11u, 7u, 10u}) {
+    TempFolder dir;
+    std::string file = dir.file("rows.dbf");
+    {
+      Engine e;
+      numbers(e, file, {1});
+    }
+    int code = 0;
+    const bool killed = velmora::testing_support::killedAtWrite(size, [&] {
+      Engine e;
+      Table* t = e.open(file);
+      if (!t || !t->appendRecord([](Table& r) { return r.setNumber("K", 7) && r.set("T", "ab"); }))
+        return 1;
+      return t->commit() ? 0 : 2;
+    }, code);
+    EXPECT_TRUE(killed || code == 0) << size << ": " << code;
+    Engine e;
+    Table* t = e.open(file);
+    ASSERT_NE(t, nullptr) << e.lastError();
+    ASSERT_TRUE(t->recordCount() == 1 || t->recordCount() == 2) << size;
+    if (t->recordCount() == 2) {
+      ASSERT_TRUE(t->go(2));
+      EXPECT_EQ(t->getNumber("K"), 7) << size;
+      EXPECT_EQ(t->getTrim("T"), "ab") << size;
+    }
+    // the next append takes the next place, whole as well
+    ASSERT_TRUE(t->appendRecord([](Table& r) { return r.setNumber("K", 8); }));
+    const uint32_t last = t->recno();
+    EXPECT_EQ(last, t->recordCount());
+    ASSERT_TRUE(t->go(last));
+    EXPECT_EQ(t->getNumber("K"), 8);
+    const std::string bytes = readAll(file);
+    EXPECT_EQ(bytes.back(), '\x1A');
+  }
+}
+
+TEST(Dbf, AppendedRecordsAreWrittenWithTheirValuesAndStayCurrent) {
+  TempFolder dir;
+  std::string file = dir.file("rows.dbf");
+  Engine e;
+  Table* mine = numbers(e, file, {1, 2});
+  Table* other = e.open(file, "OTHER");
+  ASSERT_TRUE(mine->lockRecord(1));
+  ASSERT_TRUE(mine->appendRecord([&](Table& r) {
+    // fill sees the new record as current and its own values
+    return r.recno() == 3 && r.setNumber("K", 3) && r.set("T", "new") && r.getTrim("T") == "new";
+  }));
+  EXPECT_EQ(mine->recno(), 3u);
+  EXPECT_EQ(mine->getTrim("T"), "new");
+  ASSERT_TRUE(other->go(3));
+  EXPECT_EQ(other->getNumber("K"), 3);
+  EXPECT_TRUE(other->lockRecord(3)) << "the new record is not left locked";
+  EXPECT_FALSE(other->lockRecord(1)) << "record locks taken before stay";
+  // a fill that fails adds nothing
+  EXPECT_FALSE(mine->appendRecord([](Table& r) { return r.set("T", "no") && false; }));
+  EXPECT_EQ(other->recordCount(), 3u);
+  EXPECT_TRUE(mine->eof());
+  // in key order the new record takes its key's place
+  mine->setOrder("K");
+  ASSERT_TRUE(mine->appendRecord([](Table& r) { return r.setNumber("K", 0); }));
+  EXPECT_EQ(visited(mine), (std::vector<uint32_t>{4, 1, 2, 3}));
+}
+
+TEST(Dbf, AFailedAppendLeavesTheFileAsLongAsItsHeaderSays) {
+  // A size limit lets part of the record in before the write fails, as a
+  // disk filling up does; other readers then must not see an extra row.
+  const std::pair<const char*, std::function<bool(Table&)>> ways[] = {
+      {"append", [](Table& t) { return t.append() && t.commit(); }},
+      {"appendRecord",
+       [](Table& t) { return t.appendRecord([](Table& r) { return r.set("T", "abcd"); }); }},
+  };
+  for (const auto& [name, add] : ways) {
+    TempFolder dir;
+    std::string file = dir.file("rows.dbf");
+    {
+      Engine e;
+      numbers(e, file, {1});
+    }
+    const std::string before = readAll(file);
+    ASSERT_EQ(before.back(), '\x1A');
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::signal(SIGXFSZ, SIG_IGN);
+      rlimit limit{before.size() + 5, before.size() + 5};
+      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(99);
+      Engine e;
+      Table* t = e.open(file);
+      ::_exit(!t ? 1 : add(*t) ? 2 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << name << ": the append must fail";
+    EXPECT_EQ(readAll(file), before) << name;
+    Engine e;
+    Table* t = e.open(file);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->recordCount(), 1u);
   }
 }

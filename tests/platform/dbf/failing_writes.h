@@ -3,6 +3,8 @@
 // which can't be taken back, so never in the test process itself). A table
 // gathers the fields of an appended record and writes the whole record at
 // once, so a size equal to the record length fails that write alone.
+// The same filter can instead kill the child at that write: a station that
+// dies at one exact step of its work.
 #pragma once
 #include <linux/audit.h>
 #include <linux/filter.h>
@@ -19,7 +21,7 @@
 
 namespace velmora::testing_support {
 
-inline bool failWritesOfSize(uint32_t bytes) {
+inline bool failWritesOfSize(uint32_t bytes, uint32_t action = SECCOMP_RET_ERRNO | EIO) {
 #if defined(__x86_64__)
   constexpr uint32_t kArch = AUDIT_ARCH_X86_64;
 #elif defined(__aarch64__)
@@ -35,7 +37,7 @@ inline bool failWritesOfSize(uint32_t bytes) {
       // the count's low word (little-endian); table writes are far below 4 GiB
       BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),
       BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, bytes, 0, 1),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EIO),
+      BPF_STMT(BPF_RET | BPF_K, action),
       BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
   };
   sock_fprog prog{static_cast<unsigned short>(sizeof code / sizeof code[0]), code};
@@ -52,6 +54,19 @@ inline int withFailingWrites(uint32_t bytes, const std::function<int()>& body) {
   int status = 0;
   if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
+}
+
+// Runs `body` in a child process killed at its first write of `bytes`
+// bytes. True when the child was killed there; false when body ended
+// (its result in `code`) without such a write, or the filter failed (code 99).
+inline bool killedAtWrite(uint32_t bytes, const std::function<int()>& body, int& code) {
+  code = -1;
+  const pid_t pid = ::fork();
+  if (pid == 0) ::_exit(failWritesOfSize(bytes, SECCOMP_RET_KILL_PROCESS) ? body() : 99);
+  int status = 0;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return false;
+  if (WIFEXITED(status)) code = WEXITSTATUS(status);
+  return WIFSIGNALED(status);
 }
 
 }  // namespace velmora::testing_support

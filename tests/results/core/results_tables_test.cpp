@@ -251,12 +251,12 @@ uint32_t recordLength(const std::vector<dbf::FieldDef>& fields) {
 
 TEST_F(ResultsTables, RowsThatFailToReachTheFileAreReportedNotKept) {
   using velmora::testing_support::withFailingWrites;
-  // a new row's fields are written at once, at the commit: that write fails
-  EXPECT_EQ(withFailingWrites(recordLength(runTableFields()),
+  // a new row is written whole with the end mark after it: that write fails
+  EXPECT_EQ(withFailingWrites(recordLength(runTableFields()) + 1,
                               [&] { return APPTEST1(session, run, true) ? 1 : session.runId.empty() ? 0 : 2; }),
             0);
   ASSERT_TRUE(APPTEST1(session, run, true));
-  EXPECT_EQ(withFailingWrites(recordLength(answerTableFields()),
+  EXPECT_EQ(withFailingWrites(recordLength(answerTableFields()) + 1,
                               [&] { return APPTEST2(session, run.questions[0], true) ? 1 : 0; }),
             0);
   EXPECT_TRUE(APPTEST2(session, run.questions[0], true));

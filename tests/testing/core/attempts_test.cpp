@@ -1,7 +1,12 @@
 #include "testing/core/attempts.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <map>
+
+#include "platform/dbf/failing_writes.h"
 #include "platform/text/literal.h"
 #include "testfiles/core/temp_dir.h"
 
@@ -82,6 +87,74 @@ TEST(Attempts, LockedRowIsBusyAndNothingChanges) {
   EXPECT_EQ(startMessage(StartCount::Busy, ""), std::string("Повторите..."_w));
   EXPECT_EQ(startMessage(StartCount::LimitReached, "Algebra"),
             std::string("Вы выбрали все попытки на тест:"_w) + "\r\nAlgebra");
+}
+
+// Starts `stations` processes that wait at one gate and, when it opens,
+// each count one start of the same test by the same name; the results by
+// kind.
+std::map<StartCount, int> startAtOnce(const std::string& file, int stations, int limit) {
+  int gate[2];
+  EXPECT_EQ(::pipe(gate), 0);
+  std::vector<pid_t> pids;
+  for (int i = 0; i < stations; ++i) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::close(gate[1]);
+      char c;
+      (void)!::read(gate[0], &c, 1);  // returns when the parent closes the gate
+      dbf::Engine e;
+      dbf::Table* t = e.open(file, "TSTDAY", true);
+      if (!t) ::_exit(100);
+      ::_exit(static_cast<int>(countStart(*t, "Ivanov", "Algebra", limit, "PC", kToday)));
+    }
+    pids.push_back(pid);
+  }
+  ::close(gate[0]);
+  ::close(gate[1]);  // every station starts now
+  std::map<StartCount, int> out;
+  for (pid_t pid : pids) {
+    int status = 0;
+    EXPECT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) < 100);
+    ++out[static_cast<StartCount>(WEXITSTATUS(status))];
+  }
+  return out;
+}
+
+TEST(Attempts, SixteenStationsStartingAtOnceKeepTheLimitAndOneRow) {
+  for (int limit : {1, 3}) {
+    Fixture f;
+    auto results = startAtOnce(f.file, 16, limit);
+    EXPECT_EQ(results[StartCount::Counted], limit) << limit;
+    EXPECT_EQ(results[StartCount::LimitReached], 16 - limit) << limit;
+    EXPECT_EQ(results[StartCount::Busy], 0) << limit;
+    EXPECT_EQ(f.t->recordCount(), 1u) << limit;
+    f.t->top();
+    EXPECT_EQ(f.t->getNumber("TEST_REP"), limit);
+    EXPECT_EQ(f.t->getTrim("FIO_"), "Ivanov");
+  }
+}
+
+TEST(Attempts, AStationKilledWhileCountingLeavesNoBlankRow) {
+  // Killed at the write of the new row with its end mark, of the count, or
+  // of a row apart from its count (records of 81 bytes).
+  const uint32_t record = 1 + 20 + 30 + 20 + 8 + 2;
+  for (uint32_t size : {record + 1, 7u, record}) {
+    Fixture f;
+    int code = 0;
+    velmora::testing_support::killedAtWrite(size, [&] {
+      dbf::Engine e;
+      dbf::Table* t = e.open(f.file, "TSTDAY", true);
+      return t ? static_cast<int>(countStart(*t, "Ivanov", "Algebra", 3, "PC", kToday)) : 100;
+    }, code);
+    f.t->evaluate([&](dbf::Table& row) {
+      EXPECT_EQ(row.getTrim("FIO_"), "Ivanov") << size;
+      EXPECT_EQ(row.getNumber("TEST_REP"), 1) << size;
+    });
+    // the station's next start finds one row, whole or new
+    EXPECT_EQ(f.start("Ivanov", "Algebra", 3), StartCount::Counted);
+    EXPECT_EQ(f.t->visibleCount(), 1u) << size;
+  }
 }
 
 TEST(Attempts, StartUpTrimKeepsTodayAndNeedsExclusiveUse) {

@@ -6,12 +6,14 @@
 
 #include <fstream>
 
+#include "frame/core/table_lock.h"
 #include "platform/gui/sound.h"
 #include "platform/gui/test_driver.h"
 #include "platform/text/cp1251.h"
 #include "platform/text/literal.h"
 #include "platform/text/strings.h"
 #include "testfiles/core/container.h"
+#include "results/core/other_station.h"
 #include "testing/ui/fixture.h"
 
 using namespace velmora;
@@ -294,4 +296,28 @@ TEST(TestingFaults, SectionChooserTakesTheMarkedSections) {
   ASSERT_TRUE(d.press(kWinTest, "Start"));
   EXPECT_EQ(w.s.KOLQUETEST, 2);
   EXPECT_EQ(w.listRows.size(), 2u);
+}
+
+TEST(TestingFaults, AnEndThatCannotBeWrittenIsToldNamingTheRun) {
+  ProgramFolder f;
+  gui::TestDriver d;
+  vt::TestingWindow& w = startTimed(f, d);
+  const std::string runId = w.results.runId;
+  ASSERT_FALSE(runId.empty());
+  // another station holds the run's row while the run ends; its waits pass at once
+  OtherStation holder((f.root / "WRK" / "test1.dbf").string(), w.results.runRecord);
+  ASSERT_TRUE(holder.holding());
+  auto& services = frame::lockTableServices();
+  const auto keep = services.pause;
+  services.pause = [](std::chrono::milliseconds) {};
+  std::vector<std::string> shown;
+  const auto record = [&](gui::Window& box) { shown.push_back(box.control("lblMess")->get("caption")); };
+  d.answer("WinMsg", 1);  // "Вы хотите прервать тестирование ?"
+  d.answer("WinMsg", record);
+  ASSERT_TRUE(d.press(kWinTest, "Start"));
+  services.pause = keep;
+  EXPECT_FALSE(w.s.LTEMA);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find(runId), std::string::npos) << text::toUtf8(shown[0]);
+  EXPECT_EQ(f.rows("test1").at(0)["TEST_END"], "");
 }
