@@ -46,6 +46,8 @@ struct ControlImpl {
   std::map<std::string, QPointer<QAction>> actions;
   QAbstractTableModel* browseModel = nullptr;
   std::vector<QPointer<QWidget>> pages;  // tab pages
+  bool indexChangeReported = false;  // combo box: the change of position was just reported
+  QPointer<QWidget> focusAfterDblclick;  // where the double click's handler put the focus
   QWidget* innerFocus() const;       // the widget that takes keys and focus
 };
 
