@@ -94,18 +94,13 @@ class ControlEvents : public QObject {
       case QEvent::MouseButtonRelease:
         if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton && nativeClick() == false && on.click)
           runHandler(on.click);
-        keepFocusOfDblclick();
         break;
       case QEvent::MouseButtonPress:
         if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton && on.mouseDown) on.mouseDown();
         break;
-      case QEvent::MouseButtonDblClick: {
-        QWidget* before = focusInWindow();
+      case QEvent::MouseButtonDblClick:
         runHandler(on.dblclick);
-        QWidget* after = focusInWindow();
-        c_->focusAfterDblclick = after != before ? after : nullptr;
         break;
-      }
       case QEvent::FocusIn:
         runHandler(on.gotFocus);
         break;
@@ -131,16 +126,6 @@ class ControlEvents : public QObject {
   }
 
  private:
-  QWidget* focusInWindow() const { return c_->widget ? c_->widget->window()->focusWidget() : nullptr; }
-  // A double click's handler that put the focus elsewhere (opening a
-  // question focuses its answer box) keeps it when the button comes up,
-  // though the clicked control takes the focus on the mouse's events.
-  void keepFocusOfDblclick() {
-    QPointer<QWidget> target = c_->focusAfterDblclick;
-    c_->focusAfterDblclick = nullptr;
-    if (target && target->isVisible() && target->isEnabled() && focusInWindow() != target)
-      target->setFocus(Qt::OtherFocusReason);
-  }
   bool nativeClick() const {
     switch (c_->desc.kind) {
       case Kind::Button: case Kind::OwnerButton: case Kind::CheckBox: case Kind::RadioGroup:
@@ -397,7 +382,9 @@ QWidget* makeWidget(ControlImpl& c, QWidget* parent) {
       // the position stayed. A position set by the program, not followed by
       // a choice, is forgotten when the event loop is back.
       QObject::connect(cb, &QComboBox::currentIndexChanged, p->guard.get(), [p] {
+        QPointer<QObject> alive = p->guard.get();
         fireChange(p);  // may run a window of its own, with its own loop
+        if (!alive) return;  // the control went meanwhile
         // the choice that follows at once (if any) finds the flag set
         p->indexChangeReported = true;
         QTimer::singleShot(0, p->guard.get(), [p] { p->indexChangeReported = false; });

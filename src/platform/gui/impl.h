@@ -47,7 +47,6 @@ struct ControlImpl {
   QAbstractTableModel* browseModel = nullptr;
   std::vector<QPointer<QWidget>> pages;  // tab pages
   bool indexChangeReported = false;  // combo box: the change of position was just reported
-  QPointer<QWidget> focusAfterDblclick;  // where the double click's handler put the focus
   QWidget* innerFocus() const;       // the widget that takes keys and focus
 };
 

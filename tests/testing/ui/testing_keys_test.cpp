@@ -7,6 +7,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTest>
 
 #include "platform/dbf/dbf.h"
@@ -76,30 +77,52 @@ TEST(TestingKeys, TypedAnswerBoxTakesTheFocusWhenItsQuestionIsDoubleClicked) {
   }
 }
 
-TEST(TestingKeys, AltXLeavesTheIdleWindowAndIsRefusedDuringARun) {
-  ProgramFolder f;
-  gui::TestDriver d;
-  vt::TestingWindow& w = startTest(f, d, sampleTest("Keys", {{1, 1, 1, "1", 'S', "A", "", ""}}));
-  std::vector<std::string> said;
-  auto box = [&d, &said] {
-    d.answer("WinMsg", [&said](gui::Window& b) { said.push_back(b.control("lblMess")->get("caption")); }, 2);
-  };
-  box();
-  QTest::keyClick(keyboardTarget(w), Qt::Key_X, Qt::AltModifier);
-  EXPECT_TRUE(w.s.LTEMA);
-  ASSERT_TRUE(gui::findWindow(kWinTest));
+// Alt+X as the window system delivers it: the letter the layout gives, and
+// the key's place on the keyboard (X and Wayland key code 53).
+struct Layout {
+  const char* name;
+  int key;
+  quint32 virtualKey;
+  QString text;
+};
 
-  d.answer("WinMsg", 1);  // "Вы хотите прервать тестирование ?" - yes
-  ASSERT_TRUE(d.press(kWinTest, "Start"));
-  ASSERT_FALSE(w.s.LTEMA);
-  w.win->activate();
-  box();
-  QTest::keyClick(keyboardTarget(w), Qt::Key_X, Qt::AltModifier);
+void pressAltX(vt::TestingWindow& w, const Layout& l) {
+  for (QEvent::Type t : {QEvent::ShortcutOverride, QEvent::KeyPress, QEvent::KeyRelease}) {
+    QKeyEvent e(t, l.key, Qt::AltModifier, 53, l.virtualKey, 0, l.text);
+    QApplication::sendEvent(keyboardTarget(w), &e);
+    if (!gui::findWindow(kWinTest)) break;
+  }
   QApplication::processEvents();
-  EXPECT_EQ(said, (std::vector<std::string>{S("Вы не закончили работу с тестом !"_w),
-                                            S("Тестирование завершено!"_w)}));
-  EXPECT_FALSE(gui::findWindow(kWinTest));
-  EXPECT_TRUE(d.faults().empty()) << d.faults().front();
+}
+
+TEST(TestingKeys, AltXLeavesTheIdleWindowAndIsRefusedDuringARun) {
+  const Layout layouts[] = {{"Latin", Qt::Key_X, 0x78, "x"}, {"Cyrillic", 0x427, 0x6de, QString(QChar(0x447))}};
+  for (const Layout& l : layouts) {
+    SCOPED_TRACE(l.name);
+    ProgramFolder f;
+    gui::TestDriver d;
+    vt::TestingWindow& w = startTest(f, d, sampleTest("Keys", {{1, 1, 1, "1", 'S', "A", "", ""}}));
+    std::vector<std::string> said;
+    auto box = [&d, &said] {
+      d.answer("WinMsg", [&said](gui::Window& b) { said.push_back(b.control("lblMess")->get("caption")); }, 2);
+    };
+    box();
+    pressAltX(w, l);
+    EXPECT_TRUE(w.s.LTEMA);
+    ASSERT_TRUE(gui::findWindow(kWinTest));
+
+    d.answer("WinMsg", 1);  // "Вы хотите прервать тестирование ?" - yes
+    ASSERT_TRUE(d.press(kWinTest, "Start"));
+    ASSERT_FALSE(w.s.LTEMA);
+    w.win->activate();
+    box();
+    pressAltX(w, l);
+    EXPECT_EQ(said, (std::vector<std::string>{S("Вы не закончили работу с тестом !"_w),
+                                              S("Тестирование завершено!"_w)}));
+    EXPECT_FALSE(gui::findWindow(kWinTest));
+    EXPECT_EQ(d.pendingAnswers(), 0u);
+    EXPECT_TRUE(d.faults().empty()) << d.faults().front();
+  }
 }
 
 TEST(TestingKeys, ChoosingTheSameTestAgainAsksForItsSectionsAgain) {
