@@ -80,7 +80,7 @@ void INSCLIP(EditorSession& s) {
 void RETDELDOWN(EditorSession& s, char key) {
   web::Browser* b = s.WEBBROWSER;
   if (!s.LONKEY || !b) return;
-  if (key == 'R') b->pasteHtml(b->selectionRange(), "<br>");
+  if (key == 'R') b->breakLine(b->selectionRange());
   else if (key == 'D') b->clearSelection();
 }
 

@@ -1,5 +1,6 @@
 // The project operations and the builder run from the editor's buttons and
 // project list.
+#include "editor/ui/build_log_window.h"
 #include "editor/ui/editor.h"
 #include "frame/core/program_state.h"
 #include "platform/gui/window.h"
@@ -78,7 +79,10 @@ void buildTest(EditorSession& s) {
   gui::processEvents();  // the window repaints before the build blocks it
   testfiles::BuildResult result = testfiles::APPLP(request, s.dialogs.confirm);
   if (result.outcome == testfiles::BuildOutcome::Stopped) s.dialogs.message(result.message);
-  if (!result.log.empty()) sys::openTextFile(testfiles::textPath(result.log));
+  if (result.log.empty()) return;
+  if (sys::openTextFile(testfiles::textPath(result.log)) == sys::LaunchResult::Started) return;
+  // No viewer on this desktop: the log is shown all the same.
+  showBuildLog(result.log.filename().string(), result.logText);
 }
 
 }  // namespace velmora::editor

@@ -112,6 +112,17 @@ InputValue readValue(const InputField& f, size_t i) {
   return {};
 }
 
+// Enter in a one-line control presses the form's first button, as in any
+// form; a box of several lines keeps Enter for its line ends.
+bool pressDefaultOnEnter(int key, int modifiers) {
+  if ((key != gui::key::Return && key != gui::key::Enter) || (modifiers & (gui::key::Ctrl | gui::key::Alt)))
+    return false;
+  gui::Control* ok = gui::findControl(kForm, "BUTTON_1");
+  if (!ok || !ok->enabled()) return false;
+  if (gui::Handler press = ok->events().click) press();
+  return true;
+}
+
 }  // namespace
 
 std::optional<std::vector<InputValue>> INPUTREC(std::string_view title, const std::vector<InputField>& fields,
@@ -255,6 +266,7 @@ std::optional<std::vector<InputValue>> INPUTREC(std::string_view title, const st
         rows = 94;
         break;
     }
+    if (box.kind != gui::Kind::EditBox && box.kind != gui::Kind::Label) box.on.keyPress = pressDefaultOnEnter;
     if (!lbl.name.empty()) w.add(lbl);
     w.add(box);
     if (f.kind == FieldKind::Number && !f.items.empty())

@@ -376,7 +376,24 @@ QWidget* makeWidget(ControlImpl& c, QWidget* parent) {
       for (const std::string& it : d.items) cb->addItem(qs(it));
       cb->setCurrentIndex(-1);
       if (d.editable) cb->setEditText(qs(d.caption));
-      QObject::connect(cb, &QComboBox::currentIndexChanged, p->guard.get(), [p] { fireChange(p); });
+      // A person's choice is reported even when it is the item already
+      // shown (choosing the same test again asks for its sections again):
+      // the change fires for a new position, and the choice fires it when
+      // the position stayed. A position set by the program, not followed by
+      // a choice, is forgotten when the event loop is back.
+      QObject::connect(cb, &QComboBox::currentIndexChanged, p->guard.get(), [p] {
+        QPointer<QObject> alive = p->guard.get();
+        fireChange(p);  // may run a window of its own, with its own loop
+        if (!alive) return;  // the control went meanwhile
+        // the choice that follows at once (if any) finds the flag set
+        p->indexChangeReported = true;
+        QTimer::singleShot(0, p->guard.get(), [p] { p->indexChangeReported = false; });
+      });
+      QObject::connect(cb, &QComboBox::activated, p->guard.get(), [p] {
+        const bool reported = p->indexChangeReported;
+        p->indexChangeReported = false;
+        if (!reported) fireChange(p);
+      });
       return cb;
     }
     case Kind::ListBox: {

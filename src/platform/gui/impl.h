@@ -46,6 +46,7 @@ struct ControlImpl {
   std::map<std::string, QPointer<QAction>> actions;
   QAbstractTableModel* browseModel = nullptr;
   std::vector<QPointer<QWidget>> pages;  // tab pages
+  bool indexChangeReported = false;  // combo box: the change of position was just reported
   QWidget* innerFocus() const;       // the widget that takes keys and focus
 };
 

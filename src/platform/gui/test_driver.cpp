@@ -1,6 +1,7 @@
 #include "platform/gui/test_driver.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -140,6 +141,17 @@ bool TestDriver::choose(const std::string& window, const std::string& control, i
   int count = c->desc.kind == Kind::RadioGroup || c->desc.kind == Kind::Tabs ? int(c->desc.items.size())
                                                                             : c->handle->rowCount();
   if (item < 1 || item > count) return false;
+  if (auto* cb = qobject_cast<QComboBox*>(c->widget.data())) {
+    // As a person chooses: the list drops down, the item is marked and
+    // Enter takes it, so the same item chosen again counts as a choice too.
+    c->indexChangeReported = false;
+    cb->showPopup();
+    QAbstractItemView* list = cb->view();
+    list->setCurrentIndex(cb->model()->index(item - 1, cb->modelColumn(), cb->rootModelIndex()));
+    sendKey(list, key::Return, 0, QStringLiteral("\r"));
+    if (cb->view()->isVisible()) cb->hidePopup();
+    return true;
+  }
   c->handle->setNumber(item);
   if (c->desc.kind == Kind::RadioGroup && c->desc.on.click) {
     Handler h = c->desc.on.click;

@@ -7,6 +7,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
@@ -75,20 +76,53 @@ LaunchResult openDocument(const std::string& target) {
   return openFile(cmd, target);
 }
 
-LaunchResult openTextFile(const std::string& path) { return openFile(command(gViewer), path); }
+LaunchResult openTextFile(const std::string& path) {
+  if (!fileExists(path)) return LaunchResult::Failed;
+  std::vector<std::string> argv = command(gViewer);
+  std::string disk = diskName(path);
+  char buf[PATH_MAX];
+  if (::realpath(disk.c_str(), buf)) disk = buf;
+  argv.push_back(disk);
+  return spawnWatched(argv, kViewerWatchMs);
+}
 
-LaunchResult spawnDetached(const std::vector<std::string>& args) {
-  if (args.empty()) return LaunchResult::Failed;
+namespace {
+
+bool spawn(const std::vector<std::string>& args, pid_t& pid) {
+  if (args.empty()) return false;
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-    return LaunchResult::Failed;
+  return ::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0;
+}
+
+void reapLater(pid_t pid) {
   std::thread([pid] {
     int status = 0;
     ::waitpid(pid, &status, 0);
   }).detach();
+}
+
+}  // namespace
+
+LaunchResult spawnDetached(const std::vector<std::string>& args) {
+  pid_t pid = 0;
+  if (!spawn(args, pid)) return LaunchResult::Failed;
+  reapLater(pid);
+  return LaunchResult::Started;
+}
+
+LaunchResult spawnWatched(const std::vector<std::string>& args, int watchMs) {
+  pid_t pid = 0;
+  if (!spawn(args, pid)) return LaunchResult::Failed;
+  for (int waited = 0; waited <= watchMs; waited += 10) {
+    int status = 0;
+    pid_t r = ::waitpid(pid, &status, WNOHANG);
+    if (r == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? LaunchResult::Started : LaunchResult::Failed;
+    if (r < 0) return LaunchResult::Started;  // reaped elsewhere: nothing more to learn
+    ::usleep(10000);
+  }
+  reapLater(pid);  // still running: the viewer is up
   return LaunchResult::Started;
 }
 

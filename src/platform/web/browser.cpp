@@ -309,6 +309,10 @@ TextRange Browser::elementTextRange(std::string_view id) {
 
 bool Browser::rangeOk(const TextRange& r) const { return r.valid() && r.page == pageSerial_; }
 
+bool Browser::breakLine(const TextRange& r) {
+  return rangeOk(r) && callBool(QStringLiteral("breakLine(%1)").arg(r.id));
+}
+
 bool Browser::pasteHtml(const TextRange& r, std::string_view html) {
   return rangeOk(r) && callBool(QStringLiteral("pasteHtml(%1, %2)").arg(r.id).arg(jsString(html)));
 }

@@ -47,7 +47,8 @@ class Browser : public QWebEngineView {
   // capitals and page-relative addresses absolute ("file:///folder/a.gif").
   std::optional<std::string> bodyInnerHtml();
   bool setBodyInnerHtml(std::string_view html);
-  // The body's rendered text, lines ending in CR LF.
+  // The body's rendered text, lines ending in CR LF; blocks hidden by
+  // "display: none" are read as if shown.
   std::optional<std::string> bodyInnerText();
   // document.write of a whole page into the shown (freshly loaded empty) page.
   bool documentWrite(std::string_view html);
@@ -70,6 +71,9 @@ class Browser : public QWebEngineView {
   TextRange selectionRange();                    // over the selection (the caret when empty)
   TextRange elementTextRange(std::string_view id);  // over an element's content; invalid when no such id
   bool pasteHtml(const TextRange& r, std::string_view html);  // replaces the range's content
+  // Replaces the range's content by a line break ("<br>") that shows as a
+  // new line also at the end of a line; the caret goes after it.
+  bool breakLine(const TextRange& r);
   std::optional<std::string> rangeHtmlText(const TextRange& r);  // tag names in capitals
   std::optional<std::string> rangeText(const TextRange& r);      // lines ending in CR LF
   // Searches the range (from its start to its end; an empty range to the end

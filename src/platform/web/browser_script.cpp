@@ -116,6 +116,18 @@ const char* const kPageHelperScript = R"JS(
 
   // A text range: a DOM range within a root element.
   var ranges = [];
+  // The kept range collapses after the node (at its start without one); a
+  // range over the selection moves the page's caret there too.
+  function caretAfter(t, node) {
+    var r = t.range;
+    if (node) r.setStartAfter(node);
+    r.collapse(true);
+    if (t.fromSelection) {
+      var s = window.getSelection();
+      s.removeAllRanges();
+      s.addRange(r.cloneRange());
+    }
+  }
   function keep(range, root, fromSelection) {
     ranges.push({ range: range, root: root, fromSelection: fromSelection });
     return ranges.length - 1;
@@ -160,7 +172,23 @@ const char* const kPageHelperScript = R"JS(
       document.body.innerHTML = html;
       return true;
     },
-    bodyText: function () { return document.body ? document.body.innerText : null; },
+    // The body's text with the blocks hidden by "display: none" included
+    // (a question's hint is such a block): they are shown only while the
+    // text is read, so nothing is painted meanwhile.
+    bodyText: function () {
+      if (!document.body) return null;
+      var shown = [];
+      var all = document.body.getElementsByTagName('*');
+      for (var i = 0; i < all.length; ++i) {
+        if (/^(STYLE|SCRIPT|NOSCRIPT|TEMPLATE|HEAD|TITLE|META|LINK)$/.test(all[i].tagName)) continue;
+        if (window.getComputedStyle(all[i]).display !== 'none') continue;
+        shown.push([all[i], all[i].style.display]);
+        all[i].style.display = 'block';
+      }
+      var text = document.body.innerText;
+      for (var j = shown.length - 1; j >= 0; --j) shown[j][0].style.display = shown[j][1];
+      return text;
+    },
     write: function (html) { document.open(); document.write(html); document.close(); return true; },
     setEditable: function (on) {
       if (!document.body) return false;
@@ -204,6 +232,27 @@ const char* const kPageHelperScript = R"JS(
       }
       return t.range.toString();
     },
+    // A line break in place of the range. A break with nothing drawn after
+    // it in its block would show no new line, so a second one follows it
+    // there, as the page's own Shift+Enter does; the caret goes between.
+    breakLine: function (h) {
+      var t = get(h);
+      if (!t) return false;
+      var r = t.range;
+      r.deleteContents();
+      var br = document.createElement('br');
+      r.insertNode(br);
+      var blocks = /^(BODY|DIV|P|TD|TH|LI|PRE|BLOCKQUOTE|H[1-6]|TABLE|UL|OL)$/;
+      var drawnAfter = false;
+      for (var n = br; n && !drawnAfter && !(n.nodeType === 1 && blocks.test(n.tagName) && n !== br); n = n.parentNode) {
+        for (var s = n.nextSibling; s; s = s.nextSibling) {
+          if (s.nodeType === 3 ? s.data.length > 0 : s.nodeType === 1) { drawnAfter = true; break; }
+        }
+      }
+      if (!drawnAfter) br.parentNode.insertBefore(document.createElement('br'), br.nextSibling);
+      caretAfter(t, br);
+      return true;
+    },
     pasteHtml: function (h, html) {
       var t = get(h);
       if (!t) return false;
@@ -212,13 +261,7 @@ const char* const kPageHelperScript = R"JS(
       var frag = r.createContextualFragment(html);
       var last = frag.lastChild;
       r.insertNode(frag);
-      if (last) r.setStartAfter(last);
-      r.collapse(true);
-      if (t.fromSelection) {
-        var s = window.getSelection();
-        s.removeAllRanges();
-        s.addRange(r.cloneRange());
-      }
+      caretAfter(t, last);
       return true;
     },
     // Searches the range (from its start to its end, or to the end of its

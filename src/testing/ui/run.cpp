@@ -237,6 +237,8 @@ void ENDTEMA(TestingWindow& t, int kind) {
   }
 
   setChoiceEnabled(t, true);
+  // the list disabled while an unanswered question was open serves the next run
+  t.ctl("Grid1").setEnabled(true);
   t.ctl("cboTema").setNumber(0);
   t.ctl("cboFio").set("text", "");
   t.ctl("cboFio").setFocus();

@@ -78,7 +78,7 @@ void buildTestingWindow(TestingWindow& t) {
            int n = tp->ctl("cboTema").number();
            if (n > 0) SELECTSECTION(*tp, n);
          }}});
-  if (set.WRK_REG > 1)
+  if (t.recording())
     w.add({.name = "Lan", .kind = gui::Kind::Image, .x = width - X(90), .y = Y(8), .width = 60, .height = 20,
            .picture = "LAN0"});
   w.add({.name = "Start", .kind = gui::Kind::OwnerButton, .x = X(640), .y = Y(36), .width = X(115),

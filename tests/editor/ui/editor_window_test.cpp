@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
 #include <QImage>
 #include <chrono>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "frame/core/work_tables.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/test_driver.h"
+#include "platform/sys/files.h"
 #include "platform/sys/launch.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/temp_folder.h"
@@ -412,4 +414,74 @@ TEST_F(EditorWindow, ProjectOfEveryKindBuildsIntoATestThatReadsBack) {
   ASSERT_TRUE(d.press("WinGen", "butCreate"));
   EXPECT_TRUE(testfiles::readWorkingTest(st.PATHTESTS + "itog.vrd"));
   EXPECT_TRUE(d.faults().empty());
+}
+
+// Enter typed on the keyboard, with the caret inside a line and at the end
+// of the page: a line break the page shows, as Shift+Enter gives.
+TEST_F(EditorWindow, EnterKeyBreaksTheLineWhereTheCaretIs) {
+  makeProject("Альфа"_w, W("[HEADER] Т [HEADER][QUE] Столица? [DETAIL]SМосква:1:1[DETAIL] [QUE]"_w));
+  open();
+  ASSERT_TRUE(d.dblclick("WinGen", "Grid1"));
+  ASSERT_TRUE(d.press("WinGen", "BUTEDT"));
+  web::Browser* b = session->WEBBROWSER;
+  session->WinGen->activate();
+  // The height of the page's text as drawn (a copy of it laid out beside
+  // the page, as wide as the page).
+  auto textHeight = [b] {
+    return b->runScript("(function(){var d=document.createElement('div');"
+                        "d.style.cssText='position:absolute;visibility:hidden;left:0;top:0;width:'"
+                        "+document.body.clientWidth+'px';"
+                        "d.innerHTML=document.body.innerHTML; document.documentElement.appendChild(d);"
+                        "var h=d.getBoundingClientRect().height; d.remove(); return h;})()")
+        .value_or(QVariant(-1))
+        .toDouble();
+  };
+  struct Case {
+    const char* where;
+    const char* caret;  // script placing the caret
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  };
+  const char* atEnd = "var s=getSelection(); s.selectAllChildren(document.body); s.collapseToEnd(); 1";
+  const char* afterQuestion =
+      "var n=document.body.firstChild; while (n && n.nodeType!=3) n=n.nextSibling;"
+      "var i=n.data.indexOf('?')+1; getSelection().collapse(n, i); 1";
+  const Case cases[] = {{"end of the page", atEnd, Qt::Key_Return, {}},
+                        {"inside a line", afterQuestion, Qt::Key_Return, {}},
+                        {"end of the page, keypad", atEnd, Qt::Key_Enter, Qt::KeypadModifier}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    b->setFocus();
+    ASSERT_TRUE(b->runScript(c.caret));
+    const double before = textHeight();
+    const std::string html = page();
+    QTest::keyClick(session->WinGen->widget()->windowHandle(), c.key, c.modifiers);
+    QTest::qWait(50);
+    EXPECT_NE(page(), html);
+    EXPECT_GT(textHeight(), before) << "no new line drawn: " << page();
+  }
+}
+
+TEST_F(EditorWindow, BuildLogIsShownInAWindowOfItsOwnWhenNoViewerStarts) {
+  makeProject("Альфа"_w, kSmall);
+  open();
+  ASSERT_TRUE(d.dblclick("WinGen", "Grid1"));
+  // A viewer that starts shows the log itself.
+  ASSERT_TRUE(d.press("WinGen", "butCreate"));
+  EXPECT_NE(viewerStarted(), "");
+  EXPECT_FALSE(gui::findWindow("WinLog"));
+  // A desktop without a program for text files.
+  sys::setTextViewer({"/bin/sh", "-c", "echo 'x-terminal-emulator: not found' >&2; exit 3"});
+  box("But1");  // "Продолжить": the test file made a moment ago is replaced
+  ASSERT_TRUE(d.press("WinGen", "butCreate"));
+  gui::Window* log = gui::findWindow("WinLog");
+  ASSERT_TRUE(log);
+  std::optional<std::string> written = sys::readWholeFile(st.PATHAPP + "/projectlog.txt");
+  ASSERT_TRUE(written);
+  EXPECT_EQ(log->control("edtLog")->value(), *written);
+  EXPECT_NE(written->find(".vrd"), std::string::npos) << *written;
+  EXPECT_EQ(log->control("edtLog")->get("readonly"), "1");
+  EXPECT_TRUE(d.press("WinLog", "ButClose"));
+  EXPECT_FALSE(gui::findWindow("WinLog"));
+  EXPECT_TRUE(d.faults().empty()) << d.faults().front();
 }

@@ -241,6 +241,42 @@ TEST(Inputrec, NothingTypedGivesTheInitialValues) {
   EXPECT_EQ((*v)[4].date, text::Date{}) << "an empty date box gives an empty date";
 }
 
+TEST(Inputrec, EnterInAOneLineBoxPressesTheFirstButton) {
+  struct Case {
+    const char* what;
+    InputField field;
+    std::string typed;
+    std::string text;
+    double number;
+  };
+  const std::vector<Case> cases = {{"password", passwordField("Password"), "secret\n", "secret", 0},
+                                   {"text", textField("Name", "", 40), "Ann\n", "Ann", 0},
+                                   {"number", numberField("N", 0, "9999"), "12\n", "", 12}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestDriver d;
+    d.answer("WinEdit", [&](Window&) {
+      EXPECT_TRUE(d.type("WinEdit", "Control_01", c.typed));
+      EXPECT_FALSE(gui::findWindow("WinEdit")) << "Enter did not close the form";
+    }, 0);
+    auto v = INPUTREC("T", {c.field});
+    ASSERT_TRUE(v.has_value());
+    EXPECT_EQ((*v)[0].text, c.text);
+    EXPECT_EQ((*v)[0].number, c.number);
+    EXPECT_TRUE(d.faults().empty());
+  }
+  // A box of several lines keeps Enter for its lines.
+  TestDriver d;
+  d.answer("WinEdit", [&](Window&) {
+    EXPECT_TRUE(d.type("WinEdit", "Control_01", "a\nb"));
+    EXPECT_TRUE(gui::findWindow("WinEdit"));
+    d.press("WinEdit", "BUTTON_1");
+  }, 0);
+  auto v = INPUTREC("T", {memoField("Notes", "")});
+  ASSERT_TRUE(v.has_value());
+  EXPECT_EQ((*v)[0].text, "a\r\nb");
+}
+
 TEST(Inputrec, AFailedCheckShowsItsMessageAndKeepsTheFormOpen) {
   TestDriver d;
   std::string shown;

@@ -79,3 +79,25 @@ TEST(Launch, TextViewerIsASetting) {
 TEST(Launch, MissingProgramFails) {
   EXPECT_EQ(spawnDetached({"/nonexistent/program"}), LaunchResult::Failed);
 }
+
+TEST(Launch, TextViewerThatGivesUpAtOnceIsAFailure) {
+  TempFolder d;
+  writeWholeFile(d / "projectlog.txt", "log");
+  struct Case {
+    const char* what;
+    std::vector<std::string> viewer;
+    LaunchResult result;
+  };
+  const Case cases[] = {
+      {"no program for text files", {"/bin/sh", "-c", "echo 'x-terminal-emulator: not found' >&2; exit 3"},
+       LaunchResult::Failed},
+      {"no opener at all", {"/nonexistent/opener"}, LaunchResult::Failed},
+      {"opener handed the file on", {"/bin/sh", "-c", "exit 0"}, LaunchResult::Started},
+      {"viewer still showing the file", {"/bin/sh", "-c", "sleep 2"}, LaunchResult::Started},
+  };
+  for (const Case& c : cases) {
+    setTextViewer(c.viewer);
+    EXPECT_EQ(openTextFile(d / "projectlog.txt"), c.result) << c.what;
+  }
+  setTextViewer({"xdg-open"});
+}

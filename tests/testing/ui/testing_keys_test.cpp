@@ -1,0 +1,264 @@
+// The testing window under a person's own keys and mouse: key presses and
+// clicks sent as the window system sends them (hot keys, the focus after a
+// double click, choosing in the combo boxes), the question text of a page
+// with a hint, the question list after a run ended with a question open,
+// and the recording picture.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTest>
+
+#include "platform/dbf/dbf.h"
+#include "platform/gui/test_driver.h"
+#include "platform/text/cp1251.h"
+#include "platform/text/literal.h"
+#include "platform/text/strings.h"
+#include "testfiles/core/test_format.h"
+#include "testing/ui/fixture.h"
+
+using namespace velmora;
+using namespace velmora::text::literals;
+using velmora::testing::kWinTest;
+namespace vt = velmora::testing;
+namespace tf = velmora::testfiles;
+
+namespace {
+
+// The widget that has the keyboard in the testing window.
+QWidget* keyboardTarget(vt::TestingWindow& w) {
+  QWidget* f = w.win->widget()->focusWidget();
+  return f ? f : w.win->widget();
+}
+
+// Double-clicks row `row` of the question list with the mouse.
+void doubleClickRow(vt::TestingWindow& w, int row) {
+  auto* list = qobject_cast<QAbstractItemView*>(w.ctl("Grid1").widget());
+  ASSERT_TRUE(list);
+  QPoint at = list->visualRect(list->model()->index(row - 1, 0)).center();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+  QApplication::processEvents();
+}
+
+vt::TestingWindow& startTest(ProgramFolder& f, gui::TestDriver& d, const tf::WorkingTest& t) {
+  f.writeTest("T.vrd", t);
+  vt::TestingWindow& w = openTester(f);
+  w.win->activate();
+  choose(d, "Smith", 1);
+  EXPECT_TRUE(d.press(kWinTest, "Start"));
+  EXPECT_TRUE(w.s.LTEMA);
+  return w;
+}
+
+}  // namespace
+
+TEST(TestingKeys, TypedAnswerBoxTakesTheFocusWhenItsQuestionIsDoubleClicked) {
+  struct Case {
+    char type;
+    std::string key, typed, value;
+  };
+  const std::vector<Case> cases = {{'S', "ABC", "abc", "abc"}, {'N', "125", "125", "125"},
+                                   {'D', "12.04.1961", "12041961", "12.04.1961"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(1, c.type));
+    ProgramFolder f;
+    gui::TestDriver d;
+    vt::TestingWindow& w =
+        startTest(f, d, sampleTest("Typed", {{1, 1, 1, "1", c.type, c.key, "", ""}, {2, 1, 2, "1", 'S', "B", "", ""}}));
+    ASSERT_NO_FATAL_FAILURE(doubleClickRow(w, 1));
+    QTest::qWait(300);  // the page has settled
+    ASSERT_TRUE(w.has("txtDV"));
+    EXPECT_EQ(w.win->focusedControl(), "txtDV");
+    EXPECT_EQ(w.ctl("txtDV").get("caret"), "0");
+    QTest::keyClicks(keyboardTarget(w), QString::fromStdString(c.typed));
+    EXPECT_EQ(w.ctl("txtDV").value(), c.value);
+  }
+}
+
+// Alt+X as the window system delivers it: the letter the layout gives, and
+// the key's place on the keyboard (X and Wayland key code 53).
+struct Layout {
+  const char* name;
+  int key;
+  quint32 virtualKey;
+  QString text;
+};
+
+void pressAltX(vt::TestingWindow& w, const Layout& l) {
+  for (QEvent::Type t : {QEvent::ShortcutOverride, QEvent::KeyPress, QEvent::KeyRelease}) {
+    QKeyEvent e(t, l.key, Qt::AltModifier, 53, l.virtualKey, 0, l.text);
+    QApplication::sendEvent(keyboardTarget(w), &e);
+    if (!gui::findWindow(kWinTest)) break;
+  }
+  QApplication::processEvents();
+}
+
+TEST(TestingKeys, AltXLeavesTheIdleWindowAndIsRefusedDuringARun) {
+  const Layout layouts[] = {{"Latin", Qt::Key_X, 0x78, "x"}, {"Cyrillic", 0x427, 0x6de, QString(QChar(0x447))}};
+  for (const Layout& l : layouts) {
+    SCOPED_TRACE(l.name);
+    ProgramFolder f;
+    gui::TestDriver d;
+    vt::TestingWindow& w = startTest(f, d, sampleTest("Keys", {{1, 1, 1, "1", 'S', "A", "", ""}}));
+    std::vector<std::string> said;
+    auto box = [&d, &said] {
+      d.answer("WinMsg", [&said](gui::Window& b) { said.push_back(b.control("lblMess")->get("caption")); }, 2);
+    };
+    box();
+    pressAltX(w, l);
+    EXPECT_TRUE(w.s.LTEMA);
+    ASSERT_TRUE(gui::findWindow(kWinTest));
+
+    d.answer("WinMsg", 1);  // "Вы хотите прервать тестирование ?" - yes
+    ASSERT_TRUE(d.press(kWinTest, "Start"));
+    ASSERT_FALSE(w.s.LTEMA);
+    w.win->activate();
+    box();
+    pressAltX(w, l);
+    EXPECT_EQ(said, (std::vector<std::string>{S("Вы не закончили работу с тестом !"_w),
+                                              S("Тестирование завершено!"_w)}));
+    EXPECT_FALSE(gui::findWindow(kWinTest));
+    EXPECT_EQ(d.pendingAnswers(), 0u);
+    EXPECT_TRUE(d.faults().empty()) << d.faults().front();
+  }
+}
+
+TEST(TestingKeys, ChoosingTheSameTestAgainAsksForItsSectionsAgain) {
+  ProgramFolder f;
+  frame::Settings set = f.settings();
+  set.T_SECT = true;
+  f.settings(set);
+  tf::WorkingTest t = sampleTest("Two", {{1, 1, 1, "1", 'S', "A", "", ""}, {2, 2, 1, "1", 'S', "B", "", ""}});
+  t.comment.sections = {{1, "First", 1, 0, 0}, {2, "Second", 1, 0, 0}};
+  f.writeTest("TWO.vrd", t);
+  gui::TestDriver d;
+  vt::TestingWindow& w = openTester(f);
+  ASSERT_TRUE(d.type(kWinTest, "cboFio", "Smith"));
+
+  d.answer("WinSect", 0);  // closed with nothing chosen
+  ASSERT_TRUE(d.choose(kWinTest, "cboTema", 1));
+  EXPECT_TRUE(w.s.ASECTIONSEL.empty());
+  d.answer("WinSect", [&d](gui::Window&) {
+    ASSERT_TRUE(d.choose("WinSect", "Grid1", 2));
+    ASSERT_TRUE(d.dblclick("WinSect", "Grid1"));
+  });
+  ASSERT_TRUE(d.choose(kWinTest, "cboTema", 1));
+  EXPECT_EQ(d.pendingAnswers(), 0u) << "the chooser did not open again";
+  ASSERT_EQ(w.s.ASECTIONSEL.size(), 1u);
+  EXPECT_EQ(w.s.ASECTIONSEL[0].number, 2);
+  ASSERT_TRUE(d.press(kWinTest, "Start"));
+  EXPECT_TRUE(w.s.LTEMA);
+  EXPECT_TRUE(d.faults().empty()) << d.faults().front();
+}
+
+TEST(TestingKeys, ChoosingTheSameGroupAgainAfterTypingRefillsTheNames) {
+  ProgramFolder f;
+  f.roster({{"G001", "One"}, {"G002", "Two"}}, {{"G001", "Brown"}, {"G001", "Adams"}, {"G002", "Clark"}});
+  f.writeTest("T.vrd", sampleTest("T", {{1, 1, 1, "1", 'S', "A", "", ""}}));
+  gui::TestDriver d;
+  openTester(f);
+  const std::string names = "Adams\r\nBrown";
+  ASSERT_TRUE(d.choose(kWinTest, "cboGrup", 1));
+  EXPECT_EQ(d.read(kWinTest, "cboFio", "items"), names);
+  ASSERT_TRUE(d.type(kWinTest, "cboGrup", "x"));
+  EXPECT_EQ(d.read(kWinTest, "cboFio", "items"), "");
+  ASSERT_TRUE(d.choose(kWinTest, "cboGrup", 1));
+  EXPECT_EQ(d.read(kWinTest, "cboFio", "items"), names);
+}
+
+TEST(TestingKeys, RunEndedWithAQuestionOpenLeavesTheListUsable) {
+  struct Case {
+    const char* how;
+    std::function<void(gui::TestDriver&)> end;
+  };
+  const std::vector<Case> cases = {
+      {"stop",
+       [](gui::TestDriver& d) {
+         d.answer("WinMsg", 1);  // "Вы хотите прервать тестирование ?" - yes
+         ASSERT_TRUE(d.press(kWinTest, "Start"));
+       }},
+      {"time limit",
+       [](gui::TestDriver& d) {
+         d.answer("WinMsg", 2);  // "Ваше время вышло !"
+         d.advance(60000);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    ProgramFolder f;
+    frame::Settings set = f.settings();
+    set.Q_REP = 0;
+    set.T_TIME = true;
+    f.settings(set);
+    gui::TestDriver d;
+    vt::TestingWindow& w =
+        startTest(f, d, sampleTest("Once", {{1, 1, 1, "1", 'S', "A", "", ""}, {2, 1, 2, "1", 'S', "B", "", ""}}, 1));
+    openQuestion(d, 1);
+    EXPECT_FALSE(w.ctl("Grid1").enabled()) << "an open question must be answered first";
+    c.end(d);
+    ASSERT_FALSE(w.s.LTEMA);
+
+    choose(d, "Jones", 1);
+    ASSERT_TRUE(d.press(kWinTest, "Start"));
+    ASSERT_TRUE(w.s.LTEMA);
+    EXPECT_TRUE(w.ctl("Grid1").enabled());
+    openQuestion(d, 2);
+    EXPECT_EQ(w.ctl("lblNQ").get("caption"), text::trimAll(w.questions()->get("SHOW_Q")));
+    EXPECT_TRUE(d.faults().empty()) << d.faults().front();
+  }
+}
+
+TEST(TestingKeys, QuestionWithAHintIsRecordedWithItsText) {
+  ProgramFolder f;
+  frame::Settings set = f.settings();
+  set.Q_HINT = true;
+  f.settings(set);
+  tf::WorkingTest t = sampleTest("Hint", {{1, 1, 1, "1", ' ', "010", "", ""}});
+  t.content.questions[0].html =
+      S("<p>Какой город столица?</p>"_w) + tf::hintBlock(tf::Edition::v61, S("На реке Москве"_w));
+  gui::TestDriver d;
+  vt::TestingWindow& w = startTest(f, d, t);
+  openQuestion(d, 1);
+  ASSERT_TRUE(d.press(kWinTest, "LOt2"));
+  d.answer("WinMsg", 2);  // "На все вопросы даны ответы"
+  ASSERT_TRUE(d.press(kWinTest, "OtR"));
+  EXPECT_FALSE(w.s.LTEMA);
+  auto answers = f.rows("test2");
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(answers[0]["TXT_QUE"], S("Какой город столица?"_w));
+  EXPECT_EQ(answers[0]["OTVET_"], "2");
+}
+
+TEST(TestingKeys, RecordingPictureOnlyWhenResultsAreRecorded) {
+  struct Case {
+    const char* what;
+    bool folderThere, settingsLocked;
+    bool picture;
+  };
+  const Case cases[] = {{"results folder reachable", true, false, true},
+                        {"folder missing, recording switched off", false, false, false},
+                        {"folder missing, settings record locked elsewhere", false, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramFolder f;
+    frame::Settings set = f.settings();
+    if (!c.folderThere) set.PATH_PRG = (f.root / "gone").string();
+    f.settings(set);
+    f.writeTest("T.vrd", sampleTest("T", {{1, 1, 1, "1", 'S', "A", "", ""}}));
+    dbf::Engine other;  // another station holding the settings record
+    if (c.settingsLocked) {
+      dbf::Table* sett = other.open((f.root / "WRK" / "TPTL").string(), "SETT", true);
+      ASSERT_TRUE(sett);
+      sett->top();
+      ASSERT_TRUE(sett->lockCurrent());
+    }
+    gui::TestDriver d;
+    vt::TestingWindow& w = openTester(f);
+    EXPECT_EQ(w.has("Lan"), c.picture);
+    EXPECT_EQ(w.recording(), c.picture);
+    other.closeAll();
+    if (c.settingsLocked) EXPECT_EQ(f.settings().WRK_REG, 2) << "never written without the lock";
+  }
+}
