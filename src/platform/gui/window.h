@@ -164,7 +164,8 @@ Control* findControl(const std::string& window, const std::string& control);
 bool isWindowDefined(const std::string& name);
 std::vector<std::string> openWindows();  // in the order defined
 
-// Processes pending events of the toolkit (the program's "DO EVENTS").
+// Processes the toolkit's pending events (input, paints, timers) and returns,
+// so a long operation lets the window redraw and take clicks.
 void processEvents();
 // Width and height of the desktop.
 int screenWidth();
