@@ -158,8 +158,8 @@ void buildTestingWindow(TestingWindow& t) {
   // The answer area.
   w.add({.name = "frmOtv", .kind = gui::Kind::Frame, .x = X(365), .y = Y(458), .width = X(425), .height = Y(115),
          .caption = " Ввод ответа "_s, .fore = text, .back = medium, .font = f10t});
-  // Inside the frame, under its top border, above the choice positions.
-  w.add({.name = "lblNQ", .kind = gui::Kind::Label, .x = X(690), .y = Y(468), .width = X(90), .height = Y(19),
+  // In the frame's title band, right of its title and clear of its top border.
+  w.add({.name = "lblNQ", .kind = gui::Kind::Label, .x = X(690), .y = Y(456), .width = X(90), .height = Y(19),
          .fore = gui::Color{0, 0, 0}, .back = medium, .align = gui::Align::Right,
          .font = {"Times New Roman", double(st.FONT12), false, false, true}});
   for (int k = 1; k <= 9; ++k) {
