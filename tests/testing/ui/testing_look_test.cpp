@@ -2,6 +2,8 @@
 // the painted pixels and the controls' widgets.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QAbstractScrollArea>
 #include <QFrame>
 #include <QHeaderView>
@@ -21,6 +23,16 @@ namespace vt = velmora::testing;
 namespace tf = velmora::testfiles;
 
 namespace {
+
+// With VELMORA_LOOK_SHOTS set to a folder and a real display, the screen is
+// saved there under `name` (to look at the windows by eye).
+void shot(const std::string& name) {
+  const char* folder = std::getenv("VELMORA_LOOK_SHOTS");
+  if (!folder) return;
+  for (int i = 0; i < 20; ++i) gui::processEvents();
+  const std::string command = std::string("import -window root '") + folder + "/" + name + ".png'";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+}
 
 QWidget* widgetOf(const std::string& window, const std::string& control) {
   gui::Control* c = gui::findControl(window, control);
@@ -84,6 +96,7 @@ TEST(TestingLook, FramesAndTheirEdgesShowWhole) {
   gui::TestDriver d;
   runWithQuestion(f, d, 'S', "A");
   ASSERT_FALSE(d.read(kWinTest, "lblNQ", "caption").empty());
+  shot("testing-window");
   const QImage img = windowImage();
   const QColor back = img.pixelColor(placeOf("frmOtv").x() + 150, placeOf("frmOtv").bottom() - 4);
 
@@ -155,11 +168,13 @@ TEST(TestingLook, SectionChooserShowsMarkPicturesWithoutAHeader) {
     };
     EXPECT_EQ(grid->item(0, 0)->text(), "");
     EXPECT_EQ(mark(0), empty);
+    shot("section-chooser-before");
     ASSERT_TRUE(d.choose("WinSect", "Grid1", 1));
     ASSERT_TRUE(d.dblclick("WinSect", "Grid1"));
     EXPECT_EQ(grid->item(0, 0)->text(), "") << "a picture, not a text mark";
     EXPECT_EQ(mark(0), plus);
     EXPECT_EQ(mark(1), empty);
+    shot("section-chooser-after");
   }, 1);
   ASSERT_TRUE(d.choose(kWinTest, "cboTema", 1));
   EXPECT_EQ(d.pendingAnswers(), 0u);
@@ -175,6 +190,7 @@ TEST(TestingLook, PlanMarkerIsARingAroundADot) {
     QWidget* m = widgetOf("WinPlan", "lblZona");
     ASSERT_NE(m, nullptr);
     marker = m->grab().toImage();
+    shot("plan-marker");
   }, 1);
   ASSERT_TRUE(d.press(kWinTest, "twinPlan"));
   ASSERT_FALSE(marker.isNull());
@@ -217,6 +233,7 @@ TEST(TestingLook, PlanTallerThanTheScreenScrollsInItsPanel) {
     EXPECT_TRUE(panel->viewport()->rect().contains(
         marker->mapTo(panel->viewport(), QPoint(marker->width() / 2, marker->height() / 2))))
         << "the marker scrolls with the picture";
+    shot("plan-tall");
     checked = true;
   }, 1);
   ASSERT_TRUE(d.press(kWinTest, "twinPlan"));
