@@ -12,6 +12,7 @@
 #include <QTableWidget>
 #include <QWidget>
 
+#include "frame/ui/dialogs.h"
 #include "platform/gui/test_driver.h"
 #include "platform/text/literal.h"
 #include "testing/ui/fixture.h"
@@ -85,10 +86,11 @@ vt::TestingWindow& runWithQuestion(ProgramFolder& f, gui::TestDriver& d, char ty
 TEST(TestingLook, StartButtonIsGreenWithWhiteText) {
   ProgramFolder f;
   gui::TestDriver d;
+  frame::installButtonPainter();  // as the program does when it starts
   openTester(f);
   const QImage face = widgetOf(kWinTest, "Start")->grab().toImage().copy(QRect(3, 3, 100, 20));
   EXPECT_GT(share(face, QColor(0, 196, 0)), 0.5) << "the face is {0,196,0}";
-  EXPECT_GT(share(face, QColor(255, 255, 255), 30), 0.02) << "the caption is white";
+  EXPECT_GT(share(face, QColor(255, 255, 255), 8), 0.02) << "the caption is white";
 }
 
 TEST(TestingLook, FramesAndTheirEdgesShowWhole) {
