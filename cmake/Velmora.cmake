@@ -60,8 +60,8 @@ function(velmora_fuzzer name)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
 endfunction()
 
-# velmora_link_if_present(target lib folder): links LIB when its source folder
-# exists, so a folder can be built before a library it will use lands.
+# velmora_link_if_present(target lib folder): links LIB to TARGET when LIB's
+# source folder is part of the source tree, and leaves it out otherwise.
 function(velmora_link_if_present target lib folder)
   if(EXISTS ${CMAKE_SOURCE_DIR}/${folder}/CMakeLists.txt)
     target_link_libraries(${target} PUBLIC ${lib})

@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
-# Lays out a ready program folder: layout.sh BUILD_DIR FOLDER
+# Lays out a ready program folder: layout.sh [--example] BUILD_DIR FOLDER
 # The folders, the WRK tables (kept when they exist), the protocol templates
 # (kept when they exist) and the program itself (always the built one).
+# With --example a folder that does not exist yet also gets an example group
+# and an example test built from the example project (dist/example), with
+# the project in PROJECT; a folder that exists already gets no example.
 set -euo pipefail
+example=no
+if [ "${1:-}" = "--example" ]; then example=yes; shift; fi
 build="$1"; folder="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
+if [ -e "$folder" ]; then example=no; fi
 mkdir -p "$folder"/{WRK,DOCUM/STD,DOCUM/TST,TESTS,PROJECT}
 for t in "$here"/DOCUM/*.rtf; do
   [ -e "$t" ] || continue
@@ -14,7 +20,11 @@ if [ ! -x "$build/dist/velmora_layout" ]; then
   echo "layout.sh: $build/dist/velmora_layout is not built" >&2
   exit 1
 fi
-"$build/dist/velmora_layout" "$folder"
+if [ "$example" = yes ]; then
+  "$build/dist/velmora_layout" "$folder" --example "$here/example"
+else
+  "$build/dist/velmora_layout" "$folder"
+fi
 if [ -x "$build/src/app/Velmora" ]; then
   cp "$build/src/app/Velmora" "$folder/Velmora.new"
   mv -f "$folder/Velmora.new" "$folder/Velmora"

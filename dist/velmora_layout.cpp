@@ -1,10 +1,13 @@
-// velmora_layout FOLDER: lays out a program folder with its shared tables
-// (settings record, roster, per-day attempts) and its empty folders.
+// velmora_layout FOLDER [--example SOURCE]: lays out a program folder with
+// its shared tables (settings record, roster, per-day attempts) and its
+// empty folders; with --example also the example group and the example test
+// built from the project in SOURCE (left alone when already there).
 #include <cstdio>
 #include <string>
 
 #include <filesystem>
 
+#include "example.h"
 #include "frame/core/work_tables.h"
 #include "platform/dbf/dbf.h"
 #include "results/core/protocol_files.h"
@@ -29,13 +32,15 @@ bool layOutResultsTables(const std::string& folder, std::string* error) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: velmora_layout FOLDER\n");
+  const bool example = argc == 4 && std::string(argv[2]) == "--example";
+  if (argc != 2 && !example) {
+    std::fprintf(stderr, "usage: velmora_layout FOLDER [--example SOURCE]\n");
     return 2;
   }
   std::string error;
   if (!velmora::frame::layOutProgramFolder(argv[1], &error) ||
-      !layOutResultsTables(argv[1], &error)) {
+      !layOutResultsTables(argv[1], &error) ||
+      (example && !velmora::layout::layOutExample(argv[1], argv[3], &error))) {
     std::fprintf(stderr, "velmora_layout: %s\n", error.c_str());
     return 1;
   }

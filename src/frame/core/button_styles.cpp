@@ -26,6 +26,16 @@ const ButtonStyle& findButtonStyle(std::string_view cargo) {
   return ABUTSTYLES.front();
 }
 
+ButtonStyle withOwnColours(const ButtonStyle& row, std::optional<Colour> face, std::optional<Colour> text) {
+  ButtonStyle s = row;
+  if (face) {
+    s.fill = 0;
+    s.fillFrom = s.fillTo = s.hoverFrom = s.hoverTo = *face;
+  }
+  if (text) s.text = s.hoverText = *text;
+  return s;
+}
+
 std::string currentPictureName(std::string_view cargo, std::string_view ownPicture, bool hovered) {
   const ButtonCargo c = parseCargo(cargo);
   if (hovered && !c.hoverPicture.empty()) return c.hoverPicture;

@@ -48,6 +48,12 @@ ButtonCargo parseCargo(std::string_view cargo);
 // the first row.
 const ButtonStyle& findButtonStyle(std::string_view cargo);
 
+// The row of a button that has a face or text colour of its own (the
+// testing window's start and answer buttons): a solid face of that colour,
+// the text in that colour whether hovered or not; the border stays the
+// row's. A button without colours of its own keeps its row unchanged.
+ButtonStyle withOwnColours(const ButtonStyle& row, std::optional<Colour> face, std::optional<Colour> text);
+
 // The picture a button shows: the hover picture named by its Cargo while the
 // mouse is over it, its own picture otherwise.
 std::string currentPictureName(std::string_view cargo, std::string_view ownPicture, bool hovered);

@@ -22,8 +22,12 @@ void installButtonPainter() {
     state.disabled = !b.enabled;
     if (b.back) state.background = QColor(b.back->r, b.back->g, b.back->b);
     const QImage picture = canvas.image(currentPictureName(b.cargo, b.picture, b.hovered));
-    paintButton(canvas.painter(), QRect(0, 0, b.width, b.height), b.cargo, state, gui::qs(b.caption),
-                picture);
+    auto own = [](const std::optional<gui::Color>& c) -> std::optional<Colour> {
+      if (!c) return std::nullopt;
+      return Colour{c->r, c->g, c->b};
+    };
+    const ButtonStyle style = withOwnColours(findButtonStyle(b.cargo), own(b.back), own(b.fore));
+    paintButton(canvas.painter(), QRect(0, 0, b.width, b.height), style, state, gui::qs(b.caption), picture);
   });
 }
 

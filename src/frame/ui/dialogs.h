@@ -145,6 +145,15 @@ std::array<Colour, 24> menuThemeEntries(const std::array<int, 3>& colours);
 bool CREATELINK(const std::string& linkFile, const std::string& target, const std::string& hotKey,
                 const std::string& iconFile, const std::string& description, const std::string& workingFolder);
 
+// Pops `menu` up just below the control `control` of `window`, at its left
+// edge (a button's drop-down menu). Nothing when there is no such control.
+void SHOWBTNDROPMENU(gui::Window& window, const std::string& control, std::vector<gui::MenuItem> menu);
+// Releases every defined window except the main window.
+void ALLCHILDRELEASE();
+// A solid background colour for the window's menu bar and, when `menusToo`,
+// for its drop-down menus.
+void SETMENUBARCOLOR(gui::Window& window, const Colour& colour, bool menusToo = false);
+
 inline constexpr int AW_CENTER = 16;
 inline constexpr int AW_HIDE = 65536;
 inline constexpr int AW_BLEND = 524288;

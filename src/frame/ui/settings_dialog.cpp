@@ -196,7 +196,7 @@ void SETPARAM(const ProgramState& st, dbf::Engine& engine, const SettingsPages& 
   w.add({.name = kParamTabs, .kind = gui::Kind::Tabs, .x = 5, .y = 5, .width = 770, .height = 620,
          .items = {W(" Установка параметров  "_w), W(" Списки тестируемых лиц "_w),
                    W(" Список контролирующих тестов "_w)},
-         .back = guiColour(st.ACLR[1]), .font = {"Arial", 10}});
+         .back = guiColour(st.ACLR[1]), .font = {"Arial", 10}, .pictures = {"TOOLS", "PEOPLE", "LIST"}});
   Page1 page{st, w};
   page.build(
       linkFolder, [&st, sett, &w, linkFolder] { SAVEINI(st, *sett, w, linkFolder); },

@@ -74,6 +74,22 @@ void SETMENUTHEMES(const std::array<int, 3>& colours) {
   gui::setMenuColors(m);
 }
 
+void SHOWBTNDROPMENU(gui::Window& window, const std::string& control, std::vector<gui::MenuItem> menu) {
+  const gui::Control* c = window.control(control);
+  if (!c) return;
+  const int x = std::stoi(c->get("x")), y = std::stoi(c->get("y")), h = std::stoi(c->get("height"));
+  window.popupMenu(std::move(menu), x, y + h);
+}
+
+void ALLCHILDRELEASE() {
+  for (const std::string& name : gui::openWindows())
+    if (gui::Window* w = gui::findWindow(name); w && w->kind() != gui::WindowKind::Main) w->release();
+}
+
+void SETMENUBARCOLOR(gui::Window& window, const Colour& colour, bool menusToo) {
+  window.setMenuBarColor(guiColour(colour), menusToo);
+}
+
 bool CREATELINK(const std::string& linkFile, const std::string& target, const std::string& /*hotKey*/,
                 const std::string& iconFile, const std::string& description, const std::string& workingFolder) {
   std::string base = sys::baseNameOf(linkFile);

@@ -6,8 +6,8 @@
 // fields wider than 255 keep the high byte of the width in the descriptor's
 // decimal-count byte.
 //
-// Work areas: an Engine holds open tables by alias, like the work areas of
-// the original program; every read goes to the file (nothing is cached across
+// Work areas: an Engine holds open tables by alias, each with its own current
+// record; every read goes to the file (nothing is cached across
 // stations), every write goes through at once. Locks are byte-range locks on
 // the file (open-file-description locks), one scheme for every station:
 // shared/exclusive open, whole-table lock, record locks, and the header lock
@@ -116,7 +116,7 @@ class Table {
   virtual bool recall() = 0;            // clears the mark
   virtual bool isDeleted() const = 0;
   // Removes deleted rows; needs exclusive use. Crash-safe: the table is
-  // rewritten to a temporary file and renamed over the original.
+  // rewritten to a temporary file and renamed over the table file.
   virtual bool pack() = 0;
   // Flushes written records to disk. False when a write of this work area
   // failed since the last commit (field writes to a just appended record

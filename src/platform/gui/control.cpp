@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QButtonGroup>
@@ -8,6 +10,7 @@
 #include <QCursor>
 #include <QContextMenuEvent>
 #include <QDateEdit>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -19,7 +22,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QPainter>
 #include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -292,14 +298,50 @@ void setColumnWidths(QTableView* v, const std::vector<int>& widths) {
   }
 }
 
+// A label in a symbol font the system lacks ("WingDings"): the signs the
+// program uses are drawn as shapes, so they look as that font draws them.
+class SymbolLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    if (text() != QString(QChar(0xA4))) {
+      QLabel::paintEvent(e);
+      return;
+    }
+    // Code 164 of that font: a ring with a dot in its middle (a target mark).
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const QColor c = palette().color(QPalette::WindowText);
+    const qreal size = std::min<qreal>(std::min(width(), height()) - 1, QFontInfo(font()).pixelSize() * 0.8);
+    const QPointF centre(width() / 2.0, height() / 2.0);
+    const qreal pen = std::max<qreal>(1.5, size / (font().bold() ? 7.0 : 9.0));
+    p.setPen(QPen(c, pen));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(centre, size / 2.0 - pen / 2.0, size / 2.0 - pen / 2.0);
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    p.drawEllipse(centre, size / 5.0, size / 5.0);
+  }
+};
+
+bool missingSymbolFont(const Font& f) {
+  if (QString::fromStdString(f.name).compare(QStringLiteral("WingDings"), Qt::CaseInsensitive) != 0) return false;
+  return !QFontInfo(QFont(QString::fromStdString(f.name))).family().contains(QStringLiteral("wingdings"),
+                                                                                Qt::CaseInsensitive);
+}
+
 QWidget* makeWidget(ControlImpl& c, QWidget* parent) {
   const ControlDesc& d = c.desc;
   ControlImpl* p = &c;
   switch (d.kind) {
     case Kind::Label: {
-      auto* l = new QLabel(qlines(d.caption), parent);
+      auto* l = missingSymbolFont(d.font) ? new SymbolLabel(qlines(d.caption), parent)
+                                          : new QLabel(qlines(d.caption), parent);
       l->setAlignment(qalign(d.align));
       l->setWordWrap(true);
+      if (d.sunken) l->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
       return l;
     }
     case Kind::OwnerButton: {
@@ -407,6 +449,8 @@ QWidget* makeWidget(ControlImpl& c, QWidget* parent) {
       QStringList h;
       for (const std::string& it : d.items) h << qs(it);
       t->setHorizontalHeaderLabels(h);
+      if (std::all_of(d.items.begin(), d.items.end(), [](const std::string& it) { return it.empty(); }))
+        t->horizontalHeader()->hide();
       t->verticalHeader()->hide();
       t->verticalHeader()->setDefaultSectionSize(t->fontMetrics().height() + 6);
       t->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -435,6 +479,19 @@ QWidget* makeWidget(ControlImpl& c, QWidget* parent) {
       return v;
     }
     case Kind::Image: {
+      if (d.scroll) {
+        auto* area = new QScrollArea(parent);
+        area->setFrameShape(QFrame::NoFrame);
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        area->setWidgetResizable(false);
+        area->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        auto* l = new QLabel(area);
+        l->setObjectName(qs(d.name + "Picture"));
+        area->setWidget(l);
+        p->pages.push_back(l);
+        return area;
+      }
       auto* l = new QLabel(parent);
       l->setScaledContents(d.stretch);
       return l;
@@ -442,9 +499,11 @@ QWidget* makeWidget(ControlImpl& c, QWidget* parent) {
     case Kind::Frame: return new QGroupBox(qs(d.caption), parent);
     case Kind::Tabs: {
       auto* t = new QTabWidget(parent);
-      for (const std::string& it : d.items) {
+      for (std::size_t i = 0; i < d.items.size(); ++i) {
         auto* page = new QWidget(t);
-        t->addTab(page, qs(it));
+        const std::string picture = i < d.pictures.size() ? d.pictures[i] : std::string();
+        if (picture.empty()) t->addTab(page, qs(d.items[i]));
+        else t->addTab(page, QIcon(loadPicture(picture)), qs(d.items[i]));
         p->pages.push_back(page);
       }
       QObject::connect(t, &QTabWidget::currentChanged, p->guard.get(), [p] { fireChange(p); });
@@ -505,7 +564,9 @@ void buildControl(ControlImpl& c) {
   if (d.kind == Kind::ToolBar && d.height == 0) d.height = w->sizeHint().height();
   if (d.kind == Kind::Image) {
     QPixmap px = loadPicture(d.picture);
-    static_cast<QLabel*>(w)->setPixmap(px);
+    auto* picture = d.scroll ? static_cast<QLabel*>(c.pages[0].data()) : static_cast<QLabel*>(w);
+    picture->setPixmap(px);
+    picture->resize(px.size());
     if (d.width == 0 || d.height == 0) {
       d.width = px.width();
       d.height = px.height();
@@ -524,7 +585,19 @@ void buildControl(ControlImpl& c) {
   if (d.kind == Kind::RadioGroup)
     for (QWidget* r : w->findChildren<QRadioButton*>()) targets << r;
   for (QWidget* t : targets) t->installEventFilter(ev);
-  if (d.kind == Kind::Frame) w->lower();
+  // A frame stays behind the other controls, and above the frames added
+  // before it, so a frame drawn inside another one shows.
+  if (d.kind == Kind::Frame) {
+    QWidget* firstOther = nullptr;
+    for (QObject* o : parent->children()) {
+      auto* sibling = qobject_cast<QWidget*>(o);
+      if (!sibling || sibling == w || qobject_cast<QGroupBox*>(sibling)) continue;
+      firstOther = sibling;
+      break;
+    }
+    if (firstOther) w->stackUnder(firstOther);
+    else w->raise();
+  }
   w->setVisible(d.visible);
 }
 
@@ -774,7 +847,12 @@ void Control::setPicture(const std::string& picture) {
   d_->desc.picture = picture;
   QWidget* w = d_->widget;
   if (!w) return;
-  if (d_->desc.kind == Kind::Image) static_cast<QLabel*>(w)->setPixmap(loadPicture(picture));
+  if (d_->desc.kind == Kind::Image) {
+    auto* l = d_->desc.scroll && !d_->pages.empty() ? static_cast<QLabel*>(d_->pages[0].data())
+                                                    : static_cast<QLabel*>(w);
+    l->setPixmap(loadPicture(picture));
+    if (d_->desc.scroll) l->resize(l->pixmap().size());
+  }
   else if (auto* b = qobject_cast<QAbstractButton*>(w); b && d_->desc.kind != Kind::OwnerButton)
     b->setIcon(QIcon(loadPicture(picture)));
   w->update();
@@ -786,7 +864,10 @@ void Control::setFocus() {
 
 std::pair<int, int> Control::cursorPos() const {
   if (!d_->widget) return {0, 0};
-  QPoint p = d_->widget->mapFromGlobal(QCursor::pos());
+  QWidget* origin = d_->desc.kind == Kind::Image && d_->desc.scroll && !d_->pages.empty() && d_->pages[0]
+                        ? d_->pages[0].data()
+                        : d_->widget.data();
+  QPoint p = origin->mapFromGlobal(QCursor::pos());
   return {p.x(), p.y()};
 }
 
@@ -847,6 +928,15 @@ void Control::setRowColor(int row, Color fore) {
   auto* t = static_cast<QTableWidget*>(d_->widget.data());
   for (int c = 0; c < t->columnCount(); ++c)
     if (QTableWidgetItem* i = t->item(row - 1, c)) i->setForeground(qcolor(fore));
+}
+
+void Control::setCellPicture(int row, int column, const std::string& picture) {
+  if (d_->desc.kind != Kind::Grid) return;
+  auto* t = static_cast<QTableWidget*>(d_->widget.data());
+  if (row < 1 || row > t->rowCount() || column < 1 || column > t->columnCount()) return;
+  QTableWidgetItem* i = t->item(row - 1, column - 1);
+  if (!i) t->setItem(row - 1, column - 1, i = new QTableWidgetItem());
+  i->setIcon(picture.empty() ? QIcon() : QIcon(loadPicture(picture)));
 }
 
 int Control::rowCount() const {

@@ -45,7 +45,7 @@ struct ControlImpl {
   QPointer<QMenu> contextMenuWidget;  // built when set, so its items can be chosen by name
   std::map<std::string, QPointer<QAction>> actions;
   QAbstractTableModel* browseModel = nullptr;
-  std::vector<QPointer<QWidget>> pages;  // tab pages
+  std::vector<QPointer<QWidget>> pages;  // tab pages; the picture of a scrolling image
   bool indexChangeReported = false;  // combo box: the change of position was just reported
   QWidget* innerFocus() const;       // the widget that takes keys and focus
 };

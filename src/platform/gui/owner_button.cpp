@@ -80,6 +80,7 @@ void OwnerButtonWidget::paintEvent(QPaintEvent*) {
   b.focused = hasFocus();
   b.enabled = isEnabled();
   b.back = c_->desc.back;
+  b.fore = c_->desc.fore;
   b.font = c_->desc.font;
   Canvas canvas(p, *this, b.font);
   painter()(canvas, b);

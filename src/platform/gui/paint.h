@@ -23,7 +23,7 @@ struct ButtonPaint {
   std::string picture;
   int width = 0, height = 0;
   bool hovered = false, pressed = false, focused = false, enabled = true;
-  std::optional<Color> back;
+  std::optional<Color> back, fore;  // the button's own face and text colours
   Font font;
 };
 

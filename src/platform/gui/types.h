@@ -45,7 +45,7 @@ enum class Kind {
   RadioGroup,   // one button per item; value = item number
   ComboBox,     // drop-down list; value = item number, "text" = the shown text
   ListBox,      // value = item number
-  Grid,         // rows of text cells under `items` as column headers; value = current row
+  Grid,         // rows of text cells under `items` as column headers (none when all are ""); value = current row
   Browse,       // rows supplied by `source`; value = current row
   Image,        // `picture` shown (stretched when `stretch`)
   Frame,        // a titled border
@@ -127,6 +127,12 @@ struct ControlDesc {
   BrowseSource source;             // browse
   Events on;
   int toolSize = 0;                // tool bar: picture buttons this many pixels square (0 = the toolkit's)
+  std::vector<std::string> pictures;  // tab pages: a picture beside each page's title ("" none)
+  bool sunken = false;             // label: a sunken edge around it
+  // Image: the picture in its natural size, scrolled vertically inside the
+  // control when taller; controls whose parentControl names the image sit
+  // on the picture and scroll with it.
+  bool scroll = false;
 };
 
 enum class WindowKind { Main, Child, Modal };

@@ -175,6 +175,10 @@ QWidget* WindowImpl::parentFor(const ControlDesc& d) const {
       if (d.page >= 1 && d.page <= int(tabs->pages.size()) && tabs->pages[d.page - 1])
         return tabs->pages[d.page - 1];
     }
+    // A scrolling image holds its picture on one page.
+    if (ControlImpl* image = find(d.parentControl);
+        image && image->desc.kind == Kind::Image && !image->pages.empty() && image->pages[0])
+      return image->pages[0];
   }
   return client;
 }
@@ -520,6 +524,15 @@ void Window::setMenuItemChecked(const std::string& item, bool on) {
     it->second->setCheckable(true);
     it->second->setChecked(on);
   }
+}
+
+void Window::setMenuBarColor(Color c, bool menusToo) {
+  if (!d_->widget) return;
+  if (!d_->menuBar) d_->menuBar = new QMenuBar(d_->widget);
+  const QString rgb = QStringLiteral("rgb(%1,%2,%3)").arg(c.r).arg(c.g).arg(c.b);
+  QString css = QStringLiteral("QMenuBar{background:%1;}").arg(rgb);
+  if (menusToo) css += QStringLiteral("QMenu{background:%1;}").arg(rgb);
+  d_->menuBar->setStyleSheet(css);
 }
 
 void Window::popupMenu(std::vector<MenuItem> menu, int x, int y) {

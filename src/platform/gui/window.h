@@ -51,7 +51,8 @@ class Control {
   void setPicture(const std::string& picture);
   void setFocus();
   void setCursor(Cursor c);
-  // Where the mouse pointer is, from the control's top left corner.
+  // Where the mouse pointer is, from the control's top left corner (for a
+  // scrolling image, from the picture's top left corner).
   std::pair<int, int> cursorPos() const;
   void setContextMenu(std::vector<MenuItem> menu);
   void setMenuItemEnabled(const std::string& item, bool on);  // tool drop-downs too
@@ -63,6 +64,8 @@ class Control {
   std::string cell(int row, int column) const;
   void setCell(int row, int column, const std::string& text);
   void setRowColor(int row, Color fore);
+  // A picture in a grid cell (beside its text; "" removes it).
+  void setCellPicture(int row, int column, const std::string& picture);
   int rowCount() const;
   // Browse: asks the source again.
   void refresh();
@@ -137,6 +140,9 @@ class Window {
   void setMenuItemEnabled(const std::string& item, bool on);
   void setMenuItemChecked(const std::string& item, bool on);
   void popupMenu(std::vector<MenuItem> menu, int x, int y);  // window coordinates
+  // A solid background for this window's menu bar and, when `menusToo`, for
+  // the menus that drop down from it.
+  void setMenuBarColor(Color c, bool menusToo);
 
   // Opacity 0..1; showing the window growing from its centre; ending run()
   // with a result at once while the window fades out over `ms` and goes.
@@ -164,7 +170,8 @@ Control* findControl(const std::string& window, const std::string& control);
 bool isWindowDefined(const std::string& name);
 std::vector<std::string> openWindows();  // in the order defined
 
-// Processes pending events of the toolkit (the program's "DO EVENTS").
+// Processes the toolkit's pending events (input, paints, timers) and returns,
+// so a long operation lets the window redraw and take clicks.
 void processEvents();
 // Width and height of the desktop.
 int screenWidth();

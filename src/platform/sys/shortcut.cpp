@@ -35,11 +35,60 @@ std::string execArgument(const std::string& utf8) {
   return r + "\"";
 }
 
+// The home folder as the disk spells it.
+std::string homeOnDisk() {
+  std::string home = envValue("HOME");
+  return home.empty() ? diskName(homeFolder()) : home;
+}
+
 }  // namespace
+
+std::optional<std::string> desktopFromUserDirs(std::string_view text, std::string_view home) {
+  std::optional<std::string> found;
+  constexpr std::string_view kKey = "XDG_DESKTOP_DIR=\"";
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    if (line.substr(0, kKey.size()) != kKey) continue;
+    line.remove_prefix(kKey.size());
+    // The quoted value; a backslash takes the next character as it is.
+    std::string value;
+    bool closed = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      if (line[i] == '\\' && i + 1 < line.size()) {
+        value += line[++i];
+      } else if (line[i] == '"') {
+        closed = true;
+        break;
+      } else {
+        value += line[i];
+      }
+    }
+    if (!closed) continue;
+    constexpr std::string_view kHome = "$HOME";
+    if (value.compare(0, kHome.size(), kHome) == 0 &&
+        (value.size() == kHome.size() || value[kHome.size()] == '/'))
+      value = std::string(home) + value.substr(kHome.size());
+    else if (value.empty() || value.front() != '/')
+      continue;  // only "$HOME/..." and absolute paths are valid
+    while (value.size() > 1 && value.back() == '/') value.pop_back();
+    found = value;
+  }
+  return found;
+}
 
 std::string desktopFolder() {
   std::string d = envValue("XDG_DESKTOP_DIR");
   if (!d.empty()) return programName(d);
+  const std::string home = homeOnDisk();
+  std::string config = envValue("XDG_CONFIG_HOME");
+  if (config.empty() || config.front() != '/') config = home + "/.config";
+  if (auto text = disk::readWholeFile(config + "/user-dirs.dirs"))
+    if (auto folder = desktopFromUserDirs(*text, home)) return programName(*folder);
   return joinPath(homeFolder(), "Desktop");
 }
 

@@ -1,6 +1,8 @@
 // Desktop shortcuts as freedesktop launchers: <desktop>/<base name>.desktop.
 #pragma once
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmora::sys {
@@ -13,8 +15,15 @@ struct Shortcut {
   std::string workingFolder;           // "" for none
 };
 
-// $XDG_DESKTOP_DIR, else ~/Desktop (no trailing "/").
+// The desktop folder the user's desktop shows (no trailing "/"):
+// $XDG_DESKTOP_DIR, else the one named in the user's folder list
+// ($XDG_CONFIG_HOME or ~/.config, file user-dirs.dirs), else ~/Desktop.
 std::string desktopFolder();
+
+// XDG_DESKTOP_DIR of a user-dirs.dirs text (UTF-8): "$HOME/..." with the
+// home folder put in, or an absolute path; the last valid line counts.
+// None when no line names it.
+std::optional<std::string> desktopFromUserDirs(std::string_view text, std::string_view home);
 
 // The launcher file's text (UTF-8, as the desktop reads it).
 std::string desktopEntryText(const std::string& baseName, const Shortcut& s);

@@ -10,7 +10,8 @@ namespace velmora::testing {
 AnswerKind kindOf(std::string_view aType) {
   std::string t = text::trim(aType);
   if (t.empty()) return AnswerKind::Choice;
-  switch (text::upperChar(t[0])) {
+  // Only the capital letters name a kind; any other letter is a choice.
+  switch (t[0]) {
     case 'S': return AnswerKind::Text;
     case 'N': return AnswerKind::Number;
     case 'D': return AnswerKind::Date;
@@ -79,7 +80,9 @@ int maskDecimals(std::string_view mask) {
 
 double maskLimit(std::string_view mask) { return text::toNumber(mask); }
 
-int nextOrderNumber(int current, int n) { return current >= n ? 1 : current + 1; }
+int nextOrderNumber(int current, int n) {
+  return current >= std::min(n, kMaxPositions) ? 1 : current + 1;
+}
 
 int largestKeyDigit(std::string_view aTrue) {
   std::string key = text::trim(aTrue);

@@ -19,7 +19,8 @@ enum class AnswerKind {
   None,      // F: no control is built
 };
 
-// The kind from the question's A_TYPE field (its first non-blank letter).
+// The kind from the question's A_TYPE field (its first non-blank letter;
+// a lower-case letter is a choice like any letter that names no kind).
 AnswerKind kindOf(std::string_view aType);
 
 // Positions of a choice question and tiles of R/I questions: one per key
@@ -43,7 +44,8 @@ int maskDecimals(std::string_view mask);
 // The largest number a mask lets one type (all nines).
 double maskLimit(std::string_view mask);
 
-// Caption cycle of an order tile: 1 .. n, then 1 again.
+// Caption cycle of an order tile: 1 .. n (at most nine, like the tiles),
+// then 1 again.
 int nextOrderNumber(int current, int n);
 // Largest digit of an R/I key (a non-digit counts 0), the top of the
 // matching cycle.

@@ -38,20 +38,4 @@ std::string applySectionChoice(TestingSession& s, std::string_view title, bool c
   return std::string(title) + note + ")";
 }
 
-std::string PREFPATH(std::string_view path) {
-  if (path.find(":\\") != std::string_view::npos) return std::string(path.substr(0, 2));
-  if (path.find("\\\\") != std::string_view::npos) {
-    std::size_t third = path.find('\\', path.find("\\\\") + 2);
-    return std::string(path.substr(0, third == std::string_view::npos ? path.size() : third));
-  }
-  return "";
-}
-
-std::string CREATEPATHREG(std::string_view storedPath, std::string_view programFolder) {
-  std::string stored = text::trimAll(storedPath);
-  std::string p1 = PREFPATH(stored), p2 = PREFPATH(programFolder);
-  if (p1 == p2 || p1.empty() || p2.empty()) return stored;
-  return text::replaceAll(stored, p1, p2);
-}
-
 }  // namespace velmora::testing

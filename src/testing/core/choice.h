@@ -1,5 +1,4 @@
-// The choice before a run: the sections of the chosen test and the results
-// folder.
+// The choice before a run: the sections of the chosen test.
 #pragma once
 #include <string>
 #include <string_view>
@@ -20,12 +19,5 @@ std::string sectionListLine(const SectionRow& row);
 // row when there is only one) into ASECTIONSEL, sums TIMETEST and gives the
 // title line: the title + " (Раздел: " + each number and a blank + ")".
 std::string applySectionChoice(TestingSession& s, std::string_view title, bool chooseAll);
-
-// The prefix of a folder text: the drive ("C:") when it holds ":\", the
-// server part ("\\server") when it holds "\\", else "".
-std::string PREFPATH(std::string_view path);
-// The results folder: the stored program folder with its prefix replaced by
-// that of the running program's folder.
-std::string CREATEPATHREG(std::string_view storedPath, std::string_view programFolder);
 
 }  // namespace velmora::testing

@@ -74,8 +74,10 @@ void PLANTEST(TestingWindow& t) {
                                         .width = w, .height = H, .caption = false, .sysMenu = false,
                                         .back = col(t.st.ACLR[0])});
   win.setHotKey(gui::key::F4, gui::key::Alt, [] {});
+  // The panel WinImage: the picture in its natural size, scrolled when it is
+  // taller than the window allows; the marker sits on the picture.
   gui::Control& img = win.add({.name = "imgPlan", .kind = gui::Kind::Image, .x = 0, .y = 0, .width = w,
-                               .height = std::min(h, H - 30), .picture = file});
+                               .height = H - 30, .picture = file, .scroll = true});
   if (plan) {
     img.events().click = [tp, &img] {
       auto [x, y] = img.cursorPos();
@@ -85,7 +87,7 @@ void PLANTEST(TestingWindow& t) {
     const PlanMarker m = t.s.ARCZONA;
     win.add({.name = "lblZona", .kind = gui::Kind::Label, .x = m.col, .y = m.row, .width = 20, .height = 21,
              .caption = "\xA4", .fore = gui::Color{255, 0, 0}, .transparent = true,
-             .font = {"WingDings", 16, true}});
+             .font = {"WingDings", 16, true}, .parentControl = "imgPlan"});
     win.add({.name = "lbl1", .kind = gui::Kind::Label, .x = 20, .y = H - 25, .width = std::max(0, w - 80),
              .height = 20, .caption = "Установите маркер в зону правильного ответа"_s, .transparent = true});
   }

@@ -157,7 +157,7 @@ void chooseSections(TestingWindow& t) {
                                         .caption = false, .back = gui::Color{light.r, light.g, light.b}});
   auto rows = [&t] {
     std::vector<std::vector<std::string>> r;
-    for (const SectionRow& s : t.s.ASECTION) r.push_back({s.chosen ? "+" : "", sectionListLine(s)});
+    for (const SectionRow& s : t.s.ASECTION) r.push_back({"", sectionListLine(s)});
     return r;
   };
   gui::Control& grid = win.add({.name = "Grid1", .kind = gui::Kind::Grid, .x = 1, .y = 1, .width = w - 2,
@@ -165,9 +165,12 @@ void chooseSections(TestingWindow& t) {
                                 .columnWidths = {t.X(20), w - t.X(20) - 6}});
   auto paint = [&t, &grid, rows] {
     grid.setRows(rows());
-    for (std::size_t i = 0; i < t.s.ASECTION.size(); ++i)
-      grid.setRowColor(static_cast<int>(i) + 1,
-                       t.s.ASECTION[i].chosen ? gui::Color{128, 0, 0} : gui::Color{0, 0, 0});
+    // The mark column: "PLUS" on a chosen row, "NU16" on the others.
+    for (std::size_t i = 0; i < t.s.ASECTION.size(); ++i) {
+      const bool chosen = t.s.ASECTION[i].chosen;
+      grid.setCellPicture(static_cast<int>(i) + 1, 1, chosen ? "PLUS" : "NU16");
+      grid.setRowColor(static_cast<int>(i) + 1, chosen ? gui::Color{128, 0, 0} : gui::Color{0, 0, 0});
+    }
   };
   grid.events().dblclick = [&t, &grid, paint] {
     int r = grid.number();

@@ -144,7 +144,7 @@ void buildTestingWindow(TestingWindow& t) {
   for (const Box& b : boxes) {
     const int bx = X(260), by = Y(b.y);
     w.add({.name = b.box, .kind = gui::Kind::Label, .x = bx, .y = by, .width = X(80), .height = Y(36),
-           .back = boxBack});
+           .back = boxBack, .sunken = true});
     w.add({.name = b.big, .kind = gui::Kind::Label, .x = bx + X(4), .y = by + 1, .width = X(46), .height = Y(22),
            .caption = "000", .fore = digits, .transparent = true, .font = {"Arial", double(st.FONT14), true}});
     w.add({.name = b.small, .kind = gui::Kind::Label, .x = bx + X(50), .y = by + Y(6), .width = X(28),
@@ -158,7 +158,8 @@ void buildTestingWindow(TestingWindow& t) {
   // The answer area.
   w.add({.name = "frmOtv", .kind = gui::Kind::Frame, .x = X(365), .y = Y(458), .width = X(425), .height = Y(115),
          .caption = " Ввод ответа "_s, .fore = text, .back = medium, .font = f10t});
-  w.add({.name = "lblNQ", .kind = gui::Kind::Label, .x = X(690), .y = Y(459), .width = X(90), .height = Y(19),
+  // In the frame's title band, right of its title and clear of its top border.
+  w.add({.name = "lblNQ", .kind = gui::Kind::Label, .x = X(690), .y = Y(456), .width = X(90), .height = Y(19),
          .fore = gui::Color{0, 0, 0}, .back = medium, .align = gui::Align::Right,
          .font = {"Times New Roman", double(st.FONT12), false, false, true}});
   for (int k = 1; k <= 9; ++k) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QMenu>
+#include <QMenuBar>
 #include <QWidget>
 #include <fstream>
 
@@ -375,6 +378,64 @@ TEST(MenuThemes, EntriesFromTheThreeColours) {
                                     D, D, L, M, D, L, Colour{168, 169, 163}, white, border, border, border, border};
   EXPECT_EQ(e, want);
   SETMENUTHEMES({L.number(), M.number(), D.number()});  // applies without a window
+}
+
+TEST(WindowHelpers, DropMenuOpensJustBelowItsButton) {
+  gui::ensureApplication();
+  Window& w = gui::defineWindow({.name = "WinDrop", .x = 40, .y = 30, .width = 300, .height = 200});
+  w.add({.name = "btnMenu", .kind = gui::Kind::Button, .x = 20, .y = 50, .width = 90, .height = 24,
+         .caption = "Menu"});
+  w.show();
+  gui::processEvents();
+  bool chosen = false;
+  SHOWBTNDROPMENU(w, "btnMenu", {{.name = "mnuA", .caption = "A", .action = [&chosen] { chosen = true; }}});
+  gui::processEvents();
+  QMenu* shown = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (auto* m = qobject_cast<QMenu*>(top); m && m->isVisible()) shown = m;
+  ASSERT_NE(shown, nullptr) << "no menu popped up";
+  const QWidget* button = w.control("btnMenu")->widget();
+  EXPECT_EQ(shown->pos(), button->mapToGlobal(QPoint(0, button->height())));
+  shown->actions().first()->trigger();
+  EXPECT_TRUE(chosen);
+  shown->close();
+  SHOWBTNDROPMENU(w, "noSuchControl", {{.name = "mnuB", .caption = "B"}});  // nothing happens
+  w.release();
+}
+
+TEST(WindowHelpers, AllChildReleaseKeepsOnlyTheMainWindow) {
+  TestDriver d;
+  gui::defineWindow({.name = "WinMainX", .kind = gui::WindowKind::Main}).show();
+  gui::defineWindow({.name = "WinChildA"}).show();
+  gui::defineWindow({.name = "WinChildB", .kind = gui::WindowKind::Child}).show();
+  gui::defineWindow({.name = "WinModalC", .kind = gui::WindowKind::Modal});
+  ALLCHILDRELEASE();
+  EXPECT_EQ(gui::openWindows(), std::vector<std::string>{"WinMainX"});
+}
+
+TEST(WindowHelpers, MenuBarAndItsMenusTakeASolidColour) {
+  TestDriver d;
+  Window& w = gui::defineWindow({.name = "WinBar", .width = 400, .height = 200});
+  w.setMenuBar({{.name = "mnuFile", .caption = "File", .children = {{.name = "mnuOpen", .caption = "Open"}}}});
+  w.show();
+  const Colour colour{10, 120, 200};
+  SETMENUBARCOLOR(w, colour, true);
+  auto* bar = w.widget()->findChild<QMenuBar*>();
+  ASSERT_NE(bar, nullptr);
+  const QImage barImage = bar->grab().toImage();
+  const QColor far = barImage.pixelColor(barImage.width() - 5, barImage.height() / 2);
+  EXPECT_EQ((Colour{far.red(), far.green(), far.blue()}), colour) << "menu bar";
+  QMenu* menu = bar->findChild<QMenu*>();
+  ASSERT_NE(menu, nullptr);
+  menu->ensurePolished();
+  const QImage menuImage = menu->grab().toImage();
+  const QColor inside = menuImage.pixelColor(menuImage.width() - 3, menuImage.height() - 3);
+  EXPECT_EQ((Colour{inside.red(), inside.green(), inside.blue()}), colour) << "drop-down menu";
+  // without menusToo the drop-down keeps its own background
+  SETMENUBARCOLOR(w, colour, false);
+  const QImage plain = menu->grab().toImage();
+  const QColor own = plain.pixelColor(plain.width() - 3, plain.height() - 3);
+  EXPECT_NE((Colour{own.red(), own.green(), own.blue()}), colour);
 }
 
 TEST(CreateLink, DesktopLauncherBesideTheLinkName) {

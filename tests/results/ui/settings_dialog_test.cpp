@@ -1,10 +1,13 @@
 // The settings dialog offscreen: the first page and SAVEINI, the desktop
 // launchers, and the password on its way in and when it is changed.
+#include <QImage>
+#include <QTabWidget>
 #include <fstream>
 #include <sstream>
 
 #include "frame/core/admin_password.h"
 #include "frame/ui/desktop_links.h"
+#include "frame/ui/settings_dialog.h"
 #include "results/core/other_station.h"
 #include "settings_fixture.h"
 
@@ -226,4 +229,19 @@ TEST_F(SettingsDialog, PasswordThatTheTableCannotHoldIsRefusedWithAMessage) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].find("Пароль не сохранен"_w), std::string::npos);
   EXPECT_EQ(record().PW_32, "") << "nothing cut short is stored";
+}
+
+TEST_F(SettingsDialog, EachPageTabShowsItsPicture) {
+  runDialog([&] {
+    auto* tabs = qobject_cast<QTabWidget*>(gui::findControl("WinParam", frame::kParamTabs)->widget());
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), 3);
+    const char* pictures[] = {":/pictures/TOOLS.png", ":/pictures/PEOPLE.png", ":/pictures/LIST.png"};
+    for (int i = 0; i < 3; ++i) {
+      const QImage want = QImage(pictures[i]).convertToFormat(QImage::Format_ARGB32);
+      ASSERT_FALSE(want.isNull()) << pictures[i];
+      EXPECT_EQ(tabs->tabIcon(i).pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32), want)
+          << pictures[i];
+    }
+  });
 }

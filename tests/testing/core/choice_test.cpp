@@ -36,20 +36,4 @@ TEST(Choice, ChosenSectionsTimeAndTitleLine) {
   EXPECT_TRUE(s.ASECTIONSEL.empty());
 }
 
-TEST(Choice, ResultsFolderFollowsTheProgramsDriveOrServer) {
-  const struct {
-    const char* stored;
-    const char* program;
-    const char* folder;
-  } cases[] = {
-      {" D:\\VR\\ ", "C:\\PRG\\", "C:\\VR\\"},
-      {"\\\\srv1\\share\\VR\\", "\\\\srv2\\share\\PRG\\", "\\\\srv2\\share\\VR\\"},
-      {"C:\\VR\\", "C:\\PRG\\", "C:\\VR\\"},
-      {"/opt/vr/", "C:\\PRG\\", "/opt/vr/"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(CREATEPATHREG(c.stored, c.program), c.folder) << c.stored;
-  EXPECT_EQ(PREFPATH("\\\\srv\\a\\b"), "\\\\srv");
-  EXPECT_EQ(PREFPATH("relative"), "");
-}
-
 }  // namespace

@@ -150,6 +150,25 @@ TEST(Judge, ChoiceComparesTheFirstPositionsOfTheKey) {
   EXPECT_EQ(kindOf("F"), AnswerKind::None);
 }
 
+TEST(AnswerKeys, OnlyTheCapitalTypeLettersNameAKind) {
+  const struct {
+    const char* type;
+    AnswerKind kind;
+  } cases[] = {
+      {"S", AnswerKind::Text},     {"N", AnswerKind::Number},   {"D", AnswerKind::Date},
+      {"R", AnswerKind::Order},    {"I", AnswerKind::Matching}, {"P", AnswerKind::Plan},
+      {"V", AnswerKind::List},     {"Z", AnswerKind::Values},   {"F", AnswerKind::None},
+      {"s", AnswerKind::Choice},   {"n", AnswerKind::Choice},   {"d", AnswerKind::Choice},
+      {"r", AnswerKind::Choice},   {"i", AnswerKind::Choice},   {"p", AnswerKind::Choice},
+      {"v", AnswerKind::Choice},   {"z", AnswerKind::Choice},   {"f", AnswerKind::Choice},
+  };
+  for (const auto& c : cases) EXPECT_EQ(kindOf(c.type), c.kind) << c.type;
+  // a lower-case letter is judged as a choice: its key is a row of 0 and 1
+  TestingSession s;
+  s.ABUTOT = "010100000";
+  EXPECT_TRUE(judgeAnswer(s, "s", "0101", AnswerEntry{}).right);
+}
+
 std::vector<std::string> orderCaptions(const std::string& digits) {
   std::vector<std::string> out;
   for (char c : digits) out.push_back(std::string(1, c));
@@ -182,6 +201,9 @@ TEST(AnswerKeys, TileCycles) {
   // order tiles of a three-digit key: 1 -> 2 -> 3 -> 1
   EXPECT_EQ(nextOrderNumber(1, 3), 2);
   EXPECT_EQ(nextOrderNumber(3, 3), 1);
+  // a key longer than the nine tiles cycles 1 .. 9, never to a two-digit caption
+  EXPECT_EQ(nextOrderNumber(8, 12), 9);
+  EXPECT_EQ(nextOrderNumber(9, 12), 1);
   // matching tiles of key 2131 cycle up to 3
   EXPECT_EQ(largestKeyDigit("2131"), 3);
   std::string cap = matchingCaption(4, 1);

@@ -1,0 +1,101 @@
+#include "example.h"
+
+#include <system_error>
+
+#include "frame/core/program_state.h"
+#include "platform/dbf/dbf.h"
+#include "platform/text/cp1251.h"
+#include "platform/text/literal.h"
+#include "results/core/roster.h"
+#include "testfiles/core/builder.h"
+#include "testfiles/core/file_io.h"
+#include "testfiles/core/project_file.h"
+
+namespace velmora::layout {
+
+namespace fs = std::filesystem;
+using namespace velmora::text::literals;
+
+namespace {
+
+constexpr const char* kMedia[] = {"picture.png", "sound.wav", "plan.gif"};
+
+std::string utf8(std::string_view cp1251) { return testfiles::diskPath(cp1251).string(); }
+
+// True when the roster already holds a group (then it is left alone).
+bool rosterHasGroups(dbf::Engine& engine, const fs::path& work) {
+  dbf::Table* groups = engine.open(testfiles::textPath(work / "GRP.dbf"), "GRP");
+  if (!groups) return true;
+  groups->top();
+  const bool any = !groups->eof();
+  engine.close("GRP");
+  return any;
+}
+
+bool addExampleGroup(const fs::path& work, std::string* error) {
+  dbf::Engine engine;
+  if (rosterHasGroups(engine, work)) return true;
+  dbf::Table* groups = engine.open(testfiles::textPath(work / "GRP.dbf"), "GRP");
+  dbf::Table* persons = engine.open(testfiles::textPath(work / "STD.dbf"), "STD");
+  if (!groups || !persons) {
+    *error = "cannot open the roster: " + engine.lastError();
+    return false;
+  }
+  const results::RosterChange group = results::addGroup(*groups, std::string("Пример"_w));
+  if (!group.done) {
+    *error = "cannot add the example group: " + utf8(group.message);
+    return false;
+  }
+  const results::RosterChange person =
+      results::addPerson(*groups, group.recno, *persons, {std::string("Иванов И.И."_w), text::today(), ""});
+  if (!person.done) {
+    *error = "cannot add the example person: " + utf8(person.message);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string exampleName() { return std::string("Пример"_w); }
+
+bool layOutExample(const fs::path& folder, const fs::path& source, std::string* error) {
+  const std::string name = exampleName();
+  const fs::path project = folder / "PROJECT" / utf8(name);
+  const fs::path tests = folder / "TESTS";
+  const fs::path test = tests / (utf8(name) + ".vrd");
+  std::error_code ec;
+  if (fs::exists(project, ec) || fs::exists(test, ec)) return true;
+
+  auto text = testfiles::readWholeFile(source / "project.htm");
+  if (!text) {
+    *error = "cannot read " + (source / "project.htm").string();
+    return false;
+  }
+  fs::create_directories(project, ec);
+  for (const char* media : kMedia) {
+    fs::copy_file(source / media, project / media, fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+      *error = "cannot copy " + (source / media).string() + ": " + ec.message();
+      return false;
+    }
+  }
+  if (!testfiles::CREATEBHT(project / utf8(name), text::fromUtf8(*text))) {
+    *error = "cannot write the example project in " + project.string();
+    return false;
+  }
+  testfiles::BuildRequest request;
+  request.name = name;
+  request.projectFolder = project;
+  request.testsFolder = tests;
+  request.programFolder = folder;
+  request.webAddress = std::string(frame::CWWW1_DEFAULT);
+  const testfiles::BuildResult built = testfiles::APPLP(request, [](std::string_view) { return false; });
+  if (built.outcome != testfiles::BuildOutcome::Built) {
+    *error = "the example test was not built: " + utf8(built.message.empty() ? built.logText : built.message);
+    return false;
+  }
+  return addExampleGroup(folder / "WRK", error);
+}
+
+}  // namespace velmora::layout

@@ -1,0 +1,95 @@
+// The example a new program folder starts with: built by the test builder
+// from the example project, laid out only where nothing is there yet.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "example.h"
+#include "frame/core/work_tables.h"
+#include "platform/dbf/dbf.h"
+#include "platform/text/literal.h"
+#include "testfiles/core/file_io.h"
+#include "testfiles/core/test_format.h"
+
+using namespace velmora;
+using namespace velmora::text::literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Folder {
+  fs::path root;
+  Folder() {
+    std::string t = (fs::temp_directory_path() / "velmora-example-XXXXXX").string();
+    root = ::mkdtemp(t.data());
+  }
+  ~Folder() {
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+};
+
+const fs::path kSource = fs::path(VELMORA_SOURCE_DIR) / "dist" / "example";
+
+int rows(const fs::path& table) {
+  dbf::Engine e;
+  dbf::Table* t = e.open(testfiles::textPath(table), "", true, true);
+  if (!t) return -1;
+  int n = 0;
+  for (t->top(); !t->eof(); t->skip()) ++n;
+  return n;
+}
+
+fs::path exampleTest(const fs::path& folder) {
+  return folder / "TESTS" / (testfiles::diskPath(layout::exampleName()).string() + ".vrd");
+}
+
+}  // namespace
+
+TEST(Example, TestBuiltFromTheProjectUsesEveryAnswerKindAndMedia) {
+  Folder f;
+  std::string error;
+  ASSERT_TRUE(frame::layOutProgramFolder(f.root.string(), &error)) << error;
+  ASSERT_TRUE(layout::layOutExample(f.root, kSource, &error)) << error;
+
+  auto test = testfiles::readWorkingTest(testfiles::textPath(exampleTest(f.root)));
+  ASSERT_TRUE(test) << "no example test";
+  std::string kinds;
+  for (const auto& q : test->questions) kinds += q.type;
+  EXPECT_EQ(kinds, " SNDRIPVZ");
+  bool hint = false;
+  for (const auto& page : test->content.questions) hint = hint || page.html.find("Подсказка"_w) != std::string::npos;
+  EXPECT_TRUE(hint) << "no question has a hint";
+  for (const char* media : {"picture.png", "sound.wav", "plan.gif"})
+    EXPECT_NE(std::find(test->media.begin(), test->media.end(), media), test->media.end()) << media;
+  const fs::path project = f.root / "PROJECT" / testfiles::diskPath(layout::exampleName());
+  EXPECT_TRUE(fs::exists(project / (testfiles::diskPath(layout::exampleName()).string() + ".bht")));
+  EXPECT_EQ(rows(f.root / "WRK" / "GRP.dbf"), 1);
+  EXPECT_EQ(rows(f.root / "WRK" / "STD.dbf"), 1);
+
+  // laid out again: nothing changes
+  const auto before = fs::last_write_time(exampleTest(f.root));
+  ASSERT_TRUE(layout::layOutExample(f.root, kSource, &error)) << error;
+  EXPECT_EQ(fs::last_write_time(exampleTest(f.root)), before);
+  EXPECT_EQ(rows(f.root / "WRK" / "GRP.dbf"), 1);
+  EXPECT_EQ(rows(f.root / "WRK" / "STD.dbf"), 1);
+}
+
+TEST(Example, LayoutScriptGivesTheExampleOnlyToANewFolder) {
+  Folder f;
+  const std::string script = std::string("bash '") + VELMORA_SOURCE_DIR + "/dist/layout.sh' --example '" +
+                             VELMORA_BUILD_DIR + "' ";
+  const fs::path fresh = f.root / "new";
+  ASSERT_EQ(std::system((script + "'" + fresh.string() + "'").c_str()), 0);
+  EXPECT_TRUE(fs::exists(exampleTest(fresh)));
+  EXPECT_EQ(rows(fresh / "WRK" / "GRP.dbf"), 1);
+
+  const fs::path existing = f.root / "old";
+  fs::create_directories(existing);
+  ASSERT_EQ(std::system((script + "'" + existing.string() + "'").c_str()), 0);
+  EXPECT_TRUE(fs::exists(existing / "WRK" / "TPTL.dbf")) << "laid out as before";
+  EXPECT_FALSE(fs::exists(exampleTest(existing)));
+  EXPECT_FALSE(fs::exists(existing / "PROJECT" / testfiles::diskPath(layout::exampleName())));
+  EXPECT_EQ(rows(existing / "WRK" / "GRP.dbf"), 0);
+}
