@@ -6,6 +6,7 @@
 #include "editor/ui/editor.h"
 #include "editor/ui/editor_dialogs.h"
 #include "editor/ui/editor_pictures.h"
+#include "editor/ui/insertions.h"
 #include "frame/core/program_identity.h"
 #include "frame/core/program_state.h"
 #include "frame/ui/dialogs.h"
@@ -57,7 +58,7 @@ std::function<void()> command(EditorSession* s, const char* name) {
 std::vector<gui::MenuItem> pictureMenu(EditorSession* s) {
   auto later = [s] { notYet(*s); };
   return {
-      {.name = "mnuImgInsert", .caption = W("Вставить изображение"_w), .action = later},
+      {.name = "mnuImgInsert", .caption = W("Вставить изображение"_w), .action = [s] { INSERTOBJ(*s, kInsertPicture); }},
       {.name = "", .caption = ""},
       {.name = "mnuImgLeft", .caption = W("Положение-слева"_w), .action = later},
       {.name = "mnuImgCenter", .caption = W("Положение-центр"_w), .action = later},
@@ -69,7 +70,7 @@ std::vector<gui::MenuItem> pictureMenu(EditorSession* s) {
 std::vector<gui::MenuItem> tableMenu(EditorSession* s) {
   auto later = [s] { notYet(*s); };
   return {
-      {.name = "mnuTblInsert", .caption = W("Вставить таблицу"_w), .action = later},
+      {.name = "mnuTblInsert", .caption = W("Вставить таблицу"_w), .action = [s] { INSERTOBJ(*s, kInsertTable); }},
       {.name = "", .caption = ""},
       {.name = "mnuTblLeft", .caption = W("Положение-слева"_w), .action = later},
       {.name = "mnuTblCenter", .caption = W("Положение-центр"_w), .action = later},
@@ -114,15 +115,15 @@ std::vector<gui::ToolButton> editingTools(EditorSession* s) {
       editTool("FCLR", "Цвет шрифта"_w, later),
       editTool("BCLR", "Цвет фона"_w, later),
       sep,
-      editTool("SYMB", "Вставить символ"_w, later),
+      editTool("SYMB", "Вставить символ"_w, [s] { INSERTOBJ(*s, kInsertSymbol); }),
       editTool("HR", "Вставить линию"_w, command(s, "InsertHorizontalRule")),
       image,
       table,
       sep,
-      editTool("QUE", "Вставить вопрос"_w, later),
-      editTool("HINT", "Вставить подсказку"_w, later),
-      editTool("AUDI", "Вставить звук"_w, later),
-      editTool("PLAN", "Вставить изображение плана"_w, later),
+      editTool("QUE", "Вставить вопрос"_w, [s] { INSERTOBJ(*s, kInsertQuestion); }),
+      editTool("HINT", "Вставить подсказку"_w, [s] { INSERTOBJ(*s, kInsertHint); }),
+      editTool("AUDI", "Вставить звук"_w, [s] { INSERTOBJ(*s, kInsertSound); }),
+      editTool("PLAN", "Вставить изображение плана"_w, [s] { INSERTOBJ(*s, kInsertPlan); }),
       editTool("PROP", "Просмотр объекта"_w, later),
   };
 }
@@ -228,7 +229,7 @@ void hotKeys(EditorSession& s) {
   EditorSession* sp = &s;
   gui::Window& w = *s.WinGen;
   w.setHotKey('H', gui::key::Alt, [sp] {
-    if (sp->LONKEY) notYet(*sp);  // the source view
+    if (sp->LONKEY) INSERTOBJ(*sp, kShowSource);
   });
   w.setHotKey(gui::key::Return, 0, [sp] { RETDELDOWN(*sp, 'R'); });
   w.setHotKey(gui::key::Enter, 0, [sp] { RETDELDOWN(*sp, 'R'); });  // the keypad's
