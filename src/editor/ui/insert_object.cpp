@@ -50,11 +50,10 @@ std::string copyIntoProject(EditorSession& s, const std::string& chosen) {
   const testfiles::ProjectRow* row = s.chosen();
   std::string name = fileNameOf(chosen);
   if (!row || !mediaNameUsable(name)) return "";
-  fs::path from = sys::diskName(chosen);
-  fs::path to = row->folder / sys::diskName(name);
+  const std::string to = testfiles::textPath(row->folder / sys::diskName(name));
   std::error_code ec;
-  if (fs::equivalent(from, to, ec)) return name;
-  if (!sys::copyFile(from.string(), to.string(), true)) {
+  if (fs::equivalent(sys::diskName(chosen), sys::diskName(to), ec)) return name;
+  if (!sys::copyFile(chosen, to, true)) {
     message(std::string("Ошибка копирования файла "_w) + name);
     return "";
   }

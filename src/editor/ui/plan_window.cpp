@@ -8,7 +8,6 @@
 #include "frame/core/program_state.h"
 #include "frame/ui/dialogs.h"
 #include "platform/gui/window.h"
-#include "platform/sys/paths.h"
 #include "platform/sys/picture_size.h"
 #include "platform/text/literal.h"
 #include "testfiles/core/project_text.h"
@@ -64,7 +63,7 @@ void INSERTPLAN(EditorSession& s) {
   std::optional<std::string> file = gui::chooseOpenFile("", "", std::string("Изображение JPG GIF (*.jpg *.gif)"_w));
   if (!file || !mediaNameUsable(fileNameOf(*file))) return;
   ZoneChoice choice;
-  sys::PictureSize size = sys::pictureSize(sys::diskName(*file));
+  sys::PictureSize size = sys::pictureSize(*file);
   if (auto refusal = planSizeRefusal(size.width, size.height, s.st->NSCRWIDTH, s.st->NSCRHEIGHT)) {
     frame::MSGMY(frame::CNAMEAPP, *refusal);
     return;
