@@ -4,6 +4,12 @@
 #include "editor/ui/editor_fixture.h"
 #include "editor/ui/insertions.h"
 #include "editor/ui/zone_window.h"
+#include "frame/core/settings_record.h"
+#include "testing/ui/testing_window.h"
+
+#include <tuple>
+
+namespace vt = velmora::testing;
 
 namespace {
 
@@ -322,3 +328,147 @@ TEST_F(EditorInsert, PlanWithItsZoneBecomesThePositionAnswer) {
 }
 
 }  // namespace
+
+namespace {
+
+// Selects question k (from 1) of the page from its first "[QUE]" to the end
+// of its second, as an author drags over it.
+void selectQuestionNo(web::Browser& b, int k) {
+  const std::string script =
+      "(function(k){var w=document.createTreeWalker(document.body,NodeFilter.SHOW_TEXT),n,at=[];"
+      "while((n=w.nextNode())){var i=-1;while((i=n.data.indexOf('[QUE]',i+1))>=0)at.push([n,i]);}"
+      "var a=at[2*k-2],z=at[2*k-1];if(!z)return false;var r=document.createRange();"
+      "r.setStart(a[0],a[1]);r.setEnd(z[0],z[1]+5);getSelection().removeAllRanges();"
+      "getSelection().addRange(r);return true;})(" +
+      std::to_string(k) + ")";
+  ASSERT_TRUE(b.runScript(QString::fromStdString(script))->toBool()) << k;
+}
+
+// Types over the first match of `what` in the page.
+void typeOver(EditorWindow& t, web::Browser& b, std::string_view what, std::string_view typed) {
+  web::TextRange r = b.elementTextRange("edt");
+  ASSERT_TRUE(b.findText(r, what)) << what;
+  ASSERT_TRUE(b.select(r));
+  ASSERT_TRUE(b.pasteHtml(b.selectionRange(), typed));
+  (void)t;
+}
+
+}  // namespace
+
+// The road of a test's making with the editor's own commands only, and the
+// made test run in testing mode: a click in the zone is right, outside wrong.
+TEST_F(EditorInsert, ProjectMadeWithTheInsertCommandsRunsInTestingMode) {
+  open();
+  newProjectForm("Итог"_w, "Все вставки"_w, 1, 0, "itog");
+  ASSERT_TRUE(d.press("WinGen", "butNew"));
+  ASSERT_TRUE(d.press("WinGen", "BUTEDT"));
+  web::Browser& b = *session->WEBBROWSER;
+  // The author types the section list's question count and "*", and the rule.
+  typeOver(*this, b, "1:Итог:0:0:0"_w, "1:Итог:9:0:0*"_w);
+  typeOver(*this, b, "[RESULT]", "[RESULT]BALL:5=Отлично:0=Плохо"_w);
+
+  // Nine questions, one of each type, each put at the end.
+  const char* texts[] = {"Верное?", "Столица?", "Сколько?", "Когда?", "Порядок",
+                         "Пары",    "Где?",     "Кто?",     "Z1 + Z2 = ?"};
+  for (int type = 1; type <= 9; ++type) {
+    std::string typed = text::fromUtf8(texts[type - 1]);
+    d.answer("WinEdit", [this, type, typed](gui::Window& w) {
+      ASSERT_TRUE(d.choose("WinEdit", "Control_02", type));
+      w.control("Control_03")->setValue("1");
+      w.control("Control_04")->setValue(typed);
+      w.control("Control_05")->setValue("99");
+      d.press("WinEdit", "BUTTON_1");
+    });
+    ASSERT_TRUE(d.press("WinGen", "QUE"));
+  }
+  // The author writes each right answer over its template, in order.
+  const char* answers[][2] = {
+      {" 000000000", " 0100"},
+      {"S  * * * * * * * * * *  ", "SМосква"},
+      {"N  * * * * * * * * * *  ", "N42"},
+      {"D  * * * * * * * * * *  ", "D12.04.1961"},
+      {"R000000000", "R3142"},
+      {"I000000000", "I2143"},
+      {"V  * * * * * * * * * *  ", "V2=кошка,собака,мышь"},
+      {"Z  * * * * * * * * * *  ", "Z 5,7=2,3*3,4"},
+  };
+  for (auto& a : answers) typeOver(*this, b, text::fromUtf8(a[0]), text::fromUtf8(a[1]));
+
+  // The media: copied in from outside the project.
+  std::ofstream(folder / "zvuk.wav") << "RIFF....WAVE";
+  std::string pic = picture("pic.gif", 8, 8, "PNG");
+  std::string plan = picture("plan.jpg", 200, 150);
+  selectQuestionNo(b, 2);
+  d.answerFile(folder / "zvuk.wav");
+  ASSERT_TRUE(d.press("WinGen", "AUDI"));
+  selectQuestionNo(b, 1);
+  ASSERT_TRUE(d.press("WinGen", "HINT"));
+  typeOver(*this, b, "Кто?"_w, "Кто? "_w);
+  d.answerFile(pic);
+  ASSERT_TRUE(d.chooseMenu("WinGen", "mnuImgInsert"));
+  typeOver(*this, b, "Пары"_w, "Пары "_w);
+  d.answer("WinEdit", [this](gui::Window&) { d.press("WinEdit", "BUTTON_1"); });
+  ASSERT_TRUE(d.chooseMenu("WinGen", "mnuTblInsert"));
+  typeOver(*this, b, "Порядок"_w, "Порядок "_w);
+  d.answer("WinSymbol", [this](gui::Window&) { d.press("WinSymbol", "ChrS_112"); }, 0);
+  ASSERT_TRUE(d.press("WinGen", "SYMB"));
+  // The plan of question 7 with its zone 50 40 30 25 as the answer.
+  selectQuestionNo(b, 7);
+  d.answerFile(plan);
+  d.answer("WinZona", [this](gui::Window& z) {
+    gui::Window& p = *gui::findWindow("WinPlan");
+    z.resize(30, 25);
+    z.move(p.x() + 50, p.y() + 40);
+    d.chooseMenu("WinZona", "Zona2");
+  });
+  d.answer("WinPlan", [this](gui::Window&) { d.advance(1000); }, 7);
+  ASSERT_TRUE(d.press("WinGen", "PLAN"));
+  EXPECT_NE(page().find("P 50 40 30 25:1:1 [DETAIL] <BR>"), std::string::npos) << page();
+
+  ASSERT_TRUE(d.press("WinGen", "SAVE"));
+  ASSERT_TRUE(d.press("WinGen", "butCreate"));
+  EXPECT_TRUE(boxes.empty()) << boxes.front();
+  std::string log = testfiles::readWholeFile(sys::diskName(st.PATHAPP + "/projectlog.txt")).value_or("");
+  EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+  std::optional<testfiles::WorkingTest> t = testfiles::readWorkingTest(st.PATHTESTS + "itog.vrd");
+  ASSERT_TRUE(t) << log;
+  ASSERT_EQ(t->questions.size(), 9u);
+  std::string kinds;
+  for (const auto& q : t->questions) kinds += q.type;
+  EXPECT_EQ(kinds, " SNDRIPVZ");
+  EXPECT_EQ(t->questions[6].answer, "50 40 30 25");
+  EXPECT_EQ(t->questions[6].plan, "plan.jpg");
+  EXPECT_EQ(t->questions[1].sound, "zvuk.wav");
+  EXPECT_EQ(t->media, (std::vector<std::string>{"zvuk.wav", "plan.jpg", "pic.gif"}));
+  EXPECT_NE(t->content.questions[0].html.find(W("Подсказка"_w)), std::string::npos);
+  EXPECT_NE(t->content.questions[4].html.find("<FONT face=\"Symbol\">p</FONT>"), std::string::npos)
+      << t->content.questions[4].html;
+  EXPECT_NE(t->content.questions[5].html.find("<TABLE"), std::string::npos);
+  session.reset();
+
+  // Testing mode: question 7 answered outside the zone, then inside it.
+  ASSERT_NE(engine.open(st.PATHWORK + "TPTL.dbf", "SETT"), nullptr);
+  frame::Settings set = frame::readSettings(*engine.select("SETT"));
+  set.Q_REP = 2;
+  set.Q_AUTO = false;
+  set.WRK_REG = 1;  // no results tables in this folder
+  frame::writeSettings(*engine.select("SETT"), set);
+  engine.closeAll();
+  fs::create_directories(sys::diskName(st.PATHTMP));
+  std::string error;
+  vt::TestingWindow* w = vt::openTesting(st, &error);
+  ASSERT_TRUE(w) << error;
+  ASSERT_TRUE(d.type(vt::kWinTest, "cboFio", "Tester"));
+  ASSERT_TRUE(d.choose(vt::kWinTest, "cboTema", 1));
+  ASSERT_TRUE(d.press(vt::kWinTest, "Start"));
+  ASSERT_TRUE(w->s.LTEMA) << (d.faults().empty() ? "" : d.faults().front());
+  for (auto [x, y, state] : {std::tuple{49, 45, 1}, std::tuple{60, 50, 2}}) {
+    ASSERT_TRUE(d.choose(vt::kWinTest, "Grid1", 7));
+    ASSERT_TRUE(d.dblclick(vt::kWinTest, "Grid1"));
+    d.answer("WinPlan", [w, x, y](gui::Window&) { vt::SETPLANZONA(*w, x, y); }, 1);
+    ASSERT_TRUE(d.press(vt::kWinTest, "twinPlan"));
+    ASSERT_TRUE(d.press(vt::kWinTest, "OtR"));
+    EXPECT_EQ(w->listRows[6].state, state) << x << "," << y;
+  }
+  EXPECT_TRUE(d.faults().empty()) << d.faults().front();
+}
