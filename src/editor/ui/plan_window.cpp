@@ -30,7 +30,6 @@ void showPlan(const std::string& file, const sys::PictureSize& size, ZoneChoice&
       .width = size.width,
       .height = size.height,
       .caption = false,
-      .onInit = [c] { SETWINZONA(*c); },
       .onMove =
           [c] {
             if (gui::findWindow("WinZona")) MOVESIZEZONA(*c);
@@ -48,7 +47,13 @@ void showPlan(const std::string& file, const sys::PictureSize& size, ZoneChoice&
   w.add({.name = "TmrClose", .kind = gui::Kind::Timer, .interval = 1000, .enabled = false,
          .on = {.timer = closePlan}});
   w.center();
-  w.run();
+  // The zone window opens once the plan is on the screen (a window is put
+  // on the screen only after its show handlers have run), then the plan
+  // waits for its timer.
+  w.show();
+  gui::processEvents();
+  SETWINZONA(choice);
+  if (gui::findWindow("WinPlan") == self) w.run();
 }
 
 }  // namespace
