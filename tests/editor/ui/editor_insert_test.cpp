@@ -104,15 +104,17 @@ TEST_F(EditorInsert, HintSoundAndTheirRefusals) {
                                  "* * * * * * <BR>[HINT]<BR> [QUE]"_w);
   EXPECT_EQ(page(), withHint);
 
-  // A sound from outside is copied in; the question then has one.
+  // A sound from outside is copied in, replacing a file of its name; the
+  // question then has one.
   std::ofstream(folder / "zvuk.wav") << "RIFF....WAVE";
+  std::ofstream(projectFolder("Альфа"_w) / "zvuk.wav") << "old";
   selectQuestion();
   d.answerFile(folder / "zvuk.wav");
   ASSERT_TRUE(d.press("WinGen", "AUDI"));
   const std::string withSound = W("[QUE] Столица? [DETAIL]SМосква:1:1[DETAIL] [HINT] <BR>  * * * * * * * * * * "
                                   "* * * * * * <BR>[HINT]<BR> [WAVE] zvuk.wav [WAVE] <BR> [QUE]"_w);
   EXPECT_EQ(page(), withSound);
-  EXPECT_TRUE(fs::exists(projectFolder("Альфа"_w) / "zvuk.wav"));
+  EXPECT_EQ(testfiles::readWholeFile(projectFolder("Альфа"_w) / "zvuk.wav"), "RIFF....WAVE");
   selectQuestion();
   box();
   ASSERT_TRUE(d.press("WinGen", "AUDI"));
