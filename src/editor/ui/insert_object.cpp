@@ -25,16 +25,13 @@ namespace {
 
 void message(std::string_view text) { frame::MSGMY(frame::CNAMEAPP, text); }
 
-// The question's block made bigger by `block`, unless it has the tag already.
-void addToQuestion(EditorSession& s, const std::string& q, std::string_view tag, const std::string& block) {
-  if (q.find(tag) != std::string::npos) {
-    message(std::string(tag) + std::string(" - Объект уже есть"_w));
-    return;
-  }
-  pasteOverSelection(s, withBlockAtEnd(q, block));
-}
-
 }  // namespace
+
+bool alreadyHas(const std::string& question, std::string_view tag) {
+  if (question.find(tag) == std::string::npos) return false;
+  message(std::string(tag) + std::string(" - Объект уже есть"_w));
+  return true;
+}
 
 void pasteOverSelection(EditorSession& s, std::string_view html) {
   if (web::Browser* b = s.WEBBROWSER) b->pasteHtml(b->selectionRange(), html);
@@ -96,22 +93,18 @@ std::string SELECTQUEEDIT(EditorSession& s) {
 
 void INSERTWAVE(EditorSession& s) {
   std::string q = SELECTQUEEDIT(s);
-  if (q.empty()) return;
-  if (q.find(testfiles::TAG_WAVE) != std::string::npos) {
-    message(std::string(testfiles::TAG_WAVE) + std::string(" - Объект уже есть"_w));
-    return;
-  }
+  if (q.empty() || alreadyHas(q, testfiles::TAG_WAVE)) return;
   std::optional<std::string> file = gui::chooseOpenFile("", "", std::string("Звук WAV MID MP3 (*.wav *.mid *.mp3)"_w));
   if (!file) return;
   std::string name = copyIntoProject(s, *file);
   if (name.empty()) return;
-  addToQuestion(s, q, testfiles::TAG_WAVE, waveBlock(name));
+  pasteOverSelection(s, withBlockAtEnd(q, waveBlock(name)));
 }
 
 void INSERTHINT(EditorSession& s) {
   std::string q = SELECTQUEEDIT(s);
-  if (q.empty()) return;
-  addToQuestion(s, q, testfiles::TAG_HINT, hintBlock());
+  if (q.empty() || alreadyHas(q, testfiles::TAG_HINT)) return;
+  pasteOverSelection(s, withBlockAtEnd(q, hintBlock()));
 }
 
 void INSERTPICT(EditorSession& s) {

@@ -37,6 +37,10 @@ void INSERTTABLE(EditorSession& s);
 void INSERTSYMB(EditorSession& s);
 void INSERTPLAN(EditorSession& s);
 
+// Whether the selected question has the tag's object already; a message
+// saying so when it has.
+bool alreadyHas(const std::string& question, std::string_view tag);
+
 // Pastes HTML over the page's selection (at the caret when it is empty).
 void pasteOverSelection(EditorSession& s, std::string_view html);
 

@@ -60,11 +60,7 @@ void showPlan(const std::string& file, const sys::PictureSize& size, ZoneChoice&
 
 void INSERTPLAN(EditorSession& s) {
   std::string q = SELECTQUEEDIT(s);
-  if (q.empty() || !s.st) return;
-  if (q.find(testfiles::TAG_PLAN) != std::string::npos) {
-    frame::MSGMY(frame::CNAMEAPP, std::string(testfiles::TAG_PLAN) + std::string(" - Объект уже есть"_w));
-    return;
-  }
+  if (q.empty() || !s.st || alreadyHas(q, testfiles::TAG_PLAN)) return;
   std::optional<std::string> file = gui::chooseOpenFile("", "", std::string("Изображение JPG GIF (*.jpg *.gif)"_w));
   if (!file || !mediaNameUsable(fileNameOf(*file))) return;
   ZoneChoice choice;

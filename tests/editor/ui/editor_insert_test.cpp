@@ -74,6 +74,14 @@ TEST_F(EditorInsert, NewQuestionGoesBeforeTheNamedQuestionWithItsTextEscaped) {
   d.answer("WinEdit", 0);
   ASSERT_TRUE(d.press("WinGen", "QUE"));
   EXPECT_EQ(page(), p);
+
+  // Without a section list there is no section to offer: no form opens.
+  ASSERT_TRUE(session->WEBBROWSER->setBodyInnerHtml(kQuestion));
+  boxes.clear();
+  box();
+  ASSERT_TRUE(d.press("WinGen", "QUE"));
+  EXPECT_EQ(boxes, (std::vector<std::string>{W("Нет разделов теста: вопрос некуда вставить"_w)}));
+  EXPECT_EQ(page(), kQuestion);
   EXPECT_TRUE(d.faults().empty());
 }
 
