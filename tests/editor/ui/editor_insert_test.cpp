@@ -222,7 +222,10 @@ TEST_F(EditorInsert, PictureTableAndSymbol) {
     EXPECT_EQ(w.control("ChrS_97")->get("caption"), "a");
     d.press("WinSymbol", "ChrS_97");
     d.press("WinSymbol", "ChrS_68");
-    session->WinGen->activate();
+    EXPECT_TRUE(gui::isWindowDefined("WinSymbol"));
+    session->WinGen->activate();  // the author clicks back into the page
+    gui::processEvents();
+    EXPECT_FALSE(gui::isWindowDefined("WinSymbol"));
   }, 0);
   ASSERT_TRUE(d.press("WinGen", "SYMB"));
   EXPECT_FALSE(gui::isWindowDefined("WinSymbol"));
