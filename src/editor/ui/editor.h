@@ -34,7 +34,5 @@ void copyProject(EditorSession& s);
 // "Создать": builds the chosen project's test and opens the build log.
 void buildTest(EditorSession& s);
 
-// "Пока недоступно": the message of the commands still to come.
-std::string_view notAvailableMessage();
 
 }  // namespace velmora::editor

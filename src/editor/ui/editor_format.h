@@ -47,8 +47,5 @@ void SHOWOBJ(EditorSession& s);
 // writes it as <project>.htm or as the project file (SAVECODE). Returns
 // when the window has closed.
 void SHOWHTMLCODE(EditorSession& s, std::string_view CTEXT);
-// Alt+H in edit mode: the source view of the edit page, or "Снимите
-// выделение" while an object is selected.
-void sourceViewKey(EditorSession& s);
 
 }  // namespace velmora::editor

@@ -142,14 +142,4 @@ void SHOWHTMLCODE(EditorSession& s, std::string_view CTEXT) {
   w.run();
 }
 
-void sourceViewKey(EditorSession& s) {
-  web::Browser* b = s.WEBBROWSER;
-  if (!s.LONKEY || !b) return;
-  if (b->selectionType() == "Control") {
-    frame::MSGMY(frame::CNAMEAPP, "Снимите выделение"_w);
-    return;
-  }
-  SHOWHTMLCODE(s, b->bodyInnerHtml().value_or(""));
-}
-
 }  // namespace velmora::editor

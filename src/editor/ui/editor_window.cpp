@@ -8,6 +8,7 @@
 #include "editor/ui/editor_dialogs.h"
 #include "editor/ui/editor_format.h"
 #include "editor/ui/editor_pictures.h"
+#include "editor/ui/insertions.h"
 #include "frame/core/program_identity.h"
 #include "frame/core/program_state.h"
 #include "frame/ui/dialogs.h"
@@ -35,11 +36,6 @@ gui::Color colour(const frame::Colour& c) { return {c.r, c.g, c.b}; }
 
 std::string W(std::string_view s) { return std::string(s); }
 
-void notYet(EditorSession& s) {
-  frame::MSGMY(frame::CNAMEAPP, notAvailableMessage());
-  (void)s;
-}
-
 gui::ToolButton mainTool(const char* name, std::string_view caption, const char* picture,
                          std::function<void()> run) {
   return {.name = name, .picture = picture, .caption = W(caption), .tooltip = "", .click = std::move(run)};
@@ -57,10 +53,9 @@ std::function<void()> command(EditorSession* s, const char* name) {
 }
 
 std::vector<gui::MenuItem> pictureMenu(EditorSession* s) {
-  auto later = [s] { notYet(*s); };
   auto align = [s](std::optional<std::string_view> value) { return [s, value] { SETIMGATTRIB(*s, "align", value); }; };
   return {
-      {.name = "mnuImgInsert", .caption = W("Вставить изображение"_w), .action = later},
+      {.name = "mnuImgInsert", .caption = W("Вставить изображение"_w), .action = [s] { INSERTOBJ(*s, kInsertPicture); }},
       {.name = "", .caption = ""},
       {.name = "mnuImgLeft", .caption = W("Положение-слева"_w), .action = align("left")},
       {.name = "mnuImgCenter", .caption = W("Положение-центр"_w), .action = align("center")},
@@ -70,10 +65,9 @@ std::vector<gui::MenuItem> pictureMenu(EditorSession* s) {
 }
 
 std::vector<gui::MenuItem> tableMenu(EditorSession* s) {
-  auto later = [s] { notYet(*s); };
   auto set = [s](const char* name, const char* value) { return [s, name, value] { SETTBLATTRIB(*s, name, value); }; };
   return {
-      {.name = "mnuTblInsert", .caption = W("Вставить таблицу"_w), .action = later},
+      {.name = "mnuTblInsert", .caption = W("Вставить таблицу"_w), .action = [s] { INSERTOBJ(*s, kInsertTable); }},
       {.name = "", .caption = ""},
       {.name = "mnuTblLeft", .caption = W("Положение-слева"_w), .action = set("align", "left")},
       {.name = "mnuTblCenter", .caption = W("Положение-центр"_w), .action = set("align", "center")},
@@ -87,7 +81,6 @@ std::vector<gui::MenuItem> tableMenu(EditorSession* s) {
 }
 
 std::vector<gui::ToolButton> editingTools(EditorSession* s) {
-  auto later = [s] { notYet(*s); };
   gui::ToolButton sep{};
   gui::ToolButton image = editTool("IMAGE", " Вставить изображение"_w, {});
   image.dropDown = pictureMenu(s);
@@ -118,15 +111,15 @@ std::vector<gui::ToolButton> editingTools(EditorSession* s) {
       editTool("FCLR", "Цвет шрифта"_w, [s] { colourCommand(*s, "ForeColor"); }),
       editTool("BCLR", "Цвет фона"_w, [s] { colourCommand(*s, "BackColor"); }),
       sep,
-      editTool("SYMB", "Вставить символ"_w, later),
+      editTool("SYMB", "Вставить символ"_w, [s] { INSERTOBJ(*s, kInsertSymbol); }),
       editTool("HR", "Вставить линию"_w, command(s, "InsertHorizontalRule")),
       image,
       table,
       sep,
-      editTool("QUE", "Вставить вопрос"_w, later),
-      editTool("HINT", "Вставить подсказку"_w, later),
-      editTool("AUDI", "Вставить звук"_w, later),
-      editTool("PLAN", "Вставить изображение плана"_w, later),
+      editTool("QUE", "Вставить вопрос"_w, [s] { INSERTOBJ(*s, kInsertQuestion); }),
+      editTool("HINT", "Вставить подсказку"_w, [s] { INSERTOBJ(*s, kInsertHint); }),
+      editTool("AUDI", "Вставить звук"_w, [s] { INSERTOBJ(*s, kInsertSound); }),
+      editTool("PLAN", "Вставить изображение плана"_w, [s] { INSERTOBJ(*s, kInsertPlan); }),
       editTool("PROP", "Просмотр объекта"_w, [s] { SHOWOBJ(*s); }),
   };
 }
@@ -228,7 +221,7 @@ void buildControls(EditorSession& s) {
 void hotKeys(EditorSession& s) {
   EditorSession* sp = &s;
   gui::Window& w = *s.WinGen;
-  w.setHotKey('H', gui::key::Alt, [sp] { sourceViewKey(*sp); });
+  w.setHotKey('H', gui::key::Alt, [sp] { INSERTOBJ(*sp, kShowSource); });
   w.setHotKey(gui::key::Return, 0, [sp] { RETDELDOWN(*sp, 'R'); });
   w.setHotKey(gui::key::Enter, 0, [sp] { RETDELDOWN(*sp, 'R'); });  // the keypad's
   w.setHotKey(gui::key::Delete, 0, [sp] { RETDELDOWN(*sp, 'D'); });
@@ -239,11 +232,6 @@ void INITEDIT(EditorSession& s) {
 }
 
 }  // namespace
-
-std::string_view notAvailableMessage() {
-  static const std::string m(std::string("Пока недоступно"_w));
-  return m;
-}
 
 std::unique_ptr<EditorSession> openEditor(frame::ProgramState& st, dbf::Engine& engine) {
   auto s = std::make_unique<EditorSession>();

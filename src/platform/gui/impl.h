@@ -72,6 +72,9 @@ struct WindowImpl {
   bool initDone = false;
   bool released = false;
   bool running = false;              // inside run()
+  double opacity = 1.0;              // a window drawn inside another: its background's opacity
+  Color back{240, 240, 240};
+  bool embedded() const;
 
   ControlImpl* find(const std::string& name) const;
   QWidget* parentFor(const ControlDesc& d) const;
@@ -81,12 +84,14 @@ struct WindowImpl {
 class WindowWidget : public QWidget {
  public:
   explicit WindowWidget(WindowImpl* w);
+  ~WindowWidget() override;
   WindowImpl* rec;
 
  protected:
   void closeEvent(QCloseEvent* e) override;
   void showEvent(QShowEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
+  void moveEvent(QMoveEvent* e) override;
   void changeEvent(QEvent* e) override;
 };
 

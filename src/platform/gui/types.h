@@ -152,7 +152,13 @@ struct WindowDesc {
   Handler onInit;         // once, when first shown
   Handler onRelease;      // when the window goes away
   Handler onSize;         // after every change of the window's size
+  Handler onMove;         // after every change of the window's place
   Handler onDeactivate;   // the window stopped being the active window
+  // The name of an open window inside whose area this one is drawn, as part
+  // of it: a see-through background then shows what lies under it on any
+  // display. Its place and size still read and take screen pixels; a
+  // resizable one is sized by dragging its 4-pixel edges.
+  std::string inside;
   // Bounds of a resizable window's size; 0 = no bound.
   int minWidth = 0, maxWidth = 0, minHeight = 0, maxHeight = 0;
 };

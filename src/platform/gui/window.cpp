@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QMoveEvent>
 #include <QLabel>
 #include <QPropertyAnimation>
 #include <QScreen>
@@ -126,6 +128,95 @@ void releaseRecord(WindowImpl* d, bool deleteWidget) {
 
 WindowWidget::WindowWidget(WindowImpl* w) : rec(w) {}
 
+// A window drawn inside another goes with it: its record is released then,
+// so a loop running it ends.
+WindowWidget::~WindowWidget() {
+  if (rec && !rec->released) releaseRecord(rec, false);
+}
+
+void WindowWidget::moveEvent(QMoveEvent* e) {
+  QWidget::moveEvent(e);
+  if (rec && !rec->released && rec->desc.onMove) rec->desc.onMove();
+}
+
+void WindowWidget::changeEvent(QEvent* e) {
+  QWidget::changeEvent(e);
+  if (e->type() == QEvent::ActivationChange && !isActiveWindow() && rec && !rec->released &&
+      rec->desc.onDeactivate)
+    runHandler(rec->desc.onDeactivate);
+}
+
+bool WindowImpl::embedded() const { return !desc.inside.empty() && widget && widget->parentWidget(); }
+
+namespace {
+
+// Dragging a window drawn inside another: by its body after startSystemMove,
+// and by its edges when it is resizable.
+class EmbeddedFrame : public QObject {
+ public:
+  explicit EmbeddedFrame(WindowWidget* w) : QObject(w), w_(w) {}
+  void startMove() {
+    mode_ = Move;
+    grab_ = QCursor::pos() - w_->mapToGlobal(QPoint(0, 0));
+    w_->grabMouse();
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    constexpr int kEdge = 4;
+    switch (e->type()) {
+      case QEvent::MouseButtonPress: {
+        auto* m = static_cast<QMouseEvent*>(e);
+        if (m->button() != Qt::LeftButton || !w_->rec || !w_->rec->desc.resizable) return false;
+        QPoint p = m->position().toPoint();
+        edges_ = {p.x() < kEdge, p.y() < kEdge, p.x() >= w_->width() - kEdge, p.y() >= w_->height() - kEdge};
+        if (!(edges_.left || edges_.top || edges_.right || edges_.bottom)) return false;
+        mode_ = Size;
+        start_ = w_->geometry();
+        grab_ = m->globalPosition().toPoint();
+        w_->grabMouse();
+        return true;
+      }
+      case QEvent::MouseMove: {
+        if (mode_ == None) return false;
+        QPoint g = static_cast<QMouseEvent*>(e)->globalPosition().toPoint();
+        if (mode_ == Move) {
+          w_->move(w_->parentWidget()->mapFromGlobal(g - grab_));
+        } else {
+          QRect r = start_;
+          QPoint d = g - grab_;
+          if (edges_.left) r.setLeft(std::min(r.left() + d.x(), r.right()));
+          if (edges_.top) r.setTop(std::min(r.top() + d.y(), r.bottom()));
+          if (edges_.right) r.setRight(std::max(r.right() + d.x(), r.left()));
+          if (edges_.bottom) r.setBottom(std::max(r.bottom() + d.y(), r.top()));
+          w_->setGeometry(r);
+        }
+        return true;
+      }
+      case QEvent::MouseButtonRelease:
+        if (mode_ == None) return false;
+        mode_ = None;
+        w_->releaseMouse();
+        return true;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  enum Mode { None, Move, Size } mode_ = None;
+  struct {
+    bool left, top, right, bottom;
+  } edges_{};
+  WindowWidget* w_;
+  QPoint grab_;
+  QRect start_;
+};
+
+EmbeddedFrame* frameOf(QWidget* w) { return w ? w->findChild<EmbeddedFrame*>(QString(), Qt::FindDirectChildrenOnly) : nullptr; }
+
+}  // namespace
+
 void WindowWidget::closeEvent(QCloseEvent* e) {
   if (rec && !rec->released) {
     rec->result = rec->desc.closeResult;
@@ -151,16 +242,11 @@ void WindowWidget::resizeEvent(QResizeEvent* e) {
   if (rec->desc.onSize) rec->desc.onSize();
 }
 
-void WindowWidget::changeEvent(QEvent* e) {
-  QWidget::changeEvent(e);
-  if (e->type() != QEvent::ActivationChange || isActiveWindow()) return;
-  if (rec && !rec->released && rec->desc.onDeactivate) rec->desc.onDeactivate();
-}
-
 WindowImpl* windowOf(QWidget* w) {
-  QWidget* top = w ? w->window() : nullptr;
-  auto* ww = dynamic_cast<WindowWidget*>(top);
-  return ww ? ww->rec : nullptr;
+  // The nearest of our windows: a window drawn inside another is its own.
+  for (QWidget* p = w; p; p = p->isWindow() ? nullptr : p->parentWidget())
+    if (auto* ww = dynamic_cast<WindowWidget*>(p)) return ww->rec;
+  return nullptr;
 }
 
 ControlImpl* WindowImpl::find(const std::string& name) const {
@@ -220,7 +306,14 @@ Window& defineWindow(const WindowDesc& desc) {
     f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   }
   if (desc.topmost) f |= Qt::WindowStaysOnTopHint;
-  w->setWindowFlags(f);
+  Window* host = desc.inside.empty() ? nullptr : findWindow(desc.inside);
+  if (host && host->widget()) {
+    w->setParent(host->widget(), Qt::Widget);
+    w->installEventFilter(new EmbeddedFrame(w));
+    w->setMouseTracking(true);
+  } else {
+    w->setWindowFlags(f);
+  }
   w->setWindowTitle(qs(desc.title));
   if (!desc.icon.empty()) w->setWindowIcon(QIcon(loadPicture(desc.icon)));
   d->client = new QWidget(w);
@@ -231,8 +324,8 @@ Window& defineWindow(const WindowDesc& desc) {
     if (desc.maxWidth > 0) w->setMaximumWidth(desc.maxWidth);
     if (desc.maxHeight > 0) w->setMaximumHeight(desc.maxHeight);
   }
-  w->move(desc.x, desc.y);
   Window& h = *d->handle;
+  h.move(desc.x, desc.y);
   registry().push_back(std::move(d));
   h.resize(desc.width, desc.height);
   if (desc.back) h.setBackColor(*desc.back);
@@ -382,6 +475,10 @@ void Window::activate() {
   if (!d_->widget) return;
   d_->widget->show();
   d_->widget->raise();
+  if (d_->embedded()) {
+    d_->widget->setFocus(Qt::OtherFocusReason);
+    return;
+  }
   d_->widget->activateWindow();
   QApplication::setActiveWindow(d_->widget);
 }
@@ -391,11 +488,13 @@ bool Window::isActive() const { return d_->widget && d_->widget->isActiveWindow(
 void Window::center() {
   if (!d_->widget) return;
   QRect s = QGuiApplication::primaryScreen()->geometry();
-  d_->widget->move(s.x() + (s.width() - width()) / 2, s.y() + (s.height() - height()) / 2);
+  move(s.x() + (s.width() - width()) / 2, s.y() + (s.height() - height()) / 2);
 }
 
 void Window::move(int x, int y) {
-  if (d_->widget) d_->widget->move(x, y);
+  if (!d_->widget) return;
+  if (d_->embedded()) d_->widget->move(d_->widget->parentWidget()->mapFromGlobal(QPoint(x, y)));
+  else d_->widget->move(x, y);
 }
 
 void Window::resize(int w, int h) {
@@ -409,8 +508,14 @@ void Window::resize(int w, int h) {
   d_->client->setGeometry(0, top, w, h - top);
 }
 
-int Window::x() const { return d_->widget ? d_->widget->x() : 0; }
-int Window::y() const { return d_->widget ? d_->widget->y() : 0; }
+int Window::x() const {
+  if (!d_->widget) return 0;
+  return d_->embedded() ? d_->widget->mapToGlobal(QPoint(0, 0)).x() : d_->widget->x();
+}
+int Window::y() const {
+  if (!d_->widget) return 0;
+  return d_->embedded() ? d_->widget->mapToGlobal(QPoint(0, 0)).y() : d_->widget->y();
+}
 int Window::width() const { return d_->widget ? d_->widget->width() : 0; }
 int Window::height() const { return d_->widget ? d_->widget->height() : 0; }
 void Window::setTitle(const std::string& t) {
@@ -420,8 +525,11 @@ std::string Window::title() const { return d_->widget ? cp(d_->widget->windowTit
 
 void Window::setBackColor(Color c) {
   if (!d_->widget) return;
+  d_->back = c;
   QPalette p = d_->widget->palette();
-  p.setColor(QPalette::Window, qcolor(c));
+  QColor q = qcolor(c);
+  if (d_->embedded()) q.setAlphaF(float(d_->opacity));
+  p.setColor(QPalette::Window, q);
   d_->widget->setPalette(p);
   d_->widget->setAutoFillBackground(true);
 }
@@ -444,12 +552,16 @@ void Window::setCursor(Cursor c) {
 
 void Window::startSystemMove() {
   if (!d_->widget || detail::driverActive()) return;
+  if (EmbeddedFrame* f = d_->embedded() ? frameOf(d_->widget) : nullptr) {
+    f->startMove();
+    return;
+  }
   if (QWindow* h = d_->widget->windowHandle()) h->startSystemMove();
 }
 
 int Window::run() {
   if (d_->released || !d_->widget) return d_->desc.closeResult;
-  if (d_->desc.kind == WindowKind::Modal) d_->widget->setWindowModality(Qt::ApplicationModal);
+  if (d_->desc.kind == WindowKind::Modal && !d_->embedded()) d_->widget->setWindowModality(Qt::ApplicationModal);
   WindowImpl* d = d_;
   d->result = d->desc.closeResult;
   QEventLoop loop;
@@ -544,10 +656,20 @@ void Window::popupMenu(std::vector<MenuItem> menu, int x, int y) {
 }
 
 void Window::setOpacity(double o) {
-  if (d_->widget) d_->widget->setWindowOpacity(o);
+  if (!d_->widget) return;
+  if (d_->embedded()) {
+    // Drawn as part of the window under it: the background is painted see-through.
+    d_->opacity = std::clamp(o, 0.0, 1.0);
+    setBackColor(d_->back);
+  } else {
+    d_->widget->setWindowOpacity(o);
+  }
 }
 
-double Window::opacity() const { return d_->widget ? d_->widget->windowOpacity() : 1.0; }
+double Window::opacity() const {
+  if (!d_->widget) return 1.0;
+  return d_->embedded() ? d_->opacity : d_->widget->windowOpacity();
+}
 
 void Window::animateShow(int ms) {
   if (!d_->widget) return;

@@ -2,132 +2,11 @@
 // the project list, preview and editable page, the project operations on
 // their buttons, the paste and key commands, and a test made from a new
 // project and read back.
-#include <gtest/gtest.h>
+#include "editor/ui/editor_fixture.h"
 
-#include <QApplication>
 #include <QTest>
-#include <QImage>
-#include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <thread>
 
-#include "editor/ui/editor.h"
-#include "frame/core/program_state.h"
-#include "frame/core/work_tables.h"
-#include "platform/dbf/dbf.h"
-#include "platform/gui/test_driver.h"
 #include "platform/sys/files.h"
-#include "platform/sys/launch.h"
-#include "platform/sys/paths.h"
-#include "platform/sys/temp_folder.h"
-#include "platform/text/cp1251.h"
-#include "platform/text/literal.h"
-#include "platform/text/strings.h"
-#include "platform/web/browser.h"
-#include "testfiles/core/file_io.h"
-#include "testfiles/core/project_file.h"
-#include "testfiles/core/test_format.h"
-
-using namespace velmora;
-using namespace velmora::text::literals;
-namespace fs = std::filesystem;
-using gui::TestDriver;
-
-namespace {
-
-std::string W(std::string_view s) { return std::string(s); }
-
-const std::string kSmall = W("[HEADER] Малый тест [HEADER][DESCR] Описание <b>малого</b> [DESCR]"
-                             "[SECTION] 1:Раздел:1:0:0* [SECTION][RESULT][RESULT]"
-                             "[QUE] Столица? [DETAIL]SМосква:1:1[DETAIL] [QUE]<HR>"_w);
-
-class EditorWindow : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(frame::layOutProgramFolder(folder.path(), nullptr));
-    st = frame::makeProgramState(folder.path() + "/Velmora", folder.path() + "/tmp", 1280, 1024, "user", "comp");
-    ASSERT_NE(engine.open(st.PATHWORK + "TPTL.dbf", "SETT"), nullptr);
-    sys::setTextViewer({"/bin/sh", "-c", "printf '%s' \"$0\" > '" + viewerRecord() + "'"});
-  }
-  void TearDown() override {
-    session.reset();
-    sys::setTextViewer({});
-  }
-
-  std::string viewerRecord() const { return folder / "viewer.txt"; }
-  fs::path projectFolder(std::string_view name) const { return sys::diskName(st.PATHPROJECT + W(name)); }
-
-  void makeProject(std::string_view name, std::string_view text) {
-    fs::create_directories(projectFolder(name));
-    ASSERT_TRUE(testfiles::CREATEBHT(projectFolder(name) / sys::diskName(name), text));
-  }
-  std::string projectText(std::string_view name) {
-    return testfiles::readProjectFile(projectFolder(name) / sys::diskName(W(name) + ".bht")).text;
-  }
-
-  void open() {
-    session = editor::openEditor(st, engine);
-    ASSERT_TRUE(session->WEBBROWSER->waitForPage());
-  }
-  // The small project opened and put into edit mode.
-  void editSmallProject() {
-    makeProject("Альфа"_w, kSmall);
-    open();
-    ASSERT_TRUE(d.dblclick("WinGen", "Grid1"));
-    ASSERT_TRUE(d.press("WinGen", "BUTEDT"));
-  }
-  std::string page() { return session->WEBBROWSER->bodyInnerHtml().value_or("<failed>"); }
-  std::string read(const char* control, const char* property = "value") {
-    return d.read("WinGen", control, property);
-  }
-
-  // The next message box: its text is recorded and `button` pressed ("But1"
-  // is the first of two; none closes it as "Ok" does).
-  void box(const char* button = nullptr) {
-    d.answer("WinMsg", [this, button](gui::Window& w) {
-      boxes.push_back(w.control("lblMess")->value());
-      if (button) d.press("WinMsg", button);
-    }, 2);
-  }
-
-  // The new-project form filled and saved.
-  void newProjectForm(std::string_view title, std::string_view description, int sections, int questions,
-                      std::string_view name) {
-    d.answer("WinEdit", [=, this](gui::Window& w) {
-      w.control("Control_01")->setValue(W(title));
-      w.control("Control_02")->setValue(W(description));
-      w.control("Control_03")->setValue(std::to_string(sections));
-      w.control("Control_04")->setValue(std::to_string(questions));
-      w.control("Control_06")->setValue(W(name));
-      d.press("WinEdit", "BUTTON_1");
-    });
-  }
-
-  // Selects the first match of `what` in the page.
-  void selectInPage(std::string_view what) {
-    web::TextRange r = session->WEBBROWSER->elementTextRange("edt");
-    ASSERT_TRUE(session->WEBBROWSER->findText(r, what));
-    ASSERT_TRUE(session->WEBBROWSER->select(r));
-  }
-
-  // What the text viewer was started with, waiting up to `ms` for it.
-  std::string viewerStarted(int ms = 5000) {
-    for (int i = 0; i < ms / 25 && !fs::exists(viewerRecord()); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    std::ifstream f(viewerRecord());
-    return std::string(std::istreambuf_iterator<char>(f), {});
-  }
-
-  testutil::TempFolder folder;
-  frame::ProgramState st;
-  dbf::Engine engine;
-  TestDriver d;
-  std::unique_ptr<editor::EditorSession> session;
-  std::vector<std::string> boxes;
-};
-
-}  // namespace
 
 TEST_F(EditorWindow, OpensWithTheListedProjectsAndNothingOpened) {
   makeProject("Бета"_w, kSmall);
@@ -306,18 +185,6 @@ TEST_F(EditorWindow, NewCopyAndDeleteChangeTheListAndOpenTheChosenProject) {
   EXPECT_TRUE(d.faults().empty());
 }
 
-TEST_F(EditorWindow, CommandsStillToComeSayTheyAreNotAvailable) {
-  ASSERT_NO_FATAL_FAILURE(editSmallProject());
-  for (const char* tool : {"QUE", "AUDI", "SYMB"}) {
-    box();
-    ASSERT_TRUE(d.press("WinGen", tool));
-  }
-  box();
-  ASSERT_TRUE(d.chooseMenu("WinGen", "mnuTblInsert"));
-  EXPECT_EQ(boxes, std::vector<std::string>(4, W("Пока недоступно"_w)));
-  EXPECT_TRUE(d.faults().empty());
-}
-
 TEST_F(EditorWindow, ABuildStoppedByTheProjectShowsItsMessageOnly) {
   open();
   newProjectForm("Новый"_w, "", 1, 2, "nw");
@@ -476,7 +343,7 @@ TEST_F(EditorWindow, BuildLogIsShownInAWindowOfItsOwnWhenNoViewerStarts) {
   ASSERT_TRUE(d.press("WinGen", "butCreate"));
   gui::Window* log = gui::findWindow("WinLog");
   ASSERT_TRUE(log);
-  std::optional<std::string> written = sys::readWholeFile(st.PATHAPP + "/projectlog.txt");
+  std::optional<std::string> written = sys::readWholeFile(st.PATHAPP + "/projectlog.txt", 1 << 20);
   ASSERT_TRUE(written);
   EXPECT_EQ(log->control("edtLog")->value(), *written);
   EXPECT_NE(written->find(".vrd"), std::string::npos) << *written;

@@ -1,0 +1,102 @@
+// "Вставить вопрос" on the editable page of a 2,000-question project (the
+// page read, the block put before question 1,000, the page set again)
+// against the floor of setting the same page's body once in the same engine.
+#include <QApplication>
+#include <QCoreApplication>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "editor/ui/editor.h"
+#include "frame/core/program_state.h"
+#include "frame/core/work_tables.h"
+#include "platform/dbf/dbf.h"
+#include "platform/gui/test_driver.h"
+#include "platform/sys/paths.h"
+#include "platform/web/browser.h"
+#include "testfiles/core/project_file.h"
+
+namespace fs = std::filesystem;
+using namespace velmora;
+
+namespace {
+
+constexpr int kQuestions = 2000;
+constexpr int kRounds = 7;
+
+std::string projectText() {
+  std::string t = "[HEADER] Bench [HEADER]<BR>[DESCR] d [DESCR]<BR>[RESULT]BALL:1=A:0=B[RESULT]<BR>"
+                  "[SECTION] 1:One:5:0:0* [SECTION]<HR>";
+  for (int i = 1; i <= kQuestions; ++i)
+    t += "[QUE] <BR>Question <b>" + std::to_string(i) + "</b> with some text to read <BR>"
+         "[DETAIL] S answer " + std::to_string(i) + ":1:1 [DETAIL] <BR>[QUE]<HR>";
+  return t;
+}
+
+template <class F>
+double median(F&& f) {
+  std::vector<double> ms;
+  for (int i = 0; i < kRounds; ++i) {
+    auto t0 = std::chrono::steady_clock::now();
+    f();
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  std::sort(ms.begin(), ms.end());
+  return ms[ms.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
+  setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu", 0);
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  QApplication app(argc, argv);
+
+  fs::path root = fs::temp_directory_path() / ("velmora-bench-insertque-" + std::to_string(getpid()));
+  fs::create_directories(root);
+  int status = 1;
+  {
+    if (!frame::layOutProgramFolder(root.string(), nullptr)) return 1;
+    frame::ProgramState st = frame::makeProgramState((root / "Velmora").string(), (root / "tmp").string(),
+                                                     1280, 1024, "user", "comp");
+    dbf::Engine engine;
+    if (!engine.open(st.PATHWORK + "TPTL.dbf", "SETT")) return 1;
+    fs::path folder = sys::diskName(st.PATHPROJECT + "bench");
+    fs::create_directories(folder);
+    if (!testfiles::CREATEBHT(folder / "bench", projectText())) return 1;
+
+    gui::TestDriver d;
+    std::unique_ptr<editor::EditorSession> s = editor::openEditor(st, engine);
+    web::Browser& b = *s->WEBBROWSER;
+    b.waitForPage();
+    d.dblclick("WinGen", "Grid1");
+    d.press("WinGen", "BUTEDT");
+    const std::string page = b.bodyInnerHtml().value_or("");
+
+    double floor = median([&] { b.setBodyInnerHtml(page); });
+    double insert = median([&] {
+      d.answer("WinEdit", [&d](gui::Window& w) {
+        w.control("Control_05")->setValue(std::to_string(kQuestions / 2));
+        d.press("WinEdit", "BUTTON_1");
+      });
+      d.press("WinGen", "QUE");
+    });
+    const std::string after = b.bodyInnerHtml().value_or("");
+    bool grew = after.size() > page.size() && d.faults().empty();
+    std::printf("page of %d questions, %zu bytes\n", kQuestions, page.size());
+    std::printf("set the body once   %8.1f ms (floor)\n", floor);
+    std::printf("insert a question   %8.1f ms\n", insert);
+    std::printf("ratio %.2f (goal <= 1.5)%s\n", insert / floor, grew ? "" : "  -- the page did not grow!");
+    status = grew ? 0 : 1;
+    s.reset();
+  }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  fs::remove_all(root);
+  return status;
+}

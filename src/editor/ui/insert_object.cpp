@@ -1,0 +1,120 @@
+// The dispatcher of the insert commands, the selected question, and the
+// commands that put a block into it (sound, hint) or an object into the page
+// (picture).
+#include <filesystem>
+
+#include "editor/core/insertion.h"
+#include "editor/ui/editor.h"
+#include "editor/ui/editor_format.h"
+#include "editor/ui/insertions.h"
+#include "frame/core/program_identity.h"
+#include "frame/ui/dialogs.h"
+#include "platform/gui/window.h"
+#include "platform/sys/files.h"
+#include "platform/sys/paths.h"
+#include "platform/text/literal.h"
+#include "platform/web/browser.h"
+#include "testfiles/core/file_io.h"
+#include "testfiles/core/project_text.h"
+
+namespace velmora::editor {
+
+namespace fs = std::filesystem;
+using namespace velmora::text::literals;
+
+namespace {
+
+void message(std::string_view text) { frame::MSGMY(frame::CNAMEAPP, text); }
+
+}  // namespace
+
+bool alreadyHas(const std::string& question, std::string_view tag) {
+  if (question.find(tag) == std::string::npos) return false;
+  message(std::string(tag) + std::string(" - Объект уже есть"_w));
+  return true;
+}
+
+void pasteOverSelection(EditorSession& s, std::string_view html) {
+  if (web::Browser* b = s.WEBBROWSER) b->pasteHtml(b->selectionRange(), html);
+}
+
+bool mediaNameUsable(const std::string& name) {
+  if (mediaNameAllowed(name)) return true;
+  message(std::string("Недопустимое имя файла: "_w) + name);
+  return false;
+}
+
+std::string copyIntoProject(EditorSession& s, const std::string& chosen) {
+  const testfiles::ProjectRow* row = s.chosen();
+  std::string name = fileNameOf(chosen);
+  if (!row || !mediaNameUsable(name)) return "";
+  const std::string to = testfiles::textPath(row->folder / sys::diskName(name));
+  std::error_code ec;
+  if (fs::equivalent(sys::diskName(chosen), sys::diskName(to), ec)) return name;
+  if (!sys::copyFile(chosen, to, true)) {
+    message(std::string("Ошибка копирования файла "_w) + name);
+    return "";
+  }
+  return name;
+}
+
+void INSERTOBJ(EditorSession& s, int kind) {
+  web::Browser* b = s.WEBBROWSER;
+  if (!b || !s.LONKEY) return;
+  if (b->selectionType() == "Control") {
+    message("Снимите выделение"_w);
+    return;
+  }
+  std::string CTEXT = b->bodyInnerHtml().value_or("");
+  switch (kind) {
+    case kInsertQuestion: INSERTQUE(s, CTEXT); break;
+    case kInsertSound: INSERTWAVE(s); break;
+    case kInsertHint: INSERTHINT(s); break;
+    case kInsertPlan: INSERTPLAN(s); break;
+    case kInsertPicture: INSERTPICT(s); break;
+    case kInsertTable: INSERTTABLE(s); break;
+    case kInsertSymbol: INSERTSYMB(s); break;
+    case kShowSource: SHOWHTMLCODE(s, CTEXT); break;
+    default: break;
+  }
+  gui::processEvents();
+}
+
+std::string SELECTQUEEDIT(EditorSession& s) {
+  web::Browser* b = s.WEBBROWSER;
+  if (!b) return "";
+  std::string h = b->rangeHtmlText(b->selectionRange()).value_or("");
+  switch (checkSelectedQuestion(h)) {
+    case SelectedQuestion::NotOneQuestion: message("Не выделен вопрос!"_w); return "";
+    case SelectedQuestion::EmptyQuestion: message("Неверно выделен вопрос!"_w); return "";
+    case SelectedQuestion::Ok: break;
+  }
+  return h;
+}
+
+void INSERTWAVE(EditorSession& s) {
+  std::string q = SELECTQUEEDIT(s);
+  if (q.empty() || alreadyHas(q, testfiles::TAG_WAVE)) return;
+  std::optional<std::string> file = gui::chooseOpenFile("", "", std::string("Звук WAV MID MP3 (*.wav *.mid *.mp3)"_w));
+  if (!file) return;
+  std::string name = copyIntoProject(s, *file);
+  if (name.empty()) return;
+  pasteOverSelection(s, withBlockAtEnd(q, waveBlock(name)));
+}
+
+void INSERTHINT(EditorSession& s) {
+  std::string q = SELECTQUEEDIT(s);
+  if (q.empty() || alreadyHas(q, testfiles::TAG_HINT)) return;
+  pasteOverSelection(s, withBlockAtEnd(q, hintBlock()));
+}
+
+void INSERTPICT(EditorSession& s) {
+  std::optional<std::string> file =
+      gui::chooseOpenFile("", "", std::string("Изображение JPG GIF PNG (*.jpg *.gif *.png)"_w));
+  if (!file) return;
+  std::string name = copyIntoProject(s, *file);
+  if (name.empty()) return;
+  pasteOverSelection(s, "<IMG src=\"" + name + "\" hspace=5 vspace=5>");
+}
+
+}  // namespace velmora::editor

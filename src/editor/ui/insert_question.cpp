@@ -1,0 +1,54 @@
+// "Вставить вопрос": the new question's form, and the page with the
+// question's block put in front of the question the author named.
+#include "editor/core/insertion.h"
+#include "editor/ui/insertions.h"
+#include "frame/core/program_identity.h"
+#include "frame/ui/dialogs.h"
+#include "platform/gui/window.h"
+#include "platform/text/literal.h"
+#include "platform/web/browser.h"
+
+namespace velmora::editor {
+
+using namespace velmora::text::literals;
+
+namespace {
+
+constexpr int kQuestionTextLimit = 400;
+
+}  // namespace
+
+void INSERTQUE(EditorSession& s, const std::string& CTEXT) {
+  std::vector<SectionChoice> sections = sectionChoices(CTEXT);
+  if (sections.empty()) {
+    frame::MSGMY(frame::CNAMEAPP, "Нет разделов теста: вопрос некуда вставить"_w);
+    return;
+  }
+  std::vector<std::string> sectionNames, typeNames;
+  for (const SectionChoice& c : sections) sectionNames.push_back(c.name);
+  for (const AnswerType& t : answerTypes()) typeNames.push_back(t.caption);
+
+  frame::InputField text = frame::textField(std::string("Тест- Вопрос"_w), "", kQuestionTextLimit);
+  // Brackets would make tags of the question's text.
+  text.check = [](const std::vector<frame::InputValue>& v) { return questionTextAllowed(v[3].text); };
+  text.message = std::string("Текст вопроса не может содержать [ ]"_w);
+  std::optional<std::vector<frame::InputValue>> form =
+      frame::INPUTREC("  Вставить вопрос"_w, {
+                                                frame::listField(std::string("Раздел"_w), sectionNames, 1),
+                                                frame::listField(std::string("Тип ответа"_w), typeNames, 1),
+                                                frame::numberField(std::string("Балл"_w), 0, "9999"),
+                                                text,
+                                                frame::numberField(std::string("Номер вопроса"_w), 1, "9999"),
+                                            });
+  if (!form) return;
+  const std::vector<frame::InputValue>& v = *form;
+  int section = static_cast<int>(v[0].number);
+  if (section < 1 || section > static_cast<int>(sections.size())) section = 1;
+  std::string block = questionBlock(static_cast<int>(v[1].number), static_cast<long>(v[2].number),
+                                    sections[static_cast<std::size_t>(section - 1)].number, v[3].text);
+  std::string page = insertQuestionBefore(CTEXT, block, static_cast<long>(v[4].number));
+  gui::processEvents();
+  if (s.WEBBROWSER) s.WEBBROWSER->setBodyInnerHtml(page);
+}
+
+}  // namespace velmora::editor

@@ -1,0 +1,30 @@
+// "Вставить таблицу": the table's form and the empty table it pastes.
+#include "editor/core/insertion.h"
+#include "editor/ui/insertions.h"
+#include "frame/core/program_identity.h"
+#include "frame/ui/dialogs.h"
+#include "platform/text/literal.h"
+
+namespace velmora::editor {
+
+using namespace velmora::text::literals;
+
+void INSERTTABLE(EditorSession& s) {
+  std::optional<std::vector<frame::InputValue>> form =
+      frame::INPUTREC("  Вставка таблицы"_w, {
+                                                 frame::textField(std::string("Количество ширина столбцов в %"_w),
+                                                                  "70,30", 30),
+                                                 frame::numberField(std::string("Количество строк"_w), 2, "99"),
+                                             });
+  if (!form) return;
+  // The widths go into the page's mark-up, so only whole numbers pass.
+  std::optional<std::vector<int>> widths = tableWidths((*form)[0].text);
+  if (!widths) {
+    frame::stopBox(frame::CNAMEAPP, "Процент"_w);
+    return;
+  }
+  int rows = static_cast<int>((*form)[1].number);
+  pasteOverSelection(s, tableHtml(*widths, rows < 0 ? 0 : rows));
+}
+
+}  // namespace velmora::editor

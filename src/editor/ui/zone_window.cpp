@@ -1,0 +1,91 @@
+#include "editor/ui/zone_window.h"
+
+#include "frame/core/program_identity.h"
+#include "frame/ui/dialogs.h"
+#include "frame/ui/window_services.h"
+#include "platform/gui/window.h"
+#include "platform/text/literal.h"
+
+namespace velmora::editor {
+
+using namespace velmora::text::literals;
+
+namespace {
+
+constexpr int kOpacity = 100;  // of 255
+constexpr int kEdge = 4;       // the frame band that sizes the zone
+
+ScreenRect placeOf(const gui::Window& w) { return {w.x(), w.y(), w.width(), w.height()}; }
+
+// The body of the zone inside its sizing band: it drags the zone and holds
+// the menu.
+void fitBody(gui::Window& zone) {
+  if (gui::Control* body = zone.control("lblZona")) {
+    body->move(kEdge, kEdge);
+    body->resize(std::max(1, zone.width() - 2 * kEdge), std::max(1, zone.height() - 2 * kEdge));
+  }
+}
+
+}  // namespace
+
+ZoneMenuTexts defaultZoneMenuTexts() {
+  return {std::string("Зона првильного ответа"_w), std::string("Включить в вопрос план и выбор"_w),
+          std::string("Включить в вопрос только план"_w), std::string("Завершить без изменений"_w)};
+}
+
+void MOVESIZEZONA(ZoneChoice& choice) {
+  gui::Window* plan = gui::findWindow("WinPlan");
+  gui::Window* zone = gui::findWindow("WinZona");
+  if (!plan || !zone) return;
+  const ScreenRect planRect = placeOf(*plan), now = placeOf(*zone);
+  const ScreenRect limited = limitZone(now, planRect);
+  // Setting the place or size calls this again, which then finds nothing to change.
+  if (limited.width != now.width || limited.height != now.height) zone->resize(limited.width, limited.height);
+  if (limited.x != now.x || limited.y != now.y) zone->move(limited.x, limited.y);
+  choice.AZONARCHW = zoneOf(limited, planRect);
+}
+
+void SETWINZONA(ZoneChoice& choice, const ZoneMenuTexts& texts) {
+  ZoneChoice* c = &choice;
+  gui::Window& w = gui::defineWindow({
+      .name = "WinZona",
+      .kind = gui::WindowKind::Modal,
+      .width = kZoneStartSize,
+      .height = kZoneStartSize,
+      .caption = false,
+      .resizable = true,
+      .back = gui::Color{255, 0, 0},
+      .onSize =
+          [c] {
+            if (gui::Window* z = gui::findWindow("WinZona")) fitBody(*z);
+            MOVESIZEZONA(*c);
+          },
+      .onMove = [c] { MOVESIZEZONA(*c); },
+      .inside = "WinPlan",
+  });
+  gui::Window* self = &w;
+  frame::SETTRANSPARENT(w, kOpacity);
+  w.add({.name = "lblZona", .kind = gui::Kind::Label, .transparent = true,
+         .on = {.mouseDown = [self] { frame::MOVEACTIVEWINDOW(self); }}});
+  fitBody(w);
+  auto choose = [self, c](int n) {
+    return [self, c, n] {
+      MOVESIZEZONA(*c);
+      c->NRETZONA = n;
+      self->close();
+    };
+  };
+  std::string firstLine = texts.showZone;
+  w.control("lblZona")->setContextMenu({
+      {.name = "ZonaShow", .caption = texts.showZone,
+       .action = [c, firstLine] { frame::MSGMY(frame::CNAMEAPP, zoneMessage(firstLine, c->AZONARCHW)); }},
+      {.name = "Zona2", .caption = texts.planAndChoice, .action = choose(2)},
+      {.name = "Zona1", .caption = texts.planOnly, .action = choose(1)},
+      {.name = "Zona0", .caption = texts.noChange, .action = choose(0)},
+  });
+  if (gui::Control* timer = gui::findControl("WinPlan", "TmrClose")) timer->start();
+  w.center();
+  w.run();
+}
+
+}  // namespace velmora::editor

@@ -1,0 +1,33 @@
+// The answer zone window WinZona: a see-through red rectangle that the
+// author drags and sizes over the plan window WinPlan, with a context menu
+// that ends the choice. The plan window is the caller's: it shows the plan
+// picture at its own top left corner, has a timer TmrClose (stopped at
+// first) that closes it once WinZona is gone, and calls MOVESIZEZONA when it
+// moves while WinZona is open. Both editions' editors use these two.
+#pragma once
+#include <string>
+
+#include "editor/core/answer_zone.h"
+
+namespace velmora::editor {
+
+// The author's choice and the zone, as the zone window leaves them.
+struct ZoneChoice {
+  int NRETZONA = 0;  // 0 nothing, 1 the plan only, 2 the plan and the zone as the answer
+  Zone AZONARCHW;    // all 0 until the zone is first moved or sized
+};
+
+// The texts of the context menu; the first is also the zone message's first line.
+struct ZoneMenuTexts {
+  std::string showZone, planAndChoice, planOnly, noChange;
+};
+ZoneMenuTexts defaultZoneMenuTexts();
+
+// Opens WinZona over the middle of WinPlan, starts WinPlan's TmrClose and
+// returns when WinZona has closed.
+void SETWINZONA(ZoneChoice& choice, const ZoneMenuTexts& texts = defaultZoneMenuTexts());
+
+// Keeps WinZona within its limits over WinPlan and records the zone.
+void MOVESIZEZONA(ZoneChoice& choice);
+
+}  // namespace velmora::editor
