@@ -34,7 +34,7 @@ void fontTable(std::string& out, const Document& doc) {
       number(out, "\\fcharset", kCharsetCyrillic);
     }
     out += f.extra;
-    out += ' ';
+    if (f.extra.empty() || f.extra.back() != '}') out += ' ';  // ends the last word
     for (char c : f.name) {
       if (c == '\\' || c == '{' || c == '}') out += '\\';
       out += c;
