@@ -106,7 +106,7 @@ void Lexer::skipBytes(int n) {
   pos_ += static_cast<std::size_t>(n) < left ? static_cast<std::size_t>(n) : left;
 }
 
-std::size_t Lexer::groupEnd(std::size_t openAt) {
+std::size_t Lexer::groupEnd(std::size_t openAt, bool* closed) {
   const std::size_t keep = pos_;
   pos_ = openAt;
   std::size_t depth = 0;
@@ -117,11 +117,14 @@ std::size_t Lexer::groupEnd(std::size_t openAt) {
     if (t.type == Token::Type::Open) ++depth;
     if (t.type == Token::Type::Close && --depth == 0) {
       end = t.end;
-      break;
+      if (closed) *closed = true;
+      pos_ = keep;
+      return end;
     }
     if (t.isWord("bin") && t.hasParam) skipBytes(t.param);
   }
   pos_ = keep;
+  if (closed) *closed = false;
   return end;
 }
 

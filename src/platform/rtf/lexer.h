@@ -29,8 +29,9 @@ class Lexer {
   void seek(std::size_t pos) { pos_ = pos; }
   std::string_view text() const { return text_; }
   // The end of the group whose "{" lies at openAt: the position after its
-  // closing brace, or the end of the text when the brace is missing.
-  std::size_t groupEnd(std::size_t openAt);
+  // closing brace, or the end of the text when the brace is missing (then
+  // *closed is set false).
+  std::size_t groupEnd(std::size_t openAt, bool* closed = nullptr);
 
  private:
   std::string_view text_;

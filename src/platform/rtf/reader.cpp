@@ -53,6 +53,10 @@ void setWord(std::string& list, const Token& t) {
 
 bool toggle(const Token& t) { return !t.hasParam || t.param != 0; }
 
+// Unknown words kept with one format are few in any real document; a text
+// made of nothing else must not make every run carry a copy of it.
+constexpr std::size_t kMaxExtra = 512;
+
 class Reader {
  public:
   explicit Reader(std::string_view text) : lex_(text) { stack_.push_back(State{}); }
@@ -119,8 +123,9 @@ class Reader {
     } else if (dest == Dest::FontEntry || dest == Dest::FontTable) {
       if (head.type == Token::Type::Symbol && head.ch == '*') {
         // Alternative names and panose data of a font entry.
-        const std::size_t end = lex_.groupEnd(t.begin);
-        if (font_) font_->extra.append(lex_.text().substr(t.begin, end - t.begin));
+        bool closed = false;
+        const std::size_t end = lex_.groupEnd(t.begin, &closed);
+        if (font_ && closed) font_->extra.append(lex_.text().substr(t.begin, end - t.begin));
         lex_.seek(end);
         return;
       }
@@ -147,9 +152,13 @@ class Reader {
   void dropGroup(const Token& t) { lex_.seek(lex_.groupEnd(t.begin)); }
 
   void keepGroup(const Token& t, std::string_view name) {
-    const std::size_t end = lex_.groupEnd(t.begin);
+    bool closed = false;
+    const std::size_t end = lex_.groupEnd(t.begin, &closed);
     std::string raw(lex_.text().substr(t.begin, end - t.begin));
     lex_.seek(end);
+    // A group cut off by the end of the file is damaged data: written back,
+    // its missing braces would take in everything after it.
+    if (!closed) return;
     if (doc_.pieces.empty() && stack_.size() <= 2 && !words::isBodyDestination(name)) {
       doc_.headGroups.push_back(std::move(raw));
       return;
@@ -167,6 +176,7 @@ class Reader {
   void keepTable(const Token& first) {
     std::size_t end = first.end;
     int depth = 0;
+    bool cut = false;  // the group holding the table ended before its \row
     for (;;) {
       const Token t = lex_.next();
       if (t.type == Token::Type::End) {
@@ -175,9 +185,10 @@ class Reader {
       }
       if (t.type == Token::Type::Open) ++depth;
       if (t.type == Token::Type::Close) {
-        if (depth == 0) {  // the group holding the table ends: leave its brace
+        if (depth == 0) {  // leave the brace to the group it closes
           end = t.begin;
           lex_.seek(t.begin);
+          cut = true;
           break;
         }
         --depth;
@@ -190,6 +201,12 @@ class Reader {
     p.kind = Piece::Kind::Raw;
     p.chars = st().chars;
     p.text = std::string(lex_.text().substr(first.begin, end - first.begin));
+    if (cut) {
+      // Written at the top of a document, an unfinished table would take in
+      // the text after it: it gets a group of its own.
+      p.text = "{" + p.text + "}";
+      p.group = true;
+    }
     push(std::move(p));
   }
 
@@ -308,7 +325,9 @@ class Reader {
     if (w == "sl") { p.lineSpacing = t.param; return; }
     if (w == "slmult") { p.lineMultiple = toggle(t); return; }
     if (w == "trowd" || w == "intbl") return keepTable(t);
-    if (w == "rtf" || w == "ansi" || w == "mac" || w == "pc" || w == "pca" || words::isNoise(w)) return;
+    if (w == "rtf" || w == "ansi" || w == "mac" || w == "pc" || w == "pca" || w == "field" || w == "fldrslt" ||
+        w == "listtext" || w == "pntext" || words::isNoise(w))
+      return;
     if (w == "ansicpg") { doc_.codePage = t.param; return; }
     if (w == "deff") {
       doc_.defaultFont = t.param;
@@ -317,7 +336,10 @@ class Reader {
     }
     if (const char32_t sc = words::specialCharacter(w)) return character(sc);
     if (words::isPositionWord(w)) return rawWord(t);
-    if (words::isParagraphExtra(w)) { p.extra += wordText(t); return; }
+    if (words::isParagraphExtra(w)) {
+      if (p.extra.size() < kMaxExtra) p.extra += wordText(t);
+      return;
+    }
     const bool atHead = doc_.pieces.empty() && !bodyStarted_ && stack_.size() <= 2;
     if (words::isDocumentWord(w)) {
       if (atHead) doc_.headWords += wordText(t);
@@ -325,7 +347,7 @@ class Reader {
       return;
     }
     if (atHead) { doc_.headWords += wordText(t); return; }
-    setWord(c.extra, t);
+    if (c.extra.size() < kMaxExtra) setWord(c.extra, t);
   }
 
   void symbol(const Token& t) {

@@ -36,6 +36,13 @@ void fontTable(std::string& out, const Document& doc) {
     out += f.extra;
     if (f.extra.empty() || f.extra.back() != '}') out += ' ';  // ends the last word
     for (char c : f.name) {
+      const unsigned char b = static_cast<unsigned char>(c);
+      if (b < 0x20 || b >= 0x80) {
+        out += "\\'";
+        out += kHex[b >> 4];
+        out += kHex[b & 15];
+        continue;
+      }
       if (c == '\\' || c == '{' || c == '}') out += '\\';
       out += c;
     }
@@ -156,7 +163,9 @@ class Writer {
 
   void chars(const CharFormat& want) {
     if (charsKnown_ && cur_ == want) return;
-    const bool extraGrows = cur_.extra == want.extra.substr(0, cur_.extra.size());
+    // Unknown words can only be added to: any other change starts from \plain.
+    const bool extraGrows = want.extra.starts_with(cur_.extra) &&
+                            (want.extra.size() == cur_.extra.size() || want.extra[cur_.extra.size()] == '\\');
     if (!charsKnown_ || !extraGrows) {
       out_ += "\\plain";
       cur_ = CharFormat{};

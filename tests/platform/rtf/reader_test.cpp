@@ -54,6 +54,7 @@ TEST(RtfReader, TextOfTheDocument) {
       {"a fragment without a head", "\\f0 \\'e0\\par x", std::string("а"_w) + "\r\nx"},
       {"overlong parameter clamped", doc("\\fs99999999999999999999 x"), "x"},
       {"lone backslash at the end", "ab\\", "ab"},
+      {"a kept group cut off by the end of the file is dropped", kCyrHead + "a{\\pict\\pngblip 8950", "a"},
       {"a table is kept, the text after it read",
        doc("a\\par\\trowd\\cellx100\\pard\\intbl c\\cell\\row\\pard z"), "a\r\nz"},
   };

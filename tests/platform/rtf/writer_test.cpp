@@ -32,6 +32,10 @@ TEST(RtfWriter, WrittenDocumentsReadBackTheSame) {
       doc("a{\\pict\\pngblip 89504e47}b{\\*\\bkmkstart x}c\\par\\trowd\\cellx900\\pard\\intbl t\\cell\\row\\pard after\\par"),
       doc("{\\b\\fs40 big \\{braces\\} and \\\\}\\highlight2 marked\\par"),
       doc("\\page p\\par\\fs30\\par"),
+      // unknown words of which one begins like the other
+      doc("{\\zzq a}{\\zzqb b}{\\zzq\\zzqb c}\\par"),
+      // a table cut off by the end of its group, text after it
+      doc("{\\b\\trowd\\cellx900\\intbl cut}after\\par"),
   };
   for (const std::string& rtf : cases) {
     const Document first = read(rtf);
