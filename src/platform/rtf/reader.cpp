@@ -59,7 +59,12 @@ constexpr std::size_t kMaxExtra = 512;
 
 class Reader {
  public:
-  explicit Reader(std::string_view text) : lex_(text) { stack_.push_back(State{}); }
+  explicit Reader(std::string_view text) : lex_(text) {
+    stack_.push_back(State{});
+    // Real documents hold a piece for every few dozen bytes; growing the
+    // list by moving pieces costs more than the reading itself.
+    doc_.pieces.reserve(text.size() / 32);
+  }
 
   Document run() {
     for (;;) {
