@@ -1,8 +1,8 @@
 // Reading and writing back an RTF project of 1,500 questions (Cyrillic
 // text with bold, italic, colour and raised runs, a picture reference and
-// a hint each), against two floors measured on the same bytes: a plain copy
-// of the file's bytes in memory, and another RTF reader (unrtf --html) when
-// it is installed.
+// a hint each), and converting it to HTML, against two floors measured on
+// the same bytes: a plain copy of the file's bytes in memory, and another
+// RTF reader (unrtf --html) when it is installed.
 #include <unistd.h>
 
 #include <chrono>
@@ -11,7 +11,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "classic/testfiles/rtf_to_html.h"
 #include "platform/rtf/reader.h"
 #include "platform/rtf/writer.h"
 
@@ -70,10 +72,21 @@ int main() {
   }) / kRounds;
   sink += out.size() + doc.pieces.size();
 
+  std::vector<std::string> styles;
+  std::string html;
+  const double converting = timed([&] {
+    velmora::classic::HtmlConversion c;
+    c.styles = &styles;
+    html = velmora::classic::RTFTOHTML(rtf, c);
+  });
+  sink += html.size();
+
   std::printf("project of %d questions: %zu bytes, %zu pieces\n", kQuestions, rtf.size(), doc.pieces.size());
   std::printf("copy of the bytes    %9.3f ms\n", copy * 1e3);
   std::printf("read                 %9.3f ms  (%.0f x copy)\n", reading * 1e3, reading / copy);
   std::printf("write                %9.3f ms  (%.0f x copy)\n", writing * 1e3, writing / copy);
+  std::printf("convert to HTML      %9.3f ms  (%.0f x copy, %.0f ns a character)\n", converting * 1e3,
+              converting / copy, converting * 1e9 / static_cast<double>(rtf.size()));
 
   if (std::system("command -v unrtf >/dev/null 2>&1") == 0) {
     std::string tmpl = (fs::temp_directory_path() / "bench-rtf-XXXXXX").string();
