@@ -331,7 +331,7 @@ class Reader {
     if (w == "slmult") { p.lineMultiple = toggle(t); return; }
     if (w == "trowd" || w == "intbl") return keepTable(t);
     if (w == "rtf" || w == "ansi" || w == "mac" || w == "pc" || w == "pca" || w == "field" || w == "fldrslt" ||
-        w == "listtext" || w == "pntext" || words::isNoise(w))
+        words::isNoise(w))
       return;
     if (w == "ansicpg") { doc_.codePage = t.param; return; }
     if (w == "deff") {

@@ -14,9 +14,13 @@ bool among(const std::string_view (&list)[N], std::string_view w) {
 
 bool startsWith(std::string_view w, std::string_view prefix) { return w.substr(0, prefix.size()) == prefix; }
 
+// The number or bullet text of a list paragraph (\listtext, \pntext) is
+// kept whole too: a reader that knows the list draws it from the list table,
+// so as text it would show twice.
 constexpr std::string_view kBody[] = {
     "pict", "object", "shp", "shpgrp", "shppict", "nonshppict", "header", "headerl", "headerr",
-    "headerf", "footer", "footerl", "footerr", "footerf", "footnote", "annotation", "do"};
+    "headerf", "footer", "footerl", "footerr", "footerf", "footnote", "annotation", "do",
+    "listtext", "pntext"};
 
 constexpr std::string_view kHead[] = {
     "stylesheet", "info", "listtable", "listoverridetable", "revtbl", "rsidtbl", "xmlnstbl",

@@ -10,6 +10,7 @@
 
 #include "platform/rtf/reader.h"
 #include "platform/rtf/writer.h"
+#include "platform/text/cp1251_table.h"
 
 namespace fs = std::filesystem;
 using namespace velmora::rtf;
@@ -124,8 +125,16 @@ TEST(RtfInterop, AnotherReaderOpensOurFiles) {
                             html.string() + "' 2>/dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << f;
     const std::string out = slurp(html);
-    // The text's first Cyrillic words, as the reader gives them.
-    EXPECT_NE(out.find("&#1055;&#1088;&#1080;&#1074;&#1077;&#1090;"), std::string::npos) << out;
+    // The document's first Cyrillic word, as that reader writes it.
+    const std::string text = plainText(read(slurp(f)));
+    std::string word;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const unsigned char b = static_cast<unsigned char>(text[i]);
+      if (b >= 0xC0) word += "&#" + std::to_string(velmora::text::codePointOfCp1251(b)) + ";";
+      else if (!word.empty()) break;
+    }
+    ASSERT_FALSE(word.empty()) << f;
+    EXPECT_NE(out.find(word), std::string::npos) << word << "\n" << out;
     EXPECT_NE(out.find("[QUE]"), std::string::npos) << out;
     EXPECT_NE(out.find("<b>"), std::string::npos) << out;
   }

@@ -44,7 +44,7 @@ TEST(RtfReader, TextOfTheDocument) {
       {"special character words", doc("\\ldblquote x\\rdblquote \\emdash\\bullet"), "\x93x\x94\x97\x95"},
       {"field result kept, instruction dropped",
        doc("{\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt link}} end"), "link end"},
-      {"list text is text", doc("{\\listtext 1.\\tab}item"), "1.\titem"},
+      {"list numbers are kept apart from the text", doc("{\\listtext 1.\\tab}item{\\pntext 2.}"), "item"},
       {"ignorable and skipped destinations give no text",
        doc("{\\*\\unknown hidden}{\\info{\\title T}}{\\stylesheet{\\s0 Normal;}}{\\header H}{\\footer F}x"), "x"},
       {"binary data skipped whole, braces in it included", doc("a\\bin3 }{\\b"), "ab"},
