@@ -118,6 +118,8 @@ class Reader {
         name = head.word;
       }
       if (name == "fldinst") return dropGroup(t);
+      // A font table after text would change how the text before it reads.
+      if (name == "fonttbl" && !doc_.pieces.empty()) return dropGroup(t);
       if (name == "fonttbl" || name == "colortbl") {
         stack_.push_back(st());
         st().dest = name == "fonttbl" ? Dest::FontTable : Dest::ColorTable;

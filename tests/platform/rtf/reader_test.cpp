@@ -73,6 +73,10 @@ TEST(RtfReader, SymbolFontsKeepTheirCodes) {
   EXPECT_EQ(d.pieces[2].text, "\xDF");
   for (const Piece& p : d.pieces) EXPECT_TRUE(d.isSymbolFont(p.chars.font));
   EXPECT_FALSE(read(doc("\\f0 x")).isSymbolFont(0));
+  // A font table after the text does not turn the text before it into symbols.
+  const Document late = read("{\\rtf1\\f5 \\'b9{\\fonttbl{\\f5\\fcharset2 Symbol;}}\\f5 \\'b9}");
+  EXPECT_FALSE(late.isSymbolFont(5));
+  EXPECT_EQ(plainText(late), "\xB9\xB9");
 }
 
 TEST(RtfReader, CharactersOutsideTheCodePageAreKept) {
