@@ -167,6 +167,10 @@ class Writer {
     const bool extraGrows = want.extra.starts_with(cur_.extra) &&
                             (want.extra.size() == cur_.extra.size() || want.extra[cur_.extra.size()] == '\\');
     if (!charsKnown_ || !extraGrows) {
+      // \plain also ends raised and lowered text, but the text readers look
+      // for the words that end it.
+      if (charsKnown_ && cur_.offset != 0 && want.offset == 0) out_ += "\\up0";
+      if (charsKnown_ && cur_.script != Script::None && want.script == Script::None) out_ += "\\nosupersub";
       out_ += "\\plain";
       cur_ = CharFormat{};
       cur_.font = -1;  // \plain's font is not relied on

@@ -68,6 +68,10 @@ TEST(RtfWriter, WritesWhatTheTextReadersSearchFor) {
   EXPECT_NE(out.find("[HEADER] \\'d2\\'e5\\'f1\\'f2 [HEADER]"), std::string::npos) << out;
   EXPECT_NE(out.find("\\b [QUE]"), std::string::npos) << out;
   EXPECT_NE(out.find("x\\up8 2\\up0  y\\dn8 3\\up0"), std::string::npos) << out;
+  // Raised text ends with its word even where the format starts afresh.
+  const std::string reset = write(read(doc("\\up8\\highlight2 a\\plain\\f0 b \\super\\v c\\plain\\f0 d")));
+  EXPECT_NE(reset.find("\\up0\\plain"), std::string::npos) << reset;
+  EXPECT_NE(reset.find("\\nosupersub\\plain"), std::string::npos) << reset;
   EXPECT_NE(out.find("\\fcharset204 Arial;"), std::string::npos) << out;
   EXPECT_NE(out.find("{\\rtf1\\ansi\\ansicpg1251"), std::string::npos) << out;
   EXPECT_EQ(count(out, "\\par\r\n"), 2u) << out;
