@@ -18,6 +18,7 @@ PACKAGES=(
   xvfb xauth x11-apps imagemagick
   python3 python3-dbfread
   xdg-utils
+  libreoffice-writer-nogui unrtf
 )
 
 missing=()

@@ -185,8 +185,8 @@ std::string_view styleBlock() {
          "</style></head>\r\n";
 }
 
-std::string hintBlock(Edition edition, std::string_view hintHtml) {
-  const std::string_view word = "Подсказка"_w;
+std::string hintBlock(Edition edition, std::string_view hintHtml, std::string_view hintWord) {
+  const std::string_view word = hintWord.empty() ? "Подсказка"_w : hintWord;
   if (edition == Edition::v61)
     return "<div class=\"divh\" id=\"Obv\"><table border=1 width=\"100%\" cellpadding=\"10\" "
            "cellspacing=1><tr><td onclick=document.getElementById(\"Obv\").style.display=\"none\"; > "

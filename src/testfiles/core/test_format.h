@@ -123,8 +123,9 @@ struct TestContent {
 
 // Edition 6.1's style block.
 std::string_view styleBlock();
-// The hidden block that takes the place of a question's hint.
-std::string hintBlock(Edition edition, std::string_view hintHtml);
+// The hidden block that takes the place of a question's hint. hintWord is
+// its title from the interface texts; empty for the built-in "Подсказка".
+std::string hintBlock(Edition edition, std::string_view hintHtml, std::string_view hintWord = {});
 
 // nullopt when a piece holds a marker text of the content.
 std::optional<std::string> formatTestContent(const TestContent& content);

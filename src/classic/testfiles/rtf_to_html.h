@@ -1,0 +1,38 @@
+// Conversion of an RTF document (a project, its description or one
+// question) into the HTML of a page: every run of equal look becomes a span
+// of a numbered style class, raised and lowered text superscript and
+// subscript, Symbol and Wingdings characters their HTML texts, and hints the
+// hidden hint block. The walk goes over the document model character by
+// character, as a rich-edit box would show the document.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora::classic {
+
+struct HtmlConversion {
+  // Style texts; a class number is a position in the list, from 1. The
+  // caller empties it before a conversion whose style block it writes.
+  std::vector<std::string>* styles = nullptr;
+  std::string hintWord;  // the interface's hint word; empty for the built-in one
+  // Turns the picture references of the finished text into image tags;
+  // the text stays as it is when not given.
+  std::function<std::string(std::string)> pictures;
+};
+
+// "#RRGGBB" of red + 256 * green + 65536 * blue; white is written "#000000".
+std::string HTMLCOLOR(std::uint32_t colour);
+
+// The style text of one character's look.
+std::string styleText(std::string_view face, int points, bool bold, bool italic, std::string_view colour,
+                      bool underline);
+
+std::string RTFTOHTML(std::string_view rtf, HtmlConversion& conversion);
+
+// The style block of the page defining the classes of the list.
+std::string CREATEHTMLSTYLE(const std::vector<std::string>& styles);
+
+}  // namespace velmora::classic

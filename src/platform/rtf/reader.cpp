@@ -1,0 +1,577 @@
+#include "platform/rtf/reader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "platform/rtf/code_pages.h"
+#include "platform/rtf/lexer.h"
+#include "platform/rtf/words.h"
+#include "platform/text/cp1251_table.h"
+
+namespace velmora::rtf {
+
+namespace {
+
+enum class Dest { Body, FontTable, FontEntry, ColorTable, Drop };
+
+struct State {
+  CharFormat chars;
+  ParaFormat para;
+  int uc = 1;  // fallback characters after \uN
+  Dest dest = Dest::Body;
+};
+
+// "\word" or "\wordN" as written.
+std::string wordText(const Token& t) {
+  std::string s = "\\";
+  s += t.word;
+  if (t.hasParam) s += std::to_string(t.param);
+  return s;
+}
+
+// Puts "\wordN" into a list of words, replacing an earlier setting of the
+// same word so the list stays short however often a word is repeated.
+void setWord(std::string& list, const Token& t) {
+  const std::string name = "\\" + std::string(t.word);
+  std::size_t at = 0;
+  while ((at = list.find(name, at)) != std::string::npos) {
+    std::size_t end = at + name.size();
+    while (end < list.size() && (list[end] == '-' || (list[end] >= '0' && list[end] <= '9'))) ++end;
+    if (end == list.size() || list[end] == '\\') {
+      list.erase(at, end - at);
+      break;
+    }
+    at = end;
+  }
+  list += wordText(t);
+}
+
+bool toggle(const Token& t) { return !t.hasParam || t.param != 0; }
+
+// Unknown words kept with one format are few in any real document; a text
+// made of nothing else must not make every run carry a copy of it.
+constexpr std::size_t kMaxExtra = 512;
+
+class Reader {
+ public:
+  explicit Reader(std::string_view text) : lex_(text) {
+    stack_.push_back(State{});
+    // Real documents hold a piece for every few dozen bytes; growing the
+    // list by moving pieces costs more than the reading itself.
+    doc_.pieces.reserve(text.size() / 32);
+  }
+
+  Document run() {
+    for (;;) {
+      const Token t = lex_.next();
+      if (t.type == Token::Type::End) break;
+      if (skip_ > 0 && skipFallback(t)) continue;
+      switch (t.type) {
+        case Token::Type::Open: open(t); break;
+        case Token::Type::Close: close(); break;
+        case Token::Type::Word: word(t); break;
+        case Token::Type::Symbol: symbol(t); break;
+        case Token::Type::Hex: byteInFont(t.ch); break;
+        case Token::Type::Char: plainByte(t.ch); break;
+        case Token::Type::End: break;
+      }
+    }
+    finishFont();
+    if (!doc_.pieces.empty() && doc_.pieces.back().kind != Piece::Kind::ParagraphEnd)
+      doc_.lastPara = stack_.size() >= 2 ? stack_[1].para : closedPara_.value_or(stack_[0].para);
+    return std::move(doc_);
+  }
+
+ private:
+  State& st() { return stack_.back(); }
+
+  // The characters that stand in for a \uN character in older readers.
+  bool skipFallback(const Token& t) {
+    if (t.type == Token::Type::Open || t.type == Token::Type::Close) {
+      skip_ = 0;
+      return false;
+    }
+    if (t.type == Token::Type::Char && (t.ch == '\r' || t.ch == '\n')) return true;
+    if (t.isWord("bin") && t.hasParam) lex_.skipBytes(t.param);
+    --skip_;
+    return true;
+  }
+
+  void open(const Token& t) {
+    const Dest dest = st().dest;
+    const Token head = lex_.peek();
+    if (dest == Dest::Body) {
+      std::string_view name;
+      bool ignorable = false;
+      if (head.type == Token::Type::Symbol && head.ch == '*') {
+        ignorable = true;
+        Lexer look(lex_.text());
+        look.seek(head.end);
+        const Token w = look.peek();
+        if (w.type == Token::Type::Word) name = w.word;
+      } else if (head.type == Token::Type::Word) {
+        name = head.word;
+      }
+      if (name == "fldinst") return dropGroup(t);
+      // A font table after text would change how the text before it reads.
+      if (name == "fonttbl" && !doc_.pieces.empty()) return dropGroup(t);
+      if (name == "fonttbl" || name == "colortbl") {
+        stack_.push_back(st());
+        st().dest = name == "fonttbl" ? Dest::FontTable : Dest::ColorTable;
+        if (name == "colortbl") doc_.colors.clear();
+        return;
+      }
+      if (ignorable || words::isKeptDestination(name)) return keepGroup(t, name);
+    } else if (dest == Dest::FontEntry || dest == Dest::FontTable) {
+      if (head.type == Token::Type::Symbol && head.ch == '*') {
+        // Alternative names and panose data of a font entry.
+        bool closed = false;
+        const std::size_t end = lex_.groupEnd(t.begin, &closed);
+        if (font_ && closed) font_->extra.append(lex_.text().substr(t.begin, end - t.begin));
+        lex_.seek(end);
+        return;
+      }
+      stack_.push_back(st());
+      if (dest == Dest::FontTable) {
+        finishFont();
+        st().dest = Dest::FontEntry;
+        font_ = Font{};
+      }
+      return;
+    }
+    stack_.push_back(st());
+  }
+
+  void close() {
+    if (stack_.size() <= 1) return;  // a closing brace too many
+    const Dest dest = st().dest;
+    if (stack_.size() == 2 && dest == Dest::Body) closedPara_ = st().para;
+    stack_.pop_back();
+    if (dest == Dest::FontEntry && st().dest != Dest::FontEntry) finishFont();
+    ++generation_;
+  }
+
+  void dropGroup(const Token& t) { lex_.seek(lex_.groupEnd(t.begin)); }
+
+  void keepGroup(const Token& t, std::string_view name) {
+    bool closed = false;
+    const std::size_t end = lex_.groupEnd(t.begin, &closed);
+    std::string raw(lex_.text().substr(t.begin, end - t.begin));
+    lex_.seek(end);
+    // A group cut off by the end of the file is damaged data: written back,
+    // its missing braces would take in everything after it.
+    if (!closed) return;
+    if (doc_.pieces.empty() && stack_.size() <= 2 && !words::isBodyDestination(name)) {
+      doc_.headGroups.push_back(std::move(raw));
+      return;
+    }
+    Piece p;
+    p.kind = Piece::Kind::Raw;
+    p.group = true;
+    p.chars = st().chars;
+    p.text = std::move(raw);
+    push(std::move(p));
+  }
+
+  // A table: from its first row or cell word through the last \row of the
+  // rows that follow one another, kept as written.
+  void keepTable(const Token& first) {
+    std::size_t end = first.end;
+    int depth = 0;
+    bool cut = false;  // the group holding the table ended before its \row
+    for (;;) {
+      const Token t = lex_.next();
+      if (t.type == Token::Type::End) {
+        end = t.end;
+        break;
+      }
+      if (t.type == Token::Type::Open) ++depth;
+      if (t.type == Token::Type::Close) {
+        if (depth == 0) {  // leave the brace to the group it closes
+          end = t.begin;
+          lex_.seek(t.begin);
+          cut = true;
+          break;
+        }
+        --depth;
+      }
+      if (t.isWord("bin") && t.hasParam) lex_.skipBytes(t.param);
+      end = t.end;
+      if (t.isWord("row") && depth == 0 && !anotherRowFollows()) break;
+    }
+    Piece p;
+    p.kind = Piece::Kind::Raw;
+    p.chars = st().chars;
+    p.text = std::string(lex_.text().substr(first.begin, end - first.begin));
+    if (cut) {
+      // Written at the top of a document, an unfinished table would take in
+      // the text after it: it gets a group of its own.
+      p.text = "{" + p.text + "}";
+      p.group = true;
+    }
+    push(std::move(p));
+  }
+
+  bool anotherRowFollows() {
+    const std::size_t keep = lex_.pos();
+    for (;;) {
+      const Token t = lex_.next();
+      if (t.type == Token::Type::Char && (t.ch == '\r' || t.ch == '\n')) continue;
+      if (t.isWord("pard") || t.isWord("plain") || t.isWord("ltrpar") || t.isWord("rtlpar")) continue;
+      const bool row = t.isWord("trowd") || t.isWord("intbl");
+      lex_.seek(keep);
+      return row;
+    }
+  }
+
+  void word(const Token& t) {
+    switch (st().dest) {
+      case Dest::Body: return bodyWord(t);
+      case Dest::FontTable:
+      case Dest::FontEntry: return fontWord(t);
+      case Dest::ColorTable:
+        if (t.isWord("red")) color_.red = static_cast<std::uint8_t>(t.param);
+        else if (t.isWord("green")) color_.green = static_cast<std::uint8_t>(t.param);
+        else if (t.isWord("blue")) color_.blue = static_cast<std::uint8_t>(t.param);
+        else return;
+        colorSet_ = true;
+        return;
+      case Dest::Drop:
+        if (t.isWord("bin") && t.hasParam) lex_.skipBytes(t.param);
+        return;
+    }
+  }
+
+  void fontWord(const Token& t) {
+    const std::string_view w = t.word;
+    if (w == "f") {
+      if (st().dest == Dest::FontTable) {
+        finishFont();
+        font_ = Font{};
+      }
+      if (!font_) font_ = Font{};
+      font_->number = t.param;
+    } else if (!font_) {
+      return;
+    } else if (w == "fnil" || w == "froman" || w == "fswiss" || w == "fmodern" || w == "fscript" ||
+               w == "fdecor" || w == "ftech" || w == "fbidi") {
+      font_->family = std::string(w);
+    } else if (w == "fcharset") {
+      font_->charset = t.param;
+    } else if (w == "fprq") {
+      font_->pitch = t.param;
+    } else if (w == "bin") {
+      if (t.hasParam) lex_.skipBytes(t.param);
+    } else {
+      font_->extra += wordText(t);
+    }
+  }
+
+  void finishFont() {
+    if (!font_) return;
+    Font f = std::move(*font_);
+    font_.reset();
+    while (!f.name.empty() && f.name.back() == ' ') f.name.pop_back();
+    for (const Font& known : doc_.fonts)
+      if (known.number == f.number) return;  // the first entry of a number holds
+    doc_.fonts.push_back(std::move(f));
+    fontCache_ = -1;
+  }
+
+  void bodyWord(const Token& t) {
+    const std::string_view w = t.word;
+    CharFormat& c = st().chars;
+    ParaFormat& p = st().para;
+    ++generation_;
+    if (w == "par") return paragraphEnd();
+    if (w == "line") return simple(Piece::Kind::LineBreak);
+    if (w == "tab") return textByte('\t');
+    if (w == "u") return unicode(t.param);
+    if (w == "uc") {
+      st().uc = t.hasParam && t.param >= 0 ? t.param : 1;
+      return;
+    }
+    if (w == "bin") {
+      if (t.hasParam) lex_.skipBytes(t.param);
+      return;
+    }
+    if (w == "plain" || w == "pard") bodyStarted_ = true;
+    if (w == "plain") {
+      c = CharFormat{};
+      c.font = doc_.defaultFont;
+      return;
+    }
+    if (w == "f") { c.font = t.param; return; }
+    if (w == "fs") { c.halfPoints = t.hasParam ? t.param : 24; return; }
+    if (w == "cf") { c.color = t.param; return; }
+    if (w == "b") { c.bold = toggle(t); return; }
+    if (w == "i") { c.italic = toggle(t); return; }
+    if (w == "strike" || w == "striked") { c.strike = toggle(t); return; }
+    if (w == "ulnone") { c.underline = false; return; }
+    if (words::isUnderline(w)) { c.underline = toggle(t); return; }
+    if (w == "up") { c.offset = t.hasParam ? t.param : 6; return; }
+    if (w == "dn") { c.offset = -(t.hasParam ? t.param : 6); return; }
+    if (w == "super") { c.script = Script::Super; return; }
+    if (w == "sub") { c.script = Script::Sub; return; }
+    if (w == "nosupersub") { c.script = Script::None; return; }
+    if (w == "pard") { p = ParaFormat{}; return; }
+    if (w == "ql") { p.align = Align::Left; return; }
+    if (w == "qc") { p.align = Align::Center; return; }
+    if (w == "qr") { p.align = Align::Right; return; }
+    if (w == "qj") { p.align = Align::Justify; return; }
+    if (w == "li") { p.leftIndent = t.param; return; }
+    if (w == "ri") { p.rightIndent = t.param; return; }
+    if (w == "fi") { p.firstIndent = t.param; return; }
+    if (w == "sb") { p.spaceBefore = t.param; return; }
+    if (w == "sa") { p.spaceAfter = t.param; return; }
+    if (w == "sl") { p.lineSpacing = t.param; return; }
+    if (w == "slmult") { p.lineMultiple = toggle(t); return; }
+    if (w == "trowd" || w == "intbl") return keepTable(t);
+    if (w == "rtf" || w == "ansi" || w == "mac" || w == "pc" || w == "pca" || w == "field" || w == "fldrslt" ||
+        words::isNoise(w))
+      return;
+    if (w == "ansicpg") { doc_.codePage = t.param; return; }
+    if (w == "deff") {
+      doc_.defaultFont = t.param;
+      if (doc_.pieces.empty()) c.font = t.param;
+      return;
+    }
+    if (const char32_t sc = words::specialCharacter(w)) return character(sc);
+    if (words::isPositionWord(w)) return rawWord(t);
+    if (words::isParagraphExtra(w)) {
+      if (p.extra.size() < kMaxExtra) p.extra += wordText(t);
+      return;
+    }
+    const bool atHead = doc_.pieces.empty() && !bodyStarted_ && stack_.size() <= 2;
+    if (words::isDocumentWord(w)) {
+      if (atHead) doc_.headWords += wordText(t);
+      else rawWord(t);
+      return;
+    }
+    if (atHead) { doc_.headWords += wordText(t); return; }
+    if (c.extra.size() < kMaxExtra) setWord(c.extra, t);
+  }
+
+  void symbol(const Token& t) {
+    if (st().dest == Dest::FontTable || st().dest == Dest::FontEntry) {
+      if (font_ && (t.ch == '\\' || t.ch == '{' || t.ch == '}')) font_->name += static_cast<char>(t.ch);
+      return;
+    }
+    if (st().dest != Dest::Body) return;
+    switch (t.ch) {
+      case '\\': case '{': case '}': return textByte(static_cast<char>(t.ch));
+      case '~': return character(0x00A0);
+      case '-': return character(0x00AD);
+      case '_': return character(0x2011);
+      default: return;  // \*, \|, \: and unknown symbols
+    }
+  }
+
+  void plainByte(unsigned char b) {
+    switch (st().dest) {
+      case Dest::Body:
+        if (b == '\t') return textByte('\t');
+        if (b < 0x20) return;  // line ends and control bytes are not text
+        return byteInFont(b);
+      case Dest::FontTable:
+      case Dest::FontEntry:
+        if (!font_) return;
+        if (b == ';') return finishFont();
+        if (b >= 0x20 && !(b == ' ' && font_->name.empty())) font_->name += static_cast<char>(b);
+        return;
+      case Dest::ColorTable:
+        if (b == ';') {
+          Color c = color_;
+          c.automatic = !colorSet_;
+          doc_.colors.push_back(c);
+          color_ = Color{};
+          colorSet_ = false;
+        }
+        return;
+      case Dest::Drop: return;
+    }
+  }
+
+  // Codes of the fonts as the reader meets them: the last one is cached,
+  // since runs seldom change font.
+  FontCoding coding() {
+    const int f = st().chars.font;
+    if (f != fontCache_) {
+      fontCache_ = f;
+      codingCache_ = fontCoding(doc_.font(f), doc_.codePage);
+    }
+    return codingCache_;
+  }
+
+  void byteInFont(unsigned char b) {
+    if (st().dest == Dest::FontEntry || st().dest == Dest::FontTable) {
+      if (font_) font_->name += static_cast<char>(b);
+      return;
+    }
+    if (st().dest != Dest::Body) return;
+    const FontCoding k = coding();
+    if (k == FontCoding::Symbol || k == FontCoding::Cp1251) return textByte(static_cast<char>(b));
+    character(cp1252ToCodePoint(b));
+  }
+
+  void character(char32_t cp) {
+    if (st().dest != Dest::Body) return;
+    if (coding() == FontCoding::Symbol) {
+      if (cp >= 0xF000 && cp <= 0xF0FF) return textByte(static_cast<char>(cp - 0xF000));
+      if (cp < 0x100) return textByte(static_cast<char>(cp));
+    } else {
+      const int b = text::cp1251FromCodePoint(cp);
+      if (b > 0) return textByte(static_cast<char>(b));
+    }
+    Piece p;
+    p.kind = Piece::Kind::Unicode;
+    p.code = cp;
+    p.chars = st().chars;
+    push(std::move(p));
+  }
+
+  void unicode(int n) {
+    char32_t cp = static_cast<char32_t>(n < 0 ? n + 65536 : n) & 0xFFFF;
+    skip_ = st().uc;
+    if (cp >= 0xD800 && cp <= 0xDBFF) {
+      high_ = cp;
+      return;
+    }
+    if (cp >= 0xDC00 && cp <= 0xDFFF) {
+      if (!high_) return;  // a lone low surrogate is no character
+      cp = 0x10000 + ((high_ - 0xD800) << 10) + (cp - 0xDC00);
+    }
+    high_ = 0;
+    character(cp);
+  }
+
+  void textByte(char b) {
+    if (st().dest != Dest::Body) return;
+    if (textPiece_ < doc_.pieces.size() && textGeneration_ == generation_) {
+      doc_.pieces[textPiece_].text += b;
+      return;
+    }
+    if (!doc_.pieces.empty() && doc_.pieces.back().kind == Piece::Kind::Text &&
+        doc_.pieces.back().chars == st().chars) {
+      doc_.pieces.back().text += b;
+    } else {
+      Piece p;
+      p.kind = Piece::Kind::Text;
+      p.chars = st().chars;
+      p.text.assign(1, b);
+      push(std::move(p));
+    }
+    textPiece_ = doc_.pieces.size() - 1;
+    textGeneration_ = generation_;
+  }
+
+  void simple(Piece::Kind kind) {
+    Piece p;
+    p.kind = kind;
+    p.chars = st().chars;
+    push(std::move(p));
+  }
+
+  void rawWord(const Token& t) {
+    Piece p;
+    p.kind = Piece::Kind::Raw;
+    p.chars = st().chars;
+    p.text = wordText(t) + " ";
+    push(std::move(p));
+  }
+
+  void paragraphEnd() {
+    Piece p;
+    p.kind = Piece::Kind::ParagraphEnd;
+    p.chars = st().chars;
+    p.para = st().para;
+    doc_.pieces.push_back(std::move(p));
+    ++generation_;
+  }
+
+  void push(Piece p) {
+    doc_.pieces.push_back(std::move(p));
+    ++generation_;
+  }
+
+  Lexer lex_;
+  std::vector<State> stack_;
+  Document doc_;
+  std::optional<Font> font_;
+  Color color_;
+  bool colorSet_ = false;
+  int skip_ = 0;
+  char32_t high_ = 0;
+  int fontCache_ = -1;
+  FontCoding codingCache_ = FontCoding::Cp1251;
+  std::optional<ParaFormat> closedPara_;  // of the document group, when it closed
+  bool bodyStarted_ = false;  // a \pard or \plain has been met
+  // The text piece that the next byte extends while no format changed.
+  std::size_t textPiece_ = static_cast<std::size_t>(-1);
+  std::uint64_t generation_ = 0, textGeneration_ = static_cast<std::uint64_t>(-1);
+};
+
+}  // namespace
+
+Document read(std::string_view rtf) { return Reader(rtf).run(); }
+
+LoadedFile loadFile(const std::string& path, std::size_t maxSize) {
+  LoadedFile out;
+  struct stat st;
+  // stat follows a link, so a link to a device or FIFO is seen for what it
+  // points to and refused before anything opens it.
+  if (::stat(path.c_str(), &st) != 0) {
+    out.error = std::strerror(errno);
+    return out;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    out.error = "not a regular file";
+    return out;
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) {
+    out.error = std::strerror(errno);
+    return out;
+  }
+  // The file may have been replaced between the two looks: check what was opened.
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    out.error = "not a regular file";
+    return out;
+  }
+  if (static_cast<std::uint64_t>(st.st_size) > maxSize) {
+    ::close(fd);
+    out.error = "file too large";
+    return out;
+  }
+  out.bytes.reserve(static_cast<std::size_t>(st.st_size));
+  char chunk[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      out.error = std::strerror(errno);
+      break;
+    }
+    if (n == 0) break;
+    out.bytes.append(chunk, static_cast<std::size_t>(n));
+    if (out.bytes.size() > maxSize) {  // it grew while being read
+      out.error = "file too large";
+      break;
+    }
+  }
+  ::close(fd);
+  if (!out.error.empty()) {
+    out.bytes.clear();
+    return out;
+  }
+  out.ok = true;
+  return out;
+}
+
+}  // namespace velmora::rtf
