@@ -67,7 +67,7 @@ bool layOutExample(const fs::path& folder, const fs::path& source, std::string* 
   std::error_code ec;
   if (fs::exists(project, ec) || fs::exists(test, ec)) return true;
 
-  auto text = testfiles::readWholeFile(source / "project.htm");
+  auto text = testfiles::readWholeFile(source / "project.htm", 1 << 20);
   if (!text) {
     *error = "cannot read " + (source / "project.htm").string();
     return false;

@@ -122,7 +122,7 @@ std::optional<Installation> readInstallation(const std::string& programFolder, s
     fail(problem, "the installation file " + path + " is not a settings file");
     return std::nullopt;
   }
-  const std::optional<std::string> bytes = sys::readWholeFile(path);
+  const std::optional<std::string> bytes = sys::readWholeFile(path, kMaxInstallationFile);
   if (!bytes) {
     fail(problem, "the installation file " + path + " cannot be read");
     return std::nullopt;

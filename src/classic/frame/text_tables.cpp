@@ -449,7 +449,7 @@ InterfaceTexts INITLANG(const std::string& programFolder, std::string* problem) 
     fail(problem, "Velmora.lng is not a language file");
     return builtInTexts();
   }
-  const std::optional<std::string> bytes = sys::readWholeFile(path);
+  const std::optional<std::string> bytes = sys::readWholeFile(path, kMaxLanguageFile);
   if (!bytes) {
     fail(problem, "Velmora.lng cannot be read");
     return builtInTexts();

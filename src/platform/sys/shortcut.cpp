@@ -87,7 +87,8 @@ std::string desktopFolder() {
   const std::string home = homeOnDisk();
   std::string config = envValue("XDG_CONFIG_HOME");
   if (config.empty() || config.front() != '/') config = home + "/.config";
-  if (auto text = disk::readWholeFile(config + "/user-dirs.dirs"))
+  // The folder list is a few lines; a larger file is not one.
+  if (auto text = disk::readWholeFile(config + "/user-dirs.dirs", 64 * 1024))
     if (auto folder = desktopFromUserDirs(*text, home)) return programName(*folder);
   return joinPath(homeFolder(), "Desktop");
 }

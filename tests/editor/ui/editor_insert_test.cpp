@@ -122,7 +122,7 @@ TEST_F(EditorInsert, HintSoundAndTheirRefusals) {
   const std::string withSound = W("[QUE] Столица? [DETAIL]SМосква:1:1[DETAIL] [HINT] <BR>  * * * * * * * * * * "
                                   "* * * * * * <BR>[HINT]<BR> [WAVE] zvuk.wav [WAVE] <BR> [QUE]"_w);
   EXPECT_EQ(page(), withSound);
-  EXPECT_EQ(testfiles::readWholeFile(projectFolder("Альфа"_w) / "zvuk.wav"), "RIFF....WAVE");
+  EXPECT_EQ(testfiles::readWholeFile(projectFolder("Альфа"_w) / "zvuk.wav", 1 << 20), "RIFF....WAVE");
   selectQuestion();
   box();
   ASSERT_TRUE(d.press("WinGen", "AUDI"));
@@ -441,7 +441,7 @@ TEST_F(EditorInsert, ProjectMadeWithTheInsertCommandsRunsInTestingMode) {
   ASSERT_TRUE(d.press("WinGen", "SAVE"));
   ASSERT_TRUE(d.press("WinGen", "butCreate"));
   EXPECT_TRUE(boxes.empty()) << boxes.front();
-  std::string log = testfiles::readWholeFile(sys::diskName(st.PATHAPP + "/projectlog.txt")).value_or("");
+  std::string log = testfiles::readWholeFile(sys::diskName(st.PATHAPP + "/projectlog.txt"), 1 << 20).value_or("");
   EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
   std::optional<testfiles::WorkingTest> t = testfiles::readWorkingTest(st.PATHTESTS + "itog.vrd");
   ASSERT_TRUE(t) << log;

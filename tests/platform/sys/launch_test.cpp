@@ -56,7 +56,7 @@ TEST(Launch, OtherSchemesAreRefused) {
   const std::string last = "https://example.org/last";
   ASSERT_EQ(openDocument(last), LaunchResult::Started);
   EXPECT_EQ(o.waitLog(), last + "\n");
-  EXPECT_EQ(readWholeFile(o.calls).value_or(""), last + "\n");
+  EXPECT_EQ(readWholeFile(o.calls, 1 << 20).value_or(""), last + "\n");
 }
 
 TEST(Launch, FilesGoAsAbsolutePathsAndMustExist) {
