@@ -32,7 +32,7 @@ std::string plain(long long value) { return std::to_string(value); }
 
 std::string sectionText(const TestRun& run) {
   std::string s;
-  for (const SectionChoice& sec : run.sections) s += plain(sec.number) + "." + sec.name + " ";
+  for (const testfiles::Section& sec : run.sections) s += plain(sec.number) + "." + sec.name + " ";
   return s;
 }
 

@@ -107,9 +107,9 @@ bool openResultsTables(dbf::Engine& engine, const fs::path& folder) {
          engine.open(findNoCase(folder, "test2.dbf").string(), "TEST2", true);
 }
 
-std::string sectionField(const std::vector<SectionChoice>& sections) {
+std::string sectionField(const std::vector<testfiles::Section>& sections) {
   std::string s;
-  for (const SectionChoice& c : sections) {
+  for (const testfiles::Section& c : sections) {
     if (!s.empty()) s += '*';
     s += std::to_string(c.number) + ":" + c.name + ":" + std::to_string(c.total) + ":" +
          std::to_string(c.pick) + ":" + std::to_string(c.minutes);

@@ -39,7 +39,7 @@ struct ResultsSession {
 
 // The section text of a run row: number ":" name ":" total ":" pick ":"
 // minutes per chosen section, joined by "*".
-std::string sectionField(const std::vector<SectionChoice>& sections);
+std::string sectionField(const std::vector<testfiles::Section>& sections);
 
 // Writes the run row at the start of a run (recording on: WRK_REG above 1).
 // The identifier is drawn from `clock` until no run row holds it; a draw

@@ -7,18 +7,9 @@
 #include <vector>
 
 #include "platform/text/strings.h"
+#include "testfiles/core/section.h"
 
 namespace velmora::results {
-
-// One chosen section: descriptor number, name, total questions, questions
-// picked, minutes.
-struct SectionChoice {
-  int number = 0;
-  std::string name;
-  int total = 0;
-  int pick = 0;
-  int minutes = 0;
-};
 
 // One row of the question table.
 struct QuestionRow {
@@ -52,7 +43,7 @@ struct TestRun {
   std::string title;      // test title as shown, blanks trimmed
   std::string testFile;   // file name as the test list holds it (capitals, no folder)
   std::string computer;   // COMPNAME + "_" + USERNAME
-  std::vector<SectionChoice> sections;
+  std::vector<testfiles::Section> sections;
   int questionCount = 0;  // KOLQUETEST
   int minutes = 0;        // TIMETEST
   text::Date date;        // date of the start

@@ -92,7 +92,7 @@ std::optional<std::string> formatComment(const TestComment& comment, Edition edi
   if (comment.title.empty() || holdsAny(comment.title, ":!")) return std::nullopt;
   if (comment.creator.empty() || holdsAny(comment.creator, ":!")) return std::nullopt;
   std::string list;
-  for (const SectionDescriptor& s : comment.sections) {
+  for (const testfiles::Section& s : comment.sections) {
     std::string name = edition == Edition::v61 ? withoutBlanks(s.name) : s.name;
     if (name.empty() || holdsAny(name, ":*!")) return std::nullopt;
     list += std::to_string(s.number) + ":" + name + ":" + std::to_string(s.total) + ":" +

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/text/strings.h"
+#include "testfiles/core/section.h"
 
 namespace velmora::testfiles {
 
@@ -48,19 +49,10 @@ inline constexpr EntryMarkers kContentMarkers{"%QUE0", "%TEST"};
 
 // ---- Container comment: title ":" creator "!!" descriptors, each + "*" ----
 
-struct SectionDescriptor {
-  int number = 0;
-  std::string name;
-  int total = 0;    // questions in the section
-  int pick = 0;     // questions to pick, 0 = every one
-  int minutes = 0;  // 0 = no time for the section
-  friend bool operator==(const SectionDescriptor&, const SectionDescriptor&) = default;
-};
-
 struct TestComment {
   std::string title;
   std::string creator;
-  std::vector<SectionDescriptor> sections;
+  std::vector<testfiles::Section> sections;
   friend bool operator==(const TestComment&, const TestComment&) = default;
 };
 

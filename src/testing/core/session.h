@@ -6,17 +6,13 @@
 #include <array>
 #include <string>
 #include <vector>
+#include "testfiles/core/section.h"
 
 namespace velmora::testing {
 
 // One section of the chosen test: {number, name, total questions, questions
 // to pick, minutes, chosen}. A descriptor whose pick is 0 gets the total.
-struct SectionRow {
-  int number = 0;
-  std::string name;
-  int total = 0;
-  int pick = 0;
-  int minutes = 0;
+struct SectionRow : testfiles::Section {
   bool chosen = false;
   friend bool operator==(const SectionRow&, const SectionRow&) = default;
 };

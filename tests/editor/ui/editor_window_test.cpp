@@ -247,7 +247,7 @@ TEST_F(EditorWindow, ProjectOfEveryKindBuildsIntoATestThatReadsBack) {
   ASSERT_TRUE(t);
   EXPECT_EQ(t->comment.title, W("Итоговый"_w));
   EXPECT_EQ(t->comment.creator.substr(0, 26), "Velmora-KD=6.1=vr10~htmdb=");
-  EXPECT_EQ(t->comment.sections, (std::vector<testfiles::SectionDescriptor>{{1, W("Первый"_w), 5, 0, 10},
+  EXPECT_EQ(t->comment.sections, (std::vector<testfiles::Section>{{1, W("Первый"_w), 5, 0, 10},
                                                                            {2, W("Второй"_w), 4, 2, 0}}));
   EXPECT_EQ(t->media, (std::vector<std::string>{"zvuk.wav", "plan.jpg", "pic.gif"}));
   using Q = testfiles::QuestionLine;

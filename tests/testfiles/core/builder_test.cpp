@@ -95,7 +95,7 @@ TEST_F(Builder, GoodProjectGivesAWorkingTestThatReadsBack) {
   EXPECT_EQ(test->comment.title, "Chem");
   EXPECT_EQ(test->comment.creator, "Velmora-KD=6.1=vr10~htmdb=" + text::formatDate(text::today()));
   EXPECT_EQ(test->comment.sections,
-            (std::vector<SectionDescriptor>{{1, "AlphaOne", 2, 0, 10}, {2, "Beta", 1, 1, 0}}));
+            (std::vector<testfiles::Section>{{1, "AlphaOne", 2, 0, 10}, {2, "Beta", 1, 1, 0}}));
   // the sound of two questions once, every picture reference again
   EXPECT_EQ(test->media, (std::vector<std::string>{"s.wav", "plan.gif", "a.gif", "a.gif"}));
   EXPECT_EQ(test->questions, (std::vector<QuestionLine>{
