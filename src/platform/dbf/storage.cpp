@@ -126,8 +126,16 @@ std::map<std::string, std::shared_ptr<std::string>>& memTables() {
 }  // namespace
 
 std::unique_ptr<Storage> openFile(const std::string& path, bool writable) {
-  int fd = ::open(path.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+  // Opened without waiting, so a pipe or a device put in place of a table
+  // cannot hold the program; only a regular file is a table.
+  int fd = ::open(path.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return nullptr;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return nullptr;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return std::make_unique<FileStorage>(fd);
 }
 

@@ -4,6 +4,7 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <iterator>
 #include <utility>
 
+#include "bounded_child.h"
 #include "platform/dbf/failing_writes.h"
 #include "platform/dbf/station.h"
 #include "platform/text/literal.h"
@@ -638,4 +640,22 @@ TEST(Dbf, AFailedAppendLeavesTheFileAsLongAsItsHeaderSays) {
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->recordCount(), 1u);
   }
+}
+
+// Anyone can drop a pipe or a link to a device where a shared table is
+// looked for: opening it is refused at once instead of waiting forever.
+TEST(Dbf, APipeOrADeviceInPlaceOfATableIsNoTable) {
+  const std::string dir = ::testing::TempDir() + "dbf_special_" + std::to_string(::getpid());
+  std::filesystem::create_directories(dir);
+  ASSERT_EQ(::mkfifo((dir + "/pipe.dbf").c_str(), 0644), 0);
+  std::filesystem::create_symlink("/dev/zero", dir + "/zero.dbf");
+  for (const char* name : {"/pipe.dbf", "/zero.dbf"}) {
+    const auto end = velmora::testutil::runBounded([&] {
+      Engine e;
+      return e.open(dir + name, "T") == nullptr && e.open(dir + name, "U", true, true) == nullptr ? 0 : 1;
+    });
+    EXPECT_TRUE(end.exited) << name << " held the program";
+    EXPECT_EQ(end.code, 0) << name << " opened as a table";
+  }
+  std::filesystem::remove_all(dir);
 }
