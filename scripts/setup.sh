@@ -15,7 +15,7 @@ PACKAGES=(
   gstreamer1.0-alsa gstreamer1.0-pulseaudio timgm6mb-soundfont libgstreamer1.0-dev
   qt6-image-formats-plugins libqt6svg6
   fonts-liberation2 fonts-dejavu
-  xvfb xauth x11-apps imagemagick
+  xvfb xauth x11-apps imagemagick xdotool
   python3 python3-dbfread
   xdg-utils
   libreoffice-writer-nogui unrtf
