@@ -32,6 +32,7 @@ class RichEditBox : public QTextEdit {
   // The document's font and colour tables and head, which the content's
   // font and colour numbers refer to.
   rtf::Document& head() { return head_; }
+  const rtf::Document& head() const { return head_; }
 
   // The display zoom; 1 when off.
   double zoom() const { return zoom_; }

@@ -228,7 +228,7 @@ FontInfo getFontRtf(const RichEditBox& box, int which) {
       info.color = c.red() + 256u * c.green() + 65536u * c.blue();
     }
   }
-  info.charset = charsetOf(const_cast<RichEditBox&>(box).head(), QString::fromStdString(info.face));
+  info.charset = charsetOf(box.head(), QString::fromStdString(info.face));
   return info;
 }
 

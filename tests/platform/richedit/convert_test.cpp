@@ -43,6 +43,7 @@ TEST_P(RoundTrip, ModelComesBackUnchanged) {
   // And the saved RTF reads as the same model again.
   EXPECT_EQ(rtf::read(box.saveRtf()).pieces, expected.pieces);
   EXPECT_FALSE(richedit::modifyRtf(box));
+  EXPECT_FALSE(richedit::canUndo(box));  // loading is not an edit to take back
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -273,6 +273,30 @@ TEST(Clipboard, CopyAndPasteKeepFormatting) {
   EXPECT_EQ(from->toPlainText(), QString("red big tail"));
 }
 
+// A fragment from a document with other font and colour tables keeps its
+// face and colour: their numbers are taken into the tables of the box.
+TEST(Clipboard, PastedFontsAndColoursJoinTheTables) {
+  ensureApp();
+  RichEditBox from;
+  from.loadRtf(
+      "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset204 Arial;}"
+      "{\\f1\\fmodern\\fcharset204 Courier New;}{\\f2\\froman\\fcharset2 Symbol;}}"
+      "{\\colortbl ;\\red0\\green128\\blue0;}\\pard\\f0\\fs20 a\\f1\\cf1 mono\\f2\\cf0 \\'b9\\f0 z}");
+  auto to = boxWith("\\cf1 red\\cf0  x");  // its colour 1 is red
+  setSelRange(from, 1, 6);
+  copyRtf(from);
+  setSelRange(*to, -1, -1);
+  pasteRtf(*to);
+  const rtf::Document doc = rtf::read(to->saveRtf());
+  std::vector<std::tuple<std::string, std::string, std::uint32_t>> runs;
+  for (const rtf::Piece& p : doc.pieces)
+    runs.emplace_back(p.text, doc.font(p.chars.font)->name, doc.color(p.chars.color).value_or(rtf::Color{}).number());
+  EXPECT_EQ(runs, (std::vector<std::tuple<std::string, std::string, std::uint32_t>>{
+                      {"red", "Arial", 0x0000FF}, {" x", "Arial", 0}, {"mono", "Courier New", 0x008000},
+                      {"\xb9", "Symbol", 0}}));
+  EXPECT_TRUE(doc.isSymbolFont(doc.pieces.back().chars.font));
+}
+
 TEST(Zoom, AcceptedRatiosChangeTheLayout) {
   auto box = boxWith("zoomed text");
   box->resize(400, 200);
