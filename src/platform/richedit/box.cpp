@@ -17,16 +17,17 @@ RichEditBox::RichEditBox(QWidget* parent) : QTextEdit(parent) {
 }
 
 void RichEditBox::loadRtf(std::string_view rtf) {
-  rtf::Document doc = rtf::read(rtf);
   QTextDocument* d = document();
   d->setUndoRedoEnabled(false);
   d->clear();
-  head_ = doc;
-  head_.pieces.clear();
+  // The document is its own head while it is inserted, so its font and
+  // colour numbers stay as they are.
+  head_ = rtf::read(rtf);
   QTextCursor c(d);
   c.beginEditBlock();
-  insertModel(c, doc, head_, true);
+  insertModel(c, head_, head_, true);
   c.endEditBlock();
+  head_.pieces.clear();
   d->setUndoRedoEnabled(true);
   d->setModified(false);
   QTextCursor start(d);

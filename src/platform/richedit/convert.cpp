@@ -55,6 +55,26 @@ QString shown(const std::string& bytes, bool symbol) {
   return QString::fromStdU16String(text::toUtf16(bytes));
 }
 
+bool isStructural(char32_t c) {
+  return c == '\n' || c == '\r' || c == kLineSeparator || c == 0x2029 || c == kObject;
+}
+
+// Inserts text, each character that Qt would take as structure as an object
+// that carries its code.
+void insertText(QTextCursor& cursor, const QString& s, const QTextCharFormat& f) {
+  qsizetype from = 0;
+  for (qsizetype i = 0; i <= s.size(); ++i) {
+    if (i < s.size() && !isStructural(s[i].unicode())) continue;
+    if (i > from) cursor.insertText(s.mid(from, i - from), f);
+    if (i < s.size()) {
+      QTextCharFormat literal = f;
+      literal.setProperty(kLiteral, static_cast<int>(s[i].unicode()));
+      cursor.insertText(QString(QChar(kObject)), literal);
+    }
+    from = i + 1;
+  }
+}
+
 }  // namespace
 
 void insertModel(QTextCursor& cursor, const rtf::Document& src, rtf::Document& head, bool whole) {
@@ -63,11 +83,13 @@ void insertModel(QTextCursor& cursor, const rtf::Document& src, rtf::Document& h
     const rtf::CharFormat chars = r.apply(p.chars);
     switch (p.kind) {
       case rtf::Piece::Kind::Text:
-        cursor.insertText(shown(p.text, head.isSymbolFont(chars.font)), toQt(chars, head));
+        insertText(cursor, shown(p.text, head.isSymbolFont(chars.font)), toQt(chars, head));
         break;
       case rtf::Piece::Kind::Unicode: {
         const char32_t code = p.code;
-        cursor.insertText(QString::fromUcs4(&code, 1), toQt(chars, head));
+        QTextCharFormat f = toQt(chars, head);
+        f.setProperty(kUnicodeRun, true);
+        insertText(cursor, QString::fromUcs4(&code, 1), f);
         break;
       }
       case rtf::Piece::Kind::LineBreak:
@@ -75,7 +97,7 @@ void insertModel(QTextCursor& cursor, const rtf::Document& src, rtf::Document& h
         break;
       case rtf::Piece::Kind::Raw: {
         QTextCharFormat f = toQt(chars, head);
-        f.setProperty(kRawRtf, QString::fromStdString(p.text));
+        f.setProperty(kRawRtf, bytesValue(p.text));
         f.setProperty(kRawGroup, p.group);
         f.setObjectType(QTextFormat::NoObject);
         cursor.insertText(QString(QChar(kObject)), f);
@@ -125,25 +147,37 @@ void addFragment(std::vector<rtf::Piece>& out, const QTextCharFormat& q, const r
   };
   for (qsizetype i = 0; i < s.size(); ++i) {
     const char16_t u = s[i].unicode();
-    if (u < 0x80 && u != 0) {
+    if (u < 0x80 && (u != 0 || !q.boolProperty(kUnicodeRun))) {
       run += static_cast<char>(u);
     } else if (symbol && u <= 0xFF) {
       run += static_cast<char>(u);
     } else if (u == kLineSeparator) {
       flush();
       addPiece(out, rtf::Piece::Kind::LineBreak, f);
+    } else if (u == kObject && q.hasProperty(kLiteral)) {
+      const int code = q.intProperty(kLiteral);
+      if (code < 0x80) {
+        run += static_cast<char>(code);
+        continue;
+      }
+      flush();
+      rtf::Piece p;
+      p.kind = rtf::Piece::Kind::Unicode;
+      p.chars = f;
+      p.code = static_cast<char32_t>(code);
+      out.push_back(std::move(p));
     } else if (u == kObject) {
       flush();
       if (!q.hasProperty(kRawRtf)) continue;  // an object the box did not load
       rtf::Piece p;
       p.kind = rtf::Piece::Kind::Raw;
       p.chars = f;
-      p.text = q.stringProperty(kRawRtf).toStdString();
+      p.text = bytesProperty(q, kRawRtf);
       p.group = q.boolProperty(kRawGroup);
       out.push_back(std::move(p));
     } else {
       const int b = u >= 0xD800 && u <= 0xDFFF ? -1 : text::cp1251FromCodePoint(u);
-      if (b >= 0) {
+      if (b > 0) {
         run += static_cast<char>(b);
         continue;
       }
@@ -220,7 +254,10 @@ std::string textBytes(const QTextDocument& doc, int from, int to, std::size_t li
         for (const QChar c : s) {
           if (out.size() >= limit) return false;
           const char16_t u = c.unicode();
-          if (u == kObject) continue;
+          if (u == kObject) {
+            if (const int code = q.intProperty(kLiteral); code > 0) out += code < 0x80 ? static_cast<char>(code) : '?';
+            continue;
+          }
           if (u == kLineSeparator) {
             out += '\r';
           } else if (symbol && u <= 0xFF) {

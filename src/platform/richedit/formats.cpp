@@ -29,11 +29,18 @@ int intProp(const QTextFormat& f, int id, int fallback) {
   return f.hasProperty(id) ? f.intProperty(id) : fallback;
 }
 
-std::string stringProp(const QTextFormat& f, int id) {
-  return f.stringProperty(id).toStdString();
-}
-
 }  // namespace
+
+// Byte strings travel as QByteArray: RTF kept as written need not be UTF-8.
+QByteArray bytesValue(const std::string& s) { return QByteArray(s.data(), static_cast<qsizetype>(s.size())); }
+
+std::string bytesProperty(const QTextFormat& f, int id) { return f.property(id).toByteArray().toStdString(); }
+
+double displayPoints(int halfPoints) {
+  // A size the model holds as read, but shown within what a font can take.
+  constexpr double kLargest = 1638;
+  return halfPoints > 0 ? std::min(halfPoints / 2.0, kLargest) : 12.0;
+}
 
 int halfPointsOfTwips(int twips) {
   return static_cast<int>(std::lround(twips / 10.0));
@@ -84,7 +91,7 @@ QTextCharFormat toQt(const rtf::CharFormat& f, const rtf::Document& head) {
   QTextCharFormat q;
   const QString face = faceOf(head, f.font);
   if (!face.isEmpty()) q.setFontFamilies(QStringList{face});
-  const double points = f.halfPoints > 0 ? f.halfPoints / 2.0 : 12.0;
+  const double points = displayPoints(f.halfPoints);
   q.setFontPointSize(points);
   if (const auto c = head.color(f.color)) q.setForeground(QColor(c->red, c->green, c->blue));
   q.setFontWeight(f.bold ? QFont::Bold : QFont::Normal);
@@ -100,7 +107,7 @@ QTextCharFormat toQt(const rtf::CharFormat& f, const rtf::Document& head) {
   q.setProperty(kHalfPoints, f.halfPoints);
   q.setProperty(kColorIndex, f.color);
   q.setProperty(kOffsetTwips, twips);
-  if (!f.extra.empty()) q.setProperty(kCharExtra, QString::fromStdString(f.extra));
+  if (!f.extra.empty()) q.setProperty(kCharExtra, bytesValue(f.extra));
   if (head.isSymbolFont(f.font)) q.setProperty(kSymbolCodes, true);
   return q;
 }
@@ -113,8 +120,8 @@ rtf::CharFormat fromQt(const QTextCharFormat& q, rtf::Document& head) {
 
   f.halfPoints = intProp(q, kHalfPoints, 24);
   if (q.hasProperty(QTextFormat::FontPointSize)) {
-    const int shown = static_cast<int>(std::lround(q.fontPointSize() * 2));
-    if (shown != f.halfPoints) f.halfPoints = shown;
+    if (q.fontPointSize() != displayPoints(f.halfPoints))
+      f.halfPoints = static_cast<int>(std::lround(q.fontPointSize() * 2));
   }
 
   f.color = intProp(q, kColorIndex, 0);
@@ -137,7 +144,7 @@ rtf::CharFormat fromQt(const QTextCharFormat& q, rtf::Document& head) {
     default: f.script = rtf::Script::None; break;
   }
   f.offset = halfPointsOfTwips(intProp(q, kOffsetTwips, 0));
-  f.extra = stringProp(q, kCharExtra);
+  f.extra = bytesProperty(q, kCharExtra);
   return f;
 }
 
@@ -163,7 +170,7 @@ QTextBlockFormat toQt(const rtf::ParaFormat& p) {
   b.setProperty(kParaAfter, p.spaceAfter);
   b.setProperty(kParaLineSpacing, p.lineSpacing);
   b.setProperty(kParaLineMultiple, p.lineMultiple);
-  if (!p.extra.empty()) b.setProperty(kParaExtra, QString::fromStdString(p.extra));
+  if (!p.extra.empty()) b.setProperty(kParaExtra, bytesValue(p.extra));
   return b;
 }
 
@@ -181,7 +188,7 @@ rtf::ParaFormat fromQt(const QTextBlockFormat& b) {
   p.spaceAfter = intProp(b, kParaAfter, 0);
   p.lineSpacing = intProp(b, kParaLineSpacing, 0);
   p.lineMultiple = b.boolProperty(kParaLineMultiple);
-  p.extra = stringProp(b, kParaExtra);
+  p.extra = bytesProperty(b, kParaExtra);
   return p;
 }
 
@@ -193,7 +200,7 @@ void setMark(QTextBlockFormat& b, const rtf::CharFormat& f) {
   b.setProperty(kMarkFlags, (f.bold ? 1 : 0) | (f.italic ? 2 : 0) | (f.underline ? 4 : 0) | (f.strike ? 8 : 0));
   b.setProperty(kMarkOffset, f.offset);
   b.setProperty(kMarkScript, static_cast<int>(f.script));
-  if (!f.extra.empty()) b.setProperty(kMarkExtra, QString::fromStdString(f.extra));
+  if (!f.extra.empty()) b.setProperty(kMarkExtra, bytesValue(f.extra));
 }
 
 rtf::CharFormat mark(const QTextBlockFormat& b) {
@@ -209,7 +216,7 @@ rtf::CharFormat mark(const QTextBlockFormat& b) {
   f.strike = flags & 8;
   f.offset = b.intProperty(kMarkOffset);
   f.script = static_cast<rtf::Script>(b.intProperty(kMarkScript));
-  f.extra = stringProp(b, kMarkExtra);
+  f.extra = bytesProperty(b, kMarkExtra);
   return f;
 }
 

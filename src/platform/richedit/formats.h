@@ -25,6 +25,10 @@ enum Property : int {
   kSymbolCodes,  // the run's characters are a symbol font's own codes (U+0000-U+00FF)
   kRawRtf,       // on an object replacement character: the RTF it stands for
   kRawGroup,     // that RTF is one whole {...} group
+  kUnicodeRun,   // the text came as characters outside the code page (a U+0000 stays one)
+  kLiteral,      // on an object replacement character: a character of the text that
+                 // Qt would take as a paragraph or line end or an object (CR, LF,
+                 // U+2028, U+2029, U+FFFC), kept as its code
   // Block format: the paragraph as stored and the format of its end mark.
   kParaLeft, kParaRight, kParaFirst, kParaBefore, kParaAfter, kParaLineSpacing, kParaLineMultiple,
   kParaExtra,
@@ -58,6 +62,12 @@ rtf::CharFormat mark(const QTextBlockFormat& b);
 // Vertical offsets: the model holds half-points, the box twips.
 inline int twipsOfHalfPoints(int halfPoints) { return halfPoints * 10; }
 int halfPointsOfTwips(int twips);
+// A byte string as a format property, and back.
+QByteArray bytesValue(const std::string& s);
+std::string bytesProperty(const QTextFormat& f, int id);
+
+// The point size shown for a stored size.
+double displayPoints(int halfPoints);
 // The display shift of an offset, in percent of the font's height as Qt wants it.
 double baselinePercent(int offsetTwips, double pointSize);
 

@@ -14,7 +14,8 @@ namespace {
 
 const std::string kHead =
     "{\\rtf1\\ansi\\ansicpg1251\\deff0\\deflang1049{\\fonttbl{\\f0\\fswiss\\fprq2\\fcharset204 Arial;}"
-    "{\\f1\\froman\\fprq2\\fcharset2 Symbol;}{\\f2\\fmodern\\fcharset204 Courier New;}}"
+    "{\\f1\\froman\\fprq2\\fcharset2 Symbol;}{\\f2\\fmodern\\fcharset204 Courier New;}"
+    "{\\f3\\fnil\\fcharset204 Arial;}}"
     "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green128\\blue255;}\\viewkind4\\uc1\\pard\\f0\\fs20 ";
 
 struct Case {
@@ -52,12 +53,17 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"CyrillicText", "\\'c2\\'ee\\'ef\\'f0\\'ee\\'f1 [QUE] text\\par"},
         Case{"Styles", "a \\b bold\\b0  \\i it\\i0  \\ul un\\ulnone  \\strike st\\strike0  end"},
         Case{"SizesAndColours", "\\fs16 small \\fs36 big\\fs20  \\cf1 red\\cf2 blue\\cf0  auto"},
+        Case{"SizesNoFontTakes", "\\fs0 none \\fs99999 huge\\fs-4  negative\\fs21  half"},
         Case{"OffsetsAndScripts", "x\\up8 2\\up0  y\\dn6 i\\up0  \\super s\\nosupersub  \\sub b\\nosupersub"},
         Case{"SymbolCodes", "\\f1 a\\'b9\\'ae\\f0  \\'e0\\par"},
         Case{"UnicodeOutsideCodePage", "euro \\u8364? and \\u946?"},
+        Case{"CharactersQtTakesAsStructure", "a\\u10?b\\'0dc \\u8232?\\u8233?\\u65532? d"},
+        Case{"KeptBytesThatAreNotUtf8", "{\\*\\unknown \\'ff\xff\xfe}x\\v\xc0 y"},
+        Case{"NulCharacters", "a\\u0?b\\'00c"},
         Case{"LineBreakAndTab", "one\\line two\\tab three\\par"},
         Case{"ParagraphFormats", "\\qc centre\\par\\pard\\li720\\ri360\\fi-360\\sb120\\sa60 indented\\par\\pard\\qj last"},
         Case{"KeptGroupsAndWords", "see {\\*\\shppict{\\pict\\pngblip\\picw10\\pich10 89504e47}} and \\v hidden\\v0  x"},
+        Case{"SameFaceTwiceInTheTable", "\\f3 second\\f0  first\\f3  second"},
         Case{"FontsAndParagraphMarks", "\\f2\\fs28 mono\\par\\f0\\fs20\\b bold mark\\par\\b0 "}),
     [](const testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
