@@ -140,6 +140,7 @@ void addPiece(std::vector<rtf::Piece>& out, rtf::Piece::Kind kind, const rtf::Ch
 void addFragment(std::vector<rtf::Piece>& out, const QTextCharFormat& q, const rtf::CharFormat& f,
                  QStringView s) {
   const bool symbol = q.boolProperty(kSymbolCodes);
+  const bool unicodeRun = q.boolProperty(kUnicodeRun);
   std::string run;
   auto flush = [&] {
     if (!run.empty()) addText(out, f, std::move(run));
@@ -147,25 +148,9 @@ void addFragment(std::vector<rtf::Piece>& out, const QTextCharFormat& q, const r
   };
   for (qsizetype i = 0; i < s.size(); ++i) {
     const char16_t u = s[i].unicode();
-    if (u < 0x80 && (u != 0 || !q.boolProperty(kUnicodeRun))) {
-      run += static_cast<char>(u);
-    } else if (symbol && u <= 0xFF) {
-      run += static_cast<char>(u);
-    } else if (u == kLineSeparator) {
-      flush();
-      addPiece(out, rtf::Piece::Kind::LineBreak, f);
-    } else if (u == kObject && q.hasProperty(kLiteral)) {
-      const int code = q.intProperty(kLiteral);
-      if (code < 0x80) {
-        run += static_cast<char>(code);
-        continue;
-      }
-      flush();
-      rtf::Piece p;
-      p.kind = rtf::Piece::Kind::Unicode;
-      p.chars = f;
-      p.code = static_cast<char32_t>(code);
-      out.push_back(std::move(p));
+    char32_t c = u;
+    if (u == kObject && q.hasProperty(kLiteral)) {
+      c = static_cast<char32_t>(q.intProperty(kLiteral));
     } else if (u == kObject) {
       flush();
       if (!q.hasProperty(kRawRtf)) continue;  // an object the box did not load
@@ -175,22 +160,31 @@ void addFragment(std::vector<rtf::Piece>& out, const QTextCharFormat& q, const r
       p.text = bytesProperty(q, kRawRtf);
       p.group = q.boolProperty(kRawGroup);
       out.push_back(std::move(p));
-    } else {
-      const int b = u >= 0xD800 && u <= 0xDFFF ? -1 : text::cp1251FromCodePoint(u);
-      if (b > 0) {
+      continue;
+    } else if (u == kLineSeparator) {
+      flush();
+      addPiece(out, rtf::Piece::Kind::LineBreak, f);
+      continue;
+    } else if (QChar::isHighSurrogate(u) && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
+      c = QChar::surrogateToUcs4(u, s[++i].unicode());
+    }
+    if (!unicodeRun) {
+      if (symbol && c <= 0xFF) {
+        run += static_cast<char>(c);
+        continue;
+      }
+      const int b = text::cp1251FromCodePoint(c);
+      if (b > 0 || c == 0) {
         run += static_cast<char>(b);
         continue;
       }
-      flush();
-      char32_t code = u;
-      if (QChar::isHighSurrogate(u) && i + 1 < s.size() && s[i + 1].isLowSurrogate())
-        code = QChar::surrogateToUcs4(u, s[++i].unicode());
-      rtf::Piece p;
-      p.kind = rtf::Piece::Kind::Unicode;
-      p.chars = f;
-      p.code = code;
-      out.push_back(std::move(p));
     }
+    flush();
+    rtf::Piece p;
+    p.kind = rtf::Piece::Kind::Unicode;
+    p.chars = f;
+    p.code = c;
+    out.push_back(std::move(p));
   }
   flush();
 }
