@@ -16,11 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static int argc = 1;
   static char name[] = "fuzz_richedit_load";
   static char* argv[] = {name, nullptr};
-  static QApplication* app = [] {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    return new QApplication(argc, argv);
-  }();
-  (void)app;
+  static const bool offscreen = qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QApplication app(argc, argv);
+  (void)offscreen;
   const std::string_view in(reinterpret_cast<const char*>(data), size);
   const velmora::rtf::Document read = velmora::rtf::read(in);
   velmora::richedit::RichEditBox box;

@@ -13,6 +13,7 @@ namespace {
 
 constexpr char16_t kLineSeparator = 0x2028;
 constexpr char16_t kObject = 0xFFFC;
+constexpr char kUndefinedByte = '\x98';
 
 // Font and colour numbers of a pasted document in the tables of the box.
 struct Remap {
@@ -52,7 +53,12 @@ Remap remap(const rtf::Document& src, rtf::Document& head) {
 
 QString shown(const std::string& bytes, bool symbol) {
   if (symbol) return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
-  return QString::fromStdU16String(text::toUtf16(bytes));
+  QString s = QString::fromStdU16String(text::toUtf16(bytes));
+  // The one byte windows-1251 leaves undefined shows as the control
+  // character of the same number, which no other byte gives, so it comes back.
+  for (qsizetype i = 0; i < s.size(); ++i)
+    if (bytes[static_cast<std::size_t>(i)] == kUndefinedByte) s[i] = QChar(kUndefinedByte & 0xFF);
+  return s;
 }
 
 bool isStructural(char32_t c) {
@@ -173,7 +179,7 @@ void addFragment(std::vector<rtf::Piece>& out, const QTextCharFormat& q, const r
         run += static_cast<char>(c);
         continue;
       }
-      const int b = text::cp1251FromCodePoint(c);
+      const int b = c == static_cast<unsigned char>(kUndefinedByte) ? c : text::cp1251FromCodePoint(c);
       if (b > 0 || c == 0) {
         run += static_cast<char>(b);
         continue;

@@ -60,6 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"CharactersQtTakesAsStructure", "a\\u10?b\\'0dc \\u8232?\\u8233?\\u65532? d"},
         Case{"KeptBytesThatAreNotUtf8", "{\\*\\unknown \\'ff\xff\xfe}x\\v\xc0 y"},
         Case{"CyrillicBeyondASymbolFontsCodes", "\\f1 a\\u1059?b\\u8364?\\f0 c"},
+        Case{"UndefinedByte", "a\\'98b\\u152?c"},
         Case{"NulCharacters", "a\\u0?b\\'00c"},
         Case{"LineBreakAndTab", "one\\line two\\tab three\\par"},
         Case{"ParagraphFormats", "\\qc centre\\par\\pard\\li720\\ri360\\fi-360\\sb120\\sa60 indented\\par\\pard\\qj last"},
