@@ -2,6 +2,8 @@
 // RTF and building the formatted document), against the floor of Qt's own
 // HTML loading: QTextDocument::setHtml of the same content written as HTML.
 // Both documents are laid out for the same width before the clock stops.
+// Then the walk the RTF-to-HTML converter makes, selecting each character
+// and reading it as text, against the same walk with a bare text cursor.
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QTextDocument>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "platform/richedit/box.h"
+#include "platform/richedit/operations.h"
 #include "platform/text/cp1251.h"
 
 namespace {
@@ -129,5 +132,28 @@ int main(int argc, char** argv) {
   std::printf("QTextDocument::setHtml   %9.1f ms\n", floor * 1e3);
   std::printf("rich-edit box loadRtf    %9.1f ms\n", ours * 1e3);
   std::printf("ratio: %.2f of setHtml's time (goal <= 1.5)\n", ours / floor);
-  return blocks > 0 ? 0 : 1;
+
+  // The converter's walk over the first characters of the project.
+  velmora::richedit::RichEditBox box;
+  box.resize(600, 400);
+  box.loadRtf(rtf);
+  constexpr int kWalk = 50000;
+  std::size_t bytes = 0;
+  const double bare = timed([&] {
+    QTextCursor c(box.document());
+    for (int i = 0; i < kWalk; ++i) {
+      c.setPosition(i);
+      c.setPosition(i + 1, QTextCursor::KeepAnchor);
+      bytes += c.selectedText().size();
+    }
+  });
+  const double walk = timed([&] {
+    for (int i = 0; i < kWalk; ++i) {
+      velmora::richedit::setSelRange(box, i, i + 1);
+      bytes += velmora::richedit::getSelText(box).size();
+    }
+  });
+  std::printf("walk of %d characters: bare cursor %.1f ms, SETSELRANGE + GETSELTEXT %.1f ms (%.1f x)\n", kWalk,
+              bare * 1e3, walk * 1e3, walk / bare);
+  return blocks > 0 && bytes > 0 ? 0 : 1;
 }

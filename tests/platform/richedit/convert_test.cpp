@@ -23,6 +23,8 @@ struct Case {
   std::string body;
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 class RoundTrip : public testing::TestWithParam<Case> {};
 
 // Loading a document and taking it back out of the box gives the same model:
