@@ -7,7 +7,6 @@
 #include "platform/richedit/convert.h"
 #include "platform/rtf/reader.h"
 #include "platform/rtf/writer.h"
-#include "platform/text/cp1251.h"
 
 namespace velmora::richedit {
 
