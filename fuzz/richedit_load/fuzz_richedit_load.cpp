@@ -1,0 +1,41 @@
+// Any bytes loaded into the rich-edit box as RTF (as a file or the
+// clipboard would give them): the box does not crash, and the document it
+// gives back is the one the RTF reader made of the bytes, so nothing is lost
+// or changed by passing through the box.
+#include <QApplication>
+#include <cstdint>
+#include <cstdlib>
+#include <cstdio>
+#include <string_view>
+
+#include "platform/richedit/box.h"
+#include "platform/richedit/operations.h"
+#include "platform/rtf/reader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static int argc = 1;
+  static char name[] = "fuzz_richedit_load";
+  static char* argv[] = {name, nullptr};
+  static const bool offscreen = qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QApplication app(argc, argv);
+  (void)offscreen;
+  const std::string_view in(reinterpret_cast<const char*>(data), size);
+  const velmora::rtf::Document read = velmora::rtf::read(in);
+  velmora::richedit::RichEditBox box;
+  box.loadRtf(in);
+  const velmora::rtf::Document back = box.model();
+  if (back.pieces.size() != read.pieces.size()) {
+    std::fprintf(stderr, "%zu pieces came back of %zu\n", back.pieces.size(), read.pieces.size());
+    std::abort();
+  }
+  for (std::size_t i = 0; i < read.pieces.size(); ++i)
+    if (!(back.pieces[i] == read.pieces[i])) {
+      std::fprintf(stderr, "piece %zu of kind %d changed\n", i, static_cast<int>(read.pieces[i].kind));
+      std::abort();
+    }
+  if (!(back.lastPara == read.lastPara) || back.fonts != read.fonts || back.colors != read.colors) std::abort();
+  velmora::richedit::setSelRange(box, 0, -1);
+  (void)velmora::richedit::getSelText(box);
+  box.insertRtf(in);  // the clipboard's road
+  return 0;
+}

@@ -1,0 +1,100 @@
+#include "platform/richedit/box.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QImage>
+#include <QMimeData>
+
+#include "platform/richedit/convert.h"
+#include "platform/rtf/reader.h"
+#include "platform/rtf/writer.h"
+
+namespace velmora::richedit {
+
+RichEditBox::RichEditBox(QWidget* parent) : QTextEdit(parent) {
+  setAcceptRichText(true);
+  setLineWrapMode(QTextEdit::WidgetWidth);
+}
+
+void RichEditBox::loadRtf(std::string_view rtf) {
+  QTextDocument* d = document();
+  d->setUndoRedoEnabled(false);
+  d->clear();
+  // The document is its own head while it is inserted, so its font and
+  // colour numbers stay as they are.
+  head_ = rtf::read(rtf);
+  QTextCursor c(d);
+  c.beginEditBlock();
+  insertModel(c, head_, head_, true);
+  c.endEditBlock();
+  head_.pieces.clear();
+  d->setUndoRedoEnabled(true);
+  d->setModified(false);
+  QTextCursor start(d);
+  setTextCursor(start);
+}
+
+rtf::Document RichEditBox::model() { return model(0, textLength(*document())); }
+
+rtf::Document RichEditBox::model(int from, int to) { return exportRange(*document(), head_, from, to); }
+
+std::string RichEditBox::saveRtf() { return rtf::write(model()); }
+
+void RichEditBox::insertRtf(std::string_view rtf) {
+  const rtf::Document doc = rtf::read(rtf);
+  QTextCursor c = textCursor();
+  c.beginEditBlock();
+  c.removeSelectedText();
+  insertModel(c, doc, head_, false);
+  c.endEditBlock();
+  setTextCursor(c);
+}
+
+QMimeData* RichEditBox::createMimeDataFromSelection() const {
+  auto* self = const_cast<RichEditBox*>(this);  // the tables may gain a face
+  const QTextCursor c = textCursor();
+  auto* mime = new QMimeData;
+  const std::string rtf = rtf::write(self->model(c.selectionStart(), c.selectionEnd()));
+  mime->setData(kRtfMime, QByteArray(rtf.data(), static_cast<qsizetype>(rtf.size())));
+  QString plain = c.selectedText();
+  plain.replace(QChar::ParagraphSeparator, QLatin1Char('\n')).replace(QChar::LineSeparator, QLatin1Char('\n'));
+  plain.remove(QChar::ObjectReplacementCharacter);
+  mime->setText(plain);
+  return mime;
+}
+
+bool RichEditBox::canInsertFromMimeData(const QMimeData* source) const {
+  return source->hasFormat(kRtfMime) || source->hasText();
+}
+
+void RichEditBox::insertFromMimeData(const QMimeData* source) {
+  if (source->hasFormat(kRtfMime)) {
+    const QByteArray bytes = source->data(kRtfMime);
+    insertRtf(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    ensureCursorVisible();
+    return;
+  }
+  if (source->hasText()) {
+    // Plain text takes the format at the caret, as typing does.
+    QTextCursor c = textCursor();
+    c.insertText(source->text());
+    setTextCursor(c);
+    ensureCursorVisible();
+  }
+}
+
+void RichEditBox::setZoomFactor(double factor) {
+  zoom_ = factor;
+  applyZoom();
+}
+
+void RichEditBox::applyZoom() {
+  constexpr double kDotsPerMeterAt96 = 96.0 / 0.0254;
+  if (zoomDevice_.isNull()) zoomDevice_ = QImage(1, 1, QImage::Format_RGB32);
+  zoomDevice_.setDotsPerMeterX(static_cast<int>(kDotsPerMeterAt96 * zoom_));
+  zoomDevice_.setDotsPerMeterY(static_cast<int>(kDotsPerMeterAt96 * zoom_));
+  document()->documentLayout()->setPaintDevice(zoom_ == 1.0 ? nullptr : &zoomDevice_);
+  // A new device makes the layout measure every block again.
+  document()->markContentsDirty(0, document()->characterCount());
+}
+
+}  // namespace velmora::richedit

@@ -1,0 +1,54 @@
+// The rich-edit box: a QTextEdit that loads and saves RTF through the
+// program's RTF model and puts RTF on the clipboard ("text/rtf") beside the
+// plain text, so formatting survives a copy between two boxes.
+#pragma once
+#include <QImage>
+#include <QTextEdit>
+#include <string>
+#include <string_view>
+
+#include "platform/rtf/model.h"
+
+namespace velmora::richedit {
+
+inline constexpr const char* kRtfMime = "text/rtf";
+
+class RichEditBox : public QTextEdit {
+  Q_OBJECT
+ public:
+  explicit RichEditBox(QWidget* parent = nullptr);
+
+  // Replaces the whole content by the RTF document; the undo history is
+  // emptied and the modified flag cleared.
+  void loadRtf(std::string_view rtf);
+  // The whole content as RTF.
+  std::string saveRtf();
+  // The whole content, or the part [from, to), as the model.
+  rtf::Document model();
+  rtf::Document model(int from, int to);
+  // Inserts an RTF document or fragment over the selection, as one undo step.
+  void insertRtf(std::string_view rtf);
+
+  // The document's font and colour tables and head, which the content's
+  // font and colour numbers refer to.
+  rtf::Document& head() { return head_; }
+  const rtf::Document& head() const { return head_; }
+
+  // The display zoom; 1 when off.
+  double zoom() const { return zoom_; }
+  void setZoomFactor(double factor);
+
+ protected:
+  QMimeData* createMimeDataFromSelection() const override;
+  bool canInsertFromMimeData(const QMimeData* source) const override;
+  void insertFromMimeData(const QMimeData* source) override;
+
+ private:
+  void applyZoom();
+
+  rtf::Document head_;  // tables and head words; no pieces
+  double zoom_ = 1.0;
+  QImage zoomDevice_;  // the layout measures text for it; its resolution carries the zoom
+};
+
+}  // namespace velmora::richedit
