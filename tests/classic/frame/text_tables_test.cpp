@@ -61,7 +61,7 @@ TEST(TextTables, TextsKeepTheirBlanksLineEndsAndQuotes) {
             "Отсутствует файл настройки Работа прекращена"_w);
 }
 
-TEST(TextTables, ShippedSampleLanguageFileReproducesTheBuiltInTexts) {
+TEST(TextTables, ShippedSampleLanguageFileHoldsTheBuiltInTexts) {
   std::string problem;
   const auto texts = parseLanguageFile(readFile(fs::path(VELMORA_TEST_DATA) / "../../dist/lang/Velmora.lng"), &problem);
   ASSERT_TRUE(texts) << problem;
