@@ -1,12 +1,14 @@
 // velmora_layout FOLDER [--example SOURCE]: lays out a program folder with
-// its shared tables (settings record, roster, per-day attempts) and its
-// empty folders; with --example also the example group and the example test
+// its shared tables (settings record, roster, per-day attempts), its empty
+// folders and, for a folder that has none yet, its installation values with
+// fresh keys; with --example also the example group and the example test
 // built from the project in SOURCE (left alone when already there).
 #include <cstdio>
 #include <string>
 
 #include <filesystem>
 
+#include "classic/frame/installation.h"
 #include "example.h"
 #include "frame/core/work_tables.h"
 #include "platform/dbf/dbf.h"
@@ -29,6 +31,14 @@ bool layOutResultsTables(const std::string& folder, std::string* error) {
   return false;
 }
 
+// The installation file is made once, with fresh keys; the keys of an
+// existing folder are never changed, since its files were written with them.
+bool layOutInstallation(const std::string& folder, std::string* error) {
+  if (velmora::classic::ensureInstallation(folder)) return true;
+  *error = "cannot write the installation file in " + folder;
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -40,6 +50,7 @@ int main(int argc, char** argv) {
   std::string error;
   if (!velmora::frame::layOutProgramFolder(argv[1], &error) ||
       !layOutResultsTables(argv[1], &error) ||
+      !layOutInstallation(argv[1], &error) ||
       (example && !velmora::layout::layOutExample(argv[1], argv[3], &error))) {
     std::fprintf(stderr, "velmora_layout: %s\n", error.c_str());
     return 1;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "classic/frame/installation.h"
 #include "example.h"
 #include "frame/core/work_tables.h"
 #include "platform/dbf/dbf.h"
@@ -92,4 +93,21 @@ TEST(Example, LayoutScriptGivesTheExampleOnlyToANewFolder) {
   EXPECT_FALSE(fs::exists(exampleTest(existing)));
   EXPECT_FALSE(fs::exists(existing / "PROJECT" / testfiles::diskPath(layout::exampleName())));
   EXPECT_EQ(rows(existing / "WRK" / "GRP.dbf"), 0);
+}
+
+// Every laid-out folder has its installation values; laying it out again
+// never changes them, since the files of the folder were written with them.
+TEST(Example, LayoutWritesTheInstallationValuesOnce) {
+  Folder f;
+  const std::string script = std::string("bash '") + VELMORA_SOURCE_DIR + "/dist/layout.sh' '" + VELMORA_BUILD_DIR +
+                             "' '" + f.root.string() + "/p'";
+  ASSERT_EQ(std::system(script.c_str()), 0);
+  std::string problem;
+  const auto first = classic::readInstallation((f.root / "p").string(), &problem);
+  ASSERT_TRUE(first) << problem;
+  ASSERT_EQ(std::system(script.c_str()), 0);
+  const auto again = classic::readInstallation((f.root / "p").string());
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->settingsKey, first->settingsKey);
+  EXPECT_EQ(again->resultsKey, first->resultsKey);
 }
