@@ -177,7 +177,7 @@ std::string RTFTOHTML(std::string_view rtfText, HtmlConversion& conversion) {
   replaceAll(html, kBack, "</sup></sub>");
   convertHints(html, conversion.hintWord);
   html = text::trim(html);
-  return conversion.pictures ? conversion.pictures(std::move(html)) : html;
+  return conversion.pictures ? QUEPICT(html, *conversion.pictures) : html;
 }
 
 std::string CREATEHTMLSTYLE(const std::vector<std::string>& styles) {

@@ -6,10 +6,11 @@
 // character, as a rich-edit box would show the document.
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "classic/testfiles/picture_refs.h"
 
 namespace velmora::classic {
 
@@ -18,9 +19,9 @@ struct HtmlConversion {
   // caller empties it before a conversion whose style block it writes.
   std::vector<std::string>* styles = nullptr;
   std::string hintWord;  // the interface's hint word; empty for the built-in one
-  // Turns the picture references of the finished text into image tags;
-  // the text stays as it is when not given.
-  std::function<std::string(std::string)> pictures;
+  // The media folder and picture list by which the picture references of
+  // the finished text become image tags; they stay as typed when not given.
+  PictureRefs* pictures = nullptr;
 };
 
 // "#RRGGBB" of red + 256 * green + 65536 * blue; white is written "#000000".

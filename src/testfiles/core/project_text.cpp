@@ -68,7 +68,11 @@ TagRepair CLEARTAGHTML(std::string_view original, const std::vector<std::string>
   }
   if (opens != closes) return {false, "ERROR\r\n" + std::string(bracketMismatchMessage())};
 
-  std::string text(original);
+  return {true, repairBrokenTags(std::string(original), tags, [](std::string_view span) { return plainText(span); })};
+}
+
+std::string repairBrokenTags(std::string text, const std::vector<std::string>& tags,
+                             const std::function<std::string(std::string_view span)>& clean) {
   std::size_t pos = 0;
   for (;;) {
     std::size_t lb = text.find('[', pos);
@@ -80,7 +84,7 @@ TagRepair CLEARTAGHTML(std::string_view original, const std::vector<std::string>
     bool isTag = false;
     for (const auto& t : tags) isTag = isTag || span == t;
     if (isTag) continue;
-    std::string cleaned = plainText(span);
+    std::string cleaned = clean(span);
     for (const auto& t : tags) {
       if (cleaned != t) continue;
       // The span holds one "]", at its end, so no occurrence of it straddles
@@ -92,7 +96,7 @@ TagRepair CLEARTAGHTML(std::string_view original, const std::vector<std::string>
       break;
     }
   }
-  return {true, text};
+  return text;
 }
 
 std::string DELTAGQUE(std::string_view question) {

@@ -3,6 +3,7 @@
 // copies of itself. These helpers cut the text apart and put it together; the
 // editor, project management, the builder and testing mode share them.
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,13 @@ struct TagRepair {
   bool ok = true;
   std::string text;
 };
+// The repair walk both editions share: from the start, each "[" with the
+// first "]" after it is a span; a span that is no tag but whose `clean`
+// copy is one becomes that tag wherever it occurs, and the walk goes on
+// after the repaired tag; any other span is passed over.
+std::string repairBrokenTags(std::string text, const std::vector<std::string>& tags,
+                             const std::function<std::string(std::string_view span)>& clean);
+
 // "Несоответствие количества [ ]": what the author is shown.
 std::string_view bracketMismatchMessage();
 // Repairs tags whose letters the editor wrapped in formatting mark-up.

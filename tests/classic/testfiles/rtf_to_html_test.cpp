@@ -90,6 +90,9 @@ TEST(RtfToHtml, HintsBecomeHintBlocks) {
   EXPECT_NE(html.find("q1 " + block1 + " q2 "), std::string::npos) << html;
   EXPECT_NE(html.find("<pre>two </pre>"), std::string::npos) << html;
   EXPECT_NE(html.find("[HINT] open"), std::string::npos) << html;  // no closing tag: left as it is
+  std::size_t blocks = 0;
+  for (std::size_t at = html.find("id=\"obv\""); at != std::string::npos; at = html.find("id=\"obv\"", at + 1)) ++blocks;
+  EXPECT_EQ(blocks, 2u) << html;  // both hints, each a block of the same id
 
   // Every copy of a hint's span becomes the block before the search goes on,
   // so a copy further on is not paired with an earlier stray tag.

@@ -1,0 +1,79 @@
+#include "classic/testfiles/project_tags.h"
+
+#include <algorithm>
+
+#include "platform/rtf/reader.h"
+#include "platform/text/strings.h"
+
+namespace velmora::classic {
+
+const std::vector<std::string>& ATAGTEST() {
+  static const std::vector<std::string> tags = [] {
+    std::vector<std::string> t = testfiles::ATAGTEST();
+    t.emplace_back("[PICT]");
+    return t;
+  }();
+  return tags;
+}
+
+std::string EXTRTAGHTML(std::string_view tag, std::string_view text, int mode) {
+  const std::string content = testfiles::EXTRTAGHTML(tag, text, testfiles::kKeepMarkup);
+  if (mode != testfiles::kPlainText) return content;
+  return text::trim(testfiles::removeMarkup(text::replaceAll(content, "\r\n", "")));
+}
+
+std::string CLEARTAG(std::string_view rtf, const std::vector<std::string>& tags, std::string_view charsetRtf) {
+  std::string alphabet;
+  for (const std::string& t : tags)
+    for (char c : t)
+      if (alphabet.find(c) == std::string::npos) alphabet += c;
+  // RTF control words, digits, braces and blanks drop out: tags are capitals and brackets.
+  const auto keepAlphabet = [&alphabet](std::string_view span) {
+    std::string kept;
+    for (char c : span)
+      if (alphabet.find(c) != std::string::npos) kept += c;
+    return kept;
+  };
+  return testfiles::repairBrokenTags(text::replaceAll(rtf, "fcharset0", charsetRtf), tags, keepAlphabet);
+}
+
+std::string RTFTOTXT(std::string_view rtf) {
+  std::string closed(rtf);
+  closed += '}';
+  return rtf::plainText(rtf::read(closed));
+}
+
+std::string EXTRTAGRTF(std::string_view tag, std::string_view text, int mode) {
+  const std::string bracketed = "[" + std::string(tag) + "]";
+  if (mode == kRtfPlain) return testfiles::EXTRTAGHTML(bracketed, RTFTOTXT(text), testfiles::kKeepMarkup);
+  return testfiles::EXTRTAGHTML(bracketed, text, testfiles::kKeepMarkup);
+}
+
+std::string EXTRQUERTF(std::string_view text, long n) { return testfiles::EXTRQUEHTML(text, n); }
+
+std::vector<SectionRow> SECTIONTOARRAY(std::string_view text, std::string_view sectionWord) {
+  std::vector<SectionRow> rows;
+  const std::string block = EXTRTAGRTF("SECTION", text, kRtfPlain);
+  std::size_t from = 0;
+  while (from <= block.size()) {
+    std::size_t end = block.find_first_of("\r\n", from);
+    if (end == std::string::npos) end = block.size();
+    const std::string_view line = std::string_view(block).substr(from, end - from);
+    from = end + 1;
+    if (line.empty()) continue;
+    SectionRow row;
+    if (std::count(line.begin(), line.end(), ':') == 4) {
+      const auto number = [&line](std::size_t k) {
+        const double v = text::toNumber(text::tokenAt(line, k, ":"));
+        return static_cast<int>(std::clamp(v, -1e9, 1e9));  // a run of digits can't overflow the count
+      };
+      row.section = {number(1), text::tokenAt(line, 2, ":"), number(3), number(4), number(5)};
+    } else {
+      row.section.name = std::string(sectionWord) + " -> Error";
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+}  // namespace velmora::classic

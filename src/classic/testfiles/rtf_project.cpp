@@ -1,0 +1,52 @@
+#include "classic/testfiles/rtf_project.h"
+
+#include "classic/testfiles/project_tags.h"
+#include "platform/sys/files.h"
+#include "platform/text/strings.h"
+
+namespace velmora::classic {
+
+std::string projectFilePath(std::string_view projectsFolder, std::string_view name) {
+  return std::string(projectsFolder) + std::string(name) + ".rtf";
+}
+
+std::string mediaFolderOf(std::string_view projectFile) {
+  const std::size_t slash = projectFile.find_last_of("/\\");
+  const std::size_t dot = projectFile.rfind('.');
+  const bool hasExtension = dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash);
+  return std::string(projectFile.substr(0, hasExtension ? dot : projectFile.size())) + "/";
+}
+
+bool READFROMSTREAM(const std::string& path, std::string& text, std::uint64_t maxBytes) {
+  std::optional<std::string> bytes = sys::readWholeFile(path, maxBytes);
+  text = bytes ? std::move(*bytes) : std::string();
+  return text.find_first_not_of(" \t\r\n") != std::string::npos;
+}
+
+GifSize GIFSIZE(const std::string& path) {
+  std::string bytes;
+  if (!READFROMSTREAM(path, bytes)) return {false, {}, std::string(kGifReadError)};
+  // A file cut short inside the size fields is no picture to measure.
+  if (!bytes.starts_with("GIF") || bytes.size() < 10) return {false, {}, std::string(kNotGifError)};
+  const auto u16 = [&bytes](std::size_t at) {
+    return static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8;
+  };
+  return {true, {u16(6), u16(8)}, {}};
+}
+
+std::string documentHead(std::string_view projectText) {
+  const std::size_t at = projectText.find("[HEADER");
+  return at == std::string_view::npos ? std::string() : std::string(projectText.substr(0, at));
+}
+
+RtfProject loadProject(const std::string& projectFile, std::string_view charsetRtf) {
+  std::string bytes;
+  READFROMSTREAM(projectFile, bytes);
+  RtfProject p;
+  p.text = CLEARTAG(bytes, ATAGTEST(), charsetRtf);
+  p.mediaFolder = mediaFolderOf(projectFile);
+  p.head = documentHead(p.text);
+  return p;
+}
+
+}  // namespace velmora::classic
