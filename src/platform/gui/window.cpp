@@ -23,6 +23,15 @@
 namespace velmora::gui {
 namespace {
 
+// Every open window, found by name from anywhere in the program (one per
+// process: the program has one desktop). It changes under a caller's feet
+// wherever a handler runs: Window::run() and every message box or form
+// shown from a handler run a nested event loop, inside which any window may
+// be defined, released or replaced by one of the same name. So a caller
+// holds names, not records, across such a call, and looks the window up
+// again after it (records released meanwhile wait in the graveyard). The
+// same holds for the observer slot below, the running timers (timers.cpp)
+// and the button painter (owner_button.cpp).
 std::vector<std::unique_ptr<WindowImpl>>& registry() {
   static std::vector<std::unique_ptr<WindowImpl>> r;
   return r;
@@ -35,7 +44,8 @@ std::vector<std::unique_ptr<WindowImpl>>& graveyard() {
   return g;
 }
 
-// The one observer standing in for the person at the screen, if any.
+// The one observer standing in for the person at the screen, if any. Set
+// only by a test's driver, from outside any event loop.
 ModalObserver*& observerSlot() {
   static ModalObserver* o = nullptr;
   return o;
