@@ -60,14 +60,6 @@ function(velmora_fuzzer name)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
 endfunction()
 
-# velmora_link_if_present(target lib folder): links LIB to TARGET when LIB's
-# source folder is part of the source tree, and leaves it out otherwise.
-function(velmora_link_if_present target lib folder)
-  if(EXISTS ${CMAKE_SOURCE_DIR}/${folder}/CMakeLists.txt)
-    target_link_libraries(${target} PUBLIC ${lib})
-  endif()
-endfunction()
-
 # velmora_gtests_in_folder(LIBS ...): one test program per *_test.cpp here.
 function(velmora_gtests_in_folder)
   cmake_parse_arguments(A "" "" "LIBS" ${ARGN})

@@ -132,13 +132,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string velmora = dir + "/Velmora";
-  fs::copy_file(bin + "/src/app/Velmora", velmora);
+  fs::copy_file(bin + "/bench/startup/velmora_first_frame", velmora);
   const std::string bare = bin + "/bench/startup/startup_floor_webview";
   fs::create_directories(dir + "/rt");
   fs::permissions(dir + "/rt", fs::perms::owner_all);
 
-  std::vector<std::string> env{"XDG_RUNTIME_DIR=" + dir + "/rt", "XDG_CONFIG_HOME=" + dir + "/cfg",
-                               "VELMORA_REPORT_FIRST_FRAME=1"};
+  std::vector<std::string> env{"XDG_RUNTIME_DIR=" + dir + "/rt", "XDG_CONFIG_HOME=" + dir + "/cfg"};
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) env.push_back("QT_QPA_PLATFORM=offscreen");
   if (getuid() == 0) env.push_back("QTWEBENGINE_DISABLE_SANDBOX=1");
   if (!std::getenv("QTWEBENGINE_CHROMIUM_FLAGS")) env.push_back("QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu");

@@ -1,7 +1,9 @@
 // The built program started twice on one program folder: the second start
 // shows "Программа уже запущена" and ends with exit code 0 while the first
-// keeps running. Message boxes of the second are answered at once through
-// VELMORA_AUTOANSWER, which also writes their texts to its output.
+// keeps running. The second start is the program built with its stop
+// message answered at once and written to its output (velmora_answering),
+// put in place of the program file while the first runs, so both start from
+// the same path.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -59,9 +61,10 @@ TEST(Instance, SecondStartShowsTheMessageAndEnds) {
 
   const std::string out = dir.file("second.out");
   FILE* f = fopen(out.c_str(), "w");
-  std::vector<std::string> env2 = env;
-  env2.push_back("VELMORA_AUTOANSWER=1");
-  pid_t second = start(program, env2, fileno(f));
+  const std::string answering = dir.file("Velmora.answering");
+  fs::copy_file(std::string(VELMORA_BINARY_DIR) + "/tests/app/velmora_answering", answering);
+  fs::rename(answering, program);
+  pid_t second = start(program, env, fileno(f));
   fclose(f);
   EXPECT_EQ(waitExit(second, 60), 0);
   std::string said;

@@ -1,7 +1,6 @@
 // The administrator password that guards the editor and the settings
-// dialog. Its check value lives in PW_32 of the settings record: empty for
-// no password, a decimal CRC-32 (an older form, still accepted, never
-// written), or a salted yescrypt hash with its parameters (what is written).
+// dialog. Its check value lives in PW_32 of the settings record, in one of
+// the forms of common/password_check.h.
 // The windows are the caller's: it passes the prompt and the message box in.
 #pragma once
 #include <functional>
@@ -10,22 +9,15 @@
 #include <string_view>
 #include <utility>
 
+#include "common/password_check.h"
 #include "platform/dbf/dbf.h"
 
 namespace velmora::frame {
 
-// Whether a stored check value admits the typed password (blanks around it
-// are cut first). An empty value admits everyone.
-bool checkPassword(std::string_view stored, std::string_view typed);
-
-// The numeric form: digits only.
-bool isNumericPasswordForm(std::string_view stored);
-// CRC-32 of the trimmed password bytes, as unsigned decimal text.
-std::string passwordCrcText(std::string_view password);
-
-// The value to store for a new password: empty for an empty password, else
-// a yescrypt hash with a fresh random salt. nullopt when hashing fails.
-std::optional<std::string> makePasswordValue(std::string_view password);
+using common::checkPassword;
+using common::isNumericPasswordForm;
+using common::makePasswordValue;
+using common::passwordCrcText;
 
 // Prompt for one password; nullopt when cancelled.
 using PasswordPrompt = std::function<std::optional<std::string>()>;

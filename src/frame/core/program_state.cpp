@@ -3,9 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cmath>
 #include <filesystem>
 
+#include "common/screen_scale.h"
 #include "frame/core/html_blocks.h"
 #include "frame/core/program_identity.h"
 #include "frame/core/settings_record.h"
@@ -54,24 +54,16 @@ ProgramState makeProgramState(std::string_view programFile, std::string_view wor
 }
 
 void SETSCREEN(ProgramState& st, int sizeScr) {
-  const double w = st.NSCRWIDTH / 800.0, h = st.NSCRHEIGHT / 600.0;
-  switch (sizeScr) {
-    case 2: st.KW = 1.28; st.KH = 1.28; break;
-    case 3: st.KW = 1.6; st.KH = 1.2; break;
-    case 4: st.KW = w; st.KH = h; break;
-    case 5: st.KW = h; st.KH = h; break;
-    default: st.KW = 1; st.KH = 1; break;  // 1, and any damaged value
-  }
-  // The whole part of n x KH; the small addition keeps products such as
-  // 10 x 1.2 from landing just below a whole number.
-  auto font = [&](int n) { return static_cast<int>(std::floor(n * st.KH + 1e-9)); };
-  st.FONT8 = font(8);
-  st.FONT9 = font(9);
-  st.FONT10 = font(10);
-  st.FONT11 = font(11);
-  st.FONT12 = font(12);
-  st.FONT14 = font(14);
-  st.FONT16 = font(16);
+  const common::ScreenScale s = common::screenScale(sizeScr, st.NSCRWIDTH, st.NSCRHEIGHT);
+  st.KW = s.widthFactor;
+  st.KH = s.heightFactor;
+  st.FONT8 = s.font8;
+  st.FONT9 = s.font9;
+  st.FONT10 = s.font10;
+  st.FONT11 = s.font11;
+  st.FONT12 = s.font12;
+  st.FONT14 = s.font14;
+  st.FONT16 = s.font16;
 }
 
 void SETSCREEN(ProgramState& st, const dbf::Table& sett) {

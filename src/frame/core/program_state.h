@@ -59,8 +59,8 @@ ProgramState makeProgramState(std::string_view programFile, std::string_view wor
 // The folder part of a program file's path, without a trailing "/".
 std::string programFolderOf(std::string_view programFile);
 
-// Scale factors and font sizes from the window-size setting (1-5). A value
-// outside 1-5 is taken as 1.
+// Scale factors and font sizes from the window-size setting (1-5), for the
+// state's screen size (common/screen_scale.h). A value outside 1-5 is taken as 1.
 void SETSCREEN(ProgramState& st, int sizeScr);
 // The same from the open settings record's SIZE_SCR.
 void SETSCREEN(ProgramState& st, const dbf::Table& sett);

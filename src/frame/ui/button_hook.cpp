@@ -4,12 +4,14 @@
 #include <QRect>
 
 #include "frame/core/button_styles.h"
-#include "frame/paint/button_painter.h"
+#include "common/paint/button_painter.h"
 #include "frame/ui/dialogs.h"
 #include "platform/gui/paint.h"
 #include "platform/gui/qtext.h"
 
 namespace velmora::frame {
+
+using common::ButtonPaintState;
 
 void installButtonPainter() {
   static bool installed = false;

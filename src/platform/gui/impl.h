@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/gui/modal_observer.h"
 #include "platform/gui/types.h"
 #include "platform/gui/window.h"
 
@@ -113,18 +114,5 @@ QMenu* buildMenu(const std::vector<MenuItem>& items, QWidget* parent,
 void timerStart(ControlImpl& c);
 void timerStop(ControlImpl& c);
 void advanceAllTimers(int ms);
-
-// Answers for windows run by the test driver (test_driver.cpp).
-namespace detail {
-struct Answer {
-  std::string window;
-  int result = 0;
-  std::function<void(Window&)> action;
-  std::optional<std::string> text;  // for the file dialog
-};
-bool driverActive();
-// The next answer when it is for `window`; records a fault otherwise.
-std::optional<Answer> takeAnswer(const std::string& window);
-}  // namespace detail
 
 }  // namespace velmora::gui

@@ -24,6 +24,8 @@ void plainPainter(Canvas& c, const ButtonPaint& b) {
          b.enabled ? c.systemColor(SystemColor::Text) : c.systemColor(SystemColor::Shadow));
 }
 
+// The program's button painter, installed once at start-up before any
+// window exists (the frame's hook), so no loop runs while it changes.
 ButtonPainter& painter() {
   static ButtonPainter p = plainPainter;
   return p;

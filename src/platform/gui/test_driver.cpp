@@ -17,17 +17,6 @@
 namespace velmora::gui {
 namespace {
 
-struct DriverState {
-  bool active = false;
-  std::deque<detail::Answer> answers;
-  std::vector<std::string> faults;
-};
-
-DriverState& state() {
-  static DriverState s;
-  return s;
-}
-
 ControlImpl* usable(const std::string& window, const std::string& control) {
   Control* c = findControl(window, control);
   if (!c || !c->widget()) return nullptr;
@@ -52,32 +41,35 @@ QWidget* keyTarget(ControlImpl* c) {
 
 }  // namespace
 
-namespace detail {
+// The driver's queue of answers, asked by the window layer for each window
+// run with a loop.
+class TestDriver::Observer : public ModalObserver {
+ public:
+  struct Queued {
+    std::string window;  // the window the answer expects
+    ModalAnswer answer;
+  };
+  std::deque<Queued> queue;
+  std::vector<std::string> faults;
 
-bool driverActive() { return state().active; }
-
-std::optional<Answer> takeAnswer(const std::string& window) {
-  DriverState& s = state();
-  if (!s.active) return std::nullopt;
-  if (s.answers.empty()) {
-    s.faults.push_back("window " + window + " ran without an answer");
-    return std::nullopt;
+  std::optional<ModalAnswer> windowRuns(const std::string& window) override {
+    if (queue.empty()) {
+      faults.push_back("window " + window + " ran without an answer");
+      return std::nullopt;
+    }
+    if (queue.front().window != window) {
+      faults.push_back("window " + window + " ran while an answer waits for " + queue.front().window);
+      return std::nullopt;
+    }
+    ModalAnswer a = std::move(queue.front().answer);
+    queue.pop_front();
+    return a;
   }
-  if (s.answers.front().window != window) {
-    s.faults.push_back("window " + window + " ran while an answer waits for " + s.answers.front().window);
-    return std::nullopt;
-  }
-  Answer a = std::move(s.answers.front());
-  s.answers.pop_front();
-  return a;
-}
+};
 
-}  // namespace detail
-
-TestDriver::TestDriver() {
+TestDriver::TestDriver() : observer_(std::make_unique<Observer>()) {
   ensureApplication();
-  state() = DriverState{};
-  state().active = true;
+  previous_ = setModalObserver(observer_.get());
   setManualTimers(true);
 }
 
@@ -85,7 +77,7 @@ TestDriver::~TestDriver() {
   for (const std::string& w : openWindows())
     if (Window* win = findWindow(w)) win->release();
   processEvents();
-  state() = DriverState{};
+  setModalObserver(previous_);
   setManualTimers(false);
 }
 
@@ -214,21 +206,21 @@ std::string TestDriver::read(const std::string& window, const std::string& contr
 }
 
 void TestDriver::answer(const std::string& window, int result) {
-  state().answers.push_back({window, result, nullptr, std::nullopt});
+  observer_->queue.push_back({window, {result, nullptr, std::nullopt}});
 }
 
 void TestDriver::answer(const std::string& window, std::function<void(Window&)> action, int result) {
-  state().answers.push_back({window, result, std::move(action), std::nullopt});
+  observer_->queue.push_back({window, {result, std::move(action), std::nullopt}});
 }
 
 void TestDriver::answerFile(std::optional<std::string> path) {
-  state().answers.push_back({"FileOpen", path ? 1 : 0, nullptr, std::move(path)});
+  observer_->queue.push_back({"FileOpen", {path ? 1 : 0, nullptr, std::move(path)}});
 }
 
-size_t TestDriver::pendingAnswers() const { return state().answers.size(); }
+size_t TestDriver::pendingAnswers() const { return observer_->queue.size(); }
 
 void TestDriver::advance(int ms) { advanceAllTimers(ms); }
 
-const std::vector<std::string>& TestDriver::faults() const { return state().faults; }
+const std::vector<std::string>& TestDriver::faults() const { return observer_->faults; }
 
 }  // namespace velmora::gui

@@ -3,13 +3,17 @@
 // dialog) from a queue, and moves timers on by hand. While a driver exists,
 // timers fire only through advance(), animations are skipped, and a window
 // run without a queued answer is closed at once and recorded as a fault, so
-// a test never hangs waiting for a person.
+// a test never hangs waiting for a person. The driver stands in for the
+// person through the window layer's modal observer; it is built into the
+// test-only library velmora_gui_testing, never into a program.
 #pragma once
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/gui/modal_observer.h"
 #include "platform/gui/window.h"
 
 namespace velmora::gui {
@@ -56,6 +60,11 @@ class TestDriver {
   std::vector<std::string> windows() const { return openWindows(); }
   // Windows run without a matching answer (and answers found out of order).
   const std::vector<std::string>& faults() const;
+
+ private:
+  class Observer;
+  std::unique_ptr<Observer> observer_;
+  ModalObserver* previous_ = nullptr;
 };
 
 }  // namespace velmora::gui

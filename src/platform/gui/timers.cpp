@@ -12,7 +12,9 @@ bool& manualFlag() {
   return m;
 }
 
-// Every running timer, in the order started.
+// Every running timer, in the order started. A timer's handler may run a
+// nested loop (a message box) in which other timers start and stop, so
+// firing collects the due timers first and checks that each still runs.
 std::vector<ControlImpl*>& running() {
   static std::vector<ControlImpl*> r;
   return r;

@@ -14,6 +14,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "platform/fonts/symbol_fonts.h"
 #include "platform/gui/impl.h"
@@ -22,6 +23,15 @@
 namespace velmora::gui {
 namespace {
 
+// Every open window, found by name from anywhere in the program (one per
+// process: the program has one desktop). It changes under a caller's feet
+// wherever a handler runs: Window::run() and every message box or form
+// shown from a handler run a nested event loop, inside which any window may
+// be defined, released or replaced by one of the same name. So a caller
+// holds names, not records, across such a call, and looks the window up
+// again after it (records released meanwhile wait in the graveyard). The
+// same holds for the observer slot below, the running timers (timers.cpp)
+// and the button painter (owner_button.cpp).
 std::vector<std::unique_ptr<WindowImpl>>& registry() {
   static std::vector<std::unique_ptr<WindowImpl>> r;
   return r;
@@ -32,6 +42,13 @@ std::vector<std::unique_ptr<WindowImpl>>& registry() {
 std::vector<std::unique_ptr<WindowImpl>>& graveyard() {
   static std::vector<std::unique_ptr<WindowImpl>> g;
   return g;
+}
+
+// The one observer standing in for the person at the screen, if any. Set
+// only by a test's driver, from outside any event loop.
+ModalObserver*& observerSlot() {
+  static ModalObserver* o = nullptr;
+  return o;
 }
 
 void buryLater() {
@@ -395,6 +412,12 @@ void setMenuColors(const MenuColors& c) {
   qApp->setStyleSheet(sheet + begin + css + end);
 }
 
+ModalObserver* setModalObserver(ModalObserver* observer) {
+  return std::exchange(observerSlot(), observer);
+}
+
+ModalObserver* modalObserver() { return observerSlot(); }
+
 std::string clipboardText() {
   ensureApplication();
   return cp(QGuiApplication::clipboard()->text());
@@ -408,10 +431,10 @@ void setClipboardText(const std::string& t) {
 std::optional<std::string> chooseOpenFile(const std::string& title, const std::string& folder,
                                           const std::string& filter) {
   ensureApplication();
-  if (detail::driverActive()) {
-    auto a = detail::takeAnswer("FileOpen");
-    if (!a || a->result == 0 || !a->text) return std::nullopt;
-    return a->text;
+  if (ModalObserver* o = modalObserver()) {
+    std::optional<ModalAnswer> a = o->windowRuns("FileOpen");
+    if (!a || a->result == 0 || !a->file) return std::nullopt;
+    return a->file;
   }
   QString f = QFileDialog::getOpenFileName(QApplication::activeWindow(), qs(title), qs(folder), qs(filter));
   if (f.isEmpty()) return std::nullopt;
@@ -551,7 +574,7 @@ void Window::setCursor(Cursor c) {
 }
 
 void Window::startSystemMove() {
-  if (!d_->widget || detail::driverActive()) return;
+  if (!d_->widget || modalObserver()) return;
   if (EmbeddedFrame* f = d_->embedded() ? frameOf(d_->widget) : nullptr) {
     f->startMove();
     return;
@@ -568,8 +591,8 @@ int Window::run() {
   d->loop = &loop;
   d->running = true;
   activate();
-  if (detail::driverActive()) {
-    std::optional<detail::Answer> a = detail::takeAnswer(d->desc.name);
+  if (ModalObserver* o = modalObserver()) {
+    std::optional<ModalAnswer> a = o->windowRuns(d->desc.name);
     QPointer<WindowWidget> guard = d->widget;
     QTimer::singleShot(0, d->widget, [d, guard, a] {
       if (!guard || d->released) return;
@@ -651,7 +674,7 @@ void Window::popupMenu(std::vector<MenuItem> menu, int x, int y) {
   if (!d_->widget) return;
   QMenu* m = buildMenu(menu, d_->widget, d_->menuActions);
   m->setAttribute(Qt::WA_DeleteOnClose);
-  if (detail::driverActive()) return;  // the driver chooses its items by name
+  if (modalObserver()) return;  // the observer chooses its items by name
   m->popup(d_->client->mapToGlobal(QPoint(x, y)));
 }
 
@@ -673,7 +696,7 @@ double Window::opacity() const {
 
 void Window::animateShow(int ms) {
   if (!d_->widget) return;
-  if (detail::driverActive() || ms <= 0) {
+  if (modalObserver() || ms <= 0) {
     activate();
     return;
   }
@@ -700,7 +723,7 @@ void Window::animateShow(int ms) {
 void Window::closeFading(int result, int ms) {
   QPointer<WindowWidget> w = d_->widget;
   d_->result = result;
-  if (detail::driverActive() || ms <= 0 || !w || !w->isVisible()) {
+  if (modalObserver() || ms <= 0 || !w || !w->isVisible()) {
     releaseRecord(d_, true);
     return;
   }

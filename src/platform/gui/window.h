@@ -146,7 +146,7 @@ class Window {
 
   // Opacity 0..1; showing the window growing from its centre; ending run()
   // with a result at once while the window fades out over `ms` and goes.
-  // Under the test driver both happen at once, without animation.
+  // While a modal observer is set both happen at once, without animation.
   void setOpacity(double o);
   double opacity() const;
   void animateShow(int ms);
@@ -177,7 +177,7 @@ void processEvents();
 int screenWidth();
 int screenHeight();
 
-// Timers fire only when the test driver advances them (true), or by the clock.
+// Timers fire only when advanced by hand (true), or by the clock.
 void setManualTimers(bool manual);
 bool manualTimers();
 
@@ -200,7 +200,7 @@ void setMenuColors(const MenuColors& c);
 std::string clipboardText();
 void setClipboardText(const std::string& t);
 
-// A file chosen in the open dialog (the driver answers "FileOpen" windows).
+// A file chosen in the open dialog (a modal observer answers it as "FileOpen").
 std::optional<std::string> chooseOpenFile(const std::string& title, const std::string& folder,
                                           const std::string& filter);
 

@@ -7,9 +7,9 @@
 #include <QPalette>
 #include <cstdlib>
 
-#include "frame/paint/button_painter.h"
+#include "common/paint/button_painter.h"
 
-using namespace velmora::frame;
+using namespace velmora::common;
 
 namespace {
 

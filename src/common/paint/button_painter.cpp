@@ -1,4 +1,4 @@
-#include "frame/paint/button_painter.h"
+#include "common/paint/button_painter.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace velmora::frame {
+namespace velmora::common {
 
 QColor toQColor(const Colour& c) { return QColor(c.r, c.g, c.b); }
 
@@ -144,8 +144,10 @@ void paintButton(QPainter& p, const QRect& rect, const ButtonStyle& style,
 }
 
 void paintButton(QPainter& painter, const QRect& rect, std::string_view cargo,
-                 const ButtonPaintState& state, const QString& caption, const QImage& picture) {
-  paintButton(painter, rect, findButtonStyle(cargo), state, caption, picture);
+                 const ButtonPaintState& state, const QString& caption, const QImage& picture,
+                 const ButtonStyleLookup& lookup) {
+  const ButtonStyle& style = lookup ? lookup(cargo) : findButtonStyle(cargo);
+  paintButton(painter, rect, style, state, caption, picture);
 }
 
-}  // namespace velmora::frame
+}  // namespace velmora::common

@@ -1,8 +1,8 @@
-#include "frame/core/button_styles.h"
+#include "common/button_styles.h"
 
 #include "platform/text/strings.h"
 
-namespace velmora::frame {
+namespace velmora::common {
 
 ButtonCargo parseCargo(std::string_view cargo) {
   ButtonCargo out;
@@ -17,13 +17,13 @@ ButtonCargo parseCargo(std::string_view cargo) {
   return out;
 }
 
-const ButtonStyle& findButtonStyle(std::string_view cargo) {
+const ButtonStyle& findButtonStyle(std::string_view cargo, std::span<const ButtonStyle> rows) {
   const ButtonCargo c = parseCargo(cargo);
   if (c.style) {
-    for (const ButtonStyle& s : ABUTSTYLES)
+    for (const ButtonStyle& s : rows)
       if (s.number == *c.style) return s;
   }
-  return ABUTSTYLES.front();
+  return rows.front();
 }
 
 ButtonStyle withOwnColours(const ButtonStyle& row, std::optional<Colour> face, std::optional<Colour> text) {
@@ -49,4 +49,4 @@ int COUNTIT(std::string_view text) {
   return n;
 }
 
-}  // namespace velmora::frame
+}  // namespace velmora::common

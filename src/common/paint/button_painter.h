@@ -13,9 +13,9 @@
 #include <optional>
 #include <string_view>
 
-#include "frame/core/button_styles.h"
+#include "common/button_styles.h"
 
-namespace velmora::frame {
+namespace velmora::common {
 
 struct ButtonPaintState {
   bool hovered = false;
@@ -37,10 +37,12 @@ struct ButtonPaintState {
 void paintButton(QPainter& painter, const QRect& rect, const ButtonStyle& style,
                  const ButtonPaintState& state, const QString& caption, const QImage& picture);
 
-// The same with the row chosen by the button's "Cargo" text.
+// The same with the row chosen by the button's "Cargo" text, through
+// `lookup` (the built-in table when empty).
 void paintButton(QPainter& painter, const QRect& rect, std::string_view cargo,
-                 const ButtonPaintState& state, const QString& caption, const QImage& picture);
+                 const ButtonPaintState& state, const QString& caption, const QImage& picture,
+                 const ButtonStyleLookup& lookup = {});
 
 QColor toQColor(const Colour& c);
 
-}  // namespace velmora::frame
+}  // namespace velmora::common

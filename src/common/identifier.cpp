@@ -1,9 +1,9 @@
-#include "frame/core/identifier.h"
+#include "common/identifier.h"
 
 #include <ctime>
 #include <thread>
 
-namespace velmora::frame {
+namespace velmora::common {
 
 IdClock stationClock() {
   return {
@@ -45,4 +45,4 @@ std::optional<std::string> CREATEIDUNIQUE(std::string_view prefix,
   return std::nullopt;
 }
 
-}  // namespace velmora::frame
+}  // namespace velmora::common

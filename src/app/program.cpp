@@ -1,0 +1,86 @@
+#include "app/program.h"
+
+#include <QApplication>
+#include <optional>
+
+#include "editor/ui/editor.h"
+#include "frame/core/program_identity.h"
+#include "frame/core/startup.h"
+#include "frame/ui/dialogs.h"
+#include "frame/ui/launcher.h"
+#include "platform/gui/window.h"
+#include "platform/sys/atomic_writer.h"
+#include "platform/sys/identity.h"
+#include "platform/sys/paths.h"
+#include "platform/sys/single_instance.h"
+#include "platform/sys/work_folder.h"
+#include "platform/text/cp1251.h"
+#include "platform/text/literal.h"
+#include "results/ui/settings_pages.h"
+#include "testing/ui/testing_window.h"
+
+namespace velmora::app {
+namespace {
+
+using namespace velmora::text::literals;
+
+std::string programFile() {
+  return sys::programName(QCoreApplication::applicationFilePath().toStdString());
+}
+
+}  // namespace
+
+int runProgram(int argc, char** argv, const ProgramSeams& seams) {
+  // Tables and files written past a file-size limit fail and are reported.
+  sys::ignoreFileSizeSignal();
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  QApplication qapp(argc, argv);
+  const std::string exe = programFile();
+  auto stopMessage = [&seams](std::string_view title, std::string_view message) {
+    if (seams.stopMessage)
+      seams.stopMessage(title, message);
+    else
+      frame::stopBox(title, message);
+  };
+
+  sys::SingleInstance instance(exe);
+  if (instance.alreadyRunning()) {
+    stopMessage("Stop", "Программа уже запущена"_w);
+    return 0;
+  }
+
+  sys::FolderCheck why{};
+  std::optional<std::string> work = sys::workFolder("VR6", &why);
+  if (!work) {
+    stopMessage(frame::CNAMEAPP, std::string("Рабочая папка недоступна: "_w) + sys::runtimeBase() + "/VR6");
+    return 1;
+  }
+
+  frame::App app;
+  frame::StartUpInput in{.programFile = exe,
+                         .workingFolder = *work,
+                         .screenWidth = gui::screenWidth(),
+                         .screenHeight = gui::screenHeight(),
+                         .userName = sys::userName(),
+                         .computerName = sys::computerName(),
+                         .today = text::today()};
+  app.st = frame::startUpProgram(app.engine, in).st;
+  // The modes' windows come with their own subsystems.
+  app.modes = frame::LauncherModes{};
+  app.modes.testing = [&app] { testing::TESTER(app.st); };
+  app.modes.editor = [&app] { editor::GENER(app.st, app.engine); };
+  app.modes.settings = [&app] { velmora::results::openSettings(app.st, app.engine); };
+
+  frame::buildLauncher(app);
+  if (seams.launcherBuilt)
+    if (gui::Window* w = gui::findWindow("WinSpl")) seams.launcherBuilt(*w);
+  std::optional<std::string_view> argument;
+  if (argc > 1) argument = argv[1];
+  frame::runLauncher(app, argument);
+  for (const std::string& name : gui::openWindows())
+    if (gui::Window* w = gui::findWindow(name)) w->release();
+  app.engine.closeAll();
+  return 0;
+}
+
+}  // namespace velmora::app

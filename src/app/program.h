@@ -1,0 +1,28 @@
+// The program Velmora from start to end, with the points a caller may take
+// over: the program's own main passes the plain ones, a test or benchmark
+// its own (answering the stop message, reporting the first frame).
+#pragma once
+#include <functional>
+#include <string_view>
+
+namespace velmora::gui {
+class Window;
+}
+
+namespace velmora::app {
+
+struct ProgramSeams {
+  // Shows a message that ends the program before the launcher exists
+  // (title, text). Empty: the frame's stop box.
+  std::function<void(std::string_view title, std::string_view message)> stopMessage;
+  // Called once the launcher's splash window is built, before it is shown.
+  std::function<void(gui::Window& splash)> launcherBuilt;
+};
+
+// Runs the program (the entry MAIN): one running copy per user session; the
+// program-wide state, folders and the per-day table trim; then the launcher,
+// whose loop is the program's main loop. The first argument may start the
+// testing mode ("T...") or the editor ("G...") directly. Returns the exit code.
+int runProgram(int argc, char** argv, const ProgramSeams& seams = {});
+
+}  // namespace velmora::app

@@ -1,0 +1,17 @@
+// The scale of window layouts made for an 800 x 600 screen, and the font
+// sizes that go with it, from the window-size setting (1-5): 1 as made,
+// 2 by 1.28 both ways, 3 by 1.6 across and 1.2 down, 4 to the screen, 5 to
+// the screen's height both ways. A value outside 1-5 is taken as 1.
+#pragma once
+
+namespace velmora::common {
+
+struct ScreenScale {
+  double widthFactor = 1, heightFactor = 1;
+  // The sizes 8, 9, 10, 11, 12, 14 and 16 points scaled by the height factor.
+  int font8 = 8, font9 = 9, font10 = 10, font11 = 11, font12 = 12, font14 = 14, font16 = 16;
+};
+
+ScreenScale screenScale(int sizeScr, int screenWidth, int screenHeight);
+
+}  // namespace velmora::common
