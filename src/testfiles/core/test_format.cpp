@@ -1,6 +1,7 @@
 #include "testfiles/core/test_format.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "frame/core/byte_escape.h"
 #include "frame/core/program_identity.h"
@@ -160,7 +161,11 @@ std::vector<LoadedQuestionLine> readQuestionLinesLenient(std::string_view testd)
   for (const std::string& line : questionLineTexts(testd)) {
     std::vector<std::string> f = questionLineFields(line);
     auto field = [&](std::size_t i) { return i < f.size() ? f[i] : std::string(); };
-    auto number = [&](std::size_t i) { return static_cast<int>(text::toNumber(field(i))); };
+    auto number = [&](std::size_t i) {
+      // A number too large for an int reads as one that does not parse.
+      const double v = text::toNumber(field(i));
+      return std::isfinite(v) && std::fabs(v) < 2e9 ? static_cast<int>(v) : 0;
+    };
     LoadedQuestionLine q;
     q.number = number(0);
     q.section = number(1);

@@ -106,7 +106,7 @@ std::vector<std::string> questionLineFields(std::string_view line);
 bool isPlainFileName(std::string_view name);
 
 // A question line as a run takes it, leniently: a missing field reads as
-// empty, a number that does not parse as 0, and a sound or plan name that is
+// empty, a number that does not parse or does not fit an int as 0, and a sound or plan name that is
 // no plain file name (a folder or drive part) as none.
 struct LoadedQuestionLine {
   int number = 0;
