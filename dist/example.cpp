@@ -8,7 +8,8 @@
 #include "platform/text/literal.h"
 #include "results/core/roster.h"
 #include "testfiles/core/builder.h"
-#include "testfiles/core/file_io.h"
+#include "platform/sys/files.h"
+#include "platform/sys/paths.h"
 #include "testfiles/core/project_file.h"
 
 namespace velmora::layout {
@@ -20,11 +21,11 @@ namespace {
 
 constexpr const char* kMedia[] = {"picture.png", "sound.wav", "plan.gif"};
 
-std::string utf8(std::string_view cp1251) { return testfiles::diskPath(cp1251).string(); }
+std::string utf8(std::string_view cp1251) { return sys::Path::fromText(cp1251).string(); }
 
 // True when the roster already holds a group (then it is left alone).
 bool rosterHasGroups(dbf::Engine& engine, const fs::path& work) {
-  dbf::Table* groups = engine.open(testfiles::textPath(work / "GRP.dbf"), "GRP");
+  dbf::Table* groups = engine.open(sys::Path(work / "GRP.dbf").text(), "GRP");
   if (!groups) return true;
   groups->top();
   const bool any = !groups->eof();
@@ -35,8 +36,8 @@ bool rosterHasGroups(dbf::Engine& engine, const fs::path& work) {
 bool addExampleGroup(const fs::path& work, std::string* error) {
   dbf::Engine engine;
   if (rosterHasGroups(engine, work)) return true;
-  dbf::Table* groups = engine.open(testfiles::textPath(work / "GRP.dbf"), "GRP");
-  dbf::Table* persons = engine.open(testfiles::textPath(work / "STD.dbf"), "STD");
+  dbf::Table* groups = engine.open(sys::Path(work / "GRP.dbf").text(), "GRP");
+  dbf::Table* persons = engine.open(sys::Path(work / "STD.dbf").text(), "STD");
   if (!groups || !persons) {
     *error = "cannot open the roster: " + engine.lastError();
     return false;
@@ -67,7 +68,7 @@ bool layOutExample(const fs::path& folder, const fs::path& source, std::string* 
   std::error_code ec;
   if (fs::exists(project, ec) || fs::exists(test, ec)) return true;
 
-  auto text = testfiles::readWholeFile(source / "project.htm", 1 << 20);
+  auto text = sys::disk::readWholeFile(source / "project.htm", 1 << 20);
   if (!text) {
     *error = "cannot read " + (source / "project.htm").string();
     return false;

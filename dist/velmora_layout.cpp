@@ -12,7 +12,7 @@
 #include "example.h"
 #include "frame/core/work_tables.h"
 #include "platform/dbf/dbf.h"
-#include "results/core/protocol_files.h"
+#include "platform/sys/files.h"
 #include "results/core/results_tables.h"
 
 namespace {
@@ -22,8 +22,8 @@ namespace {
 bool layOutResultsTables(const std::string& folder, std::string* error) {
   namespace fs = std::filesystem;
   const fs::path work = fs::path(folder) / "WRK";
-  if (fs::exists(velmora::results::findNoCase(work, "test1.dbf")) &&
-      fs::exists(velmora::results::findNoCase(work, "test2.dbf")))
+  if (fs::exists(velmora::sys::disk::findNoCaseOr(work, "test1.dbf")) &&
+      fs::exists(velmora::sys::disk::findNoCaseOr(work, "test2.dbf")))
     return true;
   velmora::dbf::Engine engine;
   if (velmora::results::createResultsTables(engine, work)) return true;

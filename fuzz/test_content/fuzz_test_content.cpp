@@ -37,6 +37,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (auto content = parseTestContent(text, numbers))
     if (auto again = formatTestContent(*content)) check(parseTestContent(*again, numbers) == content);
 
+  // The lenient readers a run uses take anything; a sound or plan they keep
+  // is a plain name or a blank.
+  for (const LoadedQuestionLine& q : readQuestionLinesLenient(text)) {
+    check(q.sound == " " || isPlainEntryName(velmora::text::trim(q.sound)));
+    check(q.plan == " " || isPlainEntryName(velmora::text::trim(q.plan)));
+  }
+  gradingRuleText(text);
+  descriptionHtml(text);
+  contentStyle(text);
+  contentFromDescription(text);
+  questionHtml(text, size > 0 ? data[0] % 12 : 0);
+  madeByEdition51(text);
+
   unpackEntry(text, kQuestionsMarkers);
   unpackEntry(text, kContentMarkers);
   return 0;

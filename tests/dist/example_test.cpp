@@ -10,7 +10,7 @@
 #include "frame/core/work_tables.h"
 #include "platform/dbf/dbf.h"
 #include "platform/text/literal.h"
-#include "testfiles/core/file_io.h"
+#include "platform/sys/paths.h"
 #include "testfiles/core/test_format.h"
 
 using namespace velmora;
@@ -35,7 +35,7 @@ const fs::path kSource = fs::path(VELMORA_SOURCE_DIR) / "dist" / "example";
 
 int rows(const fs::path& table) {
   dbf::Engine e;
-  dbf::Table* t = e.open(testfiles::textPath(table), "", true, true);
+  dbf::Table* t = e.open(velmora::sys::Path(table).text(), "", true, true);
   if (!t) return -1;
   int n = 0;
   for (t->top(); !t->eof(); t->skip()) ++n;
@@ -43,7 +43,7 @@ int rows(const fs::path& table) {
 }
 
 fs::path exampleTest(const fs::path& folder) {
-  return folder / "TESTS" / (testfiles::diskPath(layout::exampleName()).string() + ".vrd");
+  return folder / "TESTS" / (velmora::sys::Path::fromText(layout::exampleName()).string() + ".vrd");
 }
 
 }  // namespace
@@ -54,7 +54,7 @@ TEST(Example, TestBuiltFromTheProjectUsesEveryAnswerKindAndMedia) {
   ASSERT_TRUE(frame::layOutProgramFolder(f.root.string(), &error)) << error;
   ASSERT_TRUE(layout::layOutExample(f.root, kSource, &error)) << error;
 
-  auto test = testfiles::readWorkingTest(testfiles::textPath(exampleTest(f.root)));
+  auto test = testfiles::readWorkingTest(velmora::sys::Path(exampleTest(f.root)).text());
   ASSERT_TRUE(test) << "no example test";
   std::string kinds;
   for (const auto& q : test->questions) kinds += q.type;
@@ -64,8 +64,8 @@ TEST(Example, TestBuiltFromTheProjectUsesEveryAnswerKindAndMedia) {
   EXPECT_TRUE(hint) << "no question has a hint";
   for (const char* media : {"picture.png", "sound.wav", "plan.gif"})
     EXPECT_NE(std::find(test->media.begin(), test->media.end(), media), test->media.end()) << media;
-  const fs::path project = f.root / "PROJECT" / testfiles::diskPath(layout::exampleName());
-  EXPECT_TRUE(fs::exists(project / (testfiles::diskPath(layout::exampleName()).string() + ".bht")));
+  const fs::path project = f.root / "PROJECT" / velmora::sys::Path::fromText(layout::exampleName());
+  EXPECT_TRUE(fs::exists(project / (velmora::sys::Path::fromText(layout::exampleName()).string() + ".bht")));
   EXPECT_EQ(rows(f.root / "WRK" / "GRP.dbf"), 1);
   EXPECT_EQ(rows(f.root / "WRK" / "STD.dbf"), 1);
 
@@ -91,7 +91,7 @@ TEST(Example, LayoutScriptGivesTheExampleOnlyToANewFolder) {
   ASSERT_EQ(std::system((script + "'" + existing.string() + "'").c_str()), 0);
   EXPECT_TRUE(fs::exists(existing / "WRK" / "TPTL.dbf")) << "laid out as before";
   EXPECT_FALSE(fs::exists(exampleTest(existing)));
-  EXPECT_FALSE(fs::exists(existing / "PROJECT" / testfiles::diskPath(layout::exampleName())));
+  EXPECT_FALSE(fs::exists(existing / "PROJECT" / velmora::sys::Path::fromText(layout::exampleName())));
   EXPECT_EQ(rows(existing / "WRK" / "GRP.dbf"), 0);
 }
 

@@ -26,7 +26,8 @@
 #include "frame/core/work_tables.h"
 #include "platform/dbf/dbf.h"
 #include "results/core/protocol.h"
-#include "results/core/protocol_files.h"
+#include "platform/sys/files.h"
+#include "results/core/protocol.h"
 #include "results/core/results_tables.h"
 #include "testing/core/attempts.h"
 
@@ -329,7 +330,7 @@ inline Figures run(const Config& c, const fs::path& root) {
     fig.dayRows.extra += it == dayCounted.end() || it->second == 0;
   }
 
-  const std::string list = results::readWholeFile(root / "DOCUM" / "TST" / "SOAK_1.rtf").value_or("");
+  const std::string list = sys::disk::readWholeFile(root / "DOCUM" / "TST" / "SOAK_1.rtf", results::kMostProtocolBytes).value_or("");
   for (std::size_t at = list.find("%%%"); at != std::string::npos; at = list.find("%%%", at + 1))
     ++fig.listMarkers;
   std::map<std::string, int> cells;

@@ -4,7 +4,7 @@
 
 #include "platform/text/literal.h"
 #include "platform/text/strings.h"
-#include "testfiles/core/file_io.h"
+#include "testfiles/core/test_format.h"
 #include "testfiles/core/project_text.h"
 
 namespace velmora::editor {

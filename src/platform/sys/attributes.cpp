@@ -33,16 +33,21 @@ bool isReadOnly(const std::string& path) {
   return (st.st_mode & 0222) == 0;
 }
 
-bool setReadOnly(const std::string& path, bool readOnly) {
+bool setReadOnly(const std::string& path, bool readOnly, WriteBack writeBack) {
+  return disk::setReadOnly(diskName(path), readOnly, writeBack);
+}
+
+bool disk::setReadOnly(const std::string& path, bool readOnly, WriteBack writeBack) {
   // The entry is opened without following a link, and its mode changed
   // through that descriptor, so a link swapped in meanwhile changes nothing.
-  const int fd = ::open(diskName(path).c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  const int fd = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st{};
   bool good = ::fstat(fd, &st) == 0 && !S_ISLNK(st.st_mode);
   if (good) {
     mode_t m = st.st_mode & 07777;
-    m = readOnly ? (m & ~mode_t(0222)) : (m | S_IWUSR);
+    const mode_t writers = writeBack == WriteBack::OwnerAndGroup ? (S_IWUSR | S_IWGRP) : S_IWUSR;
+    m = readOnly ? (m & ~mode_t(0222)) : (m | writers);
     // fchmod does not take an O_PATH descriptor; its /proc name does.
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
     good = ::chmod(self.c_str(), m) == 0;

@@ -8,9 +8,19 @@
 
 namespace velmora::sys {
 
+// Who gets the write bit back when a file stops being read-only: the owner,
+// or the owner and the group (files several stations' users write, such as
+// protocols).
+enum class WriteBack { Owner, OwnerAndGroup };
+
 bool isReadOnly(const std::string& path);
-// Clears every write bit, or gives the owner the write bit back.
-bool setReadOnly(const std::string& path, bool readOnly);
+// Clears every write bit, or gives the write bit back as `writeBack` says.
+bool setReadOnly(const std::string& path, bool readOnly, WriteBack writeBack = WriteBack::Owner);
+
+// The same for a name as the disk spells it (UTF-8, e.g. a std::filesystem::path).
+namespace disk {
+bool setReadOnly(const std::string& path, bool readOnly, WriteBack writeBack = WriteBack::Owner);
+}
 
 enum class AttrResult {
   Ok,

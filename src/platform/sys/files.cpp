@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -157,6 +158,25 @@ std::optional<std::string> findNoCase(const std::string& folder, std::string_vie
   if (hits.empty()) return std::nullopt;
   std::sort(hits.begin(), hits.end());
   return joinPath(folder, hits.front());
+}
+
+std::optional<std::string> findPlainFileNoCase(const std::string& folder, std::string_view name) {
+  std::optional<std::string> found = findNoCase(folder, name);
+  if (!found || !plainFileExists(*found)) return std::nullopt;
+  return found;
+}
+
+text::Date fileDate(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return {};
+  std::tm tm{};
+  localtime_r(&st.st_mtime, &tm);
+  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
+}
+
+std::string findNoCaseOr(const std::string& folder, std::string_view name) {
+  std::optional<std::string> found = findNoCase(folder, name);
+  return found ? *found : joinPath(folder, diskName(name));
 }
 
 }  // namespace disk

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text/strings.h"
+
 namespace velmora::sys {
 
 // Whole-file reads take files anyone may drop into a shared folder: only a
@@ -67,9 +69,16 @@ bool writeWholeFile(const std::string& path, std::string_view bytes);  // as sys
 // regard to case, an exact match first: folder joined with the entry's
 // name on disk, or none.
 std::optional<std::string> findNoCase(const std::string& folder, std::string_view name);
+// The same, but only a regular file that is no link, so that nothing
+// outside the folder is reached through it.
+std::optional<std::string> findPlainFileNoCase(const std::string& folder, std::string_view name);
+// The same, else `folder` joined with `name` as given (to be created).
+std::string findNoCaseOr(const std::string& folder, std::string_view name);
 // Creates `path` empty when no entry of that name exists; false when one
 // does (or it can't be made): claims a numbered name among stations.
 bool claimNewFile(const std::string& path);
+// Date of the file's last change (local time); an empty date when unknown.
+text::Date fileDate(const std::string& path);
 
 }  // namespace disk
 

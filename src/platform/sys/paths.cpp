@@ -11,6 +11,9 @@ namespace velmora::sys {
 std::string diskName(std::string_view cp1251) { return text::toUtf8(cp1251); }
 std::string programName(std::string_view utf8) { return text::fromUtf8(utf8); }
 
+Path Path::fromText(std::string_view cp1251) { return Path(std::filesystem::path(diskName(cp1251))); }
+std::string Path::text() const { return programName(native()); }
+
 std::string folderOf(std::string_view path) {
   auto p = path.rfind('/');
   return p == std::string_view::npos ? std::string() : std::string(path.substr(0, p + 1));

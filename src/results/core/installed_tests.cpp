@@ -10,7 +10,6 @@
 #include "platform/text/literal.h"
 #include "platform/text/strings.h"
 #include "testfiles/core/container.h"
-#include "testfiles/core/file_io.h"
 #include "testfiles/core/project_text.h"
 #include "testfiles/core/test_format.h"
 
@@ -61,7 +60,7 @@ InstalledTest describeInstalledTest(const std::string& testsFolder, const std::s
   bool ok = false;
   const std::string comment = testfiles::FILEFROMARH(path, &ok);
   if (ok) t.title = titleOf(comment);
-  t.date = text::formatDate(testfiles::fileDate(testfiles::diskPath(path)));
+  t.date = text::formatDate(sys::disk::fileDate(sys::diskName(path)));
   return t;
 }
 

@@ -6,7 +6,9 @@
 
 #include "platform/text/cp1251.h"
 #include "platform/text/literal.h"
-#include "results/core/protocol_files.h"
+#include "platform/sys/attributes.h"
+#include "platform/sys/file_lock.h"
+#include "platform/sys/files.h"
 #include "results/core/rtf_template.h"
 
 namespace velmora::results {
@@ -85,9 +87,15 @@ struct LoadedTemplate {
   std::string message;
 };
 
+// Protocols are shared by the users of every station: taking read-only
+// away gives the write bit back to the group as well as the owner.
+void setProtocolReadOnly(const fs::path& file, bool readOnly) {
+  sys::disk::setReadOnly(file, readOnly, sys::WriteBack::OwnerAndGroup);
+}
+
 LoadedTemplate loadTemplate(const fs::path& docFolder, std::string_view kind,
                             std::string_view number) {
-  const fs::path file = findNoCase(docFolder, std::string(kind) + plainFileName(number) + ".rtf");
+  const fs::path file = sys::disk::findNoCaseOr(docFolder, std::string(kind) + plainFileName(number) + ".rtf");
   std::error_code ec;
   if (!fs::is_regular_file(file, ec))
     return {{}, faultMessage(file, "Файл шаблона протокола не найден"_w)};
@@ -120,7 +128,7 @@ std::string notWritten(const fs::path& file, int error) {
 // The protocols' folder under DOCUM, made when missing; 0 or the errno of
 // the failure to make it.
 int subFolder(const fs::path& docFolder, std::string_view name, fs::path& folder) {
-  folder = findNoCase(docFolder, name);
+  folder = sys::disk::findNoCaseOr(docFolder, name);
   std::error_code ec;
   fs::create_directories(folder, ec);
   return ec ? ec.value() : 0;
@@ -153,19 +161,19 @@ fs::path writeNumbered(const fs::path& folder, const std::string& base, const st
   };
   for (int k = 1; k < kLastNumber; ++k) {
     const std::string name = base + "_" + plain(k) + ".rtf";
-    if (existsNoCase(folder, name)) continue;
+    if (sys::disk::findNoCase(folder, name)) continue;
     const fs::path file = folder / text::toUtf8(name);
     errno = 0;
-    if (!claimNewFile(file)) {
+    if (!sys::disk::claimNewFile(file)) {
       if (errno == EEXIST) continue;  // another station took it meanwhile
       return failed({});
     }
-    if (replaceFile(file, content)) return file;
+    if (sys::disk::writeWholeFile(file, content)) return file;
     return failed(file);
   }
-  const fs::path last = findNoCase(folder, base + "_" + plain(kLastNumber) + ".rtf");
+  const fs::path last = sys::disk::findNoCaseOr(folder, base + "_" + plain(kLastNumber) + ".rtf");
   errno = 0;
-  return replaceFile(last, content) ? last : failed({});
+  return sys::disk::writeWholeFile(last, content) ? last : failed({});
 }
 
 }  // namespace
@@ -181,7 +189,7 @@ const std::vector<std::string>& protocolPlaceholders() {
 }
 
 std::string CREATEFORMPROT(const fs::path& templateFile) {
-  std::optional<std::string> data = readWholeFile(templateFile);
+  std::optional<std::string> data = sys::disk::readWholeFile(templateFile, kMostProtocolBytes);
   if (!data) return CLEARTAGRTF("", protocolPlaceholders());
   if (!data->empty() && data->back() == '\x1A') data->pop_back();
   return CLEARTAGRTF(*data, protocolPlaceholders());
@@ -301,7 +309,7 @@ ProtocolResult PROTOCOLSTD(const ProtocolPlace& place, const TestRun& run,
   int error = 0;
   result.file = writeNumbered(folder, plainFileName(run.person), content, error);
   result.written = !result.file.empty();
-  if (result.written) setReadOnly(result.file, run.settings.readOnlyProtocols);
+  if (result.written) setProtocolReadOnly(result.file, run.settings.readOnlyProtocols);
   else result.message = notWritten(folder / text::toUtf8(plainFileName(run.person) + "_*.rtf"), error);
   return result;
 }
@@ -323,10 +331,10 @@ ProtocolResult PROTOCOLTST(const ProtocolPlace& place, const TestRun& run,
   if (const std::size_t dot = base.rfind('.'); dot != std::string::npos) base.erase(dot);
   const std::string name = base + "_" + plainFileName(templateNumber) + ".rtf";
 
-  const fs::path file = findNoCase(folder, name);
+  const fs::path file = sys::disk::findNoCaseOr(folder, name);
   if (folderError) return {false, {}, notWritten(folder, folderError)};
   // Stations adding rows to one list protocol take turns.
-  FileLock lock(folder / ".protocols.lock");
+  sys::FileLock lock(folder / ".protocols.lock");
   if (lock.openError()) return {false, {}, notWritten(file, lock.openError())};
   if (!lock.held()) {
     result.message = std::string("Операция заблокирована другим пользователем. Повторите!"_w);
@@ -335,7 +343,7 @@ ProtocolResult PROTOCOLTST(const ProtocolPlace& place, const TestRun& run,
   std::string content;
   std::error_code ec;
   if (fs::exists(file, ec)) {
-    std::optional<std::string> old = readWholeFile(file);
+    std::optional<std::string> old = sys::disk::readWholeFile(file, kMostProtocolBytes);
     if (!old)
       return {false, {}, text::fromUtf8(file.string()) + kCrLf +
                              std::string("Файл протокола не прочитан"_w)};
@@ -350,8 +358,8 @@ ProtocolResult PROTOCOLTST(const ProtocolPlace& place, const TestRun& run,
               row + kListMarker + kCrLf + parts.foot;
   }
   errno = 0;
-  if (!replaceFile(file, content)) return {false, {}, notWritten(file, errno ? errno : EIO)};
-  setReadOnly(file, run.settings.readOnlyProtocols);
+  if (!sys::disk::writeWholeFile(file, content)) return {false, {}, notWritten(file, errno ? errno : EIO)};
+  setProtocolReadOnly(file, run.settings.readOnlyProtocols);
   result.written = true;
   result.file = file;
   return result;

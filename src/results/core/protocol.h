@@ -3,6 +3,7 @@
 // table row per question) and the list protocol of a test
 // (DOCUM/TST/<test>_<n>.rtf, one row per run, added before the last "%%%").
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -15,6 +16,10 @@
 namespace velmora::results {
 
 namespace fs = std::filesystem;
+
+// Largest template or protocol file read: a list protocol gains a row of
+// about a kilobyte per run, so this holds some hundred thousand runs.
+inline constexpr std::uintmax_t kMostProtocolBytes = std::uintmax_t{128} << 20;
 
 // The 29 placeholders with their brackets, in the order CLEARTAGRTF tries them.
 const std::vector<std::string>& protocolPlaceholders();

@@ -4,7 +4,7 @@
 
 #include "platform/text/cp1251.h"
 #include "platform/text/strings.h"
-#include "results/core/protocol_files.h"
+#include "platform/sys/files.h"
 
 namespace velmora::results {
 
@@ -71,7 +71,7 @@ fs::path mountPointOf(const fs::path& folder) {
 fs::path resultsTablesFolder(std::string_view stored, const fs::path& programFolder) {
   const std::string base = CREATEPATHREG(stored, text::fromUtf8(programFolder.string()),
                                          text::fromUtf8(mountPointOf(programFolder).string()));
-  return findNoCase(fs::path(text::toUtf8(withSlash(base))), "WRK");
+  return sys::disk::findNoCaseOr(text::toUtf8(withSlash(base)), "WRK");
 }
 
 }  // namespace velmora::results

@@ -8,7 +8,7 @@
 #include "frame/core/table_lock.h"
 #include "platform/text/cp1251.h"
 #include "platform/text/literal.h"
-#include "results/core/protocol_files.h"
+#include "platform/sys/files.h"
 
 namespace velmora::results {
 
@@ -103,8 +103,8 @@ bool createResultsTables(dbf::Engine& engine, const fs::path& folder) {
 }
 
 bool openResultsTables(dbf::Engine& engine, const fs::path& folder) {
-  return engine.open(findNoCase(folder, "test1.dbf").string(), "TEST1", true) &&
-         engine.open(findNoCase(folder, "test2.dbf").string(), "TEST2", true);
+  return engine.open(sys::disk::findNoCaseOr(folder, "test1.dbf"), "TEST1", true) &&
+         engine.open(sys::disk::findNoCaseOr(folder, "test2.dbf"), "TEST2", true);
 }
 
 std::string sectionField(const std::vector<testfiles::Section>& sections) {

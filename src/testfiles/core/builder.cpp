@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "frame/core/program_identity.h"
+#include "platform/sys/files.h"
+#include "platform/sys/paths.h"
 #include "platform/text/cp1251.h"
 #include "platform/text/literal.h"
 #include "platform/text/strings.h"
 #include "testfiles/core/builder_checks.h"
 #include "testfiles/core/container.h"
-#include "testfiles/core/file_io.h"
 #include "testfiles/core/project_file.h"
 #include "testfiles/core/test_format.h"
 
@@ -67,7 +68,8 @@ struct Build {
   // questions show it.
   std::optional<fs::path> locate(const std::string& name) {
     auto [at, fresh] = located.try_emplace(name);
-    if (fresh && isPlainFileName(name)) at->second = findInFolder(request.projectFolder, name);
+    if (!fresh || !isPlainFileName(name)) return at->second;
+    if (auto found = sys::disk::findPlainFileNoCase(request.projectFolder, name)) at->second = fs::path(*found);
     return at->second;
   }
 
@@ -107,8 +109,8 @@ std::vector<std::size_t> queTags(std::string_view text) {
 BuildResult APPLP(const BuildRequest& request,
                   const std::function<bool(std::string_view)>& confirmReplace) {
   BuildResult result;
-  const fs::path testFile = request.testsFolder / diskPath(request.name + ".vrd");
-  fs::path projectPath = request.projectFolder / diskPath(request.name);
+  const fs::path testFile = request.testsFolder / sys::Path::fromText(request.name + ".vrd");
+  fs::path projectPath = request.projectFolder / sys::Path::fromText(request.name);
   projectPath += std::string(kProjectExtension);
 
   ProjectRead project = readProjectFile(projectPath, kProjectTextCap, Signature::Ignored);
@@ -181,13 +183,13 @@ BuildResult APPLP(const BuildRequest& request,
     for (const SectionRow& s : head.sections)
       test.comment.sections.push_back({s.number, s.name, s.total, s.pick, s.minutes});
     for (const MediaItem& m : b.media) {
-      test.media.push_back(textPath(m.path));
+      test.media.push_back(sys::Path(m.path).text());
       test.mediaNames.push_back(m.name);
     }
     test.content.style = text::replaceAll(request.style, STYLEHINT, kHintRule);
     test.content.description = EXTRTAGHTML(TAG_DESCR, text, kKeepMarkup);
     test.content.rule = head.rule;
-    std::string status = writeWorkingTest(textPath(testFile), test, Edition::v61);
+    std::string status = writeWorkingTest(sys::Path(testFile).text(), test, Edition::v61);
     if (status == kArhOk) {
       b.log += std::string(kCrLf) + std::string("Файл "_w) + request.name + ".vrd";
       result.outcome = BuildOutcome::Built;
@@ -203,7 +205,7 @@ BuildResult APPLP(const BuildRequest& request,
   }
 
   fs::path logPath = request.programFolder / "projectlog.txt";
-  if (writeFileReplacing(logPath, b.log)) result.log = logPath;
+  if (sys::disk::writeWholeFile(logPath, b.log)) result.log = logPath;
   result.logText = std::move(b.log);
   return result;
 }

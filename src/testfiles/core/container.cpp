@@ -34,15 +34,6 @@ std::string diskPath(std::string_view path) { return text::toUtf8(path); }
 
 std::string codeText(int code) { return std::to_string(code); }
 
-// An open file descriptor closed on every way out.
-struct ReadFile {
-  int fd = -1;
-  explicit ReadFile(const std::string& path) : fd(sys::disk::openRegularFile(diskPath(path))) {}
-  ~ReadFile() { if (fd >= 0) ::close(fd); }
-  ReadFile(const ReadFile&) = delete;
-  ReadFile& operator=(const ReadFile&) = delete;
-};
-
 bool readAt(int fd, std::uint64_t offset, std::size_t size, std::string& out) {
   out.resize(size);
   std::size_t done = 0;
@@ -75,7 +66,7 @@ std::optional<std::uint64_t> digitsValue(std::string_view s) {
   return v;
 }
 
-std::optional<std::size_t> findItem(const std::vector<ArhItem>& items, std::string_view name) {
+std::optional<std::size_t> findItem(const std::vector<ContainerEntry>& items, std::string_view name) {
   // An exact name wins, so a media file whose name merely begins with the
   // asked name never stands in for the entry itself.
   for (std::size_t i = 0; i < items.size(); ++i)
@@ -85,25 +76,19 @@ std::optional<std::size_t> findItem(const std::vector<ArhItem>& items, std::stri
   return std::nullopt;
 }
 
-// Reads one item's bytes, decompressed when asked. Returns the status text.
-std::string readItem(int fd, const ArhItem& item, bool decompress, std::string& data) {
+sys::Status bzStatus(int rc) { return sys::Status::failure(rc, "the entry does not decompress"); }
+
+// Reads one item's bytes, decompressed when asked.
+sys::Status readItem(int fd, const ContainerEntry& item, bool decompress, std::string& data) {
   if (!readAt(fd, item.offset, static_cast<std::size_t>(item.size), data))
-    return std::string(kArhFileError);
-  if (!decompress) return std::string(kArhOk);
+    return arhStatus(ArhCode::FileError);
+  if (!decompress) return sys::Status::success();
   std::string plain;
   int rc = bz::decompress(data, plain, kArhOutputCap);
-  if (rc != bz::kOk) { data.clear(); return codeText(rc); }
+  if (rc != bz::kOk) { data.clear(); return bzStatus(rc); }
   data = std::move(plain);
-  return std::string(kArhOk);
+  return sys::Status::success();
 }
-
-struct OpenContainer {
-  ReadFile file;
-  std::optional<std::vector<ArhItem>> items;
-  explicit OpenContainer(const std::string& path) : file(path) {
-    if (file.fd >= 0) items = READDESCRARH(file.fd);
-  }
-};
 
 // One entry to be written: its name and either its bytes or its file.
 struct PendingEntry {
@@ -163,22 +148,33 @@ std::string joinFolder(const std::string& folder, const std::string& name) {
   return folder + "/" + name;
 }
 
-// Writes one entry to `folder` + its name. Returns the status text.
-std::string extractItem(int fd, const ArhItem& item, bool decompress, const std::string& folder) {
+// Writes one entry to `folder` + its name.
+sys::Status extractItem(int fd, const ContainerEntry& item, bool decompress, const std::string& folder) {
   sys::AtomicWriter out(diskPath(joinFolder(folder, item.name)));
   if (decompress) {
     std::string data;
-    std::string status = readItem(fd, item, decompress, data);
-    if (status != kArhOk) return status;
+    sys::Status status = readItem(fd, item, decompress, data);
+    if (!status.ok()) return status;
     out.write(data);
   } else {
     out.copyFrom(fd, item.offset, item.size);
   }
   // Extracted copies can be made again from the container: no flush.
-  return out.commit(false) ? std::string(kArhOk) : std::string(kArhFileError);
+  return out.commit(false) ? sys::Status::success() : arhStatus(ArhCode::FileError);
 }
 
 }  // namespace
+
+sys::Status arhStatus(ArhCode code) {
+  switch (code) {
+    case ArhCode::Ok: return sys::Status::success();
+    case ArhCode::FileError: return sys::Status::failure(int(code), "the file cannot be opened, read or written");
+    case ArhCode::Damaged: return sys::Status::failure(int(code), "the file is no container or a damaged one");
+    case ArhCode::BadName: return sys::Status::failure(int(code), "an entry name is no plain file name");
+    case ArhCode::NotFound: return sys::Status::failure(int(code), "the container holds no such entry");
+  }
+  return sys::Status::failure(int(code), "the container cannot be used");
+}
 
 bool isPlainEntryName(std::string_view name) {
   // "#" and "^" separate the entries of the directory.
@@ -226,7 +222,7 @@ std::string CREATEARHFILE(const std::string& target, const std::vector<std::stri
   return out.commit() ? std::string(kArhOk) : std::string(kArhFileError);
 }
 
-std::optional<std::vector<ArhItem>> READDESCRARH(int fd) {
+std::optional<std::vector<ContainerEntry>> READDESCRARH(int fd) {
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
   const std::uint64_t fileSize = static_cast<std::uint64_t>(st.st_size);
@@ -239,7 +235,7 @@ std::optional<std::vector<ArhItem>> READDESCRARH(int fd) {
 
   std::string directory;
   if (!readAt(fd, kLengthField, static_cast<std::size_t>(*length), directory)) return std::nullopt;
-  std::vector<ArhItem> items;
+  std::vector<ContainerEntry> items;
   std::uint64_t offset = kLengthField + *length;
   for (const std::string& piece : text::tokens(directory, "^")) {
     std::size_t hash = piece.find('#');
@@ -255,26 +251,64 @@ std::optional<std::vector<ArhItem>> READDESCRARH(int fd) {
   return items;
 }
 
-std::string FILEFROMARH(const std::string& path, bool* ok) {
-  OpenContainer c(path);
-  std::string comment;
-  bool good = c.items && readItem(c.file.fd, c.items->front(), false, comment) == kArhOk;
-  if (ok) *ok = good;
-  return good ? comment : std::string();
+ContainerReader::ContainerReader(const std::string& path)
+    : fd_(sys::disk::openRegularFile(diskPath(path))) {
+  if (fd_ < 0) {
+    status_ = arhStatus(ArhCode::FileError);
+    return;
+  }
+  std::optional<std::vector<ContainerEntry>> items = READDESCRARH(fd_);
+  if (!items) {
+    status_ = arhStatus(ArhCode::Damaged);
+    return;
+  }
+  items_ = std::move(*items);
 }
 
-std::string FILEFROMARH(const std::string& path, const std::vector<std::string>& names,
-                        bool decompress, const std::string& folder) {
-  OpenContainer c(path);
-  if (c.file.fd < 0) return std::string(kArhFileError);
-  if (!c.items) return std::string(kArhDamaged);
+ContainerReader::~ContainerReader() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::vector<ContainerEntry> ContainerReader::entries() const {
+  if (items_.empty()) return {};
+  return std::vector<ContainerEntry>(items_.begin() + 1, items_.end());
+}
+
+const ContainerEntry* ContainerReader::find(std::string_view name) const {
+  if (items_.empty()) return nullptr;
+  std::optional<std::size_t> i = findItem(items_, name);
+  return i ? &items_[*i] : nullptr;
+}
+
+sys::Status ContainerReader::readComment(std::string& out) const {
+  out.clear();
+  if (!ok()) return status_;
+  return readItem(fd_, items_.front(), false, out);
+}
+
+sys::Status ContainerReader::read(const ContainerEntry& entry, bool decompress, std::string& out) const {
+  out.clear();
+  if (!ok()) return status_;
+  return readItem(fd_, entry, decompress, out);
+}
+
+sys::Status ContainerReader::read(std::string_view name, bool decompress, std::string& out) const {
+  out.clear();
+  if (!ok()) return status_;
+  const ContainerEntry* entry = find(name);
+  return entry ? readItem(fd_, *entry, decompress, out) : arhStatus(ArhCode::NotFound);
+}
+
+sys::Status ContainerReader::extract(const std::vector<std::string>& names, bool decompress,
+                                     const std::string& folder) const {
+  if (!ok()) return status_;
   std::vector<std::size_t> chosen;
   if (names.empty()) {
-    for (std::size_t i = 1; i < c.items->size(); ++i) chosen.push_back(i);
+    for (std::size_t i = 1; i < items_.size(); ++i) chosen.push_back(i);
   } else {
     for (const std::string& name : names) {
-      std::optional<std::size_t> i = findItem(*c.items, name);
-      if (!i) return std::string(kArhNotFound);
+      std::optional<std::size_t> i = findItem(items_, name);
+      if (!i) return arhStatus(ArhCode::NotFound);
       chosen.push_back(*i);
     }
   }
@@ -282,26 +316,25 @@ std::string FILEFROMARH(const std::string& path, const std::vector<std::string>&
   // entries before the first other name are still extracted.
   std::size_t writable = 0;
   std::uint64_t bytes = 0;
-  while (writable < chosen.size() && isPlainEntryName((*c.items)[chosen[writable]].name))
-    bytes += (*c.items)[chosen[writable++]].size;
-  std::vector<std::string> status(writable);
-  auto extract = [&](std::size_t k) {
-    status[k] = extractItem(c.file.fd, (*c.items)[chosen[k]], decompress, folder);
-  };
+  while (writable < chosen.size() && isPlainEntryName(items_[chosen[writable]].name))
+    bytes += items_[chosen[writable++]].size;
+  const sys::Status rest = writable < chosen.size() ? arhStatus(ArhCode::BadName) : sys::Status::success();
+  std::vector<sys::Status> status(writable);
+  auto extractOne = [&](std::size_t k) { status[k] = extractItem(fd_, items_[chosen[k]], decompress, folder); };
   // Decompressing, the entries are taken in order and the first that fails
   // ends the extraction: the entries before it stay, none after it is written.
   if (decompress) {
     for (std::size_t k = 0; k < writable; ++k) {
-      extract(k);
-      if (status[k] != kArhOk) return status[k];
+      extractOne(k);
+      if (!status[k].ok()) return status[k];
     }
-    return writable < chosen.size() ? std::string(kArhBadName) : std::string(kArhOk);
+    return rest;
   }
   // Large entries are copied side by side: each goes to a file of its own.
   std::size_t workers = bytes < kParallelBytes ? 1 : std::min<std::size_t>(writable, kMostWorkers);
   std::atomic<std::size_t> next{0};
   auto work = [&] {
-    for (std::size_t k = next++; k < writable; k = next++) extract(k);
+    for (std::size_t k = next++; k < writable; k = next++) extractOne(k);
   };
   std::vector<std::thread> helpers;
   try {
@@ -311,34 +344,39 @@ std::string FILEFROMARH(const std::string& path, const std::vector<std::string>&
   }
   work();
   for (std::thread& t : helpers) t.join();
-  for (const std::string& s : status)
-    if (s != kArhOk) return s;
-  return writable < chosen.size() ? std::string(kArhBadName) : std::string(kArhOk);
+  for (const sys::Status& s : status)
+    if (!s.ok()) return s;
+  return rest;
+}
+
+std::string FILEFROMARH(const std::string& path, bool* ok) {
+  std::string comment;
+  bool good = ContainerReader(path).readComment(comment).ok();
+  if (ok) *ok = good;
+  return good ? comment : std::string();
+}
+
+std::string FILEFROMARH(const std::string& path, const std::vector<std::string>& names,
+                        bool decompress, const std::string& folder) {
+  return ContainerReader(path).extract(names, decompress, folder).codeText();
 }
 
 std::string STRFROMARH(const std::string& path, std::string_view name, bool decompress, bool* ok) {
-  OpenContainer c(path);
   std::string data;
-  std::string status = c.file.fd < 0 ? std::string(kArhFileError) : std::string(kArhDamaged);
-  if (c.items) {
-    std::optional<std::size_t> i = findItem(*c.items, name);
-    status = i ? readItem(c.file.fd, (*c.items)[*i], decompress, data) : std::string(kArhNotFound);
-  }
-  bool good = status == kArhOk;
-  if (ok) *ok = good;
-  if (good) return data;
+  const sys::Status status = ContainerReader(path).read(name, decompress, data);
+  if (ok) *ok = status.ok();
+  if (status.ok()) return data;
   // A decompression failure gives the decompressor's code as text; a file
   // that cannot be read, a damaged container or a missing entry give "".
-  bool ownFailure = status == kArhFileError || status == kArhDamaged || status == kArhNotFound;
-  return ownFailure ? std::string() : status;
+  const bool ownFailure = status.code <= int(ArhCode::FileError);
+  return ownFailure ? std::string() : status.codeText();
 }
 
 std::vector<std::string> LISTFILEARH(const std::string& path, bool* ok) {
-  OpenContainer c(path);
+  ContainerReader reader(path);
   std::vector<std::string> names;
-  if (c.items)
-    for (std::size_t i = 1; i < c.items->size(); ++i) names.push_back((*c.items)[i].name);
-  if (ok) *ok = c.items.has_value();
+  for (const ContainerEntry& e : reader.entries()) names.push_back(e.name);
+  if (ok) *ok = reader.ok();
   return names;
 }
 

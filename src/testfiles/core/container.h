@@ -13,10 +13,22 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/sys/status.h"
+
 namespace velmora::testfiles {
 
-// Status texts. "0" is success; bzip2's own failure codes (-1 .. -9) come
-// back as their decimal text; the others below are this module's own.
+// Failure codes of the container besides bzip2's own (-1 .. -9).
+enum class ArhCode : int {
+  Ok = 0,
+  FileError = -101,  // a file could not be opened, read or written
+  Damaged = -102,    // no container, or a damaged one
+  BadName = -103,    // an entry name that is no plain file name
+  NotFound = -104,   // no entry begins with the asked name
+};
+sys::Status arhStatus(ArhCode code);
+
+// The same codes as decimal texts, as the text-status operations below give
+// them. "0" is success; bzip2's codes come back as their decimal text.
 inline constexpr std::string_view kArhOk = "0";
 inline constexpr std::string_view kArhFileError = "-101";  // a file could not be opened, read or written
 inline constexpr std::string_view kArhDamaged = "-102";    // no container, or a damaged one
@@ -26,12 +38,48 @@ inline constexpr std::string_view kArhNotFound = "-104";   // no entry begins wi
 // Most that one entry may decompress to.
 inline constexpr std::size_t kArhOutputCap = std::size_t(256) << 20;
 
-// One directory item as read back.
-struct ArhItem {
+// One directory item as read back: its name, where its bytes start in the
+// file and how many there are.
+struct ContainerEntry {
   std::string name;
   std::uint64_t offset = 0;
   std::uint64_t size = 0;
-  friend bool operator==(const ArhItem&, const ArhItem&) = default;
+  friend bool operator==(const ContainerEntry&, const ContainerEntry&) = default;
+};
+using ArhItem = ContainerEntry;
+
+// A container opened once with its directory read once: every read and
+// extraction through it sees the same version of the file, even when
+// another station replaces the file meanwhile.
+class ContainerReader {
+ public:
+  // `path` is a program text (windows-1251).
+  explicit ContainerReader(const std::string& path);
+  ~ContainerReader();
+  ContainerReader(const ContainerReader&) = delete;
+  ContainerReader& operator=(const ContainerReader&) = delete;
+
+  // Ok, FileError (the file cannot be opened) or Damaged (no container).
+  const sys::Status& status() const { return status_; }
+  bool ok() const { return status_.ok(); }
+  // The entries in directory order, without the comment item.
+  std::vector<ContainerEntry> entries() const;
+  // The entry of that exact name, else the first whose name begins with it.
+  const ContainerEntry* find(std::string_view name) const;
+
+  sys::Status readComment(std::string& out) const;
+  // The entry's bytes, decompressed when asked.
+  sys::Status read(const ContainerEntry& entry, bool decompress, std::string& out) const;
+  sys::Status read(std::string_view name, bool decompress, std::string& out) const;
+  // Writes the named entries (every entry when `names` is empty) to
+  // `folder` + entry name, replacing files of that name.
+  sys::Status extract(const std::vector<std::string>& names, bool decompress,
+                      const std::string& folder) const;
+
+ private:
+  int fd_ = -1;
+  std::vector<ContainerEntry> items_;  // the comment item first
+  sys::Status status_;
 };
 
 // Whether `name` can be an entry name: not empty, no folder or drive part
@@ -50,15 +98,18 @@ std::string CREATEARHFILE(const std::string& target, const std::vector<std::stri
                           const std::vector<std::string>& names = {});
 
 // The comment text; "" and *ok false when the container cannot be read.
+// FILEFROMARH without names: the container's comment (ContainerReader::readComment).
 std::string FILEFROMARH(const std::string& path, bool* ok = nullptr);
 
 // Extracts the named entries (every entry but the comment when `names` is
-// empty) to `folder` + entry name, replacing files of that name.
+// empty) to `folder` + entry name, replacing files of that name
+// (ContainerReader::extract); the status as text.
 std::string FILEFROMARH(const std::string& path, const std::vector<std::string>& names,
                         bool decompress, const std::string& folder = "");
 
 // The bytes of the entry found by `name` (decompressed when asked); on a
 // decompression failure the code as text. *ok tells success from failure.
+// New code calls ContainerReader::read, which keeps data and status apart.
 std::string STRFROMARH(const std::string& path, std::string_view name, bool decompress,
                        bool* ok = nullptr);
 

@@ -1,7 +1,7 @@
 #include "testfiles/core/project_file.h"
 
 #include "platform/bz/bz.h"
-#include "testfiles/core/file_io.h"
+#include "platform/sys/files.h"
 
 namespace velmora::testfiles {
 
@@ -42,14 +42,14 @@ bool CREATEBHT(const std::filesystem::path& pathWithoutExtension, std::string_vi
   if (bytes.empty()) return false;
   std::filesystem::path target = pathWithoutExtension;
   target += std::string(kProjectExtension);
-  return writeFileReplacing(target, bytes);
+  return sys::disk::writeWholeFile(target, bytes);
 }
 
 ProjectRead readProjectFile(const std::filesystem::path& file, std::size_t cap, Signature signature) {
-  auto bytes = readWholeFile(file, kProjectTextCap);
+  auto bytes = sys::disk::readWholeFile(file, kProjectTextCap);
   if (!bytes) return {};
   ProjectRead r = decodeProject(*bytes, cap, signature);
-  r.date = fileDate(file);
+  r.date = sys::disk::fileDate(file);
   return r;
 }
 

@@ -4,7 +4,8 @@
 
 #include "platform/text/literal.h"
 #include "platform/text/strings.h"
-#include "testfiles/core/file_io.h"
+#include "platform/sys/files.h"
+#include "platform/sys/paths.h"
 #include "testfiles/core/project_file.h"
 #include "testfiles/core/project_text.h"
 
@@ -50,7 +51,7 @@ std::string projectTemplate(std::string_view title, std::string_view description
 namespace {
 
 fs::path projectFile(const ProjectRow& row) {
-  fs::path p = row.folder / diskPath(row.name);
+  fs::path p = row.folder / sys::Path::fromText(row.name);
   p += std::string(kProjectExtension);
   return p;
 }
@@ -66,14 +67,14 @@ bool anythingAt(const fs::path& p) {
 }
 
 // Folder text as the messages show it, with a closing "/".
-std::string folderText(const fs::path& p) { return textPath(p) + "/"; }
+std::string folderText(const fs::path& p) { return sys::Path(p).text() + "/"; }
 
 bool holdsBracket(std::string_view s) {
   return s.find('[') != std::string_view::npos || s.find(']') != std::string_view::npos;
 }
 
 void add(ProjectList& list, const std::string& name) {
-  list.APROJECTS.push_back({name, list.root / diskPath(name)});
+  list.APROJECTS.push_back({name, list.root / sys::Path::fromText(name)});
   list.NROWPRJ = static_cast<int>(list.APROJECTS.size());
 }
 
@@ -85,8 +86,8 @@ std::optional<std::string> PROJECTSAVE(const ProjectRow& project, std::string_vi
   std::string html = text::replaceAll(bodyHtml, prefix, "");
   TagRepair repaired = CLEARTAGHTML(html);
   if (!repaired.ok) return std::string(bracketMismatchMessage());
-  if (!CREATEBHT(project.folder / diskPath(project.name), repaired.text))
-    return std::string("Ошибка записи файла "_w) + textPath(projectFile(project));
+  if (!CREATEBHT(project.folder / sys::Path::fromText(project.name), repaired.text))
+    return std::string("Ошибка записи файла "_w) + sys::Path(projectFile(project)).text();
   return std::nullopt;
 }
 
@@ -130,7 +131,7 @@ bool NEWTEMA(ProjectList& list, const ProjectDialogs& dialogs) {
     dialogs.message("Наименование и описание теста не могут содержать [ ]"_w);
     return false;
   }
-  fs::path folder = list.root / diskPath(*name);
+  fs::path folder = list.root / sys::Path::fromText(*name);
   std::error_code ec;
   if (anythingAt(folder)) {
     dialogs.message(*name + " " + std::string("уже существует"_w));
@@ -143,7 +144,7 @@ bool NEWTEMA(ProjectList& list, const ProjectDialogs& dialogs) {
   std::string page = projectTemplate(
       text::htmlEscape(title), text::replaceAll(text::htmlEscape(description), "\r\n", " <BR>"),
       form->sections, form->questions < 0 ? 0 : form->questions, form->separator);
-  if (!CREATEBHT(folder / diskPath(*name), page)) {
+  if (!CREATEBHT(folder / sys::Path::fromText(*name), page)) {
     fs::remove(folder, ec);
     dialogs.message(std::string("Ошибка записи файла "_w) + folderText(folder));
     return false;
@@ -165,7 +166,7 @@ bool DELTEMA(ProjectList& list, const ProjectDialogs& dialogs) {
 
   // Only the plain files of the project's own folder go; a folder that is a
   // link, or holds anything else, keeps what is not a plain file.
-  fs::path folder = list.root / diskPath(name);
+  fs::path folder = list.root / sys::Path::fromText(name);
   std::error_code ec;
   if (fs::symlink_status(folder, ec).type() == fs::file_type::directory) {
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
@@ -195,8 +196,8 @@ bool COPYTEMA(ProjectList& list, const ProjectDialogs& dialogs) {
     dialogs.message(refusedNameMessage(*typed));
     return false;
   }
-  fs::path from = list.root / diskPath(oldName);
-  fs::path to = list.root / diskPath(*newName);
+  fs::path from = list.root / sys::Path::fromText(oldName);
+  fs::path to = list.root / sys::Path::fromText(*newName);
   if (anythingAt(to)) {
     dialogs.message(folderText(to) + " " + std::string("уже существует"_w));
     return false;
@@ -213,9 +214,9 @@ bool COPYTEMA(ProjectList& list, const ProjectDialogs& dialogs) {
       fs::copy_file(it->path(), to / it->path().filename(), fe);
     }
   }
-  fs::path oldFile = to / diskPath(oldName);
+  fs::path oldFile = to / sys::Path::fromText(oldName);
   oldFile += std::string(kProjectExtension);
-  fs::path newFile = to / diskPath(*newName);
+  fs::path newFile = to / sys::Path::fromText(*newName);
   newFile += std::string(kProjectExtension);
   fs::rename(oldFile, newFile, ec);
   add(list, *newName);

@@ -1,6 +1,7 @@
 #include "testfiles/core/test_format.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "frame/core/byte_escape.h"
 #include "frame/core/program_identity.h"
@@ -88,6 +89,11 @@ std::string makeCreator(Edition edition, const text::Date& projectDate) {
 
 std::string creatorVersion(std::string_view creator) { return text::tokenAt(creator, 2, "="); }
 
+bool madeByEdition51(std::string_view creator) {
+  std::vector<std::string> fields = text::splitPlain(creator, "=");
+  return fields.size() > 1 && fields[1] == "5.1";
+}
+
 std::optional<std::string> formatComment(const TestComment& comment, Edition edition) {
   if (comment.title.empty() || holdsAny(comment.title, ":!")) return std::nullopt;
   if (comment.creator.empty() || holdsAny(comment.creator, ":!")) return std::nullopt;
@@ -145,6 +151,35 @@ std::vector<std::string> questionLineTexts(std::string_view testd) {
 
 std::vector<std::string> questionLineFields(std::string_view line) { return text::tokens(line, "|"); }
 
+bool isPlainFileName(std::string_view name) {
+  // The question line cannot carry "|" or quotes.
+  return isPlainEntryName(name) && name.find_first_of("|\"'") == std::string_view::npos;
+}
+
+std::vector<LoadedQuestionLine> readQuestionLinesLenient(std::string_view testd) {
+  std::vector<LoadedQuestionLine> out;
+  for (const std::string& line : questionLineTexts(testd)) {
+    std::vector<std::string> f = questionLineFields(line);
+    auto field = [&](std::size_t i) { return i < f.size() ? f[i] : std::string(); };
+    auto number = [&](std::size_t i) {
+      // A number too large for an int reads as one that does not parse.
+      const double v = text::toNumber(field(i));
+      return std::isfinite(v) && std::fabs(v) < 2e9 ? static_cast<int>(v) : 0;
+    };
+    LoadedQuestionLine q;
+    q.number = number(0);
+    q.section = number(1);
+    q.ordinal = number(2);
+    q.points = number(3);
+    q.type = field(4);
+    q.key = field(5);
+    q.sound = isPlainEntryName(text::trim(field(6))) ? field(6) : " ";
+    q.plan = isPlainEntryName(text::trim(field(7))) ? field(7) : " ";
+    out.push_back(std::move(q));
+  }
+  return out;
+}
+
 std::optional<QuestionLine> parseQuestionLine(std::string_view line) {
   std::vector<std::string> f = questionLineFields(line);
   if (f.size() != 8) return std::nullopt;
@@ -198,6 +233,45 @@ std::string hintBlock(Edition edition, std::string_view hintHtml, std::string_vi
          "<p><u><b><font color=\"red\">" +
          std::string(word) + "</b></u></font></p><pre>" + std::string(hintHtml) +
          " </pre> </td></tr></table></div>";
+}
+
+std::string textBetweenMarkers(std::string_view s, std::string_view marker) {
+  return std::string(between(s, marker).value_or(std::string_view()));
+}
+
+std::string gradingRuleText(std::string_view content) {
+  std::string r = text::replaceAll(textBetweenMarkers(content, kResultMarker), "&nbsp;", " ");
+  r = text::replaceAll(r, kCrLf, "");
+  std::string out;
+  bool inTag = false;
+  for (char c : r) {
+    if (inTag) {
+      if (c == '>') inTag = false;
+    } else if (c == '<') {
+      inTag = true;
+    } else {
+      out += c;
+    }
+  }
+  return text::trim(out);
+}
+
+std::string contentStyle(std::string_view content) {
+  std::size_t p = content.find(kDescrMarker);
+  return std::string(content.substr(0, p == std::string_view::npos ? content.size() : p));
+}
+
+std::string descriptionHtml(std::string_view content) {
+  return text::trim(textBetweenMarkers(content, kDescrMarker));
+}
+
+std::string contentFromDescription(std::string_view content) {
+  std::size_t p = content.find(kDescrMarker);
+  return p == std::string_view::npos ? std::string() : std::string(content.substr(p));
+}
+
+std::string questionHtml(std::string_view content, int number) {
+  return text::trim(textBetweenMarkers(content, questionMarker(number)));
 }
 
 std::optional<std::string> formatTestContent(const TestContent& content) {
@@ -269,14 +343,17 @@ std::optional<std::string> unpackEntry(std::string_view stored, EntryMarkers mar
 }
 
 EntriesStatus readTestEntries(const std::string& path, TestEntries& out) {
-  bool ok = false;
-  const std::string testd = STRFROMARH(path, kQuestionsEntry, false, &ok);
-  if (!ok) return EntriesStatus::Missing;
+  return readTestEntries(ContainerReader(path), out);
+}
+
+EntriesStatus readTestEntries(const ContainerReader& reader, TestEntries& out) {
+  std::string testd;
+  if (!reader.read(kQuestionsEntry, false, testd).ok()) return EntriesStatus::Missing;
   bool tooLarge = false;
   std::optional<std::string> lines = unpackEntry(testd, kQuestionsMarkers, kTestEntryCap, &tooLarge);
   if (!lines) return tooLarge ? EntriesStatus::TooLarge : EntriesStatus::Damaged;
-  const std::string testc = STRFROMARH(path, kContentEntry, false, &ok);
-  if (!ok) return EntriesStatus::Missing;
+  std::string testc;
+  if (!reader.read(kContentEntry, false, testc).ok()) return EntriesStatus::Missing;
   // The content gets what the question lines left of the total.
   const std::size_t room = std::min(kTestEntryCap, kTestEntriesCap - lines->size());
   std::optional<std::string> content = unpackEntry(testc, kContentMarkers, room, &tooLarge);
@@ -284,6 +361,17 @@ EntriesStatus readTestEntries(const std::string& path, TestEntries& out) {
   out.questions = std::move(*lines);
   out.content = std::move(*content);
   return EntriesStatus::Ok;
+}
+
+std::vector<std::string> mediaEntryNames(const ContainerReader& reader) {
+  const ContainerEntry* questions = reader.find(kQuestionsEntry);
+  const ContainerEntry* content = reader.find(kContentEntry);
+  std::vector<std::string> names;
+  for (const ContainerEntry& e : reader.entries()) {
+    const bool isTestEntry = (questions && e == *questions) || (content && e == *content);
+    if (!isTestEntry) names.push_back(e.name);
+  }
+  return names;
 }
 
 std::string_view testTooLargeMessage() { return "Тест слишком велик и не может быть загружен !"_w; }
@@ -321,17 +409,19 @@ std::string writeWorkingTest(const std::string& path, const WorkingTest& test, E
 }
 
 std::optional<WorkingTest> readWorkingTest(const std::string& path, Edition edition) {
-  bool ok = false;
+  // One open file for every read: a file replaced meanwhile by another
+  // station is read whole from the version opened.
+  ContainerReader reader(path);
+  std::string commentText;
+  if (!reader.readComment(commentText).ok()) return std::nullopt;
+  std::optional<TestComment> comment = parseComment(commentText, edition);
+  if (!comment) return std::nullopt;
   WorkingTest test;
-  std::optional<TestComment> comment = parseComment(FILEFROMARH(path, &ok), edition);
-  if (!ok || !comment) return std::nullopt;
   test.comment = std::move(*comment);
-  for (std::string& name : LISTFILEARH(path, &ok))
-    if (name != kQuestionsEntry && name != kContentEntry) test.media.push_back(std::move(name));
-  if (!ok) return std::nullopt;
+  test.media = mediaEntryNames(reader);
 
   TestEntries entries;
-  if (readTestEntries(path, entries) != EntriesStatus::Ok) return std::nullopt;
+  if (readTestEntries(reader, entries) != EntriesStatus::Ok) return std::nullopt;
 
   std::optional<std::vector<QuestionLine>> questions = parseQuestionLines(entries.questions);
   if (!questions) return std::nullopt;
@@ -345,13 +435,19 @@ std::optional<WorkingTest> readWorkingTest(const std::string& path, Edition edit
 }
 
 std::string extractMedia(const std::string& path, const std::string& folder) {
-  bool ok = false;
+  ContainerReader reader(path);
+  if (!reader.ok()) return std::string(kArhDamaged);
+  return extractMedia(reader, folder).codeText();
+}
+
+sys::Status extractMedia(const ContainerReader& reader, const std::string& folder, bool skipUnplain) {
+  if (!reader.ok()) return reader.status();
   std::vector<std::string> names;
-  for (std::string& name : LISTFILEARH(path, &ok))
-    if (name != kQuestionsEntry && name != kContentEntry) names.push_back(std::move(name));
-  if (!ok) return std::string(kArhDamaged);
-  if (names.empty()) return std::string(kArhOk);
-  return FILEFROMARH(path, names, false, folder);
+  for (std::string& name : mediaEntryNames(reader))
+    if (!skipUnplain || isPlainEntryName(name)) names.push_back(std::move(name));
+  // No names would mean every entry to the extraction.
+  if (names.empty()) return sys::Status::success();
+  return reader.extract(names, false, folder);
 }
 
 }  // namespace velmora::testfiles

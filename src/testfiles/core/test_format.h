@@ -11,7 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/sys/status.h"
 #include "platform/text/strings.h"
+#include "testfiles/core/container.h"
 #include "testfiles/core/section.h"
 
 namespace velmora::testfiles {
@@ -61,6 +63,9 @@ struct TestComment {
 std::string makeCreator(Edition edition, const text::Date& projectDate = {});
 // The version field of a creator string (its second "="-separated field).
 std::string creatorVersion(std::string_view creator);
+// Whether a creator string names edition 5.1: its second field, the fields
+// cut at each single "=", is "5.1".
+bool madeByEdition51(std::string_view creator);
 
 // nullopt when the title is empty or holds ":" or "!", or a section name is
 // empty or holds ":", "*" or "!" (readers could not split them back).
@@ -96,6 +101,24 @@ std::optional<std::vector<QuestionLine>> parseQuestionLines(std::string_view tex
 // skipped, and a line's fields are separated by runs of "|".
 std::vector<std::string> questionLineTexts(std::string_view testd);
 std::vector<std::string> questionLineFields(std::string_view line);
+// A media file name a question line can carry: a plain entry name without
+// "|" or quotes.
+bool isPlainFileName(std::string_view name);
+
+// A question line as a run takes it, leniently: a missing field reads as
+// empty, a number that does not parse or does not fit an int as 0, and a sound or plan name that is
+// no plain file name (a folder or drive part) as none.
+struct LoadedQuestionLine {
+  int number = 0;
+  int section = 0;
+  int ordinal = 0;
+  int points = 0;
+  std::string type;   // the letter, or a blank for a choice
+  std::string key;    // A_TRUE
+  std::string sound;  // F_WAVE, a blank for none
+  std::string plan;   // F_PLAN, a blank for none
+};
+std::vector<LoadedQuestionLine> readQuestionLinesLenient(std::string_view testd);
 
 // ---- Test content ----
 
@@ -118,6 +141,22 @@ std::string_view styleBlock();
 // The hidden block that takes the place of a question's hint. hintWord is
 // its title from the interface texts; empty for the built-in "Подсказка".
 std::string hintBlock(Edition edition, std::string_view hintHtml, std::string_view hintWord = {});
+
+// Lenient readers of the test content as a run shows it; each gives "" for
+// what it does not find.
+// The text between the first two occurrences of `marker`.
+std::string textBetweenMarkers(std::string_view s, std::string_view marker);
+// The grading rule's text: between the first two "[RESULT]" markers, with
+// "&nbsp;" as a blank, line ends and tags removed, trimmed.
+std::string gradingRuleText(std::string_view content);
+// The style block: the content before its first "[DESCR]".
+std::string contentStyle(std::string_view content);
+// The description page's HTML between the first two "[DESCR]" markers, trimmed.
+std::string descriptionHtml(std::string_view content);
+// The content from the first "[DESCR]" on.
+std::string contentFromDescription(std::string_view content);
+// A question's HTML between its two "[QUE" n "]" markers, trimmed.
+std::string questionHtml(std::string_view content, int number);
 
 // nullopt when a piece holds a marker text of the content.
 std::optional<std::string> formatTestContent(const TestContent& content);
@@ -150,6 +189,10 @@ enum class EntriesStatus {
   TooLarge,  // an entry, or both together, unpack to more than the caps
 };
 EntriesStatus readTestEntries(const std::string& path, TestEntries& out);
+EntriesStatus readTestEntries(const ContainerReader& reader, TestEntries& out);
+// The media entries of a working test: every entry but the ones found for
+// "testd" and "testc" (an exact name first, then one beginning with it).
+std::vector<std::string> mediaEntryNames(const ContainerReader& reader);
 // Shown when a test is refused for its size.
 std::string_view testTooLargeMessage();
 
@@ -175,5 +218,9 @@ std::string writeWorkingTest(const std::string& path, const WorkingTest& test,
 std::optional<WorkingTest> readWorkingTest(const std::string& path, Edition edition = Edition::v61);
 // Extracts every entry but "testd" and "testc" into `folder`; "0" or a failure status.
 std::string extractMedia(const std::string& path, const std::string& folder);
+// The same from a container already open; entries whose names carry a folder
+// or drive part are left out when `skipUnplain`, else they end the extraction.
+sys::Status extractMedia(const ContainerReader& reader, const std::string& folder,
+                         bool skipUnplain = false);
 
 }  // namespace velmora::testfiles

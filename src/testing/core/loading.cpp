@@ -3,7 +3,6 @@
 #include "platform/sys/files.h"
 #include "platform/text/cp1251.h"
 #include "platform/text/strings.h"
-#include "testfiles/core/container.h"
 #include "testfiles/core/project_text.h"
 #include "testfiles/core/test_format.h"
 #include "testing/core/question_table.h"
@@ -61,8 +60,10 @@ std::string copyToWorkFolder(const std::string& testFile, const std::string& wor
 }
 
 LoadStatus unpackTest(const std::string& copy, const std::string& workFolder, UnpackedTest& out) {
+  // The copy is opened once for the entries and the media alike.
+  const testfiles::ContainerReader reader(copy);
   testfiles::TestEntries entries;
-  switch (testfiles::readTestEntries(copy, entries)) {
+  switch (testfiles::readTestEntries(reader, entries)) {
     case testfiles::EntriesStatus::Ok: break;
     case testfiles::EntriesStatus::Missing: return LoadStatus::EntryMissing;
     case testfiles::EntriesStatus::Damaged: return LoadStatus::BadEntry;
@@ -70,17 +71,11 @@ LoadStatus unpackTest(const std::string& copy, const std::string& workFolder, Un
   }
   out.content = std::move(entries.content);
   out.lines = parseQuestionLines(entries.questions);
-  bool ok = false;
+  // Entries whose names carry a folder or drive part are never written.
+  if (!testfiles::extractMedia(reader, workFolder, true).ok()) return LoadStatus::MediaFailed;
   std::vector<std::string> written;
-  for (const auto& name : testfiles::LISTFILEARH(copy, &ok)) {
-    if (text::prefixEquals(name, "testd") || text::prefixEquals(name, "testc")) continue;
-    // entries whose names carry a folder or drive part are never written
-    if (!testfiles::isPlainEntryName(name)) continue;
-    if (testfiles::FILEFROMARH(copy, {name}, false, workFolder) != testfiles::kArhOk)
-      return LoadStatus::MediaFailed;
-    written.push_back(name);
-  }
-  if (!ok) return LoadStatus::EntryMissing;
+  for (std::string& name : testfiles::mediaEntryNames(reader))
+    if (testfiles::isPlainEntryName(name)) written.push_back(std::move(name));
   provideReferencedNames(workFolder, written, out);
   return LoadStatus::Ok;
 }

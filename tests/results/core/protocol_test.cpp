@@ -9,7 +9,9 @@
 
 #include "platform/text/cp1251.h"
 #include "platform/text/literal.h"
-#include "results/core/protocol_files.h"
+#include "platform/sys/attributes.h"
+#include "platform/sys/files.h"
+#include "results/core/protocol.h"
 #include "results/core/rtf_template.h"
 #include "results/core/fixtures.h"
 
@@ -122,7 +124,7 @@ class ProtocolFiles : public ::testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
-  std::string read(const fs::path& p) { return *readWholeFile(p); }
+  std::string read(const fs::path& p) { return *velmora::sys::disk::readWholeFile(p, kMostProtocolBytes); }
 };
 
 TEST_F(ProtocolFiles, IndividualProtocolHasARowPerQuestion) {
@@ -257,7 +259,7 @@ TEST_F(ProtocolFiles, ListRowGoesBeforeTheLastMarkerOnly) {
   const fs::path file = doc / "TST" / "ALGEBRA_1.rtf";
   const std::string before = "{\\rtf1 note %%% here\\par old row\\par ";
   std::ofstream(file, std::ios::binary) << before + "%%%\r\nfoot}";
-  setReadOnly(file, true);
+  velmora::sys::disk::setReadOnly(file, true);
   TestRun run = sampleRun(1);
   run.person = "New %%% person";
   run.settings.readOnlyProtocols = true;

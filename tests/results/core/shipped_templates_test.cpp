@@ -3,7 +3,9 @@
 
 #include "results/core/fixtures.h"
 #include "results/core/protocol.h"
-#include "results/core/protocol_files.h"
+#include "platform/sys/attributes.h"
+#include "platform/sys/files.h"
+#include "results/core/protocol.h"
 #include "results/core/rtf_template.h"
 #include "platform/text/cp1251.h"
 
@@ -55,12 +57,12 @@ TEST(ShippedTemplates, FilledProtocolsStayWellFormed) {
 
   const ProtocolResult ind = PROTOCOLSTD(place, run, "1", "5", 10);
   ASSERT_TRUE(ind.written);
-  EXPECT_TRUE(bracesBalanced(*readWholeFile(ind.file)));
+  EXPECT_TRUE(bracesBalanced(*velmora::sys::disk::readWholeFile(ind.file, kMostProtocolBytes)));
 
   ProtocolResult list;
   for (int i = 0; i < 3; ++i) list = PROTOCOLTST(place, run, "1", "5", i);
   ASSERT_TRUE(list.written);
-  const std::string out = *readWholeFile(list.file);
+  const std::string out = *velmora::sys::disk::readWholeFile(list.file, kMostProtocolBytes);
   EXPECT_TRUE(bracesBalanced(out));
   // The marker after the last row sits in a hidden group.
   const std::size_t marker = out.rfind("%%%");

@@ -11,7 +11,9 @@
 
 #include "results/core/fixtures.h"
 #include "results/core/protocol.h"
-#include "results/core/protocol_files.h"
+#include "platform/sys/attributes.h"
+#include "platform/sys/files.h"
+#include "results/core/protocol.h"
 #include "results/core/results_tables.h"
 
 using namespace velmora::results;
@@ -101,7 +103,7 @@ TEST(Stations, RunsOfEightStationsAreRecordedOnce) {
   }
   EXPECT_EQ(answers.size(), std::size_t(kStations * kRuns * kAnswers));
 
-  const std::string list = *readWholeFile(doc / "TST" / "ALGEBRA_1.rtf");
+  const std::string list = *velmora::sys::disk::readWholeFile(doc / "TST" / "ALGEBRA_1.rtf", kMostProtocolBytes);
   for (int s = 0; s < kStations; ++s)
     for (int r = 0; r < kRuns; ++r) {
       const std::string cell = "| " + personOf(s, r) + "|";

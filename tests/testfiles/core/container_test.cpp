@@ -379,3 +379,35 @@ TEST(Container, FailedWriteLeavesTheOldFileWhole) {
   EXPECT_EQ(readFile(target), before);
   EXPECT_EQ(listDir(dir.path), (std::set<std::string>{"t.vrd"}));
 }
+
+TEST(Container, AnOpenReaderKeepsReadingTheVersionItOpened) {
+  TempDir dir;
+  const std::string target = dir / "t.vrd";
+  ASSERT_EQ(CREATEARHFILE(target, {mem("testd", "old lines"), mem("testc", "old content")}, false, "old"),
+            kArhOk);
+  const ContainerReader reader(target);
+  ASSERT_TRUE(reader.ok());
+  // Another station replaces the file between two reads of one reader.
+  ASSERT_EQ(CREATEARHFILE(target, {mem("testd", "new"), mem("testc", "new")}, false, "new"), kArhOk);
+  std::string comment, lines, content;
+  EXPECT_TRUE(reader.readComment(comment).ok());
+  EXPECT_TRUE(reader.read("testd", false, lines).ok());
+  EXPECT_TRUE(reader.read("testc", false, content).ok());
+  EXPECT_EQ(comment + "|" + lines + "|" + content, "old|old lines|old content");
+}
+
+TEST(Container, TheReaderKeepsDataAndStatusApart) {
+  TempDir dir;
+  const std::string target = dir / "t.vrd";
+  ASSERT_EQ(CREATEARHFILE(target, {mem("packed", "not bzip2")}, false), kArhOk);
+  const ContainerReader reader(target);
+  std::string out = "stale";
+  const sys::Status bad = reader.read("packed", true, out);
+  EXPECT_FALSE(bad.ok());
+  EXPECT_EQ(bad.codeText(), STRFROMARH(target, "packed", true));
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(reader.read("missing", false, out).code, int(ArhCode::NotFound));
+  EXPECT_EQ(ContainerReader(dir / "none.vrd").status().code, int(ArhCode::FileError));
+  writeFile(dir / "plain.txt", "no container");
+  EXPECT_EQ(ContainerReader(dir / "plain.txt").status().code, int(ArhCode::Damaged));
+}

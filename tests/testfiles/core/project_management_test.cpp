@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/text/literal.h"
-#include "testfiles/core/file_io.h"
+#include "platform/sys/paths.h"
 #include "testfiles/core/project_file.h"
 #include "testfiles/core/project_management.h"
 #include "testfiles/core/temp_folder.h"
@@ -171,7 +171,7 @@ TEST_F(Projects, OpeningShowsTitleAndHalfCountsOrRefusesADamagedFile) {
 TEST_F(Projects, SavingRepairsTagsDropsTheFolderPrefixAndRefusesUnpairedBrackets) {
   make("p", "old text");
   const ProjectRow& row = list.APROJECTS[0];
-  std::string prefix = "file://" + textPath(row.folder) + "/";
+  std::string prefix = "file://" + velmora::sys::Path(row.folder).text() + "/";
   EXPECT_EQ(PROJECTSAVE(row, "[<B>QUE</B>] <IMG src=\"" + prefix + "a.gif\"> [QUE]"), std::nullopt);
   EXPECT_EQ(readProjectFile(list.root / "p" / "p.bht").text, "[QUE] <IMG src=\"a.gif\"> [QUE]");
 
@@ -243,7 +243,7 @@ TEST_F(Projects, CopyingCopiesEveryFileAndRenamesTheProjectFile) {
       {std::nullopt, {}},
       {"  ", {}},
       {"../dst2", {std::string("Недопустимое имя проекта: ../dst2"_w)}},
-      {"dst", {textPath(list.root / "dst") + "/ " + std::string("уже существует"_w)}},
+      {"dst", {velmora::sys::Path(list.root / "dst").text() + "/ " + std::string("уже существует"_w)}},
   };
   for (const auto& c : cases) {
     dialogs.messages.clear();

@@ -360,3 +360,23 @@ TEST(WorkingTestFile, TheWriterRefusesATestReadersWouldRefuse) {
   EXPECT_EQ(writeWorkingTest(path, t), kTestTooLarge);
   EXPECT_EQ(readFile(path), "old");
 }
+
+TEST(QuestionLines, TheLenientReaderTakesWhatTheStrictOneRefuses) {
+  const std::string huge(400, '9');
+  const std::vector<LoadedQuestionLine> lines = readQuestionLinesLenient(
+      "7|2\r\n"  // missing fields read as empty
+      "x|99999999999999999999|" + huge + "|-" + huge + "|S|key|../a.wav |c:plan.gif |\r\n");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].number, 7);
+  EXPECT_EQ(lines[0].section, 2);
+  EXPECT_EQ(lines[0].key, "");
+  // Numbers that do not parse or do not fit read as 0; names with a folder
+  // or drive part as none.
+  EXPECT_EQ(lines[1].number, 0);
+  EXPECT_EQ(lines[1].section, 0);
+  EXPECT_EQ(lines[1].ordinal, 0);
+  EXPECT_EQ(lines[1].points, 0);
+  EXPECT_EQ(lines[1].key, "key");
+  EXPECT_EQ(lines[1].sound, " ");
+  EXPECT_EQ(lines[1].plan, " ");
+}
