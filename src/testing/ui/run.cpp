@@ -15,6 +15,7 @@
 #include "testing/core/attempts.h"
 #include "testing/core/grading.h"
 #include "testing/core/loading.h"
+#include "testing/core/question_record.h"
 #include "testing/core/question_table.h"
 #include "testing/ui/messages.h"
 #include "testing/ui/testing_window.h"
@@ -167,7 +168,7 @@ void TIMERQ(TestingWindow& t) {
   if (!t.s.LTEMA || !t.questionOpen) return;
   dbf::Table* q = t.questions();
   tickQuestionTimer(*q);
-  t.ctl("lblTQ").setCaption(text::zeroPad(static_cast<long long>(q->getNumber("TIMER_Q")), 3));
+  t.ctl("lblTQ").setCaption(text::zeroPad(static_cast<long long>(q->getNumber(qfield::TIMER_Q)), 3));
   t.ctl("TmrQ").start();
 }
 
@@ -177,18 +178,7 @@ void fillRunFromQuestions(TestingWindow& t) {
   if (!q) return;
   uint32_t keep = q->recno();
   for (q->top(); !q->eof(); q->skip()) {
-    results::QuestionRow r;
-    r.num = static_cast<int>(q->getNumber("Q_NUM"));
-    r.shownNumber = static_cast<int>(text::toNumber(text::tokenAt(q->get("SHOW_Q"), 2, " ")));
-    r.section = static_cast<int>(q->getNumber("Q_SECT"));
-    r.numInSection = static_cast<int>(q->getNumber("Q_NUMSECT"));
-    r.points = static_cast<int>(q->getNumber("Q_BALL"));
-    r.state = static_cast<int>(q->getNumber("TYPE_OTVET"));
-    r.attempts = static_cast<int>(q->getNumber("ATT_Q"));
-    r.given = q->get("FACT_ANS");
-    r.seconds = static_cast<int>(q->getNumber("TIMER_Q"));
-    r.text = text::trimRight(q->get("Q_TXT"));
-    t.run.questions.push_back(std::move(r));
+    t.run.questions.push_back(resultsRow(readQuestion(*q)));
   }
   q->go(keep);
 }

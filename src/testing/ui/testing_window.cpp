@@ -12,6 +12,7 @@
 #include "platform/web/browser.h"
 #include "results/core/results_folder.h"
 #include "testing/core/choice.h"
+#include "testing/core/question_record.h"
 #include "testing/core/question_table.h"
 #include "testing/core/test_list.h"
 #include "testing/ui/messages.h"
@@ -213,8 +214,8 @@ void refreshQuestionList(TestingWindow& t) {
   if (dbf::Table* q = t.questions()) {
     uint32_t keep = q->recno();
     for (q->top(); !q->eof(); q->skip())
-      t.listRows.push_back({q->recno(), text::trimAll(q->get("SHOW_Q")),
-                            static_cast<int>(q->getNumber("TYPE_OTVET"))});
+      t.listRows.push_back({q->recno(), text::trimAll(q->get(qfield::SHOW_Q)),
+                            static_cast<int>(q->getNumber(qfield::TYPE_OTVET))});
     q->go(keep);
   }
   if (t.has("Grid1")) t.ctl("Grid1").refresh();

@@ -1,4 +1,4 @@
-#include "testing/core/draws.h"
+#include "questions/draws.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include "platform/text/literal.h"
 #include "platform/text/strings.h"
 
-namespace velmora::testing {
+namespace velmora::questions {
 
 using namespace velmora::text::literals;
 
@@ -30,8 +30,9 @@ std::vector<int> drawPermutation(int n) { return drawFromPool(n, n); }
 
 std::vector<int> drawDropped(int total, int pick) { return drawFromPool(total, total - pick); }
 
-std::string SHOW_Q(int shownNumber) {
-  return "    " + std::string("Вопрос"_w) + " " + text::padLeft(std::to_string(shownNumber), 4);
+std::string questionCaption(int shownNumber, const QuestionRules& rules) {
+  return "    " + std::string("Вопрос"_w) + " " +
+         text::padLeft(std::to_string(shownNumber), static_cast<std::size_t>(rules.shownNumberPlaces));
 }
 
-}  // namespace velmora::testing
+}  // namespace velmora::questions
