@@ -49,6 +49,7 @@ struct TestingSession {
   int NFILETEMA = 1;                     // 1-based position of the chosen test
   std::vector<SectionRow> ASECTION;      // sections of the test chosen in the list
   std::vector<SectionRow> ASECTIONSEL;   // the chosen sections, in order
+  std::string titleLine;   // the chosen test's title with its sections, as shown
   int TIMETEST = 0;        // minutes allowed (0 = no limit)
   int KOLQUETEST = 0;      // questions of the run
   std::string TEXTTEST;    // test content from the description on

@@ -263,11 +263,11 @@ void OTREADY(TestingWindow& t) {
   const frame::Settings set = t.settings();
   if (set.Q_REP == 0) t.ctl("Grid1").setEnabled(true);
   t.ctl("TmrQ").stop();
-  results::APPTEST2(t.results, resultsRow(readQuestion(*q)), t.recording());
+  t.resultsSink->questionAnswered(resultsRow(readQuestion(*q)));
   refreshQuestionList(t);
   OTED(t, false);
   if (!STATIS(t)) {
-    ENDTEMA(t, 3);
+    ENDTEMA(t, EndKind::AllAnswered);
     return;
   }
   if (!t.s.LTEMA) return;

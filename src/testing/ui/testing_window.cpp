@@ -204,6 +204,7 @@ void SELECTSECTION(TestingWindow& t, int n) {
   if (chooser && t.s.ASECTION.size() > 1) chooseSections(t);
   const std::string line =
       applySectionChoice(t.s, t.s.AVIBTEMA[static_cast<std::size_t>(n - 1)], !chooser);
+  t.s.titleLine = line;
   t.ctl("lblTema").setCaption(line);
 }
 

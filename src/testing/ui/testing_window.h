@@ -14,6 +14,7 @@
 #include "platform/gui/window.h"
 #include "results/core/results_tables.h"
 #include "results/core/test_run.h"
+#include "testing/core/run_records.h"
 #include "testing/core/session.h"
 
 namespace velmora::web {
@@ -25,12 +26,14 @@ namespace velmora::testing {
 inline constexpr const char* kWinTest = "WinTest";
 
 struct TestingWindow {
-  explicit TestingWindow(frame::ProgramState& program) : st(program) {}
+  explicit TestingWindow(frame::ProgramState& program)
+      : st(program), resultsSink(std::make_unique<ResultsTablesSink>(results, [this] { return recording(); })) {}
   frame::ProgramState& st;
   dbf::Engine engine;          // SETT, GRP, STD, TSTDAY, TEST1, TEST2 and the question table
   TestingSession s;
   results::ResultsSession results;
   bool resultsOpen = false;    // TEST1 and TEST2 were opened (recording was on at opening)
+  std::unique_ptr<ResultsSink> resultsSink;  // the run's rows into TEST1 and TEST2
   gui::Window* win = nullptr;
   web::Browser* browser = nullptr;
   struct ListRow {
@@ -76,7 +79,7 @@ void SELECTSECTION(TestingWindow& t, int n);
 void ALTX(TestingWindow& t);
 bool PRESTART(TestingWindow& t);
 bool STARTTEMA(TestingWindow& t);
-void ENDTEMA(TestingWindow& t, int kind);
+void ENDTEMA(TestingWindow& t, EndKind kind);
 void TIMERTST(TestingWindow& t);
 void TIMERQ(TestingWindow& t);
 void CLICKBIL(TestingWindow& t);

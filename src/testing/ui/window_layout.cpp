@@ -89,7 +89,7 @@ void buildTestingWindow(TestingWindow& t) {
            if (!tp->s.LTEMA)
              STARTTEMA(*tp);
            else
-             ENDTEMA(*tp, 1);
+             ENDTEMA(*tp, EndKind::Stopped);
          }}});
 
   // Title line, page area and question list.
