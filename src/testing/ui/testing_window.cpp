@@ -39,7 +39,7 @@ std::unique_ptr<TestingWindow>& owned() {
 // settings record's lock (never without it).
 bool openResults(TestingWindow& t, std::string* error) {
   dbf::Table* sett = t.table("SETT");
-  frame::Settings set = frame::readSettings(*sett);
+  const frame::Settings set = t.settings();
   if (set.WRK_REG <= 1) return true;
   std::filesystem::path folder = results::resultsTablesFolder(set.PATH_PRG, sys::diskName(t.st.PATHAPP));
   t.s.PATHWRKREG = sys::programName(folder.string());
@@ -63,12 +63,6 @@ bool openResults(TestingWindow& t, std::string* error) {
 }
 
 }  // namespace
-
-frame::Settings TestingWindow::settings() const {
-  auto& e = const_cast<dbf::Engine&>(engine);
-  dbf::Table* sett = e.select("SETT");
-  return sett ? frame::readSettings(*sett) : frame::Settings{};
-}
 
 int TestingWindow::X(double v) const { return static_cast<int>(std::lround(v * st.KW)); }
 int TestingWindow::Y(double v) const { return static_cast<int>(std::lround(v * st.KH)); }

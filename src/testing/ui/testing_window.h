@@ -16,6 +16,7 @@
 #include "results/core/test_run.h"
 #include "testing/core/run_records.h"
 #include "testing/core/session.h"
+#include "testing/core/settings_provider.h"
 
 namespace velmora::web {
 class Browser;
@@ -27,9 +28,12 @@ inline constexpr const char* kWinTest = "WinTest";
 
 struct TestingWindow {
   explicit TestingWindow(frame::ProgramState& program)
-      : st(program), resultsSink(std::make_unique<ResultsTablesSink>(results, [this] { return recording(); })) {}
+      : st(program),
+        settingsProvider(std::make_unique<SettRecordSettings>(engine)),
+        resultsSink(std::make_unique<ResultsTablesSink>(results, [this] { return recording(); })) {}
   frame::ProgramState& st;
   dbf::Engine engine;          // SETT, GRP, STD, TSTDAY, TEST1, TEST2 and the question table
+  std::unique_ptr<SettingsProvider> settingsProvider;  // the SETT record, read at each use
   TestingSession s;
   results::ResultsSession results;
   bool resultsOpen = false;    // TEST1 and TEST2 were opened (recording was on at opening)
@@ -50,8 +54,8 @@ struct TestingWindow {
   results::TestRun run;        // the run as the results and protocol writers see it
   std::string resultPage;      // body of the last result page
 
-  // The settings record, read afresh at each use.
-  frame::Settings settings() const;
+  // The settings in force, asked of the provider afresh at each use.
+  frame::Settings settings() const { return settingsProvider->current(); }
   bool recording() const { return resultsOpen && settings().WRK_REG > 1; }
   dbf::Table* table(const char* alias) { return engine.select(alias); }
   dbf::Table* questions() { return engine.select("TEST"); }
