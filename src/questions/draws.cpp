@@ -3,12 +3,9 @@
 #include <algorithm>
 
 #include "platform/text/draw.h"
-#include "platform/text/literal.h"
 #include "platform/text/strings.h"
 
 namespace velmora::questions {
-
-using namespace velmora::text::literals;
 
 namespace {
 // `count` draws from the pool 1..n; each takes the i-th number still in the
@@ -30,8 +27,8 @@ std::vector<int> drawPermutation(int n) { return drawFromPool(n, n); }
 
 std::vector<int> drawDropped(int total, int pick) { return drawFromPool(total, total - pick); }
 
-std::string questionCaption(int shownNumber, const QuestionRules& rules) {
-  return "    " + std::string("Вопрос"_w) + " " +
+std::string questionCaption(int shownNumber, const QuestionRules& rules, const QuestionTexts& texts) {
+  return "    " + texts.text(QuestionText::QuestionWord) + " " +
          text::padLeft(std::to_string(shownNumber), static_cast<std::size_t>(rules.shownNumberPlaces));
 }
 

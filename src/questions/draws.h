@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "questions/rules.h"
+#include "questions/texts.h"
 
 namespace velmora::questions {
 
@@ -19,6 +20,6 @@ std::vector<int> drawDropped(int total, int pick);
 
 // Caption of a question in the list (SHOW_Q): four blanks, the word, a blank
 // and the shown number right-aligned in the edition's places.
-std::string questionCaption(int shownNumber, const QuestionRules& rules);
+std::string questionCaption(int shownNumber, const QuestionRules& rules, const QuestionTexts& texts);
 
 }  // namespace velmora::questions

@@ -10,11 +10,11 @@ namespace velmora::questions {
 
 using namespace velmora::text::literals;
 
-std::string refusalMessage(Refusal r) {
+std::string refusalMessage(Refusal r, const QuestionTexts& texts) {
   switch (r) {
-    case Refusal::NoEntry: return std::string("Вы не ввели ответ !"_w);
-    case Refusal::NoChoice: return std::string("Вы не выбрали ответ !"_w);
-    case Refusal::NoMarker: return std::string("Не установлен маркер!"_w);
+    case Refusal::NoEntry: return texts.text(QuestionText::NoEntry);
+    case Refusal::NoChoice: return texts.text(QuestionText::NoChoice);
+    case Refusal::NoMarker: return texts.text(QuestionText::NoMarker);
     case Refusal::None: break;
   }
   return "";

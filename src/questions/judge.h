@@ -10,6 +10,7 @@
 #include "platform/text/strings.h"
 #include "questions/answer_keys.h"
 #include "questions/rules.h"
+#include "questions/texts.h"
 
 namespace velmora::questions {
 
@@ -48,8 +49,8 @@ enum class Refusal {
   NoChoice,  // "Вы не выбрали ответ !"
   NoMarker,  // "Не установлен маркер!"
 };
-// The message shown for a refusal ("" for None).
-std::string refusalMessage(Refusal r);
+// The message shown for a refusal, from the edition's texts ("" for None).
+std::string refusalMessage(Refusal r, const QuestionTexts& texts);
 
 struct Verdict {
   Refusal refusal = Refusal::None;  // not None: nothing is recorded, the question stays open

@@ -46,8 +46,8 @@ TEST(QuestionRules, WidthsMasksAndCaptionsFollowTheEdition) {
   EXPECT_EQ(joinFactAns(std::string(98, 'A'), "BCDE", kRules51).size(), 100u);
   EXPECT_EQ(joinFactAns(std::string(98, 'A'), "BCDE", kRules61).size(), 103u);
 
-  EXPECT_EQ(questionCaption(7, kRules61), std::string("    Вопрос    7"_w));
-  EXPECT_EQ(questionCaption(7, kRules51), std::string("    Вопрос   7"_w));
+  EXPECT_EQ(questionCaption(7, kRules61, texts61()), std::string("    Вопрос    7"_w));
+  EXPECT_EQ(questionCaption(7, kRules51, texts61()), std::string("    Вопрос   7"_w));
 }
 
 }  // namespace

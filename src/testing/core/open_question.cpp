@@ -29,6 +29,6 @@ void drawValuesQuestion(TestingSession& s, std::string_view aTrue) {
 
 std::string drawnValuesAnswer(const TestingSession& s) { return questions::drawnAnswer(s.AOTVZSEL, s.RNDZ); }
 
-std::string SHOW_Q(int shownNumber) { return questions::questionCaption(shownNumber, kQuestionRules); }
+std::string SHOW_Q(int shownNumber) { return questions::questionCaption(shownNumber, kQuestionRules, questionTexts()); }
 
 }  // namespace velmora::testing

@@ -13,6 +13,8 @@ namespace velmora::testing {
 
 // The rules of the questions this testing mode runs.
 inline constexpr const questions::QuestionRules& kQuestionRules = questions::kRules61;
+// The texts of the questions this testing mode shows.
+inline const questions::QuestionTexts& questionTexts() { return questions::texts61(); }
 
 // What the session holds of the open question (ABUTOT, ARCZONA, COTVSPIS and
 // the drawn Z answer).

@@ -253,7 +253,7 @@ void OTREADY(TestingWindow& t) {
   const QuestionRecord question = readQuestion(*q);
   const Verdict v = testing::judgeAnswer(t.s, question.type, question.key, readEntry(t));
   if (v.refusal != Refusal::None) {
-    tell(t, refusalMessage(v.refusal));
+    tell(t, refusalMessage(v.refusal, questionTexts()));
     if (t.s.LTEMA && t.has("txtDV")) t.ctl("txtDV").setFocus();
     return;
   }

@@ -63,7 +63,7 @@ TEST(Judge, EmptyTypedAnswerIsRefusedExceptForNumbers) {
   Verdict zero = judgeAnswer(s, "N", "0", AnswerEntry{});
   EXPECT_EQ(zero.refusal, Refusal::None);
   EXPECT_TRUE(zero.right);
-  EXPECT_EQ(refusalMessage(Refusal::NoEntry), std::string("Вы не ввели ответ !"_w));
+  EXPECT_EQ(refusalMessage(Refusal::NoEntry, texts61()), std::string("Вы не ввели ответ !"_w));
 }
 
 struct NumberCase {
