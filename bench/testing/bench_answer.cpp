@@ -15,7 +15,8 @@
 
 #include "platform/dbf/dbf.h"
 #include "results/core/results_tables.h"
-#include "testing/core/judge.h"
+#include "questions/judge.h"
+#include "testing/core/open_question.h"
 #include "testing/core/question_table.h"
 
 namespace fs = std::filesystem;
@@ -50,10 +51,10 @@ int station(const fs::path& folder, int id, const fs::path& out) {
   std::ofstream times(out);
   test->top();
   for (int i = 1; i <= kAnswers; ++i, test->skip()) {
-    testing::AnswerEntry e;
+    questions::AnswerEntry e;
     e.text = i % 3 ? "answer" : "wrong";
     auto start = Clock::now();
-    testing::Verdict v = testing::judgeAnswer(s, test->get("A_TYPE"), test->get("A_TRUE"), e);
+    questions::Verdict v = testing::judgeAnswer(s, test->get("A_TYPE"), test->get("A_TRUE"), e);
     testing::recordAnswer(*test, v, "Question text of the bench");
     results::QuestionRow q{i, i, 1, i, 1, v.right ? 2 : 1, 1, v.given, 3, "Question text of the bench"};
     if (!results::APPTEST2(session, q, true)) return 3;

@@ -3,7 +3,7 @@
 #include "platform/text/literal.h"
 #include "platform/text/strings.h"
 #include "testfiles/core/project_text.h"
-#include "testing/core/variants.h"
+#include "questions/variants.h"
 
 namespace velmora::editor {
 
@@ -73,8 +73,8 @@ std::string fillValues(std::string_view question, std::string_view answer) {
   if (sets < answers) return std::string(question);
   // The same draw and the same replacement as a running test makes, so "Z1"
   // never takes the front of "Z10".
-  testing::ValuesDraw d = testing::drawValues(rest);
-  return testing::substituteValues(question, d.values);
+  questions::ValuesDraw d = questions::drawValues(rest);
+  return questions::substituteValues(question, d.values);
 }
 
 PreviewBody previewBody(std::string_view projectText, std::string_view hintButton) {

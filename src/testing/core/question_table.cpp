@@ -4,20 +4,14 @@
 #include <utility>
 
 #include "platform/text/strings.h"
-#include "testing/core/draws.h"
+#include "questions/draws.h"
+#include "testing/core/question_record.h"
+#include "testing/core/open_question.h"
 
 namespace velmora::testing {
 
 const std::vector<dbf::FieldDef>& questionTableFields() {
-  // Media names are as wide as a file name the builder writes may be.
-  static const std::vector<dbf::FieldDef> fields = {
-      {"Q_NUM", 'N', 4, 0},      {"Q_SECT", 'N', 2, 0},     {"Q_NUMSECT", 'N', 4, 0},
-      {"Q_BALL", 'N', 3, 0},     {"A_TYPE", 'C', 1, 0},     {"A_TRUE", 'C', 1000, 0},
-      {"F_WAVE", 'C', 100, 0},   {"F_PLAN", 'C', 100, 0},   {"SELECT_", 'N', 1, 0},
-      {"N_RND", 'N', 4, 0},      {"TYPE_OTVET", 'N', 1, 0}, {"TIMER_Q", 'N', 4, 0},
-      {"FACT_ANS", 'C', 150, 0}, {"ATT_Q", 'N', 1, 0},      {"SHOW_Q", 'C', 15, 0},
-      {"Q_TXT", 'C', 800, 0},
-  };
+  static const std::vector<dbf::FieldDef> fields = questionTableLayout(kQuestionRules);
   return fields;
 }
 
@@ -30,19 +24,19 @@ dbf::Table* CREATEDBFTESTMEM(dbf::Engine& engine) {
 bool fillQuestionTable(dbf::Table& test, const std::vector<QuestionLine>& lines) {
   for (const auto& q : lines) {
     if (!test.append()) return false;
-    test.setNumber("Q_NUM", q.number);
-    test.setNumber("Q_SECT", q.section);
-    test.setNumber("Q_NUMSECT", q.ordinal);
-    test.setNumber("Q_BALL", q.points);
-    test.set("A_TYPE", q.type);
-    test.set("A_TRUE", q.key);
-    test.set("F_WAVE", q.sound);
-    test.set("F_PLAN", q.plan);
-    test.setNumber("SELECT_", 1);
-    test.setNumber("N_RND", 0);
-    test.setNumber("TYPE_OTVET", 0);
-    test.setNumber("TIMER_Q", 0);
-    test.setNumber("ATT_Q", 0);
+    test.setNumber(qfield::Q_NUM, q.number);
+    test.setNumber(qfield::Q_SECT, q.section);
+    test.setNumber(qfield::Q_NUMSECT, q.ordinal);
+    test.setNumber(qfield::Q_BALL, q.points);
+    test.set(qfield::A_TYPE, q.type);
+    test.set(qfield::A_TRUE, q.key);
+    test.set(qfield::F_WAVE, q.sound);
+    test.set(qfield::F_PLAN, q.plan);
+    test.setNumber(qfield::SELECT_, 1);
+    test.setNumber(qfield::N_RND, 0);
+    test.setNumber(qfield::TYPE_OTVET, 0);
+    test.setNumber(qfield::TIMER_Q, 0);
+    test.setNumber(qfield::ATT_Q, 0);
   }
   test.unlock();
   return true;
@@ -60,7 +54,7 @@ int numberAt(const dbf::Table& t, int field) { return static_cast<int>(text::toN
 class QuestionRows {
  public:
   explicit QuestionRows(dbf::Table& test) {
-    const int sect = test.fieldIndex("Q_SECT"), ordinal = test.fieldIndex("Q_NUMSECT");
+    const int sect = test.fieldIndex(qfield::Q_SECT), ordinal = test.fieldIndex(qfield::Q_NUMSECT);
     for (test.top(); !test.eof(); test.skip())
       rows_[{numberAt(test, sect), numberAt(test, ordinal)}].push_back(test.recno());
   }
@@ -83,7 +77,7 @@ class QuestionRows {
 }  // namespace
 
 void filterSections(dbf::Table& test, const std::vector<SectionRow>& chosen) {
-  const int sect = test.fieldIndex("Q_SECT");
+  const int sect = test.fieldIndex(qfield::Q_SECT);
   test.evaluate([](dbf::Table& t) { t.deleteCurrent(); },
                 [&](const dbf::Table& t) {
                   int n = numberAt(t, sect);
@@ -96,53 +90,53 @@ void filterSections(dbf::Table& test, const std::vector<SectionRow>& chosen) {
 void drawOrderAndSelection(dbf::Table& test, const std::vector<SectionRow>& chosen, int qSel) {
   QuestionRows rows(test);
   for (const auto& s : chosen) {
-    auto order = drawPermutation(s.total);
+    auto order = questions::drawPermutation(s.total);
     for (std::size_t k = 0; k < order.size(); ++k)
-      if (rows.go(test, s.number, order[k])) test.setNumber("N_RND", static_cast<double>(k + 1));
+      if (rows.go(test, s.number, order[k])) test.setNumber(qfield::N_RND, static_cast<double>(k + 1));
     if (qSel != 2) continue;
-    for (int q : drawDropped(s.total, s.pick)) rows.drop(test, s.number, q);
+    for (int q : questions::drawDropped(s.total, s.pick)) rows.drop(test, s.number, q);
   }
 }
 
 int numberQuestions(dbf::Table& test, int qMix) {
-  test.setOrder(qMix > 1 ? "N_RND" : "");
-  const int number = test.fieldIndex("Q_NUM");
+  test.setOrder(qMix > 1 ? qfield::N_RND : "");
+  const int number = test.fieldIndex(qfield::Q_NUM);
   int count = 0;
   for (test.top(); !test.eof(); test.skip()) {
     ++count;
     int shown = qMix == 2 ? count : numberAt(test, number);
-    test.set("SHOW_Q", qMix >= 1 && qMix <= 3 ? SHOW_Q(shown) : std::string());
+    test.set(qfield::SHOW_Q, qMix >= 1 && qMix <= 3 ? SHOW_Q(shown) : std::string());
   }
   test.top();
   return count;
 }
 
 bool canOpenQuestion(const dbf::Table& test, int qRep) {
-  if (static_cast<int>(test.getNumber("TYPE_OTVET")) == 0) return true;
-  return static_cast<int>(test.getNumber("ATT_Q")) < qRep;
+  if (static_cast<int>(test.getNumber(qfield::TYPE_OTVET)) == 0) return true;
+  return static_cast<int>(test.getNumber(qfield::ATT_Q)) < qRep;
 }
 
 void tickQuestionTimer(dbf::Table& test) {
-  test.setNumber("TIMER_Q", nextQuestionSeconds(static_cast<int>(test.getNumber("TIMER_Q"))));
+  test.setNumber(qfield::TIMER_Q, nextQuestionSeconds(static_cast<int>(test.getNumber(qfield::TIMER_Q))));
 }
 
-void recordAnswer(dbf::Table& test, const Verdict& v, std::string_view questionText) {
-  test.setNumber("TYPE_OTVET", v.right ? 2 : 1);
-  test.setNumber("ATT_Q", test.getNumber("ATT_Q") + 1);
-  test.set("FACT_ANS", joinFactAns(test.get("FACT_ANS"), v.given));
-  test.set("Q_TXT", questionText.substr(0, kQuestionTextWidth));
+void recordAnswer(dbf::Table& test, const questions::Verdict& v, std::string_view questionText) {
+  test.setNumber(qfield::TYPE_OTVET, v.right ? 2 : 1);
+  test.setNumber(qfield::ATT_Q, test.getNumber(qfield::ATT_Q) + 1);
+  test.set(qfield::FACT_ANS, questions::joinFactAns(test.get(qfield::FACT_ANS), v.given, kQuestionRules));
+  test.set(qfield::Q_TXT, questionText.substr(0, kQuestionRules.questionTextWidth));
 }
 
 RunCounts countRun(dbf::Table& test) {
   RunCounts c;
   uint32_t keep = test.recno();
   test.evaluate([&](dbf::Table& t) {
-    switch (static_cast<int>(t.getNumber("TYPE_OTVET"))) {
+    switch (static_cast<int>(t.getNumber(qfield::TYPE_OTVET))) {
       case 0: ++c.unanswered; break;
       case 1: ++c.wrong; break;
       case 2:
         ++c.right;
-        c.points += static_cast<int>(t.getNumber("Q_BALL"));
+        c.points += static_cast<int>(t.getNumber(qfield::Q_BALL));
         break;
       default: break;
     }
@@ -155,8 +149,8 @@ bool attemptsLeft(dbf::Table& test, int qRep) {
   bool any = false;
   uint32_t keep = test.recno();
   test.evaluate([&](dbf::Table&) { any = true; }, [&](const dbf::Table& t) {
-    return static_cast<int>(t.getNumber("TYPE_OTVET")) != 0 &&
-           static_cast<int>(t.getNumber("ATT_Q")) < qRep;
+    return static_cast<int>(t.getNumber(qfield::TYPE_OTVET)) != 0 &&
+           static_cast<int>(t.getNumber(qfield::ATT_Q)) < qRep;
   });
   test.go(keep);
   return any;
@@ -166,7 +160,7 @@ uint32_t firstUnanswered(dbf::Table& test) {
   uint32_t keep = test.recno();
   uint32_t found = 0;
   for (test.top(); !test.eof(); test.skip()) {
-    if (static_cast<int>(test.getNumber("TYPE_OTVET")) == 0) {
+    if (static_cast<int>(test.getNumber(qfield::TYPE_OTVET)) == 0) {
       found = test.recno();
       break;
     }

@@ -8,7 +8,7 @@
 
 #include "platform/dbf/dbf.h"
 #include "testing/core/grading.h"
-#include "testing/core/judge.h"
+#include "questions/judge.h"
 #include "testing/core/session.h"
 #include "testing/core/test_content.h"
 
@@ -44,7 +44,7 @@ bool canOpenQuestion(const dbf::Table& test, int qRep);
 // One more second for the current question (held at 9999).
 void tickQuestionTimer(dbf::Table& test);
 // Records a judged answer in the current row.
-void recordAnswer(dbf::Table& test, const Verdict& v, std::string_view questionText);
+void recordAnswer(dbf::Table& test, const questions::Verdict& v, std::string_view questionText);
 // Counts over the visible rows (the points of the right ones).
 RunCounts countRun(dbf::Table& test);
 // Whether some answered question still has attempts left.

@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 #include <vector>
+#include "questions/judge.h"
 #include "testfiles/core/section.h"
 
 namespace velmora::testing {
@@ -24,14 +25,8 @@ struct GradeEntry {
   friend bool operator==(const GradeEntry&, const GradeEntry&) = default;
 };
 
-// The marker on the plan picture, in picture pixels from its top left
-// corner. `placed` tells whether the person put it there: a click on row 10
-// is a real position, not "no marker".
-struct PlanMarker {
-  int row = 10;
-  int col = 10;
-  bool placed = false;
-};
+// The marker on the plan picture (questions/judge.h).
+using PlanMarker = questions::PlanMarker;
 
 // A listed test: its file name in upper case and its creator string.
 struct ListedTest {
@@ -54,6 +49,7 @@ struct TestingSession {
   int NFILETEMA = 1;                     // 1-based position of the chosen test
   std::vector<SectionRow> ASECTION;      // sections of the test chosen in the list
   std::vector<SectionRow> ASECTIONSEL;   // the chosen sections, in order
+  std::string titleLine;   // the chosen test's title with its sections, as shown
   int TIMETEST = 0;        // minutes allowed (0 = no limit)
   int KOLQUETEST = 0;      // questions of the run
   std::string TEXTTEST;    // test content from the description on

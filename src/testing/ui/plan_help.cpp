@@ -3,7 +3,8 @@
 #include "platform/gui/window.h"
 #include "platform/sys/picture_size.h"
 #include "platform/text/strings.h"
-#include "testing/core/answer_keys.h"
+#include "questions/answer_keys.h"
+#include "testing/core/question_record.h"
 #include "testing/ui/messages.h"
 #include "testing/ui/testing_window.h"
 #include "testing/ui/ui_text.h"
@@ -24,7 +25,7 @@ void frameLines(gui::Window& win, int w, int h, gui::Color c) {
 
 bool planQuestion(TestingWindow& t) {
   dbf::Table* q = t.questions();
-  return q && kindOf(q->get("A_TYPE")) == AnswerKind::Plan;
+  return q && questions::kindOf(q->get(qfield::A_TYPE)) == questions::AnswerKind::Plan;
 }
 
 // The testing help: how to take a test and the six ways of answering.
@@ -59,7 +60,7 @@ void SETPLANZONA(TestingWindow& t, int x, int y) {
 
 void PLANTEST(TestingWindow& t) {
   if (gui::findWindow("WinPlan") || !t.s.LTEMA || !t.questionOpen) return;
-  const std::string file = t.st.PATHTMP + text::trimAll(t.questions()->get("F_PLAN"));
+  const std::string file = t.st.PATHTMP + text::trimAll(t.questions()->get(qfield::F_PLAN));
   const sys::PictureSize size = sys::pictureSize(file);
   const int w = size.width, h = size.height;
   if (w > t.st.NSCRWIDTH - 20) {

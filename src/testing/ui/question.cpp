@@ -7,17 +7,20 @@
 #include "platform/text/strings.h"
 #include "platform/web/browser.h"
 #include "results/core/results_tables.h"
-#include "testing/core/answer_keys.h"
-#include "testing/core/judge.h"
+#include "questions/answer_keys.h"
+#include "questions/judge.h"
+#include "questions/variants.h"
+#include "testing/core/open_question.h"
+#include "testing/core/question_record.h"
 #include "testing/core/question_table.h"
 #include "testing/core/test_content.h"
-#include "testing/core/variants.h"
 #include "testing/ui/messages.h"
 #include "testing/ui/testing_window.h"
 
 namespace velmora::testing {
 
 using namespace velmora::testing::ui_text;
+using namespace velmora::questions;
 
 namespace {
 
@@ -39,7 +42,7 @@ void DIRRECTAN(TestingWindow& t, AnswerKind kind, const std::string& key) {
   if (kind == AnswerKind::Text)
     typedAnswerBox(t, gui::TextMode::Plain, "");
   else if (kind == AnswerKind::Number)
-    typedAnswerBox(t, gui::TextMode::Number, numberMaskForKey(key));
+    typedAnswerBox(t, gui::TextMode::Number, numberMaskForKey(key, kQuestionRules));
   else
     typedAnswerBox(t, gui::TextMode::Date, "");
 }
@@ -47,7 +50,7 @@ void DIRRECTAN(TestingWindow& t, AnswerKind kind, const std::string& key) {
 void ZANSW(TestingWindow& t) {
   const std::string answer = drawnValuesAnswer(t.s);
   if (valuesAnswerIsNumber(answer))
-    typedAnswerBox(t, gui::TextMode::Number, numberMask(answer));
+    typedAnswerBox(t, gui::TextMode::Number, numberMask(answer, kQuestionRules));
   else
     typedAnswerBox(t, gui::TextMode::Plain, "");
 }
@@ -173,14 +176,15 @@ void CLICKBIL(TestingWindow& t) {
     tell(t, "На этот вопрос все попытки выбраны !"_s);
     return;
   }
-  std::string html = questionHtml(t.s.TEXTTEST, static_cast<int>(q->getNumber("Q_NUM")));
+  const QuestionRecord question = readQuestion(*q);
+  std::string html = questionHtml(t.s.TEXTTEST, question.number);
   if (html.empty()) {
     stopBox(t, "Текст вопроса поврежден"_s);
     return;
   }
   if (!t.s.LTEMA) return;
-  const std::string key = text::trimAll(q->get("A_TRUE"));
-  const AnswerKind kind = kindOf(q->get("A_TYPE"));
+  const std::string key = text::trimAll(question.key);
+  const AnswerKind kind = kindOf(question.type);
   t.s.TEXTQUE = html;
   if (t.s.LPRE) t.s.TEXTQUE = "<PRE>" + t.s.TEXTQUE;
   if (kind == AnswerKind::Values) drawValuesQuestion(t.s, key);
@@ -190,8 +194,8 @@ void CLICKBIL(TestingWindow& t) {
   if (set.Q_REP == 0) t.ctl("Grid1").setEnabled(false);
   OTED(t, true);
   removeAnswerControls(t);
-  if (!text::trimAll(q->get("F_WAVE")).empty()) t.ctl("twinSound").setEnabled(true);
-  if (!text::trimAll(q->get("F_PLAN")).empty()) t.ctl("twinPlan").setEnabled(true);
+  if (!text::trimAll(question.sound).empty()) t.ctl("twinSound").setEnabled(true);
+  if (!text::trimAll(question.plan).empty()) t.ctl("twinPlan").setEnabled(true);
   if (kind == AnswerKind::Choice) {
     showChoicePositions(t, keyPositions(key));
   } else {
@@ -218,7 +222,7 @@ void CLICKBIL(TestingWindow& t) {
     t.ctl("txtDV").setFocus();
     t.ctl("txtDV").set("caret", "0");
   }
-  t.ctl("lblNQ").setCaption(text::trimAll(q->get("SHOW_Q")));
+  t.ctl("lblNQ").setCaption(text::trimAll(question.caption));
 }
 
 namespace {
@@ -240,30 +244,16 @@ AnswerEntry readEntry(TestingWindow& t) {
   return e;
 }
 
-results::QuestionRow currentRow(dbf::Table& q) {
-  results::QuestionRow r;
-  r.num = static_cast<int>(q.getNumber("Q_NUM"));
-  r.shownNumber = static_cast<int>(text::toNumber(text::tokenAt(q.get("SHOW_Q"), 2, " ")));
-  r.section = static_cast<int>(q.getNumber("Q_SECT"));
-  r.numInSection = static_cast<int>(q.getNumber("Q_NUMSECT"));
-  r.points = static_cast<int>(q.getNumber("Q_BALL"));
-  r.state = static_cast<int>(q.getNumber("TYPE_OTVET"));
-  r.attempts = static_cast<int>(q.getNumber("ATT_Q"));
-  r.given = text::trimAll(q.get("FACT_ANS"));
-  r.seconds = static_cast<int>(q.getNumber("TIMER_Q"));
-  r.text = text::trimRight(q.get("Q_TXT"));
-  return r;
-}
-
 }  // namespace
 
 void OTREADY(TestingWindow& t) {
   if (!t.s.LTEMA || !t.questionOpen || t.ending) return;
   dbf::Table* q = t.questions();
-  const std::string questionText = recordedQuestionText(pageText(t));
-  const Verdict v = judgeAnswer(t.s, q->get("A_TYPE"), q->get("A_TRUE"), readEntry(t));
+  const std::string questionText = recordedQuestionText(pageText(t), kQuestionRules);
+  const QuestionRecord question = readQuestion(*q);
+  const Verdict v = testing::judgeAnswer(t.s, question.type, question.key, readEntry(t));
   if (v.refusal != Refusal::None) {
-    tell(t, refusalMessage(v.refusal));
+    tell(t, refusalMessage(v.refusal, questionTexts()));
     if (t.s.LTEMA && t.has("txtDV")) t.ctl("txtDV").setFocus();
     return;
   }
@@ -273,11 +263,11 @@ void OTREADY(TestingWindow& t) {
   const frame::Settings set = t.settings();
   if (set.Q_REP == 0) t.ctl("Grid1").setEnabled(true);
   t.ctl("TmrQ").stop();
-  results::APPTEST2(t.results, currentRow(*q), t.recording());
+  t.resultsSink->questionAnswered(resultsRow(readQuestion(*q)));
   refreshQuestionList(t);
   OTED(t, false);
   if (!STATIS(t)) {
-    ENDTEMA(t, 3);
+    ENDTEMA(t, EndKind::AllAnswered);
     return;
   }
   if (!t.s.LTEMA) return;

@@ -15,7 +15,9 @@
 #include "testing/core/attempts.h"
 #include "testing/core/grading.h"
 #include "testing/core/loading.h"
+#include "testing/core/question_record.h"
 #include "testing/core/question_table.h"
+#include "testing/core/run_records.h"
 #include "testing/ui/messages.h"
 #include "testing/ui/testing_window.h"
 
@@ -44,19 +46,6 @@ void setBarCaptions(TestingWindow& t) {
   t.ctl("lblQwR").setCaption("Верно   "_s);
   t.ctl("lblQwN").setCaption("Неверно "_s);
   t.ctl("lblQwO").setCaption("Осталось"_s);
-}
-
-results::RunSettings runSettings(const frame::Settings& s) {
-  results::RunSettings r;
-  r.questionOrder = s.Q_MIX;
-  r.answeredMarking = s.Q_IND;
-  r.selection = s.Q_SEL;
-  r.timeLimit = s.T_TIME;
-  r.attemptsAllowed = s.Q_REP;
-  r.hints = s.Q_HINT;
-  r.startsPerDay = s.T_REP;
-  r.readOnlyProtocols = s.P_READ;
-  return r;
 }
 
 // The run as the results row of its start sees it.
@@ -147,7 +136,7 @@ bool STARTTEMA(TestingWindow& t) {
   t.ctl("Start").setCaption("Стоп тест"_s);
   t.ctl("Grid1").setFocus();
   beginRun(t);
-  results::APPTEST1(t.results, t.run, t.recording());
+  t.resultsSink->runStarted(t.run);
   return true;
 }
 
@@ -157,7 +146,7 @@ void TIMERTST(TestingWindow& t) {
   t.s.NTMR1 += 1;
   t.ctl("lblTT").setCaption(minutesLeftText(t.s.TIMETEST, t.s.NTMR1));
   if (t.s.NTMR1 >= t.s.TIMETEST)
-    ENDTEMA(t, 2);
+    ENDTEMA(t, EndKind::TimeLimit);
   else
     t.ctl("TmrTst").start();
 }
@@ -167,37 +156,27 @@ void TIMERQ(TestingWindow& t) {
   if (!t.s.LTEMA || !t.questionOpen) return;
   dbf::Table* q = t.questions();
   tickQuestionTimer(*q);
-  t.ctl("lblTQ").setCaption(text::zeroPad(static_cast<long long>(q->getNumber("TIMER_Q")), 3));
+  t.ctl("lblTQ").setCaption(text::zeroPad(static_cast<long long>(q->getNumber(qfield::TIMER_Q)), 3));
   t.ctl("TmrQ").start();
 }
 
-void fillRunFromQuestions(TestingWindow& t) {
-  t.run.questions.clear();
-  dbf::Table* q = t.questions();
-  if (!q) return;
-  uint32_t keep = q->recno();
-  for (q->top(); !q->eof(); q->skip()) {
-    results::QuestionRow r;
-    r.num = static_cast<int>(q->getNumber("Q_NUM"));
-    r.shownNumber = static_cast<int>(text::toNumber(text::tokenAt(q->get("SHOW_Q"), 2, " ")));
-    r.section = static_cast<int>(q->getNumber("Q_SECT"));
-    r.numInSection = static_cast<int>(q->getNumber("Q_NUMSECT"));
-    r.points = static_cast<int>(q->getNumber("Q_BALL"));
-    r.state = static_cast<int>(q->getNumber("TYPE_OTVET"));
-    r.attempts = static_cast<int>(q->getNumber("ATT_Q"));
-    r.given = q->get("FACT_ANS");
-    r.seconds = static_cast<int>(q->getNumber("TIMER_Q"));
-    r.text = text::trimRight(q->get("Q_TXT"));
-    t.run.questions.push_back(std::move(r));
-  }
-  q->go(keep);
-}
+namespace {
 
-void ENDTEMA(TestingWindow& t, int kind) {
+// The window as the run's records see it.
+class WindowRunView : public RunView {
+ public:
+  explicit WindowRunView(TestingWindow& t) : t_(t) {}
+  void tell(const std::string& message) override { testing::tell(t_, message); }
+
+ private:
+  TestingWindow& t_;
+};
+
+}  // namespace
+
+void ENDTEMA(TestingWindow& t, EndKind kind) {
   if (!t.s.LTEMA || t.ending) return;
-  const std::string person = comboText(t, "cboFio");
-  const std::string title = text::trimAll(t.ctl("lblTema").get("caption"));
-  if (kind == 1 && !t.s.LALLQUE) {
+  if (kind == EndKind::Stopped && !t.s.LALLQUE) {
     if (ask(t, "Вы хотите прервать тестирование ?"_s, "Да"_s, "Нет"_s) != 1) return;
     // the time limit may have ended the run while the question was open
     if (!t.s.LTEMA || t.ending) return;
@@ -208,33 +187,13 @@ void ENDTEMA(TestingWindow& t, int kind) {
   t.ctl("TmrTst").stop();
   OTED(t, false);
   if (gui::Window* plan = gui::findWindow("WinPlan")) plan->close(0);
-  if (kind == 2) tell(t, "Ваше время вышло !"_s);
+  if (kind == EndKind::TimeLimit) tell(t, "Ваше время вышло !"_s);
 
-  dbf::Table* q = t.questions();
-  const RunCounts counts = countRun(*q);
-  const RunEnd end = finishRun(t.s, counts, title, person);
   const frame::Settings set = t.settings();
-  t.run.endTime = t.s.TIME2;
-  t.run.open = counts.unanswered;
-  t.run.wrong = counts.wrong;
-  t.run.right = counts.right;
-  t.run.settings = runSettings(set);
-  if (!results::ENDTEST1(t.results, t.run, kind, end.points, end.grade, t.recording()) &&
-      t.recording() && t.results.runRecord != 0)
-    tell(t, results::endNotWrittenMessage(t.results));
-  if (set.P_ISET || set.P_SSET) {
-    fillRunFromQuestions(t);
-    results::ProtocolPlace place{t.st.PATHDOC, text::today()};
-    place.docFolder = sys::diskName(t.st.PATHDOC);
-    if (set.P_ISET) {
-      auto r = results::PROTOCOLSTD(place, t.run, std::to_string(set.P_INUM), end.grade, end.points);
-      if (!r.message.empty()) tell(t, r.message);
-    }
-    if (set.P_SSET) {
-      auto r = results::PROTOCOLTST(place, t.run, std::to_string(set.P_SNUM), end.grade, end.points);
-      if (!r.message.empty()) tell(t, r.message);
-    }
-  }
+  results::ProtocolPlace place{t.st.PATHDOC, text::today()};
+  place.docFolder = sys::diskName(t.st.PATHDOC);
+  WindowRunView view(t);
+  const RunEnd end = recordRunEnd(t.s, *t.questions(), t.run, kind, set, place, *t.resultsSink, view);
 
   setChoiceEnabled(t, true);
   // the list disabled while an unanswered question was open serves the next run

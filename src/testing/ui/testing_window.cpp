@@ -12,6 +12,7 @@
 #include "platform/web/browser.h"
 #include "results/core/results_folder.h"
 #include "testing/core/choice.h"
+#include "testing/core/question_record.h"
 #include "testing/core/question_table.h"
 #include "testing/core/test_list.h"
 #include "testing/ui/messages.h"
@@ -38,7 +39,7 @@ std::unique_ptr<TestingWindow>& owned() {
 // settings record's lock (never without it).
 bool openResults(TestingWindow& t, std::string* error) {
   dbf::Table* sett = t.table("SETT");
-  frame::Settings set = frame::readSettings(*sett);
+  const frame::Settings set = t.settings();
   if (set.WRK_REG <= 1) return true;
   std::filesystem::path folder = results::resultsTablesFolder(set.PATH_PRG, sys::diskName(t.st.PATHAPP));
   t.s.PATHWRKREG = sys::programName(folder.string());
@@ -62,12 +63,6 @@ bool openResults(TestingWindow& t, std::string* error) {
 }
 
 }  // namespace
-
-frame::Settings TestingWindow::settings() const {
-  auto& e = const_cast<dbf::Engine&>(engine);
-  dbf::Table* sett = e.select("SETT");
-  return sett ? frame::readSettings(*sett) : frame::Settings{};
-}
 
 int TestingWindow::X(double v) const { return static_cast<int>(std::lround(v * st.KW)); }
 int TestingWindow::Y(double v) const { return static_cast<int>(std::lround(v * st.KH)); }
@@ -203,6 +198,7 @@ void SELECTSECTION(TestingWindow& t, int n) {
   if (chooser && t.s.ASECTION.size() > 1) chooseSections(t);
   const std::string line =
       applySectionChoice(t.s, t.s.AVIBTEMA[static_cast<std::size_t>(n - 1)], !chooser);
+  t.s.titleLine = line;
   t.ctl("lblTema").setCaption(line);
 }
 
@@ -213,8 +209,8 @@ void refreshQuestionList(TestingWindow& t) {
   if (dbf::Table* q = t.questions()) {
     uint32_t keep = q->recno();
     for (q->top(); !q->eof(); q->skip())
-      t.listRows.push_back({q->recno(), text::trimAll(q->get("SHOW_Q")),
-                            static_cast<int>(q->getNumber("TYPE_OTVET"))});
+      t.listRows.push_back({q->recno(), text::trimAll(q->get(qfield::SHOW_Q)),
+                            static_cast<int>(q->getNumber(qfield::TYPE_OTVET))});
     q->go(keep);
   }
   if (t.has("Grid1")) t.ctl("Grid1").refresh();

@@ -14,7 +14,9 @@
 #include "platform/gui/window.h"
 #include "results/core/results_tables.h"
 #include "results/core/test_run.h"
+#include "testing/core/run_records.h"
 #include "testing/core/session.h"
+#include "testing/core/settings_provider.h"
 
 namespace velmora::web {
 class Browser;
@@ -25,12 +27,17 @@ namespace velmora::testing {
 inline constexpr const char* kWinTest = "WinTest";
 
 struct TestingWindow {
-  explicit TestingWindow(frame::ProgramState& program) : st(program) {}
+  explicit TestingWindow(frame::ProgramState& program)
+      : st(program),
+        settingsProvider(std::make_unique<SettRecordSettings>(engine)),
+        resultsSink(std::make_unique<ResultsTablesSink>(results, [this] { return recording(); })) {}
   frame::ProgramState& st;
   dbf::Engine engine;          // SETT, GRP, STD, TSTDAY, TEST1, TEST2 and the question table
+  std::unique_ptr<SettingsProvider> settingsProvider;  // the SETT record, read at each use
   TestingSession s;
   results::ResultsSession results;
   bool resultsOpen = false;    // TEST1 and TEST2 were opened (recording was on at opening)
+  std::unique_ptr<ResultsSink> resultsSink;  // the run's rows into TEST1 and TEST2
   gui::Window* win = nullptr;
   web::Browser* browser = nullptr;
   struct ListRow {
@@ -47,8 +54,8 @@ struct TestingWindow {
   results::TestRun run;        // the run as the results and protocol writers see it
   std::string resultPage;      // body of the last result page
 
-  // The settings record, read afresh at each use.
-  frame::Settings settings() const;
+  // The settings in force, asked of the provider afresh at each use.
+  frame::Settings settings() const { return settingsProvider->current(); }
   bool recording() const { return resultsOpen && settings().WRK_REG > 1; }
   dbf::Table* table(const char* alias) { return engine.select(alias); }
   dbf::Table* questions() { return engine.select("TEST"); }
@@ -76,7 +83,7 @@ void SELECTSECTION(TestingWindow& t, int n);
 void ALTX(TestingWindow& t);
 bool PRESTART(TestingWindow& t);
 bool STARTTEMA(TestingWindow& t);
-void ENDTEMA(TestingWindow& t, int kind);
+void ENDTEMA(TestingWindow& t, EndKind kind);
 void TIMERTST(TestingWindow& t);
 void TIMERQ(TestingWindow& t);
 void CLICKBIL(TestingWindow& t);

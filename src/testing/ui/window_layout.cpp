@@ -5,6 +5,7 @@
 #include "platform/gui/window.h"
 #include "testing/ui/ui_text.h"
 #include "platform/web/browser.h"
+#include "testing/core/question_record.h"
 #include "testing/core/question_table.h"
 #include "testing/ui/testing_window.h"
 
@@ -88,7 +89,7 @@ void buildTestingWindow(TestingWindow& t) {
            if (!tp->s.LTEMA)
              STARTTEMA(*tp);
            else
-             ENDTEMA(*tp, 1);
+             ENDTEMA(*tp, EndKind::Stopped);
          }}});
 
   // Title line, page area and question list.
@@ -180,7 +181,7 @@ void buildTestingWindow(TestingWindow& t) {
          .tooltip = "Звуковое сопровождение"_s,
          .on = {.click = [tp] {
            if (dbf::Table* q = tp->questions())
-             gui::playSound(tp->st.PATHTMP + text::trimAll(q->get("F_WAVE")));
+             gui::playSound(tp->st.PATHTMP + text::trimAll(q->get(qfield::F_WAVE)));
          }}});
   w.add({.name = "twinPlan", .kind = gui::Kind::OwnerButton, .x = X(464), .y = Y(542), .width = X(70),
          .height = Y(15), .caption = "План"_s, .fore = gui::Color{255, 0, 0}, .font = {"Arial", double(st.FONT8)},

@@ -1,4 +1,4 @@
-#include "testing/core/draws.h"
+#include "questions/draws.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,12 @@
 
 #include "platform/text/literal.h"
 #include "testing/core/scripted_draws.h"
-#include "testing/core/variants.h"
+#include "questions/variants.h"
+#include "testing/core/open_question.h"
 
 using namespace velmora;
 using namespace velmora::testing;
+using namespace velmora::questions;
 using namespace velmora::text::literals;
 using testsupport::pick;
 using testsupport::ScriptedDraws;

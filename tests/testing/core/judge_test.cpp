@@ -1,14 +1,16 @@
-#include "testing/core/judge.h"
+#include "questions/judge.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/text/literal.h"
-#include "testing/core/answer_keys.h"
-#include "testing/core/variants.h"
+#include "questions/answer_keys.h"
+#include "questions/variants.h"
+#include "testing/core/open_question.h"
 #include "testing/core/scripted_draws.h"
 
 using namespace velmora;
 using namespace velmora::testing;
+using namespace velmora::questions;
 using namespace velmora::text::literals;
 using testsupport::pick;
 using testsupport::ScriptedDraws;
@@ -61,7 +63,7 @@ TEST(Judge, EmptyTypedAnswerIsRefusedExceptForNumbers) {
   Verdict zero = judgeAnswer(s, "N", "0", AnswerEntry{});
   EXPECT_EQ(zero.refusal, Refusal::None);
   EXPECT_TRUE(zero.right);
-  EXPECT_EQ(refusalMessage(Refusal::NoEntry), std::string("Вы не ввели ответ !"_w));
+  EXPECT_EQ(refusalMessage(Refusal::NoEntry, texts61()), std::string("Вы не ввели ответ !"_w));
 }
 
 struct NumberCase {
@@ -98,11 +100,11 @@ TEST(AnswerKeys, NumberMaskComesFromTheWidestBound) {
       {"12", "999"},     {"3.5", "99.9"},      {"3,25", "99.99"},   {"9=100", "9999"},
       {"0.5=12", "999.9"}, {"100==9.75", "9999.99"}, {"7", "99"},
   };
-  for (const auto& [key, mask] : cases) EXPECT_EQ(numberMaskForKey(key), mask) << key;
+  for (const auto& [key, mask] : cases) EXPECT_EQ(numberMaskForKey(key, kRules61), mask) << key;
   EXPECT_EQ(maskDecimals("99.99"), 2);
   EXPECT_EQ(maskDecimals("999"), 0);
   // every number of the range 9..100 fits the mask
-  EXPECT_GE(maskLimit(numberMaskForKey("9=100")), 100);
+  EXPECT_GE(maskLimit(numberMaskForKey("9=100", kRules61)), 100);
 }
 
 TEST(Judge, DatesAreComparedWrittenDayMonthYear) {
@@ -312,9 +314,9 @@ TEST(Judge, ValuesQuestionInNumberAndTextBoxes) {
 }
 
 TEST(Recording, FactAnsJoinsAnswersAndStopsAtItsWidth) {
-  EXPECT_EQ(joinFactAns(std::string(150, ' '), "0101"), "0101");
-  EXPECT_EQ(joinFactAns("0101" + std::string(146, ' '), "0100"), "0101-0100");
-  std::string full = joinFactAns(std::string(148, 'A'), "BCDE");
+  EXPECT_EQ(joinFactAns(std::string(150, ' '), "0101", kRules61), "0101");
+  EXPECT_EQ(joinFactAns("0101" + std::string(146, ' '), "0100", kRules61), "0101-0100");
+  std::string full = joinFactAns(std::string(148, 'A'), "BCDE", kRules61);
   EXPECT_EQ(full.size(), 150u);
   EXPECT_EQ(full.substr(148), "-B");
 }
@@ -322,9 +324,9 @@ TEST(Recording, FactAnsJoinsAnswersAndStopsAtItsWidth) {
 TEST(Recording, QuestionTextWithoutTheHint) {
   const std::string hint(static_cast<std::string_view>("Подсказка"_w));
   std::string page = hint + " What is 2+2?\r\n" + hint + "\r\nIt is even.";
-  EXPECT_EQ(recordedQuestionText(page), "What is 2+2?");
-  EXPECT_EQ(recordedQuestionText("Plain question \r\n\t"), "Plain question");
-  EXPECT_EQ(recordedQuestionText(std::string(900, 'x')).size(), 800u);
+  EXPECT_EQ(recordedQuestionText(page, kRules61), "What is 2+2?");
+  EXPECT_EQ(recordedQuestionText("Plain question \r\n\t", kRules61), "Plain question");
+  EXPECT_EQ(recordedQuestionText(std::string(900, 'x'), kRules61).size(), 800u);
 }
 
 }  // namespace

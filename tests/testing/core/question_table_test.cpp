@@ -15,6 +15,8 @@
 
 using namespace velmora;
 using namespace velmora::testing;
+using velmora::questions::Refusal;
+using velmora::questions::Verdict;
 using namespace velmora::text::literals;
 using testsupport::pick;
 using testsupport::ScriptedDraws;

@@ -1,14 +1,11 @@
-#include "testing/core/draws.h"
+#include "questions/draws.h"
 
 #include <algorithm>
 
 #include "platform/text/draw.h"
-#include "platform/text/literal.h"
 #include "platform/text/strings.h"
 
-namespace velmora::testing {
-
-using namespace velmora::text::literals;
+namespace velmora::questions {
 
 namespace {
 // `count` draws from the pool 1..n; each takes the i-th number still in the
@@ -30,8 +27,9 @@ std::vector<int> drawPermutation(int n) { return drawFromPool(n, n); }
 
 std::vector<int> drawDropped(int total, int pick) { return drawFromPool(total, total - pick); }
 
-std::string SHOW_Q(int shownNumber) {
-  return "    " + std::string("Вопрос"_w) + " " + text::padLeft(std::to_string(shownNumber), 4);
+std::string questionCaption(int shownNumber, const QuestionRules& rules, const QuestionTexts& texts) {
+  return "    " + texts.text(QuestionText::QuestionWord) + " " +
+         text::padLeft(std::to_string(shownNumber), static_cast<std::size_t>(rules.shownNumberPlaces));
 }
 
-}  // namespace velmora::testing
+}  // namespace velmora::questions

@@ -1,20 +1,20 @@
-#include "testing/core/judge.h"
+#include "questions/judge.h"
 
 #include <algorithm>
 
 #include "platform/text/cp1251.h"
 #include "platform/text/literal.h"
-#include "testing/core/variants.h"
+#include "questions/variants.h"
 
-namespace velmora::testing {
+namespace velmora::questions {
 
 using namespace velmora::text::literals;
 
-std::string refusalMessage(Refusal r) {
+std::string refusalMessage(Refusal r, const QuestionTexts& texts) {
   switch (r) {
-    case Refusal::NoEntry: return std::string("Вы не ввели ответ !"_w);
-    case Refusal::NoChoice: return std::string("Вы не выбрали ответ !"_w);
-    case Refusal::NoMarker: return std::string("Не установлен маркер!"_w);
+    case Refusal::NoEntry: return texts.text(QuestionText::NoEntry);
+    case Refusal::NoChoice: return texts.text(QuestionText::NoChoice);
+    case Refusal::NoMarker: return texts.text(QuestionText::NoMarker);
     case Refusal::None: break;
   }
   return "";
@@ -72,8 +72,8 @@ Verdict judgeText(const std::string& key, const AnswerEntry& e) {
   return v;
 }
 
-Verdict judgeNumber(const std::string& key, std::string_view aTrue, const AnswerEntry& e) {
-  std::string mask = numberMaskForKey(aTrue);
+Verdict judgeNumber(const std::string& key, std::string_view aTrue, const AnswerEntry& e, const QuestionRules& rules) {
+  std::string mask = numberMaskForKey(aTrue, rules);
   Verdict v;
   v.given = numberGiven(e.number, mask);
   if (key.find('=') != std::string::npos) {
@@ -96,13 +96,12 @@ Verdict judgeDate(const std::string& key, const AnswerEntry& e) {
   return v;
 }
 
-Verdict judgeValues(const TestingSession& s, const AnswerEntry& e) {
-  std::string answer = drawnValuesAnswer(s);
+Verdict judgeValues(const std::string& answer, const AnswerEntry& e, const QuestionRules& rules) {
   std::string key = text::upper(answer);
   Verdict v;
   if (valuesAnswerIsNumber(answer)) {
     if (e.number == 0) return {Refusal::NoEntry, false, ""};
-    std::string mask = numberMask(answer);
+    std::string mask = numberMask(answer, rules);
     v.given = numberGiven(e.number, mask);
     v.right = numberKeyEquals(key, v.given, mask);
   } else {
@@ -123,9 +122,9 @@ Verdict judgeTiles(const std::string& key, const AnswerEntry& e) {
   return v;
 }
 
-Verdict judgeList(const TestingSession& s, const AnswerEntry& e) {
+Verdict judgeList(const std::string& rightPosition, const AnswerEntry& e) {
   Verdict v;
-  v.right = !s.COTVSPIS.empty() && s.COTVSPIS == std::to_string(e.listPosition);
+  v.right = !rightPosition.empty() && rightPosition == std::to_string(e.listPosition);
   v.given = text::trim(e.listItem);
   return v;
 }
@@ -151,33 +150,32 @@ Verdict judgeChoice(const std::string& key, const std::string& ticks) {
 
 }  // namespace
 
-Verdict judgeAnswer(const TestingSession& s, std::string_view aType, std::string_view aTrue,
-                    const AnswerEntry& entry) {
-  AnswerKind kind = kindOf(aType);
+Verdict judgeAnswer(AnswerKind kind, std::string_view aTrue, const AnswerEntry& entry,
+                    const OpenQuestion& open, const QuestionRules& rules) {
   std::string key = judgingKey(kind, aTrue);
   switch (kind) {
     case AnswerKind::Text: return judgeText(key, entry);
-    case AnswerKind::Number: return judgeNumber(key, aTrue, entry);
+    case AnswerKind::Number: return judgeNumber(key, aTrue, entry, rules);
     case AnswerKind::Date: return judgeDate(key, entry);
-    case AnswerKind::Values: return judgeValues(s, entry);
+    case AnswerKind::Values: return judgeValues(open.valuesAnswer, entry, rules);
     case AnswerKind::Order:
     case AnswerKind::Matching: return judgeTiles(key, entry);
-    case AnswerKind::List: return judgeList(s, entry);
-    case AnswerKind::Plan: return judgePlan(key, s.ARCZONA);
+    case AnswerKind::List: return judgeList(open.listRightPosition, entry);
+    case AnswerKind::Plan: return judgePlan(key, open.marker);
     case AnswerKind::Choice:
-    case AnswerKind::None: return judgeChoice(key, s.ABUTOT);
+    case AnswerKind::None: return judgeChoice(key, open.ticks);
   }
   return {};
 }
 
-std::string joinFactAns(std::string_view stored, std::string_view given) {
+std::string joinFactAns(std::string_view stored, std::string_view given, const QuestionRules& rules) {
   std::string kept = text::trimRight(stored);
   std::string out = kept.empty() ? std::string(given) : kept + "-" + std::string(given);
-  if (out.size() > kFactAnsWidth) out.resize(kFactAnsWidth);
+  if (out.size() > rules.factAnsWidth) out.resize(rules.factAnsWidth);
   return out;
 }
 
-std::string recordedQuestionText(std::string_view pageText) {
+std::string recordedQuestionText(std::string_view pageText, const QuestionRules& rules) {
   const std::string hint(static_cast<std::string_view>("Подсказка"_w));
   std::string t(pageText);
   std::size_t last = t.rfind(hint);
@@ -185,8 +183,8 @@ std::string recordedQuestionText(std::string_view pageText) {
     t = text::trim(text::replaceAll(t.substr(0, last), hint, ""));
   }
   while (!t.empty() && static_cast<unsigned char>(t.back()) <= 32) t.pop_back();
-  if (t.size() > kQuestionTextWidth) t.resize(kQuestionTextWidth);
+  if (t.size() > rules.questionTextWidth) t.resize(rules.questionTextWidth);
   return t;
 }
 
-}  // namespace velmora::testing
+}  // namespace velmora::questions

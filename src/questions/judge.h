@@ -8,14 +8,32 @@
 #include <vector>
 
 #include "platform/text/strings.h"
-#include "testing/core/answer_keys.h"
-#include "testing/core/session.h"
+#include "questions/answer_keys.h"
+#include "questions/rules.h"
+#include "questions/texts.h"
 
-namespace velmora::testing {
+namespace velmora::questions {
+
+// The marker on the plan picture, in picture pixels from its top left
+// corner. `placed` tells whether the person put it there: a click on row 10
+// is a real position, not "no marker".
+struct PlanMarker {
+  int row = 10;
+  int col = 10;
+  bool placed = false;
+};
+
+// What the open question holds besides its control: the ticked choice
+// positions, the plan marker and what the draws made when it opened.
+struct OpenQuestion {
+  std::string ticks = "000000000";  // the nine choice positions, '1' ticked
+  PlanMarker marker;
+  std::string listRightPosition;    // V: shown position of the right item
+  std::string valuesAnswer;         // Z: right answer of the drawn variant, trimmed
+};
 
 // What the answer control of the open question holds when the button is
-// pressed. The window fills the member of the question's kind; choice
-// positions and the plan marker come from the session (ABUTOT, ARCZONA).
+// pressed. The window fills the member of the question's kind.
 struct AnswerEntry {
   std::string text;               // S, and Z in a text box: the typed text
   double number = 0;              // N, and Z in a number box: the entered number
@@ -31,8 +49,8 @@ enum class Refusal {
   NoChoice,  // "Вы не выбрали ответ !"
   NoMarker,  // "Не установлен маркер!"
 };
-// The message shown for a refusal ("" for None).
-std::string refusalMessage(Refusal r);
+// The message shown for a refusal, from the edition's texts ("" for None).
+std::string refusalMessage(Refusal r, const QuestionTexts& texts);
 
 struct Verdict {
   Refusal refusal = Refusal::None;  // not None: nothing is recorded, the question stays open
@@ -40,9 +58,10 @@ struct Verdict {
   std::string given;                // the answer given, as joined into FACT_ANS
 };
 
-// Judges the open question (its A_TYPE and A_TRUE) against the entry.
-Verdict judgeAnswer(const TestingSession& s, std::string_view aType, std::string_view aTrue,
-                    const AnswerEntry& entry);
+// Judges the open question of the kind (from its A_TYPE) with its key
+// (A_TRUE) against the entry.
+Verdict judgeAnswer(AnswerKind kind, std::string_view aTrue, const AnswerEntry& entry,
+                    const OpenQuestion& open, const QuestionRules& rules);
 
 // The number typed into a number entry; a decimal comma counts as a point.
 double enteredNumber(std::string_view typed);
@@ -50,14 +69,13 @@ double enteredNumber(std::string_view typed);
 std::string numberGiven(double value, std::string_view mask);
 
 // FACT_ANS after one more answer: the answer alone into a blank field, else
-// the stored text without trailing blanks, "-" and the answer; cut to 150.
-inline constexpr std::size_t kFactAnsWidth = 150;
-std::string joinFactAns(std::string_view stored, std::string_view given);
+// the stored text without trailing blanks, "-" and the answer; cut to the
+// edition's width.
+std::string joinFactAns(std::string_view stored, std::string_view given, const QuestionRules& rules);
 
 // The question's text as recorded (Q_TXT) from the plain text of the shown
 // page: cut before the hint block's title, the hint button's caption
-// removed, trailing control characters dropped; cut to 800.
-inline constexpr std::size_t kQuestionTextWidth = 800;
-std::string recordedQuestionText(std::string_view pageText);
+// removed, trailing control characters dropped; cut to the edition's width.
+std::string recordedQuestionText(std::string_view pageText, const QuestionRules& rules);
 
-}  // namespace velmora::testing
+}  // namespace velmora::questions

@@ -1,11 +1,12 @@
-#include "testing/core/answer_keys.h"
+#include "questions/answer_keys.h"
 
 #include <algorithm>
 
 #include "platform/text/cp1251.h"
 #include "platform/text/strings.h"
+#include "questions/rules.h"
 
-namespace velmora::testing {
+namespace velmora::questions {
 
 AnswerKind kindOf(std::string_view aType) {
   std::string t = text::trim(aType);
@@ -43,12 +44,12 @@ struct MaskShape {
   int decimals = 0;
 };
 
-MaskShape shapeOf(std::string_view number) {
+MaskShape shapeOf(std::string_view number, int spare) {
   std::string k = text::trim(number);
   std::replace(k.begin(), k.end(), ',', '.');
   std::size_t dot = k.find('.');
-  if (dot == std::string::npos) return {static_cast<int>(k.size()) + 1, 0};
-  return {static_cast<int>(dot) + 1, static_cast<int>(k.size() - dot - 1)};
+  if (dot == std::string::npos) return {static_cast<int>(k.size()) + spare, 0};
+  return {static_cast<int>(dot) + spare, static_cast<int>(k.size() - dot - 1)};
 }
 
 std::string maskFrom(MaskShape s) {
@@ -58,14 +59,16 @@ std::string maskFrom(MaskShape s) {
 }
 }  // namespace
 
-std::string numberMask(std::string_view number) { return maskFrom(shapeOf(number)); }
+std::string numberMask(std::string_view number, const QuestionRules& rules) {
+  return maskFrom(shapeOf(number, rules.spareIntegerPlaces));
+}
 
-std::string numberMaskForKey(std::string_view aTrue) {
+std::string numberMaskForKey(std::string_view aTrue, const QuestionRules& rules) {
   std::string key = text::trim(aTrue);
-  if (key.find('=') == std::string::npos) return numberMask(key);
+  if (key.find('=') == std::string::npos) return numberMask(key, rules);
   MaskShape widest{0, 0};
   for (const auto& bound : text::tokens(key, "=")) {
-    MaskShape s = shapeOf(bound);
+    MaskShape s = shapeOf(bound, rules.spareIntegerPlaces);
     widest.integerPlaces = std::max(widest.integerPlaces, s.integerPlaces);
     widest.decimals = std::max(widest.decimals, s.decimals);
   }
@@ -110,4 +113,4 @@ std::string nextMatchingCaption(std::string_view caption, int max) {
   return head + static_cast<char>('0' + next);
 }
 
-}  // namespace velmora::testing
+}  // namespace velmora::questions

@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
-namespace velmora::testing {
+#include "questions/rules.h"
+#include "questions/texts.h"
+
+namespace velmora::questions {
 
 // The numbers 1..n in drawn order: each step takes the i-th number still in
 // the pool, i by the rounding draw over the pool's size, and removes it.
@@ -15,8 +18,8 @@ std::vector<int> drawPermutation(int n);
 // questions of which `pick` are kept: total - pick draws from a fresh pool.
 std::vector<int> drawDropped(int total, int pick);
 
-// Caption of a question in the list: four blanks, the word, a blank and the
-// shown number right-aligned in 4 places.
-std::string SHOW_Q(int shownNumber);
+// Caption of a question in the list (SHOW_Q): four blanks, the word, a blank
+// and the shown number right-aligned in the edition's places.
+std::string questionCaption(int shownNumber, const QuestionRules& rules, const QuestionTexts& texts);
 
-}  // namespace velmora::testing
+}  // namespace velmora::questions

@@ -5,9 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "testing/core/session.h"
-
-namespace velmora::testing {
+namespace velmora::questions {
 
 // V: the key's items (after its first "=", quote-aware split at ",") in the
 // drawn order, and the shown position of the right item ("" when the
@@ -17,8 +15,6 @@ struct ListDraw {
   std::string rightPosition;
 };
 ListDraw drawList(std::string_view aTrue);
-// VIBSPISK's state: COTVSPIS := the right position; gives the list to show.
-std::vector<std::string> VIBSPISK(TestingSession& s, std::string_view aTrue);
 
 // Z: the right answers of the variants, the variant drawn (1-based) and its
 // placeholder values. Only variants that have both an answer and a value
@@ -32,12 +28,9 @@ ValuesDraw drawValues(std::string_view aTrue);
 // Puts value k in place of every "Z"k, the highest k first, so "Z1" never
 // takes the front of "Z10".
 std::string substituteValues(std::string_view html, const std::vector<std::string>& values);
-// Draws the variant of the open Z question: AOTVZSEL and RNDZ of the
-// session, values substituted into TEXTQUE.
-void drawValuesQuestion(TestingSession& s, std::string_view aTrue);
-// The right answer of the drawn variant, trimmed ("" when out of range).
-std::string drawnValuesAnswer(const TestingSession& s);
+// The right answer of the drawn variant (1-based), trimmed ("" when out of range).
+std::string drawnAnswer(const std::vector<std::string>& answers, int variant);
 // Whether the Z box is a number entry: the drawn answer is a number above 0.
 bool valuesAnswerIsNumber(std::string_view answer);
 
-}  // namespace velmora::testing
+}  // namespace velmora::questions

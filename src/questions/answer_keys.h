@@ -4,7 +4,9 @@
 #include <string>
 #include <string_view>
 
-namespace velmora::testing {
+namespace velmora::questions {
+
+struct QuestionRules;
 
 enum class AnswerKind {
   Choice,    // blank (and any unknown letter): up to nine variants, key of "0"/"1"
@@ -32,13 +34,14 @@ int keyPositions(std::string_view aTrue);
 // upper-cased by the code page; for choice, R and I cut to nine positions.
 std::string judgingKey(AnswerKind kind, std::string_view aTrue);
 
-// Number mask from a number text: "9" for each integer place plus one,
-// then "." and one "9" per decimal place when the text has decimals. A
-// decimal comma counts as a point. "12" -> "999", "3.5" -> "99.9".
-std::string numberMask(std::string_view number);
+// Number mask from a number text: "9" for each integer place plus the
+// edition's spare integer places, then "." and one "9" per
+// decimal place when the text has decimals. A decimal comma counts as a
+// point. With one spare place "12" -> "999", "3.5" -> "99.9".
+std::string numberMask(std::string_view number, const QuestionRules& rules);
 // The mask of an N key: for a range low=high the widest of its bounds, so
 // every number of the range can be typed.
-std::string numberMaskForKey(std::string_view aTrue);
+std::string numberMaskForKey(std::string_view aTrue, const QuestionRules& rules);
 // Decimal places a mask allows.
 int maskDecimals(std::string_view mask);
 // The largest number a mask lets one type (all nines).
@@ -55,4 +58,4 @@ int largestKeyDigit(std::string_view aTrue);
 std::string matchingCaption(int item, int target);
 std::string nextMatchingCaption(std::string_view caption, int max);
 
-}  // namespace velmora::testing
+}  // namespace velmora::questions

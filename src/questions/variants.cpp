@@ -1,12 +1,12 @@
-#include "testing/core/variants.h"
+#include "questions/variants.h"
 
 #include <algorithm>
 
 #include "platform/text/draw.h"
-#include "testing/core/draws.h"
+#include "questions/draws.h"
 #include "platform/text/strings.h"
 
-namespace velmora::testing {
+namespace velmora::questions {
 
 namespace {
 std::vector<std::string> trimmedPieces(std::string_view s, std::string_view sep) {
@@ -30,12 +30,6 @@ ListDraw drawList(std::string_view aTrue) {
   return d;
 }
 
-std::vector<std::string> VIBSPISK(TestingSession& s, std::string_view aTrue) {
-  ListDraw d = drawList(aTrue);
-  s.COTVSPIS = d.rightPosition;
-  return d.shown;
-}
-
 ValuesDraw drawValues(std::string_view aTrue) {
   auto halves = text::splitQuoted(text::trim(aTrue), "=");
   ValuesDraw d;
@@ -57,16 +51,9 @@ std::string substituteValues(std::string_view html, const std::vector<std::strin
   return out;
 }
 
-void drawValuesQuestion(TestingSession& s, std::string_view aTrue) {
-  ValuesDraw d = drawValues(aTrue);
-  s.AOTVZSEL = d.answers;
-  s.RNDZ = d.variant;
-  s.TEXTQUE = substituteValues(s.TEXTQUE, d.values);
-}
-
-std::string drawnValuesAnswer(const TestingSession& s) {
-  if (s.RNDZ < 1 || static_cast<std::size_t>(s.RNDZ) > s.AOTVZSEL.size()) return "";
-  return text::trim(s.AOTVZSEL[static_cast<std::size_t>(s.RNDZ - 1)]);
+std::string drawnAnswer(const std::vector<std::string>& answers, int variant) {
+  if (variant < 1 || static_cast<std::size_t>(variant) > answers.size()) return "";
+  return text::trim(answers[static_cast<std::size_t>(variant - 1)]);
 }
 
 bool valuesAnswerIsNumber(std::string_view answer) {
@@ -75,4 +62,4 @@ bool valuesAnswerIsNumber(std::string_view answer) {
   return text::isNumber(a) && text::toNumber(a) > 0;
 }
 
-}  // namespace velmora::testing
+}  // namespace velmora::questions

@@ -1,0 +1,68 @@
+#include "testing/core/run_records.h"
+
+#include "platform/text/strings.h"
+#include "testing/core/question_record.h"
+#include "testing/core/question_table.h"
+
+namespace velmora::testing {
+
+void ResultsTablesSink::runStarted(const results::TestRun& run) { results::APPTEST1(session_, run, recording_()); }
+
+void ResultsTablesSink::questionAnswered(const results::QuestionRow& row) {
+  results::APPTEST2(session_, row, recording_());
+}
+
+std::string ResultsTablesSink::runEnded(const results::TestRun& run, EndKind kind, int points,
+                                        std::string_view grade) {
+  if (results::ENDTEST1(session_, run, static_cast<int>(kind), points, grade, recording_())) return "";
+  // Nothing to write (not recording, or the run never got its row) is no failure.
+  if (!recording_() || session_.runRecord == 0) return "";
+  return results::endNotWrittenMessage(session_);
+}
+
+results::RunSettings runSettings(const frame::Settings& s) {
+  results::RunSettings r;
+  r.questionOrder = s.Q_MIX;
+  r.answeredMarking = s.Q_IND;
+  r.selection = s.Q_SEL;
+  r.timeLimit = s.T_TIME;
+  r.attemptsAllowed = s.Q_REP;
+  r.hints = s.Q_HINT;
+  r.startsPerDay = s.T_REP;
+  r.readOnlyProtocols = s.P_READ;
+  return r;
+}
+
+void fillRunQuestions(dbf::Table& questions, results::TestRun& run) {
+  run.questions.clear();
+  uint32_t keep = questions.recno();
+  for (questions.top(); !questions.eof(); questions.skip()) run.questions.push_back(resultsRow(readQuestion(questions)));
+  questions.go(keep);
+}
+
+RunEnd recordRunEnd(TestingSession& s, dbf::Table& questions, results::TestRun& run, EndKind kind,
+                    const frame::Settings& set, const results::ProtocolPlace& place, ResultsSink& sink,
+                    RunView& view) {
+  const RunCounts counts = countRun(questions);
+  const RunEnd end = finishRun(s, counts, text::trimAll(s.titleLine), run.person);
+  run.endTime = s.TIME2;
+  run.open = counts.unanswered;
+  run.wrong = counts.wrong;
+  run.right = counts.right;
+  run.settings = runSettings(set);
+  if (std::string failure = sink.runEnded(run, kind, end.points, end.grade); !failure.empty()) view.tell(failure);
+  if (set.P_ISET || set.P_SSET) {
+    fillRunQuestions(questions, run);
+    if (set.P_ISET) {
+      auto r = results::PROTOCOLSTD(place, run, std::to_string(set.P_INUM), end.grade, end.points);
+      if (!r.message.empty()) view.tell(r.message);
+    }
+    if (set.P_SSET) {
+      auto r = results::PROTOCOLTST(place, run, std::to_string(set.P_SNUM), end.grade, end.points);
+      if (!r.message.empty()) view.tell(r.message);
+    }
+  }
+  return end;
+}
+
+}  // namespace velmora::testing
