@@ -1,0 +1,122 @@
+#include "classic/testfiles/old_project_import.h"
+
+#include <algorithm>
+
+#include "classic/testfiles/project_tags.h"
+#include "classic/testfiles/rtf_project.h"
+#include "platform/sys/files.h"
+#include "platform/text/literal.h"
+#include "platform/text/strings.h"
+
+namespace velmora::classic {
+
+using namespace text::literals;
+
+std::string EXTRTAG4(std::string_view name, std::string_view text, int mode) {
+  const std::string plain = mode == kTag4Plain ? RTFTOTXT(text) : std::string();
+  const std::string_view source = mode == kTag4Plain ? std::string_view(plain) : text;
+  const std::string opening = "[" + std::string(name) + ":";
+  const std::string closing = std::string(name) + "]";
+  const std::size_t open = source.find(opening);
+  const std::size_t close = source.find(closing);
+  if (open == std::string_view::npos || close == std::string_view::npos) return {};
+  const std::size_t from = open + opening.size();
+  if (close < from) return {};
+  return text::trim(source.substr(from, close - from));
+}
+
+namespace {
+
+// One question of the older project as a classic question block.
+std::string convertQuestion(std::string_view head, std::string_view block) {
+  const std::string headed = std::string(head) + std::string(block);
+  // The answer key is the first ":" field of the block's first line.
+  const std::size_t lineEnd = block.find("\\par");
+  const std::string firstLine =
+      lineEnd == std::string_view::npos ? std::string() : RTFTOTXT(std::string(head) + std::string(block.substr(0, lineEnd)));
+  const std::string answer = text::trim(std::string_view(firstLine).substr(0, firstLine.find(':')));
+
+  // A blank ends each "\\par" that text follows, so the text's first word
+  // can't run into the control word ("\\parWord").
+  std::string out = "[QUE] \\par [DETAIL] " + answer + ":0:1 [DETAIL] \\par ";
+  const std::string questionText = EXTRTAG4("TEXT", block);
+  const std::string picture = EXTRTAG4("PICT", headed, kTag4Plain);
+  if (!picture.empty())
+    out += " \\par ~" + picture + " :L ~ " + questionText + " \\par ";
+  else
+    out += questionText + " \\par";
+  if (const std::string wave = EXTRTAG4("WAVE", headed, kTag4Plain); !wave.empty())
+    out += "[WAVE] " + wave + " [WAVE] \\par";
+  if (const std::string plan = EXTRTAG4("PLAN", headed, kTag4Plain); !plan.empty())
+    out += "[PLAN] " + plan + " [PLAN] \\par";
+  if (const std::string hint = EXTRTAG4("HINT", block); !hint.empty()) out += "[HINT] \\par " + hint + "\\par [HINT] \\par";
+  out += "[QUE] \\par\\par";
+  return out;
+}
+
+}  // namespace
+
+std::string convertOldProjectText(std::string_view oldText) {
+  // The older editor raised and lowered text by 12 half-points, the classic one by 8.
+  const std::string source = text::replaceAll(text::replaceAll(oldText, "\\up12", "\\up8"), "\\dn12", "\\dn8");
+  const std::string head = documentHead(source);
+  const std::string header = EXTRTAG4("HEADER", source, kTag4Plain);
+  const std::string title = text::trim(text::tokenAt(header, 1, ":"));
+  const std::string count = text::trim(text::tokenAt(header, 2, ":"));
+  const std::string minutes = text::trim(text::tokenAt(header, 3, ":"));
+  const std::string select = text::trim(text::tokenAt(header, 4, ":"));
+
+  std::string out = head;
+  out += "[HEADER] " + title + " [HEADER]  \\par\\par";
+  out += "[DESCR] " + EXTRTAG4("DESCR", source) + " [DESCR] \\par";
+  if (const std::string grading = EXTRTAG4("REZULT", source, kTag4Plain); !grading.empty())
+    out += "[RESULT] \\par PROC: " + grading + "\\par [RESULT] \\par\\par";
+  out += "[SECTION] \\par 1:" + title + ":" + count + ":" + select + ":" + minutes + "\\par [SECTION] \\par\\par";
+
+  // A count beyond what a project holds would only write empty questions
+  // nobody reads (and a count of billions would never finish).
+  const double wanted = std::clamp(text::toNumber(count), 0.0, static_cast<double>(kMostImportedQuestions));
+  for (long i = 1; i <= static_cast<long>(wanted); ++i)
+    out += convertQuestion(head, EXTRTAG4("QUE" + std::to_string(i), source));
+  out += " }";
+  return out;
+}
+
+ImportResult CONVERT(const std::string& oldProject, std::string_view newName, const std::string& projectsFolder,
+                     const InterfaceTexts& texts) {
+  if (oldProject.empty()) return {};
+  const std::string name = text::trim(newName);
+  const auto refuse = [](std::string message) {
+    return ImportResult{ImportStatus::Refused, std::move(message), {}, {}};
+  };
+  if (name.empty()) return refuse(texts.at(TextTable::GeneratorMsg, 3));
+  if (!sys::isPlainName(name)) return refuse(std::string("Недопустимое имя проекта: \""_w) + name + "\"");
+  const std::string projectFile = projectFilePath(projectsFolder, name);
+  // The project list takes "*.rtf" in any case, so "Name.RTF" is the same project.
+  if (sys::findNoCase(projectsFolder, name + ".rtf"))
+    return refuse(projectFile + " " + texts.at(TextTable::GeneratorMsg, 5));
+
+  std::string oldText;
+  if (const auto bytes = sys::readWholeFile(oldProject, kMostProjectBytes)) {
+    oldText = *bytes;
+  } else {
+    return refuse(std::string(kImportReadError) + oldProject);
+  }
+  if (!sys::writeWholeFile(projectFile, convertOldProjectText(oldText)))
+    return refuse(std::string(kImportWriteError) + projectFile);
+
+  ImportResult result{ImportStatus::Imported, {}, projectFile, {}};
+  const std::string oldMedia = mediaFolderOf(oldProject);
+  const std::string newMedia = mediaFolderOf(projectFile);
+  sys::makeFolder(newMedia.substr(0, newMedia.size() - 1));
+  if (!sys::folderExists(oldMedia)) return result;
+  for (const std::string& file : sys::listFiles(oldMedia, "*")) {
+    // Only files that are what their entry names: a link could lead out of
+    // the folder or to a device.
+    if (!sys::isPlainName(file) || !sys::plainFileExists(oldMedia + file)) continue;
+    if (!sys::copyFile(oldMedia + file, newMedia + file, false)) result.notCopied.push_back(file);
+  }
+  return result;
+}
+
+}  // namespace velmora::classic

@@ -1,0 +1,59 @@
+// Import of a project of the older version-4 format into a classic RTF
+// project under a new name. The older format marks its parts with tags that
+// open with "[" + name + ":" and close with name + "]": HEADER (title:
+// count:minutes:select), DESCR, REZULT and one block QUE1, QUE2 ... per
+// question holding the answer key on its first line and TEXT, PICT, WAVE,
+// PLAN and HINT. Its media lie in the folder named like the file.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "classic/frame/text_tables.h"
+#include "classic/testfiles/rtf_project.h"
+
+namespace velmora::classic {
+
+// Mode of EXTRTAG4: the RTF as it is, or its plain text.
+inline constexpr int kTag4AsIs = 0;
+inline constexpr int kTag4Plain = 1;
+
+// Content between the first "[" + name + ":" and the first name + "]" of the
+// text, trimmed; "" when either is missing or the closing comes first.
+std::string EXTRTAG4(std::string_view name, std::string_view text, int mode = kTag4AsIs);
+
+// Most questions an import writes: a project reads no more than these.
+inline constexpr long kMostImportedQuestions = 1500;
+
+// The classic project text for the text of an older project: its document
+// head, the title, description, grading text as a percent rule, one section
+// holding every question, and the questions with 0 points in section 1.
+std::string convertOldProjectText(std::string_view oldText);
+
+enum class ImportStatus {
+  Cancelled,  // no source file given: nothing to say
+  Imported,
+  Refused,    // nothing was written; `message` says why
+};
+
+struct ImportResult {
+  ImportStatus status = ImportStatus::Cancelled;
+  std::string message;                 // the message to show when refused
+  std::string projectFile;             // the new project file when imported
+  std::vector<std::string> notCopied;  // media files that failed to copy
+};
+
+// Messages of a refused import, followed by the file's path.
+inline constexpr std::string_view kImportReadError = kGifReadError;
+inline constexpr std::string_view kImportWriteError = "Error when writing file ";
+
+// Converts the older project at `oldProject` into `projectsFolder` (ending
+// with the folder separator) + `newName` + ".rtf", and copies the regular
+// files of its media folder into the new project's media folder. The new
+// name must be a plain file name and no project of that name may exist (in
+// any case of its extension); a source that can't be read is refused too.
+// Links, folders and devices inside the old media folder are not copied.
+ImportResult CONVERT(const std::string& oldProject, std::string_view newName, const std::string& projectsFolder,
+                     const InterfaceTexts& texts);
+
+}  // namespace velmora::classic
