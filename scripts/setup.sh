@@ -20,6 +20,8 @@ PACKAGES=(
   xdg-utils
   libreoffice-writer-nogui unrtf
 )
+# Not installed here: python3-fonttools, needed only to make the committed
+# Symbol and Wingdings faces again (scripts/fonts/make_symbol_fonts.py).
 
 missing=()
 for p in "${PACKAGES[@]}"; do
