@@ -8,7 +8,7 @@
 #include <set>
 #include <unistd.h>
 
-#include "frame/core/admin_password.h"
+#include "common/password_check.h"
 #include "frame/core/settings_record.h"
 #include "frame/core/table_lock.h"
 #include "frame/core/work_tables.h"
@@ -56,7 +56,7 @@ struct Program {
     dbf::Table* t = e.open(dir.file("WRK/TPTL"), "SETT");
     ASSERT_TRUE(t);
     t->top();
-    t->set("PW_32", *makePasswordValue(pw));
+    t->set("PW_32", *common::makePasswordValue(pw));
   }
   // Builds the launcher and runs it; `inside` acts while it is open.
   void run(TestDriver& d, std::optional<std::string_view> arg, std::function<void(Window&)> inside) {

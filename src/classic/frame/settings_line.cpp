@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/core/admin_password.h"
+#include "common/password_check.h"
 #include "platform/sys/atomic_writer.h"
 #include "platform/sys/attributes.h"
 #include "platform/sys/files.h"
@@ -145,7 +145,7 @@ bool settingsPasswordAdmits(std::string_view entry, std::string_view typed) {
   const std::string password = text::trim(typed);
   // Hashed entries carry their method after a leading "$"; anything else was
   // stored as the password itself by an earlier installation.
-  if (entry.front() == '$') return frame::checkPassword(entry, password);
+  if (entry.front() == '$') return common::checkPassword(entry, password);
   return password == entry;
 }
 

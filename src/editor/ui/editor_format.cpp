@@ -12,7 +12,7 @@ namespace velmora::editor {
 
 namespace {
 
-const frame::Colour kGrey{128, 128, 128}, kWhite{255, 255, 255};
+const common::Colour kGrey{128, 128, 128}, kWhite{255, 255, 255};
 
 gui::Color guiRgb(Rgb c) { return {c.r, c.g, c.b}; }
 

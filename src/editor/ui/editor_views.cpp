@@ -20,9 +20,9 @@ using namespace velmora::text::literals;
 
 namespace {
 
-const frame::Colour kGrey{128, 128, 128}, kWhite{255, 255, 255};
+const common::Colour kGrey{128, 128, 128}, kWhite{255, 255, 255};
 
-gui::Color colour(const frame::Colour& c) { return {c.r, c.g, c.b}; }
+gui::Color colour(const common::Colour& c) { return {c.r, c.g, c.b}; }
 
 // "m:ss" of a time in milliseconds.
 std::string minutes(int ms) {

@@ -32,7 +32,7 @@ constexpr int kFrameHeight = 30;
 
 int scaled(double base, double k) { return static_cast<int>(base * k); }
 
-gui::Color colour(const frame::Colour& c) { return {c.r, c.g, c.b}; }
+gui::Color colour(const common::Colour& c) { return {c.r, c.g, c.b}; }
 
 std::string W(std::string_view s) { return std::string(s); }
 

@@ -18,7 +18,7 @@ using namespace velmora::text::literals;
 
 namespace {
 
-constexpr frame::Colour kBlack{0, 0, 0};
+constexpr common::Colour kBlack{0, 0, 0};
 
 // WinPlan, as large as the picture and centred; it waits under the zone
 // window and closes by its timer once the zone window is gone.

@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kWidth = 484, kHeight = 44, kButton = 20, kPerRow = 24;
 constexpr int kRightOfPanel = 200, kBelowPanel = 35;
-constexpr frame::Colour kGrey{128, 128, 128};
+constexpr common::Colour kGrey{128, 128, 128};
 
 }  // namespace
 

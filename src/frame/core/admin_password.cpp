@@ -1,5 +1,6 @@
 #include "frame/core/admin_password.h"
 
+#include "common/password_check.h"
 #include "frame/core/settings_record.h"
 #include "platform/text/literal.h"
 #include "platform/text/strings.h"
@@ -13,7 +14,7 @@ int LOGIN(const dbf::Table& sett, const PasswordPrompt& prompt, const ShowMessag
   if (stored.empty()) return 2;
   const std::optional<std::string> typed = prompt();
   if (!typed) return 0;
-  if (checkPassword(stored, *typed)) return 2;
+  if (common::checkPassword(stored, *typed)) return 2;
   message("Неверно введен пароль!"_w);
   return 0;
 }
@@ -26,7 +27,7 @@ bool SETLOGIN(dbf::Table& sett, const NewPasswordPrompt& prompt, const ShowMessa
     message("Ошибка подтверждения пароля"_w);
     return false;
   }
-  const std::optional<std::string> value = makePasswordValue(first);
+  const std::optional<std::string> value = common::makePasswordValue(first);
   const int index = sett.fieldIndex("PW_32");
   const int width = index < 0 ? 0 : sett.fields()[index].width;
   if (!value) {

@@ -9,15 +9,9 @@
 #include <string_view>
 #include <utility>
 
-#include "common/password_check.h"
 #include "platform/dbf/dbf.h"
 
 namespace velmora::frame {
-
-using common::checkPassword;
-using common::isNumericPasswordForm;
-using common::makePasswordValue;
-using common::passwordCrcText;
 
 // Prompt for one password; nullopt when cancelled.
 using PasswordPrompt = std::function<std::optional<std::string>()>;

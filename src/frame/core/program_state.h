@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "frame/core/button_styles.h"
-#include "frame/core/colour.h"
+#include "common/button_styles.h"
+#include "common/colour.h"
 
 namespace velmora::dbf {
 class Table;
@@ -26,8 +26,9 @@ struct ProgramState {
   std::string PATHAPP, PATHTESTS, PATHDOC, PATHPROJECT, PATHWORK, PATHTMP;
   std::string FILEEXE;  // PATHAPP + "/Velmora": target of the desktop launchers
 
-  std::array<Colour, 3> ACLR{CLR_LIGHT, CLR_MEDIUM, CLR_DARK};  // [0] light .. [2] dark
-  Colour CLRTEXT{35, 80, 130};
+  // [0] light .. [2] dark
+  std::array<common::Colour, 3> ACLR{common::CLR_LIGHT, common::CLR_MEDIUM, common::CLR_DARK};
+  common::Colour CLRTEXT{35, 80, 130};
 
   int NSCRWIDTH = 800, NSCRHEIGHT = 600;
 
@@ -36,7 +37,7 @@ struct ProgramState {
   std::string COMPNAME;  // trimmed, upper-cased
   std::string CWWW1{CWWW1_DEFAULT}, CWWW3{CWWW3_DEFAULT};
 
-  std::array<ButtonStyle, 5> ABUTSTYLES = frame::ABUTSTYLES;
+  std::array<common::ButtonStyle, 5> ABUTSTYLES = common::ABUTSTYLES;
 
   std::string CHTMLHEAD, CHTMLBODY, CHTMLEND, CNAV1, CNAV2, CBUTHINT;
 

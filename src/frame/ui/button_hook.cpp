@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QRect>
 
-#include "frame/core/button_styles.h"
+#include "common/button_styles.h"
 #include "common/paint/button_painter.h"
 #include "frame/ui/dialogs.h"
 #include "platform/gui/paint.h"
@@ -23,12 +23,13 @@ void installButtonPainter() {
     state.pressed = b.pressed;
     state.disabled = !b.enabled;
     if (b.back) state.background = QColor(b.back->r, b.back->g, b.back->b);
-    const QImage picture = canvas.image(currentPictureName(b.cargo, b.picture, b.hovered));
-    auto own = [](const std::optional<gui::Color>& c) -> std::optional<Colour> {
+    const QImage picture = canvas.image(common::currentPictureName(b.cargo, b.picture, b.hovered));
+    auto own = [](const std::optional<gui::Color>& c) -> std::optional<common::Colour> {
       if (!c) return std::nullopt;
-      return Colour{c->r, c->g, c->b};
+      return common::Colour{c->r, c->g, c->b};
     };
-    const ButtonStyle style = withOwnColours(findButtonStyle(b.cargo), own(b.back), own(b.fore));
+    const common::ButtonStyle style =
+        common::withOwnColours(common::findButtonStyle(b.cargo), own(b.back), own(b.fore));
     paintButton(canvas.painter(), QRect(0, 0, b.width, b.height), style, state, gui::qs(b.caption), picture);
   });
 }

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/core/colour.h"
+#include "common/colour.h"
 #include "platform/gui/window.h"
 #include "platform/text/strings.h"
 
@@ -42,7 +42,7 @@ void stopBox(std::string_view title, std::string_view text);
 
 // Colours of MSG2ANIM: message text, background and the 2-pixel frame.
 struct MessageColours {
-  Colour text, back, frame;
+  common::Colour text, back, frame;
 };
 
 // The message box of testing mode: no title strip (the title is not shown),
@@ -121,7 +121,7 @@ std::optional<std::vector<InputValue>> INPUTREC(std::string_view title, const st
 // rows top .. bottom + thickness - 1 and columns left .. right + thickness - 1,
 // so framing a whole window passes its height and width less the thickness.
 void LBLBOX(gui::Window& window, const std::string& name, int top, int left, int bottom, int right,
-            int thickness, const std::array<Colour, 2>& colours);
+            int thickness, const std::array<common::Colour, 2>& colours);
 
 // Lets the user drag the window (the active one when none is given) with the
 // mouse, as from its caption bar. Called while the mouse button is down.
@@ -136,7 +136,7 @@ void SETMENUTHEMES(const std::array<int, 3>& colours);
 // item texts (normal, selected, greyed), item from/to, selected item
 // from/to, greyed item from/to, picture column from/to, separator lines,
 // and the selected item's border four times.
-std::array<Colour, 24> menuThemeEntries(const std::array<int, 3>& colours);
+std::array<common::Colour, 24> menuThemeEntries(const std::array<int, 3>& colours);
 
 // A desktop launcher: the link file's base name (its ".lnk" ending dropped)
 // becomes <folder of the link file>/<base>.desktop starting `target`, with
@@ -152,7 +152,7 @@ void SHOWBTNDROPMENU(gui::Window& window, const std::string& control, std::vecto
 void ALLCHILDRELEASE();
 // A solid background colour for the window's menu bar and, when `menusToo`,
 // for its drop-down menus.
-void SETMENUBARCOLOR(gui::Window& window, const Colour& colour, bool menusToo = false);
+void SETMENUBARCOLOR(gui::Window& window, const common::Colour& colour, bool menusToo = false);
 
 inline constexpr int AW_CENTER = 16;
 inline constexpr int AW_HIDE = 65536;
@@ -174,6 +174,6 @@ void installButtonPainter();
 int messageLineCount(std::string_view text);
 int longestLineLength(std::string_view text);
 
-gui::Color guiColour(const Colour& c);
+gui::Color guiColour(const common::Colour& c);
 
 }  // namespace velmora::frame

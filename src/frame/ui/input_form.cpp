@@ -74,8 +74,8 @@ InputField actionField(std::string label, std::string initial, std::function<std
 namespace {
 
 constexpr const char* kForm = "WinEdit";
-constexpr Colour kWhite{255, 255, 255};
-constexpr Colour kGrey{128, 128, 128};
+constexpr common::Colour kWhite{255, 255, 255};
+constexpr common::Colour kGrey{128, 128, 128};
 constexpr int kBoxHeight = 24;
 
 std::string controlName(size_t i) {
@@ -85,12 +85,12 @@ std::string controlName(size_t i) {
 
 // Input controls are light and turn white while they have the focus.
 gui::Events focusColours(const std::string& name) {
-  auto paint = [name](Colour c) {
+  auto paint = [name](common::Colour c) {
     return [name, c] {
       if (gui::Control* ctl = gui::findControl(kForm, name)) ctl->setColors(std::nullopt, guiColour(c));
     };
   };
-  return {.gotFocus = paint(kWhite), .lostFocus = paint(CLR_LIGHT)};
+  return {.gotFocus = paint(kWhite), .lostFocus = paint(common::CLR_LIGHT)};
 }
 
 bool longList(const InputField& f) { return !f.items.empty() && f.items.front().size() >= 25; }
@@ -136,11 +136,11 @@ std::optional<std::vector<InputValue>> INPUTREC(std::string_view title, const st
 
   gui::Window& w = gui::defineWindow({.name = kForm, .kind = gui::WindowKind::Modal, .width = width, .height = 100,
                                       .title = shownTitle, .caption = !strip, .sysMenu = false,
-                                      .back = guiColour(CLR_MEDIUM), .closeResult = 0});
+                                      .back = guiColour(common::CLR_MEDIUM), .closeResult = 0});
   gui::Window* self = &w;
   if (strip) {
     w.add({.name = "lblTit", .kind = gui::Kind::Label, .x = 0, .y = 1, .width = width, .height = 22,
-           .caption = shownTitle, .fore = guiColour(kWhite), .back = guiColour(CLR_DARK),
+           .caption = shownTitle, .fore = guiColour(kWhite), .back = guiColour(common::CLR_DARK),
            .font = {.name = "Times", .size = 11, .bold = true},
            .on = {.mouseDown = [self] { MOVEACTIVEWINDOW(self); }}});
     w.add({.name = "Line1", .kind = gui::Kind::Label, .x = 0, .y = 20, .width = width, .height = 1,
@@ -148,7 +148,7 @@ std::optional<std::vector<InputValue>> INPUTREC(std::string_view title, const st
   }
 
   int r = strip ? 40 : 10;
-  const gui::Color light = guiColour(CLR_LIGHT);
+  const gui::Color light = guiColour(common::CLR_LIGHT);
   for (size_t i = 0; i < fields.size(); ++i) {
     const InputField& f = fields[i];
     const std::string name = controlName(i);
@@ -279,7 +279,7 @@ std::optional<std::vector<InputValue>> INPUTREC(std::string_view title, const st
   const std::vector<std::string> defaults{std::string("Сохранить"_w), std::string("Отмена"_w)};
   const std::vector<std::string>& caps = captions.size() >= 2 ? captions : defaults;
   w.add({.name = "LblLine1", .kind = gui::Kind::Label, .x = 20, .y = r + 10, .width = width - 40, .height = 1,
-         .back = guiColour(CLR_DARK)});
+         .back = guiColour(common::CLR_DARK)});
 
   auto values = std::make_shared<std::vector<InputValue>>();
   w.add({.name = "BUTTON_1", .kind = gui::Kind::OwnerButton, .x = width - 230, .y = r + 25, .width = 100,

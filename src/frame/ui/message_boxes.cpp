@@ -11,8 +11,8 @@ using namespace velmora::text::literals;
 
 namespace {
 
-constexpr Colour kWhite{255, 255, 255};
-constexpr Colour kGrey{128, 128, 128};
+constexpr common::Colour kWhite{255, 255, 255};
+constexpr common::Colour kGrey{128, 128, 128};
 
 // Two captions give two buttons; none, or a list of any other length, the
 // single "Ok" (a box without buttons could not be closed).
@@ -49,11 +49,12 @@ int messageBox(std::string_view title, std::string_view message, const std::vect
 
   gui::Window& w = gui::defineWindow({.name = "WinMsg", .kind = gui::WindowKind::Modal, .width = width,
                                       .height = height, .title = std::string(title), .caption = false,
-                                      .sysMenu = false, .back = guiColour(CLR_MEDIUM),
+                                      .sysMenu = false, .back = guiColour(common::CLR_MEDIUM),
                                       .closeResult = closeResult});
   gui::Window* self = &w;
   w.add({.name = "LblTit", .kind = gui::Kind::Label, .x = 0, .y = 1, .width = width, .height = 20,
-         .caption = "  " + std::string(title), .fore = guiColour(kWhite), .back = guiColour(CLR_DARK),
+         .caption = "  " + std::string(title), .fore = guiColour(kWhite),
+         .back = guiColour(common::CLR_DARK),
          .font = {.name = "Times", .size = 11, .bold = true},
          .on = {.mouseDown = [self] { MOVEACTIVEWINDOW(self); }}});
   w.add({.name = "Line1", .kind = gui::Kind::Label, .x = 0, .y = 19, .width = width, .height = 1,

@@ -10,6 +10,8 @@
 
 namespace velmora::frame {
 
+using common::Colour;
+
 gui::Color guiColour(const Colour& c) { return {c.r, c.g, c.b}; }
 
 int messageLineCount(std::string_view text) { return int(text::tokenCount(text, "\r\n")); }

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <set>
 
-#include "frame/core/identifier.h"
+#include "common/identifier.h"
 #include "frame/core/table_lock.h"
 #include "platform/text/cp1251.h"
 #include "platform/text/literal.h"
@@ -118,7 +118,7 @@ std::string sectionField(const std::vector<testfiles::Section>& sections) {
 }
 
 bool APPTEST1(ResultsSession& session, const TestRun& run, bool recording,
-              const frame::IdClock& clock) {
+              const common::IdClock& clock) {
   session.runId.clear();
   session.runRecord = 0;
   session.answerRecords.clear();
@@ -144,8 +144,9 @@ bool APPTEST1(ResultsSession& session, const TestRun& run, bool recording,
   std::string id;
   for (int round = 1;; ++round) {
     const std::set<std::string> taken = takenIds();
-    id = frame::CREATEIDUNIQUE(prefix, [&](const std::string& i) { return taken.count(i) > 0; }, clock)
-             .value_or(frame::CREATEID(prefix, clock));
+    id = common::CREATEIDUNIQUE(
+             prefix, [&](const std::string& i) { return taken.count(i) > 0; }, clock)
+             .value_or(common::CREATEID(prefix, clock));
     if (!lockWholeTable(*t1)) return false;
     const bool takenNow =
         t1->locate([&](const Table& t) { return t.fieldMatches("ID_TST", id); });

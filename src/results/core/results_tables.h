@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/core/identifier.h"
+#include "common/identifier.h"
 #include "platform/dbf/dbf.h"
 #include "results/core/test_run.h"
 
@@ -49,7 +49,7 @@ std::string sectionField(const std::vector<testfiles::Section>& sections);
 // about a second (the user is told through LOCKTABLE's stop box) or the row
 // could not be written. The session keeps the identifier and record number.
 bool APPTEST1(ResultsSession& session, const TestRun& run, bool recording,
-              const frame::IdClock& clock = frame::stationClock());
+              const common::IdClock& clock = common::stationClock());
 
 // Writes or overwrites the answer row of `question` for the session's run.
 // Nothing is written when the run has no row. False when not written.

@@ -120,7 +120,7 @@ RosterChange deleteGroup(dbf::Table& groups, dbf::Table& persons, uint32_t recno
 }
 
 RosterChange addPerson(dbf::Table& groups, uint32_t groupRecno, dbf::Table& persons, const PersonData& p,
-                       const frame::IdClock& clock) {
+                       const common::IdClock& clock) {
   if (!persons.lockTable()) return refused(frame::lockRefusedMessage());
   if (!groups.go(groupRecno) || groups.isDeleted()) {
     persons.unlock();
@@ -133,7 +133,7 @@ RosterChange addPerson(dbf::Table& groups, uint32_t groupRecno, dbf::Table& pers
     forEveryRow(persons, [&](dbf::Table& t) { any = any || t.getTrim("ID_STD") == id; });
     return any;
   };
-  const std::optional<std::string> id = frame::CREATEIDUNIQUE(name.substr(0, 2), taken, clock);
+  const std::optional<std::string> id = common::CREATEIDUNIQUE(name.substr(0, 2), taken, clock);
   if (!id || !persons.appendRecord([&](dbf::Table& row) {
         row.set("ID_STD", *id);
         row.set("ID_G", groupId);

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/core/identifier.h"
+#include "common/identifier.h"
 #include "platform/dbf/dbf.h"
 #include "platform/text/strings.h"
 
@@ -67,7 +67,7 @@ struct PersonData {
 // (deleted ones included) has it. Refused when the group was deleted
 // meanwhile.
 RosterChange addPerson(dbf::Table& groups, uint32_t groupRecno, dbf::Table& persons, const PersonData& p,
-                       const frame::IdClock& clock = frame::stationClock());
+                       const common::IdClock& clock = common::stationClock());
 
 // Updates the first person whose ID_STD begins with `id`, under a
 // whole-table lock of STD. done with recno 0 when no row has it any more

@@ -8,7 +8,7 @@ namespace {
 
 // ACLRMSG: the text colour, {200,215,230} and the dark theme colour.
 frame::MessageColours colours(const TestingWindow& t) {
-  return {t.st.CLRTEXT, frame::Colour{200, 215, 230}, t.st.ACLR[2]};
+  return {t.st.CLRTEXT, common::Colour{200, 215, 230}, t.st.ACLR[2]};
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ using namespace velmora::testing::ui_text;
 
 namespace {
 
-gui::Color col(frame::Colour c) { return {c.r, c.g, c.b}; }
+gui::Color col(common::Colour c) { return {c.r, c.g, c.b}; }
 
 void frameLines(gui::Window& win, int w, int h, gui::Color c) {
   for (auto [n, x, y, ww, hh] : {std::tuple{"lblB1", 0, 0, w, 1}, {"lblB2", 0, h - 1, w, 1},

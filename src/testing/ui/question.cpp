@@ -24,7 +24,7 @@ using namespace velmora::questions;
 
 namespace {
 
-gui::Color col(frame::Colour c) { return {c.r, c.g, c.b}; }
+gui::Color col(common::Colour c) { return {c.r, c.g, c.b}; }
 const gui::Color kWhite{255, 255, 255};
 
 std::string digit(int k) { return std::to_string(k); }

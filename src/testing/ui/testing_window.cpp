@@ -145,7 +145,7 @@ void chooseSections(TestingWindow& t) {
   gui::Control& tema = t.ctl("cboTema");
   const int w = tema.get("width").empty() ? t.X(490) : std::stoi(tema.get("width"));
   const int h = t.Y(150);
-  const frame::Colour light = t.st.ACLR[0], dark = t.st.ACLR[2];
+  const common::Colour light = t.st.ACLR[0], dark = t.st.ACLR[2];
   gui::Window& win = gui::defineWindow({.name = "WinSect", .kind = gui::WindowKind::Modal,
                                         .x = t.win->x() + tema.widget()->x(),
                                         .y = t.win->y() + tema.widget()->y() + 24, .width = w, .height = h,

@@ -15,7 +15,7 @@ using namespace velmora::testing::ui_text;
 
 namespace {
 
-gui::Color col(frame::Colour c) { return {c.r, c.g, c.b}; }
+gui::Color col(common::Colour c) { return {c.r, c.g, c.b}; }
 
 }  // namespace
 

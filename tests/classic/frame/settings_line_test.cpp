@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "frame/core/admin_password.h"
+#include "common/password_check.h"
 
 namespace velmora::classic {
 namespace {
@@ -139,7 +139,7 @@ TEST_F(SettingsFile, EmptyMissingOrSpecialFilesAreRefused) {
 }
 
 TEST(SettingsPassword, HashedAndEarlierEntries) {
-  const std::string hashed = *frame::makePasswordValue("секрет");
+  const std::string hashed = *common::makePasswordValue("секрет");
   // The stored form must never hold a separator of the line.
   EXPECT_EQ(hashed.find_first_of(",*-"), std::string::npos);
   EXPECT_NE(hashed.rfind("vrkd", 0), 0u);

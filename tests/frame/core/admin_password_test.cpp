@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "frame/core/admin_password.h"
+#include "common/password_check.h"
 
-using namespace velmora::frame;
+using namespace velmora::common;
 
 TEST(AdminPassword, CheckValueForms) {
   // CRC-32 of "123456789" is 0xCBF43926.

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "frame/core/button_styles.h"
+#include "common/button_styles.h"
 
-using namespace velmora::frame;
+using namespace velmora::common;
 
 TEST(ButtonStyles, RowsAsShipped) {
   ASSERT_EQ(ABUTSTYLES.size(), 5u);

@@ -1,4 +1,4 @@
-#include "frame/core/identifier.h"
+#include "common/identifier.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ struct FakeClock {
   text::Date date;
   long long ms = 0;
   std::vector<std::string> reads;
-  frame::IdClock clock() {
+  common::IdClock clock() {
     return {[this] { reads.push_back("date"); return date; },
             [this] { reads.push_back("time"); return milliseconds(ms); },
             [this](milliseconds d) { ms += d.count(); }};
@@ -39,7 +39,7 @@ TEST(CreateId, BuildsFromYearDigitDayAndTenths) {
   };
   for (const Case& c : cases) {
     FakeClock f{c.date, c.ms};
-    EXPECT_EQ(frame::CREATEID(c.prefix, f.clock()), c.id);
+    EXPECT_EQ(common::CREATEID(c.prefix, f.clock()), c.id);
     EXPECT_EQ(f.reads, (std::vector<std::string>{"date", "time"}));
   }
 }
@@ -47,14 +47,14 @@ TEST(CreateId, BuildsFromYearDigitDayAndTenths) {
 TEST(CreateId, RedrawsWaitForTheNextTenthAndNeverGiveATakenId) {
   FakeClock f{{2014, 2, 5}, at(10, 30, 15, 250)};
   std::set<std::string> taken = {"XX4036378152", "XX4036378153"};
-  auto id = frame::CREATEIDUNIQUE("XX", [&](const std::string& s) { return taken.count(s) > 0; },
+  auto id = common::CREATEIDUNIQUE("XX", [&](const std::string& s) { return taken.count(s) > 0; },
                                   f.clock());
   ASSERT_TRUE(id);
   EXPECT_EQ(*id, "XX4036378154");
   EXPECT_EQ(f.ms, at(10, 30, 15, 400)) << "waited to the start of each next tenth";
 
   int asked = 0;
-  auto none = frame::CREATEIDUNIQUE("XX", [&](const std::string&) { ++asked; return true; },
+  auto none = common::CREATEIDUNIQUE("XX", [&](const std::string&) { ++asked; return true; },
                                     f.clock());
   EXPECT_FALSE(none);
   EXPECT_EQ(asked, 100000);

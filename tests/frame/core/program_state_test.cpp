@@ -47,7 +47,7 @@ TEST(ProgramState, FoldersIdentityAndBlocks) {
   EXPECT_EQ(st.CNAMEAPP, "Velmora-KD");
   EXPECT_EQ(st.CVER, "6.1");
   EXPECT_EQ(st.CBUTHINT, hintButtonHtml());
-  EXPECT_EQ(st.ACLR[2], (Colour{95, 123, 158}));
+  EXPECT_EQ(st.ACLR[2], (velmora::common::Colour{95, 123, 158}));
   EXPECT_EQ(st.CLRTEXT.number(), 35 + 256 * 80 + 65536 * 130);
 
   ProgramState root = makeProgramState("/Velmora", "/tmp/VR6/", 800, 600, "u", "c");

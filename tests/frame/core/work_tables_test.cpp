@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "common/password_check.h"
 #include "frame/core/admin_password.h"
 #include "frame/core/settings_record.h"
 #include "frame/core/work_tables.h"
@@ -184,8 +185,8 @@ TEST_F(WorkTables, LoginAndSetLogin) {
   ASSERT_TRUE(SETLOGIN(*sett, entries("пароль", "пароль"), show));
   const std::string second = sett->getTrim("PW_32");
   EXPECT_NE(first, second);
-  EXPECT_TRUE(checkPassword(first, "пароль"));
-  EXPECT_TRUE(checkPassword(second, "пароль"));
+  EXPECT_TRUE(common::checkPassword(first, "пароль"));
+  EXPECT_TRUE(common::checkPassword(second, "пароль"));
   EXPECT_EQ(LOGIN(*sett, typed("пароль"), show), 2);
   EXPECT_TRUE(messages.empty());
 

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <fstream>
 
+#include "common/colour.h"
 #include "frame/ui/dialogs.h"
 #include "frame/ui/window_services.h"
 #include "platform/dbf/station.h"
@@ -16,6 +17,10 @@
 using namespace velmora;
 using namespace velmora::frame;
 using namespace velmora::text::literals;
+using common::CLR_DARK;
+using common::CLR_LIGHT;
+using common::CLR_MEDIUM;
+using common::Colour;
 using gui::TestDriver;
 using gui::Window;
 

@@ -13,6 +13,7 @@
 using namespace velmora::results;
 using namespace velmora::text::literals;
 namespace dbf = velmora::dbf;
+namespace common = velmora::common;
 namespace frame = velmora::frame;
 
 namespace {
@@ -82,14 +83,14 @@ TEST(ResultsFaults, AnIdentifierTakenMeanwhileIsDrawnAgainOutsideTheLock) {
   long long ms = 37'800'000;  // 10:30:00.0
   bool firstLook = true;
   std::vector<bool> lockedWhileWaiting;
-  frame::IdClock clock{
+  common::IdClock clock{
       [] { return velmora::text::Date{2014, 2, 5}; },
       [&] {
         if (firstLook) {
           firstLook = false;
-          frame::IdClock still{[] { return velmora::text::Date{2014, 2, 5}; },
+          common::IdClock still{[] { return velmora::text::Date{2014, 2, 5}; },
                                [&] { return std::chrono::milliseconds(ms); }, {}};
-          const std::string id = frame::CREATEID(run.person.substr(0, 2), still);
+          const std::string id = common::CREATEID(run.person.substr(0, 2), still);
           dbf::Table* o = other.select("TEST1");
           EXPECT_TRUE(o->appendRecord([&](dbf::Table& r) { return r.set("ID_TST", id); }));
         }

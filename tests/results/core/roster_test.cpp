@@ -71,7 +71,7 @@ class Roster : public ::testing::Test {
 struct StillClock {
   long long ms = 10 * 3600 * 1000;
   int waits = 0;
-  frame::IdClock clock() {
+  common::IdClock clock() {
     return {[] { return text::Date{2024, 2, 5}; }, [this] { return std::chrono::milliseconds(ms); },
             [this](std::chrono::milliseconds d) {
               ms += d.count();

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "frame/core/admin_password.h"
+#include "common/password_check.h"
 #include "frame/ui/desktop_links.h"
 #include "frame/ui/settings_dialog.h"
 #include "results/core/other_station.h"
@@ -147,14 +147,14 @@ TEST_F(SettingsDialog, PasswordPromptAdmitsRefusesAndCancels) {
     bool opens;
     std::vector<std::string> messages;
   };
-  const std::string hash = *frame::makePasswordValue("secret");
+  const std::string hash = *common::makePasswordValue("secret");
   const std::vector<Case> cases = {
       {hash, "secret", false, true, {}},
       {hash, "  secret ", false, true, {}},
       {hash, "Secret", false, false, {W("Неверно введен пароль!"_w)}},
       {hash, "", true, false, {}},
-      {frame::passwordCrcText("old"), " old ", false, true, {}},  // the older numeric form
-      {frame::passwordCrcText("old"), "new", false, false, {W("Неверно введен пароль!"_w)}},
+      {common::passwordCrcText("old"), " old ", false, true, {}},  // the older numeric form
+      {common::passwordCrcText("old"), "new", false, false, {W("Неверно введен пароль!"_w)}},
   };
   for (const Case& c : cases) {
     setPassword(c.stored);
@@ -182,8 +182,8 @@ TEST_F(SettingsDialog, ChangingThePasswordStoresAFreshHashOrRefuses) {
     answerForm({" pass ", "pass"});
     EXPECT_TRUE(d.press("WinParam", "ButPwl"));
     const std::string first = record().PW_32;
-    EXPECT_FALSE(frame::isNumericPasswordForm(first));
-    EXPECT_TRUE(frame::checkPassword(first, "pass"));
+    EXPECT_FALSE(common::isNumericPasswordForm(first));
+    EXPECT_TRUE(common::checkPassword(first, "pass"));
 
     answerForm({"pass", "pass"});
     EXPECT_TRUE(d.press("WinParam", "ButPwl"));
@@ -195,7 +195,7 @@ TEST_F(SettingsDialog, ChangingThePasswordStoresAFreshHashOrRefuses) {
       answerMessage();
       EXPECT_TRUE(d.press("WinParam", "ButPwl"));
     }
-    EXPECT_TRUE(frame::checkPassword(record().PW_32, "pass"));
+    EXPECT_TRUE(common::checkPassword(record().PW_32, "pass"));
 
     answerForm({"", ""});
     EXPECT_TRUE(d.press("WinParam", "ButPwl"));
