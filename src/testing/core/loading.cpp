@@ -95,7 +95,7 @@ LoadStatus startRun(TestingSession& s, dbf::Engine& engine, const std::string& t
   LoadStatus st = unpackTest(copy, workFolder, test);
   if (st != LoadStatus::Ok) return st;
 
-  dbf::Table* table = CREATEDBFTESTMEM(engine);
+  dbf::Table* table = createQuestionTable(engine);
   if (!table || !fillQuestionTable(*table, test.lines)) {
     engine.drop(kQuestionTableFile);
     return LoadStatus::TableFailed;

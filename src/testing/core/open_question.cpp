@@ -14,7 +14,7 @@ questions::Verdict judgeAnswer(const TestingSession& s, std::string_view aType, 
   return questions::judgeAnswer(questions::kindOf(aType), aTrue, entry, openQuestion(s), kQuestionRules);
 }
 
-std::vector<std::string> VIBSPISK(TestingSession& s, std::string_view aTrue) {
+std::vector<std::string> drawAnswerList(TestingSession& s, std::string_view aTrue) {
   questions::ListDraw d = questions::drawList(aTrue);
   s.COTVSPIS = d.rightPosition;
   return d.shown;
@@ -28,6 +28,9 @@ void drawValuesQuestion(TestingSession& s, std::string_view aTrue) {
 }
 
 std::string drawnValuesAnswer(const TestingSession& s) { return questions::drawnAnswer(s.AOTVZSEL, s.RNDZ); }
+
+// VIBSPISK: draws the list of a list question.
+std::vector<std::string> VIBSPISK(TestingSession& s, std::string_view aTrue) { return drawAnswerList(s, aTrue); }
 
 std::string SHOW_Q(int shownNumber) { return questions::questionCaption(shownNumber, kQuestionRules, questionTexts()); }
 

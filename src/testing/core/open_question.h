@@ -24,8 +24,10 @@ questions::OpenQuestion openQuestion(const TestingSession& s);
 questions::Verdict judgeAnswer(const TestingSession& s, std::string_view aType, std::string_view aTrue,
                                const questions::AnswerEntry& entry);
 
-// VIBSPISK: draws the list of the open V question, keeps the right item's
-// shown position in COTVSPIS and gives the list to show.
+// Draws the list of the open V question, keeps the right item's shown
+// position in COTVSPIS and gives the list to show.
+std::vector<std::string> drawAnswerList(TestingSession& s, std::string_view aTrue);
+// VIBSPISK: draws the list of a list question (drawAnswerList).
 std::vector<std::string> VIBSPISK(TestingSession& s, std::string_view aTrue);
 // Draws the variant of the open Z question: AOTVZSEL and RNDZ of the
 // session, values substituted into TEXTQUE.

@@ -15,11 +15,14 @@ const std::vector<dbf::FieldDef>& questionTableFields() {
   return fields;
 }
 
-dbf::Table* CREATEDBFTESTMEM(dbf::Engine& engine) {
+dbf::Table* createQuestionTable(dbf::Engine& engine) {
   engine.close(kQuestionTableAlias);
   if (!engine.create(kQuestionTableFile, questionTableFields())) return nullptr;
   return engine.open(kQuestionTableFile, kQuestionTableAlias, false);
 }
+
+// CREATEDBFTESTMEM: creates and opens the question table.
+dbf::Table* CREATEDBFTESTMEM(dbf::Engine& engine) { return createQuestionTable(engine); }
 
 bool fillQuestionTable(dbf::Table& test, const std::vector<QuestionLine>& lines) {
   for (const auto& q : lines) {
@@ -169,7 +172,7 @@ uint32_t firstUnanswered(dbf::Table& test) {
   return found;
 }
 
-Statistics STATIS(TestingSession& s, dbf::Table& test, int qRep) {
+Statistics computeStatistics(TestingSession& s, dbf::Table& test, int qRep) {
   RunCounts c = countRun(test);
   Statistics st;
   st.right = c.right;
@@ -180,6 +183,9 @@ Statistics STATIS(TestingSession& s, dbf::Table& test, int qRep) {
   st.state = attemptsLeft(test, qRep) ? RunState::AllAnsweredMore : RunState::AllAnswered;
   return st;
 }
+
+// STATIS: counts the run and says what comes next.
+Statistics STATIS(TestingSession& s, dbf::Table& test, int qRep) { return computeStatistics(s, test, qRep); }
 
 std::string statisticsCaption(std::string_view label, int count, int total) {
   double share = total > 0 ? 100.0 * count / total : 0.0;

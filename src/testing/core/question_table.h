@@ -22,6 +22,8 @@ const std::vector<dbf::FieldDef>& questionTableFields();
 
 // Creates the question table and opens it under the alias TEST; nullptr
 // when it can't be made.
+dbf::Table* createQuestionTable(dbf::Engine& engine);
+// CREATEDBFTESTMEM: creates and opens the question table (createQuestionTable).
 dbf::Table* CREATEDBFTESTMEM(dbf::Engine& engine);
 
 // Appends one row per question line: SELECT_ 1, counters 0, texts blank.
@@ -62,7 +64,9 @@ struct Statistics {
   int right = 0, wrong = 0, left = 0;
   RunState state = RunState::GoesOn;
 };
-// STATIS without the window: the counts, LALLQUE, and what comes next.
+// The statistics without the window: the counts, LALLQUE, and what comes next.
+Statistics computeStatistics(TestingSession& s, dbf::Table& test, int qRep);
+// STATIS: counts the run and says what comes next (computeStatistics).
 Statistics STATIS(TestingSession& s, dbf::Table& test, int qRep);
 // Caption of a statistics bar: label, count in 4 places, share in percent
 // in 5 places with one decimal.

@@ -11,7 +11,7 @@
 
 namespace velmora::testing {
 
-void READZAG(TestingSession& s, const std::string& testsFolder) {
+void readTestList(TestingSession& s, const std::string& testsFolder) {
   s.AVIBTEMA.clear();
   s.AFILETEMA.clear();
   s.ASECTIONALL.clear();
@@ -30,6 +30,9 @@ void READZAG(TestingSession& s, const std::string& testsFolder) {
     s.ASECTIONALL.push_back(text::tokenAt(comment, 2, "!"));
   }
 }
+
+// READZAG: reads the list of tests in the tests folder.
+void READZAG(TestingSession& s, const std::string& testsFolder) { readTestList(s, testsFolder); }
 
 std::vector<std::string> groupMembers(dbf::Table& std, const std::string& groupId) {
   std::vector<std::string> names;

@@ -9,10 +9,12 @@
 
 namespace velmora::testing {
 
-// READZAG: the non-hidden "*.vrd" files of `testsFolder` in listing order,
+// The non-hidden "*.vrd" files of `testsFolder` in listing order,
 // each with a readable comment not beginning with "N", fill AVIBTEMA,
 // AFILETEMA (file name upper-cased, creator) and ASECTIONALL. A file that is
 // no readable container is left out; it never stops the list.
+void readTestList(TestingSession& s, const std::string& testsFolder);
+// READZAG: reads the list of tests in the tests folder (readTestList).
 void READZAG(TestingSession& s, const std::string& testsFolder);
 
 // CHANGEGRUP without the window: the trimmed STD_ of every visible row of

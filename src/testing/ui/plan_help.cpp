@@ -53,12 +53,12 @@ std::string helpText(const std::string& appName) {
 
 }  // namespace
 
-void SETPLANZONA(TestingWindow& t, int x, int y) {
+void placePlanMarker(TestingWindow& t, int x, int y) {
   t.s.ARCZONA = PlanMarker{y, x, true};
   if (gui::Control* m = gui::findControl("WinPlan", "lblZona")) m->move(x - 10, y - 12);
 }
 
-void PLANTEST(TestingWindow& t) {
+void showPlanWindow(TestingWindow& t) {
   if (gui::findWindow("WinPlan") || !t.s.LTEMA || !t.questionOpen) return;
   const std::string file = t.st.PATHTMP + text::trimAll(t.questions()->get(qfield::F_PLAN));
   const sys::PictureSize size = sys::pictureSize(file);
@@ -82,7 +82,7 @@ void PLANTEST(TestingWindow& t) {
   if (plan) {
     img.events().click = [tp, &img] {
       auto [x, y] = img.cursorPos();
-      SETPLANZONA(*tp, x - 1, y - 1);
+      placePlanMarker(*tp, x - 1, y - 1);
     };
     img.setCursor(gui::Cursor::Cross);
     const PlanMarker m = t.s.ARCZONA;
@@ -102,7 +102,7 @@ void PLANTEST(TestingWindow& t) {
   if (t.s.ARCZONA.placed && t.has("lblPla")) t.ctl("lblPla").setCaption("Маркер установлен!"_s);
 }
 
-void HELPSHOW(TestingWindow& t) {
+void showHelpWindow(TestingWindow& t) {
   const int x = t.win->x() + 30, y = t.win->y() + t.Y(80);
   gui::Window& win = gui::defineWindow({.name = "WinHlp", .kind = gui::WindowKind::Modal, .x = x, .y = y,
                                         .width = 600, .height = 450, .caption = false, .sysMenu = false});
@@ -114,5 +114,12 @@ void HELPSHOW(TestingWindow& t) {
   frameLines(win, 600, 450, col(t.st.ACLR[2]));
   win.run();
 }
+
+// SETPLANZONA: puts the marker on the plan at x, y.
+void SETPLANZONA(TestingWindow& t, int x, int y) { placePlanMarker(t, x, y); }
+// PLANTEST: shows the picture of the open question.
+void PLANTEST(TestingWindow& t) { showPlanWindow(t); }
+// HELPSHOW: shows the help window.
+void HELPSHOW(TestingWindow& t) { showHelpWindow(t); }
 
 }  // namespace velmora::testing

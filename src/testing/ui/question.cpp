@@ -38,7 +38,8 @@ void typedAnswerBox(TestingWindow& t, gui::TextMode mode, const std::string& mas
               .font = {wide ? "Arial" : "DejaVu Sans Mono", double(t.st.FONT11)}});
 }
 
-void DIRRECTAN(TestingWindow& t, AnswerKind kind, const std::string& key) {
+// The typed answer box of a text, number or date question.
+void showTypedAnswerBox(TestingWindow& t, AnswerKind kind, const std::string& key) {
   if (kind == AnswerKind::Text)
     typedAnswerBox(t, gui::TextMode::Plain, "");
   else if (kind == AnswerKind::Number)
@@ -47,7 +48,9 @@ void DIRRECTAN(TestingWindow& t, AnswerKind kind, const std::string& key) {
     typedAnswerBox(t, gui::TextMode::Date, "");
 }
 
-void ZANSW(TestingWindow& t) {
+// The typed answer box of a values question: a number entry when the drawn
+// answer is a number, else a text entry.
+void showValuesAnswerBox(TestingWindow& t) {
   const std::string answer = drawnValuesAnswer(t.s);
   if (valuesAnswerIsNumber(answer))
     typedAnswerBox(t, gui::TextMode::Number, numberMask(answer, kQuestionRules));
@@ -55,15 +58,17 @@ void ZANSW(TestingWindow& t) {
     typedAnswerBox(t, gui::TextMode::Plain, "");
 }
 
-void VIBSPISKBOX(TestingWindow& t, const std::string& key) {
-  std::vector<std::string> items = VIBSPISK(t.s, key);
+// The drop-down list of a list question, its first item chosen.
+void showAnswerList(TestingWindow& t, const std::string& key) {
+  std::vector<std::string> items = drawAnswerList(t.s, key);
   gui::Control& c = t.win->add({.name = "cboSpis", .kind = gui::Kind::ComboBox, .x = t.X(380), .y = t.Y(490),
                                 .width = t.X(400), .height = t.Y(24), .items = items, .fore = kWhite,
                                 .back = col(t.st.ACLR[2]), .font = {"Arial", double(t.st.FONT10)}});
   if (!items.empty()) c.setNumber(1);
 }
 
-void RIANSW(TestingWindow& t, AnswerKind kind, const std::string& key) {
+// The clickable tiles of an order or matching question, one per key digit.
+void showAnswerTiles(TestingWindow& t, AnswerKind kind, const std::string& key) {
   const std::string k = text::trimAll(key);
   const int n = static_cast<int>(k.size());
   const int max = largestKeyDigit(k);
@@ -85,11 +90,20 @@ void RIANSW(TestingWindow& t, AnswerKind kind, const std::string& key) {
         c.setCaption(digit(nextOrderNumber(static_cast<int>(text::toNumber(c.get("caption"))), n)));
       };
     else
-      tile.events().click = [tp, name, max] { CHANGEAN(*tp, name, max); };
+      tile.events().click = [tp, name, max] { cycleMatchingTile(*tp, name, max); };
   }
 }
 
 bool anyTicked(const TestingSession& s) { return s.ABUTOT.find('1') != std::string::npos; }
+
+// DIRRECTAN: shows the typed answer box of a text, number or date question.
+[[maybe_unused]] void DIRRECTAN(TestingWindow& t, AnswerKind kind, const std::string& key) { showTypedAnswerBox(t, kind, key); }
+// ZANSW: shows the typed answer box of a values question.
+[[maybe_unused]] void ZANSW(TestingWindow& t) { showValuesAnswerBox(t); }
+// VIBSPISKBOX: shows the drop-down list of a list question.
+[[maybe_unused]] void VIBSPISKBOX(TestingWindow& t, const std::string& key) { showAnswerList(t, key); }
+// RIANSW: shows the answer tiles of an order or matching question.
+[[maybe_unused]] void RIANSW(TestingWindow& t, AnswerKind kind, const std::string& key) { showAnswerTiles(t, kind, key); }
 
 }  // namespace
 
@@ -122,7 +136,7 @@ void showChoicePositions(TestingWindow& t, int labels) {
   }
 }
 
-void CLICKBUTOT(TestingWindow& t, const std::string& name) {
+void toggleChoicePosition(TestingWindow& t, const std::string& name) {
   const int k = name.back() - '0';
   if (k < 1 || k > 9) return;
   char& pos = t.s.ABUTOT[static_cast<std::size_t>(k - 1)];
@@ -132,7 +146,7 @@ void CLICKBUTOT(TestingWindow& t, const std::string& name) {
   t.ctl("LOt" + digit(k)).setColors(pos == '1' ? gui::Color{128, 0, 0} : kWhite, std::nullopt);
 }
 
-void RESETBUTOT(TestingWindow& t) {
+void clearChoicePositions(TestingWindow& t) {
   for (int k = 1; k <= 9; ++k) {
     if (t.s.ABUTOT[static_cast<std::size_t>(k - 1)] != '1') continue;
     t.ctl("BOt" + digit(k)).setPicture("OT_0");
@@ -142,15 +156,15 @@ void RESETBUTOT(TestingWindow& t) {
   t.s.ABUTOT = "000000000";
 }
 
-void CHANGEAN(TestingWindow& t, const std::string& tile, int max) {
+void cycleMatchingTile(TestingWindow& t, const std::string& tile, int max) {
   gui::Control& c = t.ctl(tile);
   c.setCaption(nextMatchingCaption(c.get("caption"), max));
   gui::processEvents();
 }
 
-void OTED(TestingWindow& t, bool open) {
+void setQuestionOpen(TestingWindow& t, bool open) {
   if (!t.s.LTEMA) return;
-  if (anyTicked(t.s)) RESETBUTOT(t);
+  if (anyTicked(t.s)) clearChoicePositions(t);
   t.win->remove("lblPla");
   gui::stopSound();
   t.ctl("OtR").setEnabled(open);
@@ -165,7 +179,7 @@ void OTED(TestingWindow& t, bool open) {
   t.questionOpen = open;
 }
 
-void CLICKBIL(TestingWindow& t) {
+void openSelectedQuestion(TestingWindow& t) {
   if (!t.s.LTEMA || t.ending) return;
   dbf::Table* q = t.questions();
   const int row = t.ctl("Grid1").number();
@@ -192,7 +206,7 @@ void CLICKBIL(TestingWindow& t) {
     t.s.TEXTQUE = t.st.CBUTHINT + t.s.TEXTQUE;
   setPageBody(t, t.s.TEXTQUE);
   if (set.Q_REP == 0) t.ctl("Grid1").setEnabled(false);
-  OTED(t, true);
+  setQuestionOpen(t, true);
   removeAnswerControls(t);
   if (!text::trimAll(question.sound).empty()) t.ctl("twinSound").setEnabled(true);
   if (!text::trimAll(question.plan).empty()) t.ctl("twinPlan").setEnabled(true);
@@ -203,11 +217,11 @@ void CLICKBIL(TestingWindow& t) {
     switch (kind) {
       case AnswerKind::Text:
       case AnswerKind::Number:
-      case AnswerKind::Date: DIRRECTAN(t, kind, key); break;
+      case AnswerKind::Date: showTypedAnswerBox(t, kind, key); break;
       case AnswerKind::Order:
-      case AnswerKind::Matching: RIANSW(t, kind, key); break;
-      case AnswerKind::List: VIBSPISKBOX(t, key); break;
-      case AnswerKind::Values: ZANSW(t); break;
+      case AnswerKind::Matching: showAnswerTiles(t, kind, key); break;
+      case AnswerKind::List: showAnswerList(t, key); break;
+      case AnswerKind::Values: showValuesAnswerBox(t); break;
       case AnswerKind::Plan:
         t.win->add({.name = "lblPla", .kind = gui::Kind::Label, .x = t.X(380), .y = t.Y(490), .width = t.X(400),
                     .height = t.Y(27), .caption = "Установка маркера на плане"_s, .fore = gui::Color{0, 0, 0},
@@ -246,7 +260,7 @@ AnswerEntry readEntry(TestingWindow& t) {
 
 }  // namespace
 
-void OTREADY(TestingWindow& t) {
+void submitAnswer(TestingWindow& t) {
   if (!t.s.LTEMA || !t.questionOpen || t.ending) return;
   dbf::Table* q = t.questions();
   const std::string questionText = recordedQuestionText(pageText(t), kQuestionRules);
@@ -265,9 +279,9 @@ void OTREADY(TestingWindow& t) {
   t.ctl("TmrQ").stop();
   t.resultsSink->questionAnswered(resultsRow(readQuestion(*q)));
   refreshQuestionList(t);
-  OTED(t, false);
-  if (!STATIS(t)) {
-    ENDTEMA(t, EndKind::AllAnswered);
+  setQuestionOpen(t, false);
+  if (!showStatistics(t)) {
+    endTestRun(t, EndKind::AllAnswered);
     return;
   }
   if (!t.s.LTEMA) return;
@@ -275,13 +289,13 @@ void OTREADY(TestingWindow& t) {
     const uint32_t next = firstUnanswered(*q);
     if (next == 0) return;
     selectListRecord(t, next);
-    CLICKBIL(t);
+    openSelectedQuestion(t);
   }
 }
 
-bool STATIS(TestingWindow& t) {
+bool showStatistics(TestingWindow& t) {
   const frame::Settings set = t.settings();
-  const Statistics st = STATIS(t.s, *t.questions(), set.Q_REP);
+  const Statistics st = computeStatistics(t.s, *t.questions(), set.Q_REP);
   if (set.T_STAT && t.s.KOLQUETEST > 0) {
     const double unit = (text::toNumber(t.ctl("imgPR").get("width")) - 4) / t.s.KOLQUETEST;
     const std::pair<const char*, int> bars[] = {{"progQwRF", st.right}, {"progQwNF", st.wrong}, {"progQwOF", st.left}};
@@ -299,5 +313,20 @@ bool STATIS(TestingWindow& t) {
   }
   return true;
 }
+
+// CLICKBUTOT: ticks or unticks the choice position of the button `name`.
+void CLICKBUTOT(TestingWindow& t, const std::string& name) { toggleChoicePosition(t, name); }
+// RESETBUTOT: unticks every choice position.
+void RESETBUTOT(TestingWindow& t) { clearChoicePositions(t); }
+// CHANGEAN: moves a matching tile on to its next letter.
+void CHANGEAN(TestingWindow& t, const std::string& tile, int max) { cycleMatchingTile(t, tile, max); }
+// OTED: opens the answer controls of a question, or closes and clears them.
+void OTED(TestingWindow& t, bool open) { setQuestionOpen(t, open); }
+// CLICKBIL: opens the question chosen in the list.
+void CLICKBIL(TestingWindow& t) { openSelectedQuestion(t); }
+// OTREADY: judges and records the answer given to the open question.
+void OTREADY(TestingWindow& t) { submitAnswer(t); }
+// STATIS: updates the statistics bars and says whether the run goes on.
+bool STATIS(TestingWindow& t) { return showStatistics(t); }
 
 }  // namespace velmora::testing

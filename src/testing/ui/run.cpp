@@ -77,7 +77,7 @@ std::string loadFailure(LoadStatus st) {
 
 }  // namespace
 
-bool PRESTART(TestingWindow& t) {
+bool checkStartAllowed(TestingWindow& t) {
   const std::string name = comboText(t, "cboFio");
   const bool testChosen = t.ctl("cboTema").number() > 0;
   ChoiceCheck c = checkChoice(name, testChosen, t.s);
@@ -97,8 +97,8 @@ bool PRESTART(TestingWindow& t) {
   return true;
 }
 
-bool STARTTEMA(TestingWindow& t) {
-  if (t.s.LTEMA || !PRESTART(t)) return false;
+bool startTestRun(TestingWindow& t) {
+  if (t.s.LTEMA || !checkStartAllowed(t)) return false;
   const frame::Settings set = t.settings();
   LoadStatus st = startRun(t.s, t.engine, t.st.PATHTESTS, t.st.PATHTMP, {set.Q_SEL, set.Q_MIX},
                            {t.st.CHTMLHEAD, t.st.CHTMLBODY, t.st.CHTMLEND});
@@ -122,7 +122,7 @@ bool STARTTEMA(TestingWindow& t) {
   t.s.NTMR1 = 0;
   setChoiceEnabled(t, false);
   if (set.T_STAT) setBarCaptions(t);
-  OTED(t, false);
+  setQuestionOpen(t, false);
   t.ctl("Grid1").setItems({"Вопросов - "_s + std::to_string(t.s.KOLQUETEST)});
   t.questions()->top();
   // the list's first row made current before the page comes: choosing a
@@ -140,18 +140,18 @@ bool STARTTEMA(TestingWindow& t) {
   return true;
 }
 
-void TIMERTST(TestingWindow& t) {
+void tickTestTimer(TestingWindow& t) {
   t.ctl("TmrTst").stop();
   if (!t.s.LTEMA || t.ending) return;
   t.s.NTMR1 += 1;
   t.ctl("lblTT").setCaption(minutesLeftText(t.s.TIMETEST, t.s.NTMR1));
   if (t.s.NTMR1 >= t.s.TIMETEST)
-    ENDTEMA(t, EndKind::TimeLimit);
+    endTestRun(t, EndKind::TimeLimit);
   else
     t.ctl("TmrTst").start();
 }
 
-void TIMERQ(TestingWindow& t) {
+void tickOpenQuestionTimer(TestingWindow& t) {
   t.ctl("TmrQ").stop();
   if (!t.s.LTEMA || !t.questionOpen) return;
   dbf::Table* q = t.questions();
@@ -174,7 +174,7 @@ class WindowRunView : public RunView {
 
 }  // namespace
 
-void ENDTEMA(TestingWindow& t, EndKind kind) {
+void endTestRun(TestingWindow& t, EndKind kind) {
   if (!t.s.LTEMA || t.ending) return;
   if (kind == EndKind::Stopped && !t.s.LALLQUE) {
     if (ask(t, "Вы хотите прервать тестирование ?"_s, "Да"_s, "Нет"_s) != 1) return;
@@ -185,7 +185,7 @@ void ENDTEMA(TestingWindow& t, EndKind kind) {
   gui::processEvents();
   t.s.TIME2 = timeOfDay();
   t.ctl("TmrTst").stop();
-  OTED(t, false);
+  setQuestionOpen(t, false);
   if (gui::Window* plan = gui::findWindow("WinPlan")) plan->close(0);
   if (kind == EndKind::TimeLimit) tell(t, "Ваше время вышло !"_s);
 
@@ -226,5 +226,16 @@ void ENDTEMA(TestingWindow& t, EndKind kind) {
   t.ending = false;
   ++t.runsEnded;
 }
+
+// PRESTART: checks the name and test chosen and counts today's start.
+bool PRESTART(TestingWindow& t) { return checkStartAllowed(t); }
+// STARTTEMA: starts a run of the chosen test.
+bool STARTTEMA(TestingWindow& t) { return startTestRun(t); }
+// ENDTEMA: ends the run, records it and shows its result.
+void ENDTEMA(TestingWindow& t, EndKind kind) { endTestRun(t, kind); }
+// TIMERTST: counts down the time of the test.
+void TIMERTST(TestingWindow& t) { tickTestTimer(t); }
+// TIMERQ: counts the seconds spent on the open question.
+void TIMERQ(TestingWindow& t) { tickOpenQuestionTimer(t); }
 
 }  // namespace velmora::testing

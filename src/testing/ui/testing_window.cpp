@@ -85,14 +85,14 @@ TestingWindow* openTesting(frame::ProgramState& st, std::string* error) {
   if (!openResults(*t, error)) return nullptr;
   frame::SETSCREEN(st, *t->table("SETT"));
   t->qInd = t->settings().Q_IND;
-  READZAG(t->s, st.PATHTESTS);
+  readTestList(t->s, st.PATHTESTS);
   owned() = std::move(t);
   current() = owned().get();
   buildTestingWindow(*current());
   return current();
 }
 
-bool TESTER(frame::ProgramState& st) {
+bool runTestingMode(frame::ProgramState& st) {
   std::string error;
   TestingWindow* t = openTesting(st, &error);
   if (!t) {
@@ -118,7 +118,7 @@ void showWelcomePage(TestingWindow& t, bool greeting) {
 
 // ---- Group, name and test ----
 
-void CHANGEGRUP(TestingWindow& t, uint32_t recno) {
+void showGroupMembers(TestingWindow& t, uint32_t recno) {
   dbf::Table* grp = t.table("GRP");
   dbf::Table* std = t.table("STD");
   if (!grp || !std) return;
@@ -188,7 +188,7 @@ void chooseSections(TestingWindow& t) {
 
 }  // namespace
 
-void SELECTSECTION(TestingWindow& t, int n) {
+void selectTestSections(TestingWindow& t, int n) {
   t.s.ASECTION.clear();
   t.s.ASECTIONSEL.clear();
   t.s.TIMETEST = 0;
@@ -221,7 +221,7 @@ void selectListRecord(TestingWindow& t, uint32_t recno) {
     if (t.listRows[i].recno == recno) {
       if (t.ctl("Grid1").number() == static_cast<int>(i) + 1) {
         if (dbf::Table* q = t.questions()) q->go(recno);
-        OTED(t, false);
+        setQuestionOpen(t, false);
       } else {
         t.ctl("Grid1").setNumber(static_cast<int>(i) + 1);
       }
@@ -231,7 +231,7 @@ void selectListRecord(TestingWindow& t, uint32_t recno) {
 
 // ---- Leaving ----
 
-void ALTX(TestingWindow& t) {
+void leaveTesting(TestingWindow& t) {
   if (t.s.LTEMA) {
     tell(t, "Вы не закончили работу с тестом !"_s);
     return;
@@ -247,5 +247,14 @@ void ALTX(TestingWindow& t) {
   current() = nullptr;
   win->close(0);
 }
+
+// TESTER: opens testing mode and waits until it is left.
+bool TESTER(frame::ProgramState& st) { return runTestingMode(st); }
+// CHANGEGRUP: fills the name box with the members of a group.
+void CHANGEGRUP(TestingWindow& t, uint32_t recno) { showGroupMembers(t, recno); }
+// SELECTSECTION: takes the sections of the chosen test.
+void SELECTSECTION(TestingWindow& t, int n) { selectTestSections(t, n); }
+// ALTX: leaves testing mode.
+void ALTX(TestingWindow& t) { leaveTesting(t); }
 
 }  // namespace velmora::testing

@@ -75,6 +75,8 @@ TestingWindow* openTesting(frame::ProgramState& st, std::string* error = nullptr
 // Testing mode as the launcher calls it: opens WinTest and waits until it
 // is released; a shared table that can't be opened is told in a message
 // box and testing mode does not open. True when testing mode opened.
+bool runTestingMode(frame::ProgramState& st);
+// TESTER: opens testing mode and waits until it is left (runTestingMode).
 bool TESTER(frame::ProgramState& st);
 
 // Handlers of the window.
@@ -96,6 +98,26 @@ bool STATIS(TestingWindow& t);
 void PLANTEST(TestingWindow& t);
 void SETPLANZONA(TestingWindow& t, int x, int y);
 void HELPSHOW(TestingWindow& t);
+
+// What the handlers above do.
+void showGroupMembers(TestingWindow& t, uint32_t recno);
+void selectTestSections(TestingWindow& t, int n);
+void leaveTesting(TestingWindow& t);
+bool checkStartAllowed(TestingWindow& t);
+bool startTestRun(TestingWindow& t);
+void endTestRun(TestingWindow& t, EndKind kind);
+void tickTestTimer(TestingWindow& t);
+void tickOpenQuestionTimer(TestingWindow& t);
+void placePlanMarker(TestingWindow& t, int x, int y);
+void showPlanWindow(TestingWindow& t);
+void showHelpWindow(TestingWindow& t);
+void openSelectedQuestion(TestingWindow& t);
+void toggleChoicePosition(TestingWindow& t, const std::string& name);
+void clearChoicePositions(TestingWindow& t);
+void cycleMatchingTile(TestingWindow& t, const std::string& tile, int max);
+void setQuestionOpen(TestingWindow& t, bool open);
+void submitAnswer(TestingWindow& t);
+bool showStatistics(TestingWindow& t);
 
 // Pieces shared by the handlers' files.
 void refreshQuestionList(TestingWindow& t);
