@@ -1,7 +1,8 @@
-// Loading a project of 1,500 questions into the rich-edit box (reading the
-// RTF and building the formatted document), against the floor of Qt's own
-// HTML loading: QTextDocument::setHtml of the same content written as HTML.
-// Both documents are laid out for the same width before the clock stops.
+// Loading the classic RTF project of 1,500 questions into the rich-edit box
+// (reading the RTF and building the formatted document), against the floor
+// of Qt's own HTML loading: QTextDocument::setHtml of the page the converter
+// makes of the same project (its style block and converted text). Both
+// documents are laid out for the same width before the clock stops.
 // Then the walk the RTF-to-HTML converter makes, selecting each character
 // and reading it as text, against the same walk with a bare text cursor.
 #include <QAbstractTextDocumentLayout>
@@ -12,81 +13,16 @@
 #include <string>
 #include <vector>
 
+#include "bench/rtf/classic_project.h"
+#include "classic/testfiles/rtf_to_html.h"
+#include "frame/core/html_blocks.h"
 #include "platform/richedit/box.h"
 #include "platform/richedit/operations.h"
 #include "platform/text/cp1251.h"
 
 namespace {
 
-constexpr int kQuestions = 1500;
 constexpr int kRounds = 3;
-
-// One run of a question, written once as RTF and once as HTML.
-struct Run {
-  std::string text;  // windows-1251
-  bool bold = false, italic = false, red = false;
-  int raise = 0;  // half-points
-};
-
-std::vector<std::vector<Run>> questions() {
-  const std::string question = "\xc2\xee\xef\xf0\xee\xf1 \xed\xee\xec\xe5\xf0 ";  // "Вопрос номер "
-  const std::string answer = "\xee\xf2\xe2\xe5\xf2 ";                              // "ответ "
-  std::vector<std::vector<Run>> all;
-  for (int q = 1; q <= kQuestions; ++q) {
-    std::vector<Run> runs{{"[QUE]"}, {question + std::to_string(q) + ": "}, {answer, true}, {"x", false, true},
-                          {"2", false, false, false, 6}, {" + "}, {"y", false, false, true}, {" ~ pict" + std::to_string(q) + ".gif : R : 50 ~ "}};
-    for (int k = 0; k < 6; ++k) runs.push_back({answer + std::to_string(k) + ". "});
-    runs.push_back({"[HINT]"});
-    runs.push_back({answer});
-    runs.push_back({"[HINT][QUE]"});
-    all.push_back(std::move(runs));
-  }
-  return all;
-}
-
-std::string rtfHex(const std::string& s) {
-  std::string out;
-  for (unsigned char c : s) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else {
-      char buf[5];
-      std::snprintf(buf, sizeof buf, "\\'%02x", c);
-      out += buf;
-    }
-  }
-  return out;
-}
-
-std::string asRtf(const std::vector<std::vector<Run>>& qs) {
-  std::string rtf =
-      "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset204 Arial;}}"
-      "{\\colortbl ;\\red255\\green0\\blue0;}\\pard\\f0\\fs20 ";
-  for (const auto& runs : qs) {
-    for (const Run& r : runs) {
-      rtf += std::string(r.bold ? "\\b" : "\\b0") + (r.italic ? "\\i" : "\\i0") + (r.red ? "\\cf1" : "\\cf0") +
-             "\\up" + std::to_string(r.raise) + " " + rtfHex(r.text);
-    }
-    rtf += "\\par\r\n";
-  }
-  return rtf + "}";
-}
-
-QString asHtml(const std::vector<std::vector<Run>>& qs) {
-  std::string html = "<html><body style=\"font-family:Arial; font-size:10pt\">";
-  for (const auto& runs : qs) {
-    html += "<p>";
-    for (const Run& r : runs) {
-      std::string style = std::string("font-weight:") + (r.bold ? "bold" : "normal") +
-                          "; font-style:" + (r.italic ? "italic" : "normal") +
-                          "; color:" + (r.red ? "#ff0000" : "#000000");
-      if (r.raise) style += "; vertical-align:super";
-      html += "<span style=\"" + style + "\">" + velmora::text::toUtf8(r.text) + "</span>";
-    }
-    html += "</p>\n";
-  }
-  return QString::fromUtf8(html + "</body></html>");
-}
 
 template <class F>
 double timed(F&& f) {
@@ -100,9 +36,14 @@ double timed(F&& f) {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
-  const auto qs = questions();
-  const std::string rtf = asRtf(qs);
-  const QString html = asHtml(qs);
+  const std::string rtf = velmora::bench::classicProject();
+  std::vector<std::string> styles;
+  velmora::classic::HtmlConversion conversion;
+  conversion.styles = &styles;
+  const std::string converted = velmora::classic::RTFTOHTML(rtf, conversion);
+  const QString html = QString::fromUtf8(velmora::text::toUtf8(
+      std::string(velmora::frame::CHTMLHEAD) + velmora::classic::CREATEHTMLSTYLE(styles) +
+      std::string(velmora::frame::CHTMLBODY) + "<PRE>" + converted + std::string(velmora::frame::CHTMLEND)));
   constexpr double kWidth = 600;
 
   double floor = 0, ours = 0;
@@ -126,7 +67,7 @@ int main(int argc, char** argv) {
   }
   floor /= kRounds;
   ours /= kRounds;
-  std::printf("project of %d questions: %zu bytes of RTF, %lld characters of HTML\n", kQuestions, rtf.size(),
+  std::printf("project of %d questions: %zu bytes of RTF, %lld characters of HTML\n", velmora::bench::kClassicQuestions, rtf.size(),
               static_cast<long long>(html.size()));
   std::printf("characters in the box %d, from the HTML %d\n", ourChars, htmlChars);
   std::printf("QTextDocument::setHtml   %9.1f ms\n", floor * 1e3);

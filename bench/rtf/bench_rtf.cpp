@@ -1,8 +1,7 @@
-// Reading and writing back an RTF project of 1,500 questions (Cyrillic
-// text with bold, italic, colour and raised runs, a picture reference and
-// a hint each), and converting it to HTML, against two floors measured on
-// the same bytes: a plain copy of the file's bytes in memory, and another
-// RTF reader (unrtf --html) when it is installed.
+// Reading and writing back the classic RTF project of 1,500 questions, and
+// converting it to HTML, against two floors measured on the same bytes: a
+// plain copy of the file's bytes in memory, and another RTF reader
+// (unrtf --html) when it is installed.
 #include <unistd.h>
 
 #include <chrono>
@@ -13,13 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/rtf/classic_project.h"
 #include "classic/testfiles/rtf_to_html.h"
 #include "platform/rtf/reader.h"
 #include "platform/rtf/writer.h"
 
 namespace {
-
-constexpr int kQuestions = 1500;
 
 template <class F>
 double timed(F&& f) {
@@ -28,31 +26,12 @@ double timed(F&& f) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// "Вопрос номер" and "ответ" in windows-1251, written as RTF hex bytes.
-const char* const kQuestionWords = "\\'c2\\'ee\\'ef\\'f0\\'ee\\'f1 \\'ed\\'ee\\'ec\\'e5\\'f0";
-const char* const kAnswerWord = "\\'ee\\'f2\\'e2\\'e5\\'f2";
-
-std::string project() {
-  std::string rtf =
-      "{\\rtf1\\ansi\\ansicpg1251\\deff0\\deflang1049{\\fonttbl{\\f0\\fswiss\\fprq2\\fcharset204 Arial;}"
-      "{\\f1\\fnil\\fcharset2 Symbol;}}{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
-      "\\viewkind4\\uc1\\pard\\f0\\fs20 [HEADER] Test [HEADER]\\par [SECTION]\\par 1:A:1500:1500:0\\par [SECTION]\\par\r\n";
-  for (int q = 1; q <= kQuestions; ++q) {
-    const std::string n = std::to_string(q);
-    rtf += "------------------------------------------------------------\\par\r\n[QUE]\\par\r\n[DETAIL] S:1:1 [DETAIL]\\par\r\n";
-    rtf += std::string(kQuestionWords) + " " + n + ": \\b " + kAnswerWord + "\\b0  \\i x\\i0\\up8 2\\up0  + \\cf1 y\\cf0\\dn8 i\\up0  ";
-    rtf += "\\f1 a\\'b9\\f0  ~ pict" + n + ".gif : R : 50 ~ ";
-    for (int k = 0; k < 6; ++k) rtf += std::string(kAnswerWord) + " " + std::to_string(k) + ". ";
-    rtf += "\\par\r\n[HINT]\\par\r\n" + std::string(kAnswerWord) + "\\par\r\n[HINT]\\par\r\n[QUE]\\par\r\n";
-  }
-  return rtf + "}";
-}
-
 }  // namespace
 
 int main() {
   namespace fs = std::filesystem;
-  const std::string rtf = project();
+  const std::string rtf = velmora::bench::classicProject();
+  constexpr int kQuestions = velmora::bench::kClassicQuestions;
   constexpr int kRounds = 10;
 
   std::size_t sink = 0;
@@ -98,6 +77,7 @@ int main() {
     });
     std::printf("unrtf --html         %9.3f ms\n", other * 1e3);
     std::printf("read + write: %.3f of unrtf's time\n", (reading + writing) / other);
+    std::printf("RTFTOHTML: ratio %.2f of unrtf --html (goal <= 1.5)\n", converting / other);
     fs::remove_all(dir);
   } else {
     std::printf("unrtf not installed: no comparison with another reader\n");

@@ -1,6 +1,10 @@
 // The plan picture of a question (with the answer marker for kind P) and the
 // testing help.
+#include <QPalette>
+
+#include "frame/ui/window_services.h"
 #include "platform/gui/window.h"
+#include "platform/richedit/box.h"
 #include "platform/sys/picture_size.h"
 #include "platform/text/strings.h"
 #include "questions/answer_keys.h"
@@ -26,29 +30,6 @@ void frameLines(gui::Window& win, int w, int h, gui::Color c) {
 bool planQuestion(TestingWindow& t) {
   dbf::Table* q = t.questions();
   return q && questions::kindOf(q->get(qfield::A_TYPE)) == questions::AnswerKind::Plan;
-}
-
-// The testing help: how to take a test and the six ways of answering.
-std::string helpText(const std::string& appName) {
-  return appName + "\r\n\r\n" +
-         "Порядок работы"_s + "\r\n" +
-         "Перед тестированием введите или выберите номер группы, фамилию и инициалы и выберите тест "
-         "из списка. Для теста из нескольких разделов предлагается выбор разделов."_s + "\r\n" +
-         "Кнопка \"Старт тест\" начинает тестирование и отсчёт времени. Вопрос выбирается двойным "
-         "щелчком в списке вопросов."_s + "\r\n" +
-         "Выбрав или введя ответ, нажмите \"Ответ готов\"; до этого выбор можно отменить, повторив его."_s +
-         "\r\n" +
-         "Кнопки \"Звук\" и \"План\" доступны, когда у вопроса есть звук или дополнительное изображение."_s +
-         "\r\n" + "Кнопка \"Стоп тест\" досрочно завершает тест."_s + "\r\n\r\n" +
-         "Выбор, ввод ответов"_s + "\r\n" +
-         "1. Выбор правильного варианта: каждое нажатие переключает кнопку."_s + "\r\n" +
-         "2. Прямой ответ: ответ вводится в текстовое поле."_s + "\r\n" +
-         "3. Правильный порядок: каждое нажатие меняет номер на кнопке."_s + "\r\n" +
-         "4. Соответствие: каждое нажатие меняет сопоставленное значение."_s + "\r\n" +
-         "5. Выбор из списка: выберите ответ в раскрывающемся списке."_s + "\r\n" +
-         "6. Положение правильного ответа: откройте дополнительное изображение кнопкой \"План\", "
-         "установите указатель на нужное место, нажмите \"Ok\" и подтвердите кнопкой \"Ответ готов\"."_s +
-         "\r\n";
 }
 
 }  // namespace
@@ -106,9 +87,17 @@ void showHelpWindow(TestingWindow& t) {
   const int x = t.win->x() + 30, y = t.win->y() + t.Y(80);
   gui::Window& win = gui::defineWindow({.name = "WinHlp", .kind = gui::WindowKind::Modal, .x = x, .y = y,
                                         .width = 600, .height = 450, .caption = false, .sysMenu = false});
-  win.add({.name = "Edit_1", .kind = gui::Kind::EditBox, .x = -3, .y = -2, .width = 606, .height = 454,
-           .caption = helpText(t.st.CNAMEAPP), .readOnly = true, .back = gui::Color{255, 240, 220},
-           .font = {"Arial", 10}});
+  // The help is the program's RTF text "THLP", shown formatted in a
+  // read-only rich-edit box.
+  gui::Control& host = win.add({.name = "Edit_1", .kind = gui::Kind::Host, .x = -3, .y = -2, .width = 606,
+                                .height = 454});
+  auto* box = new richedit::RichEditBox;
+  box->loadRtf(frame::GETRESTEXT("THLP", "TEXT"));
+  box->setReadOnly(true);
+  QPalette palette = box->palette();
+  palette.setColor(QPalette::Base, QColor(255, 240, 220));
+  box->setPalette(palette);
+  host.placeInHost(box);
   win.add({.name = "lbl_1", .kind = gui::Kind::Label, .x = 0, .y = 0, .width = 600, .height = 450,
            .transparent = true, .on = {.click = [&win] { win.close(0); }}});
   frameLines(win, 600, 450, col(t.st.ACLR[2]));

@@ -1,0 +1,384 @@
+#include "classic/testfiles/test_builder.h"
+
+#include <algorithm>
+#include <ctime>
+#include <map>
+#include <optional>
+
+#include "classic/testfiles/old_project_import.h"
+#include "classic/testfiles/picture_refs.h"
+#include "classic/testfiles/rtf_project.h"
+#include "classic/testfiles/rtf_to_html.h"
+#include "frame/core/html_blocks.h"
+#include "frame/core/program_identity.h"
+#include "platform/sys/files.h"
+#include "platform/text/cp1251.h"
+#include "platform/text/strings.h"
+#include "testfiles/core/builder_checks.h"
+#include "testfiles/core/project_text.h"
+#include "testfiles/core/test_format.h"
+
+namespace velmora::classic {
+
+namespace {
+
+constexpr std::string_view kCrLf = "\r\n";
+constexpr std::string_view kThisVersion = "5.1";
+
+// Positions of every "[QUE]" of a text: question n lies between the
+// (2n-1)-th and the 2n-th, so no question is searched for from the start.
+std::vector<std::size_t> queTags(std::string_view text) {
+  std::vector<std::size_t> at;
+  const std::string_view tag = testfiles::TAG_QUE;
+  for (std::size_t p = text.find(tag); p != std::string_view::npos; p = text.find(tag, p + tag.size()))
+    at.push_back(p);
+  return at;
+}
+
+std::string questionAt(std::string_view text, const std::vector<std::size_t>& tags, long n) {
+  if (n < 1 || static_cast<std::size_t>(2 * n) > tags.size()) return {};
+  const std::size_t start = tags[2 * n - 2] + testfiles::TAG_QUE.size();
+  return text::trim(text.substr(start, tags[2 * n - 1] - start));
+}
+
+std::string digitsOneToNine(std::string_view s) {
+  std::string out;
+  for (char c : s)
+    if (c >= '1' && c <= '9') out += c;
+  return out;
+}
+
+// The file name of a path with its extension, and without it.
+std::string fileNameOf(std::string_view path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+std::string stemOf(std::string_view fileName) {
+  const std::size_t dot = fileName.rfind('.');
+  return std::string(dot == std::string_view::npos ? fileName : fileName.substr(0, dot));
+}
+
+// A file of the media folder by a name given in the project, found without
+// regard to case: only a plain name of a regular file that is no link.
+std::optional<std::string> mediaFile(const std::string& mediaFolder, std::string_view name) {
+  if (!sys::isPlainName(name)) return std::nullopt;
+  std::optional<std::string> path = sys::findNoCase(mediaFolder, name);
+  if (!path || !sys::plainFileExists(*path)) return std::nullopt;
+  return path;
+}
+
+struct Clock {
+  std::string date, time;
+};
+Clock now() {
+  const std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char buf[16];
+  std::strftime(buf, sizeof buf, "%H:%M:%S", &tm);
+  return {text::formatDate({tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday}), buf};
+}
+
+// The number before an entry's first "=".
+double threshold(std::string_view entry) { return text::toNumber(entry.substr(0, entry.find('='))); }
+
+struct Texts {
+  const InterfaceTexts& t;
+  const std::string& o(std::size_t i) const { return t.at(TextTable::Nouns, i); }
+  const std::string& gen(std::size_t i) const { return t.at(TextTable::Generator, i); }
+  const std::string& msg(std::size_t i) const { return t.at(TextTable::GeneratorMsg, i); }
+};
+
+// The first problem of the project as a whole, or nullopt. Good sections get
+// their counters set to 0.
+std::optional<std::string> wholeProjectProblem(const LoadedProject& p, std::vector<SectionRow>& sections,
+                                               const Texts& tx) {
+  const std::string title = text::trim(p.title);
+  // The working test's comment cuts the title at ":" and "!".
+  if (title.empty() || title.find_first_of(":!") != std::string::npos) return tx.msg(6);
+  if (sections.empty()) return tx.o(13) + " [SECTION]";
+  for (SectionRow& row : sections) {
+    const std::string& name = row.section.name;
+    // The comment's section list cuts names at "*" and "!": such a name is
+    // shown like a section line in error.
+    if (name.find("Error") != std::string::npos || name.find_first_of("*!") != std::string::npos) return name;
+    if (row.section.pick > row.section.total) return name + "\r\n" + tx.gen(12) + ">" + tx.gen(11);
+    row.found = 0;
+  }
+  for (std::size_t i = 1; i < p.rule.size(); ++i)
+    if (threshold(p.rule[i]) == 0) return tx.o(13) + " [RESULT]";
+  return std::nullopt;
+}
+
+struct Build {
+  const LoadedProject& p;
+  const Texts& tx;
+  std::string log;
+  bool allGood = true;
+  testfiles::WorkingTest test;
+
+  void problem(std::string_view message) {
+    log += kLogErrorMark;
+    log += text::htmlEscape(message);
+    allGood = false;
+  }
+  void addMedia(const std::string& path, const std::string& entryName) {
+    for (const std::string& n : test.mediaNames)
+      if (n == entryName) return;
+    test.media.push_back(path);
+    test.mediaNames.push_back(entryName);
+  }
+  // A sound or plan file of a question: in the media folder, its last three
+  // characters upper-cased among `extensions`; else logged and dropped.
+  void takeMedia(std::string& name, std::string_view extensions) {
+    if (name.empty()) return;
+    std::optional<std::string> path = mediaFile(p.mediaFolder, name);
+    if (!path) {
+      problem(tx.msg(15) + " " + name);
+      name.clear();
+      return;
+    }
+    const std::string last = text::upper(name.size() > 3 ? std::string_view(name).substr(name.size() - 3) : name);
+    if (extensions.find(last) == std::string_view::npos) {
+      problem(tx.msg(16) + " " + name);
+      name.clear();
+      return;
+    }
+    addMedia(*path, name);
+  }
+};
+
+// The question's HTML without its image tags: the words "PLAN" and "WAVE"
+// of a picture's name are no sign of a media tag.
+std::string withoutImageTags(std::string_view html) {
+  std::string out;
+  std::size_t from = 0;
+  for (std::size_t at = html.find("<img "); at != std::string_view::npos; at = html.find("<img ", from)) {
+    out.append(html, from, at - from);
+    const std::size_t end = html.find('>', at);
+    from = end == std::string_view::npos ? html.size() : end + 1;
+  }
+  out.append(html.substr(from));
+  return out;
+}
+
+bool isTypeLetter(char c) { return std::string_view("SNDRIP").find(c) != std::string_view::npos; }
+
+}  // namespace
+
+std::vector<std::string> keyProblems(std::string_view answer, std::string_view plan, const InterfaceTexts& texts) {
+  const Texts tx{texts};
+  std::vector<std::string> out;
+  const char type = answer.empty() ? ' ' : answer[0];
+  const std::string right = answer.empty() ? std::string() : text::trim(answer.substr(1));
+  const std::string prefix = std::string(" ") + type + " - ";
+  switch (type) {
+    case 'S':
+      if (right.empty()) out.push_back(prefix + tx.msg(12));
+      break;
+    case 'N':
+      if (text::toNumber(right) == 0) out.push_back(prefix + tx.msg(12));
+      break;
+    case 'D':
+      if (!text::parseDate(right)) out.push_back(prefix + tx.msg(12));
+      break;
+    case 'R':
+    case 'I': {
+      const std::string digits = digitsOneToNine(right);
+      if (digits.size() > 9) out.push_back(prefix + tx.msg(13) + " >9");
+      if (digits.empty()) out.push_back(prefix + tx.msg(12));
+      break;
+    }
+    case 'P': {
+      const std::vector<std::string> numbers = text::tokens(right, " ");
+      const bool four = numbers.size() == 4 &&
+                        std::all_of(numbers.begin(), numbers.end(), [](auto& n) { return text::isNumber(n); });
+      if (!four) out.push_back(prefix + tx.msg(12));
+      if (plan.empty()) out.push_back(" P -  " + tx.o(13) + " PLAN");
+      break;
+    }
+    default:  // a choice: V and Z keys are read as malformed choices
+      if (answer.find_first_not_of("01") != std::string_view::npos) {
+        out.push_back(" " + tx.msg(13));
+        break;
+      }
+      if (answer.find('1') == std::string_view::npos) out.push_back(" " + tx.msg(14));
+      if (answer.size() > 9) out.push_back(" " + tx.msg(13) + " >9");
+  }
+  return out;
+}
+
+LoadedProject loadForBuild(const std::string& projectFile, const InterfaceTexts& texts) {
+  RtfProject loaded = loadProject(projectFile, texts.charsetRtf);
+  LoadedProject p;
+  p.projectFile = projectFile;
+  p.mediaFolder = std::move(loaded.mediaFolder);
+  p.head = std::move(loaded.head);
+  p.rtf = std::move(loaded.text);
+  p.title = EXTRTAGRTF("HEADER", p.rtf, kRtfPlain);
+  const std::string rule = text::replaceAll(EXTRTAGRTF("RESULT", p.rtf, kRtfPlain), "\r\n", "");
+  if (!rule.empty()) p.rule = text::splitQuoted(rule, ":");
+  p.sections = SECTIONTOARRAY(p.rtf, texts.at(TextTable::Nouns, 16));
+  const std::vector<std::size_t> tags = queTags(p.rtf);
+  for (long n = 1; n <= kMostImportedQuestions; ++n) {
+    const std::string question = questionAt(p.rtf, tags, n);
+    if (question.empty()) break;
+    std::string key = EXTRTAGRTF("DETAIL", p.head + question + "}", kRtfPlain);
+    p.grid.push_back({n, text::toNumber(text::tokenAt(key, 2, ":")), text::toNumber(text::tokenAt(key, 3, ":")),
+                      question + " \\par", std::move(key)});
+    p.questionCount = n;
+  }
+  return p;
+}
+
+BuildReport APPLP(const LoadedProject& project, const BuildPlace& place) {
+  const Texts tx{place.texts};
+  BuildReport report;
+  report.sections = project.sections;
+  report.pictures = project.pictures;
+  const std::string projectFileName = fileNameOf(project.projectFile);
+  const std::string name = stemOf(projectFileName);
+  report.testFile = place.testsFolder + name + ".vrd";
+
+  // A. The project as a whole.
+  if (std::optional<std::string> stop = wholeProjectProblem(project, report.sections, tx)) {
+    report.message = *stop;
+    return report;
+  }
+  if (sys::fileExists(report.testFile) && place.confirmReplace && !place.confirmReplace(tx.msg(2))) {
+    report.outcome = testfiles::BuildOutcome::Cancelled;
+    return report;
+  }
+  std::vector<SectionRow>& sections = report.sections;
+
+  // B. The whole project and its description converted with one style list.
+  HtmlConversion conversion;
+  conversion.styles = &report.styles;
+  conversion.hintWord = tx.o(10);
+  PictureRefs refs{project.mediaFolder, &report.pictures, {}};
+  conversion.pictures = &refs;
+  const std::string html = RTFTOHTML(project.rtf, conversion);
+  const std::string description =
+      RTFTOHTML(project.head + EXTRTAGRTF("DESCR", project.rtf, kRtfAsIs) + " \\par}", conversion);
+  const std::string style = CREATEHTMLSTYLE(report.styles);
+  const std::string address = pictureAddress(project.mediaFolder);
+
+  // C. The log's head; every text put into the page is escaped.
+  const auto esc = [](std::string_view s) { return text::htmlEscape(s); };
+  const Clock clock = now();
+  Build b{project, tx, {}, true, {}};
+  b.log = std::string(frame::CHTMLHEAD) + "<body><font size=2>" + esc(frame::CNAMEAPP) + " v" +
+          std::string(kThisVersion) + "  " + esc(place.webAddress) + "<br>";
+  b.log += esc(tx.o(1)) + ": " + esc(text::trim(project.title)) + " " + esc(tx.gen(15)) + ": " +
+           esc(projectFileName) + "<br>" + std::string(kCrLf);
+  b.log += esc(tx.o(6)) + ": " + clock.date + " " + esc(tx.o(7)) + ": " + clock.time + "<br></font>" +
+           std::string(kCrLf);
+  b.log += std::string(60, '-') + " <font size=1>";
+
+  // D. Every question.
+  std::map<long, const QuestionRow*> rows;
+  for (const QuestionRow& r : project.grid) rows.try_emplace(r.number, &r);
+  const std::vector<std::size_t> tags = queTags(html);
+  for (long n = 1; n <= project.questionCount; ++n) {
+    b.log += "<br>" + std::string(kCrLf) + "    " + esc(tx.o(3)) + " N " + std::to_string(n);
+    std::string q = questionAt(html, tags, n);
+    std::string sound = EXTRTAGHTML(testfiles::TAG_WAVE, q, testfiles::kPlainText);
+    std::string plan = EXTRTAGHTML(testfiles::TAG_PLAN, q, testfiles::kPlainText);
+    const std::string words = withoutImageTags(q);
+    if (words.find("PLAN") != std::string::npos && plan.empty()) b.problem(" " + tx.o(13) + " [PLAN]\r\n");
+    if (words.find("WAVE") != std::string::npos && sound.empty()) b.problem(" " + tx.o(13) + " [WAVE]\r\n");
+    q = testfiles::DELTAGQUE(q);
+
+    auto row = rows.find(n);
+    const std::string key = row == rows.end() ? std::string() : text::trim(row->second->key);
+    if (key.empty()) {
+      b.problem(" " + tx.o(13) + " [DETAIL]\r\n");
+      continue;
+    }
+    const std::size_t colon = key.find(':');
+    const std::string answer = text::trim(std::string_view(key).substr(0, colon));
+    const std::string rest = colon == std::string::npos ? std::string() : key.substr(colon + 1);
+    const double points = text::toNumber(text::tokenAt(rest, 1, ":"));
+    const double sectionNumber = text::toNumber(text::tokenAt(rest, 2, ":"));
+    if (answer.size() < 2) b.problem(tx.msg(11));
+    auto section = std::find_if(sections.begin(), sections.end(),
+                                [&](const SectionRow& s) { return s.section.number == sectionNumber; });
+    if (section == sections.end()) {
+      b.problem(tx.o(13) + " " + tx.o(16) + "N " + testfiles::plainNumber(sectionNumber));
+      continue;
+    }
+    for (const std::string& p : keyProblems(answer, plan, place.texts)) b.problem(p);
+
+    b.takeMedia(sound, place.soundExtensions);
+    b.takeMedia(plan, "GIF");
+
+    testfiles::QuestionLine line;
+    line.number = static_cast<int>(n);
+    line.section = section->section.number;
+    line.ordinal = ++section->found;
+    line.points = testfiles::plainNumber(points);
+    const char type = answer.empty() ? ' ' : answer[0];
+    const std::string right = answer.empty() ? std::string() : text::trim(std::string_view(answer).substr(1));
+    if (isTypeLetter(type)) {
+      line.type = type;
+      line.answer = (type == 'R' || type == 'I') ? digitsOneToNine(right) : right;
+    } else {
+      line.answer = answer;
+    }
+    line.sound = sound;
+    line.plan = plan;
+    b.test.questions.push_back(std::move(line));
+    b.test.content.questions.push_back({static_cast<int>(n), text::replaceAll(q, address, "")});
+  }
+
+  // E. Section counts, then the pictures the conversion met.
+  for (const SectionRow& s : sections)
+    if (s.section.total != s.found)
+      b.problem(tx.o(16) + " N" + std::to_string(s.section.number) + " " + tx.gen(10) + " " +
+                std::to_string(s.section.total) + " <> " + std::to_string(s.found));
+  for (const std::string& picture : report.pictures) {
+    if (std::optional<std::string> path = mediaFile(project.mediaFolder, picture)) {
+      b.addMedia(*path, picture);
+    } else {
+      b.log += "<br>" + std::string(kLogErrorMark) + esc(tx.o(13) + " " + project.mediaFolder + picture);
+    }
+  }
+  b.log += "</font><font size=2>";
+
+  // F. The working test file, only when no problem was found.
+  if (b.allGood) {
+    b.test.comment.title = text::trim(project.title);
+    b.test.comment.creator = testfiles::makeCreator(testfiles::Edition::v51);
+    for (const SectionRow& s : sections) b.test.comment.sections.push_back(s.section);
+    b.test.content.style = style;
+    b.test.content.description = text::replaceAll(description, address, "");
+    for (std::size_t i = 0; i < project.rule.size(); ++i)
+      b.test.content.rule += (i ? ":" : "") + project.rule[i];
+    const std::string status = testfiles::writeWorkingTest(report.testFile, b.test, testfiles::Edition::v51);
+    if (status == testfiles::kArhOk) {
+      b.log += "<br><font color=green><b>Test Ok! </b></font>  " + esc(tx.o(2)) + " " + esc(name) + ".vrd";
+      report.outcome = testfiles::BuildOutcome::Built;
+    } else {
+      const std::string failure = status == testfiles::kTestTooLarge
+                                      ? std::string(testfiles::testTooLargeMessage())
+                                      : tx.o(2) + " " + name + ".vrd (" + status + ")";
+      b.problem(failure);
+      report.message = failure;
+    }
+  }
+  if (!b.allGood) {
+    b.log += "<br><font color=red><b>Test ERROR! </b></font>";
+    report.outcome = testfiles::BuildOutcome::Refused;
+  }
+
+  // G. The log page, then the repaired project text back into its file.
+  b.log += "</font></body></html>";
+  const std::string logPath = place.programFolder + std::string(kBuildLogFile);
+  if (sys::writeWholeFile(logPath, b.log)) report.logPath = logPath;
+  report.logHtml = std::move(b.log);
+  report.projectSaved = sys::writeWholeFile(project.projectFile, project.rtf);
+  if (!report.projectSaved && report.message.empty()) report.message = std::string(kImportWriteError) + project.projectFile;
+  return report;
+}
+
+}  // namespace velmora::classic

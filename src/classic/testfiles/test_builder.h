@@ -1,0 +1,92 @@
+// The classic edition's test builder. Entry point for the editor window:
+//
+//   classic::BuildReport classic::APPLP(const LoadedProject& project, const BuildPlace& place);
+//
+// It works on the project as the editor holds it (LoadedProject, filled by
+// loadForBuild or by the editor's own load), converts the whole project RTF
+// to HTML, checks it, writes TESTS/<name>.vrd through the shared working-test
+// writer only when no question or media problem was found, writes the build
+// log as the HTML page "projectlog.html" in the program folder, and writes
+// the tag-repaired project text back into the project file. The report says
+// how it ended, the message box text of a stopped build, and the log's path
+// and text for the editor's browser.
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "classic/frame/text_tables.h"
+#include "classic/testfiles/project_tags.h"
+#include "testfiles/core/builder.h"
+
+namespace velmora::classic {
+
+// One question row of the editor's grid.
+struct QuestionRow {
+  long number = 0;
+  double points = 0;
+  double section = 0;
+  std::string rtf;  // the question's RTF followed by " \par"
+  std::string key;  // the plain text of its [DETAIL] pair
+};
+
+// What the editor holds of the loaded project.
+struct LoadedProject {
+  std::string title;                   // plain text of [HEADER]
+  std::string rtf;                     // the whole tag-repaired project RTF
+  long questionCount = 0;
+  std::string projectFile;             // full path of <name>.rtf
+  std::vector<SectionRow> sections;    // the section lines
+  std::vector<std::string> rule;       // the grading rule split at ":", mode first
+  std::vector<QuestionRow> grid;
+  std::vector<std::string> pictures;   // picture names converted so far
+  std::string head;                    // the document head (font and colour tables)
+  std::string mediaFolder;             // ends with the folder separator
+};
+
+// Reads a project file as the editor loads it: tags repaired, title, section
+// lines, grading rule and one grid row per question (at most
+// kMostImportedQuestions). A file that can't be read loads as an empty project.
+LoadedProject loadForBuild(const std::string& projectFile, const InterfaceTexts& texts);
+
+// Where and with what the build runs.
+struct BuildPlace {
+  std::string testsFolder;    // TESTS, ending with the folder separator
+  std::string programFolder;  // the log goes here, ending with the folder separator
+  std::string webAddress;     // of the log's head line
+  InterfaceTexts texts = builtInTexts();
+  std::string soundExtensions = "WAV MP3 MID";
+  // Asked with the "generated before" message when the test file exists:
+  // true to go on and replace it. Not given = go on.
+  std::function<bool(std::string_view)> confirmReplace;
+};
+
+struct BuildReport {
+  testfiles::BuildOutcome outcome = testfiles::BuildOutcome::Stopped;
+  std::string message;      // Stopped: the box text; otherwise a write failure, if any
+  std::string testFile;     // the working test file's path
+  std::string logPath;      // "projectlog.html" when written, else ""
+  std::string logHtml;      // the whole log page
+  bool projectSaved = false;  // the project file was rewritten
+  // The converter's style list and picture list after the build, and the
+  // section rows with the questions counted in each.
+  std::vector<std::string> styles;
+  std::vector<std::string> pictures;
+  std::vector<SectionRow> sections;
+  bool ok() const { return outcome == testfiles::BuildOutcome::Built; }
+};
+
+BuildReport APPLP(const LoadedProject& project, const BuildPlace& place);
+
+// The problems of one answer key (the text before its first ":", trimmed)
+// by its type letter, as the log lists them; `plan` is the question's plan
+// picture name. The right answer of typed keys is the text after the
+// letter, trimmed.
+std::vector<std::string> keyProblems(std::string_view answer, std::string_view plan, const InterfaceTexts& texts);
+
+// The error mark of the build log, before each problem.
+inline constexpr std::string_view kLogErrorMark = "<br><font color=red> ERROR! </font>";
+inline constexpr std::string_view kBuildLogFile = "projectlog.html";
+
+}  // namespace velmora::classic

@@ -1,0 +1,303 @@
+#include "classic/testfiles/test_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "../../platform/sys/temp_folder.h"
+#include "platform/text/literal.h"
+#include "platform/text/strings.h"
+#include "testfiles/core/project_file.h"
+#include "testfiles/core/test_format.h"
+
+using namespace velmora::classic;
+using namespace velmora::text::literals;
+namespace tf = velmora::testfiles;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string W(std::string_view s) { return std::string(s); }
+
+void write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+std::string read(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+const std::string kHead =
+    "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset204 Arial;}}"
+    "{\\colortbl ;\\red255\\green0\\blue0;}\\pard\\f0\\fs20 ";
+
+struct Question {
+  std::string text;  // RTF of the question's text
+  std::string key;   // the [DETAIL] content
+};
+
+// A project as the editor writes one: tags typed as text, one per paragraph.
+struct Project {
+  std::string title = "Physics";
+  std::string header = "[HEADER]";  // the first title tag as written
+  std::string sections = "1:First part:1:0:0\\par 2:Second:1:0:5";
+  std::string rule = "PROC:90=5:70=4:50=3";
+  std::vector<Question> questions = {{"Which is right?", "0100:1:1"}, {"Capital ~plan.gif:R:50~", "S Moscow:2:2"}};
+  std::string rtf() const {
+    std::string s = kHead + header + " " + title + " [HEADER]\\par [DESCR] About the test \\par [DESCR]\\par "
+                    "[SECTION]\\par " + sections + "\\par [SECTION]\\par [RESULT] " + rule + " [RESULT]\\par ";
+    for (const Question& q : questions) s += "[QUE] " + q.text + "\\par [DETAIL] " + q.key + " [DETAIL]\\par [QUE]\\par ";
+    return s + "}";
+  }
+};
+
+// A program folder with TESTS and a project "phys" whose media folder holds
+// the files given.
+struct Folder {
+  velmora::testutil::TempFolder t;
+  std::string projectFile;
+  Folder(const Project& p, const std::vector<std::string>& media = {"plan.gif", "ring.wav"}) {
+    fs::create_directories(t / "TESTS");
+    fs::create_directories(t / "PROJECT/phys");
+    projectFile = t / "PROJECT/phys.rtf";
+    write(projectFile, p.rtf());
+    for (const std::string& m : media)
+      write(t / ("PROJECT/phys/" + m), std::string("GIF89a\x14\x00\x0A\x00\x80\x00\x00", 13) + m);
+  }
+  BuildPlace place(bool replace = true) const {
+    BuildPlace b;
+    b.testsFolder = t / "TESTS/";
+    b.programFolder = t.path() + "/";
+    b.webAddress = "https://velmora.example/?a=1&b=2";
+    b.confirmReplace = [replace](std::string_view) { return replace; };
+    return b;
+  }
+  BuildReport build(bool replace = true) const {
+    return APPLP(loadForBuild(projectFile, builtInTexts()), place(replace));
+  }
+  std::string test() const { return t / "TESTS/phys.vrd"; }
+  std::string log() const { return t / "projectlog.html"; }
+};
+
+TEST(ClassicBuilder, ProjectProblemsStopWithTheirMessageAndWriteNothing) {
+  struct Case {
+    const char* what;
+    void (*change)(Project&);
+    std::string message;
+  } cases[] = {
+      {"empty title", [](Project& p) { p.title = ""; }, W("Ошибка заголовка файла"_w)},
+      {"title the comment can't carry", [](Project& p) { p.title = "a:b"; }, W("Ошибка заголовка файла"_w)},
+      {"no sections", [](Project& p) { p.sections = ""; }, W("Отсутствует [SECTION]"_w)},
+      {"section line in error", [](Project& p) { p.sections = "1:First:1:0:0\\par 2:Second:1"; },
+       W("Раздел -> Error"_w)},
+      {"pick above total", [](Project& p) { p.sections = "1:First:1:0:0\\par 2:Second:1:2:0"; },
+       "Second\r\n" + W("Выбрать>Всего"_w)},
+      {"zero threshold in the last entry", [](Project& p) { p.rule = "PROC:90=5:0=2"; },
+       W("Отсутствует [RESULT]"_w)},
+  };
+  for (const Case& c : cases) {
+    Project p;
+    c.change(p);
+    Folder f(p);
+    const BuildReport r = f.build();
+    EXPECT_EQ(r.outcome, tf::BuildOutcome::Stopped) << c.what;
+    EXPECT_EQ(r.message, c.message) << c.what;
+    EXPECT_FALSE(fs::exists(f.test())) << c.what;
+    EXPECT_FALSE(fs::exists(f.log())) << c.what;
+    EXPECT_EQ(read(f.projectFile), p.rtf()) << c.what;
+  }
+  // An empty grading rule passes.
+  Project p;
+  p.rule = "";
+  EXPECT_EQ(Folder(p).build().outcome, tf::BuildOutcome::Built);
+}
+
+TEST(ClassicBuilder, AnswerKeyChecksByType) {
+  const auto texts = builtInTexts();
+  const std::string notMatching = W("Не соответствует ответу"_w), badFormat = W("Неверный формат ответа"_w);
+  struct Case {
+    std::string answer, plan;
+    std::vector<std::string> problems;
+  } cases[] = {
+      {"S Moscow", "", {}},
+      {"S", "", {" S - " + notMatching}},
+      {"N 12.5", "", {}},
+      {"N 0", "", {" N - " + notMatching}},
+      {"N 0=5", "", {" N - " + notMatching}},  // value 0, whatever follows
+      {"N 20=10", "", {}},                     // no range order check
+      {"D 12.04.1961", "", {}},
+      {"D 1961", "", {" D - " + notMatching}},
+      {"R 312", "", {}},
+      {"R 0", "", {" R - " + notMatching}},
+      {"R 1234567891", "", {" R - " + badFormat + " >9"}},
+      {"I 2131", "", {}},
+      {"I x", "", {" I - " + notMatching}},
+      {"P 1 2 3 4", "plan.gif", {}},
+      {"P 1 2 3", "", {" P - " + notMatching, " P -  " + W("Отсутствует"_w) + " PLAN"}},
+      {"0101", "", {}},
+      {"0000", "", {" " + W("Отсутствует правильный ответ"_w)}},
+      {"0100000001", "", {" " + badFormat + " >9"}},
+      {"01x", "", {" " + badFormat}},
+      {"V 2=a,b", "", {" " + badFormat}},  // this edition has no list or formula keys
+      {"Z 1,2=3*4", "", {" " + badFormat}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(keyProblems(c.answer, c.plan, texts), c.problems) << c.answer;
+}
+
+TEST(ClassicBuilder, BuildsTheTestRewritesTheProjectAndLogsAsHtml) {
+  Project p;
+  p.header = "[HEA{\\b DER]}";  // a tag that formatting broke apart
+  p.title = "A<b> & C";
+  p.questions[0].text = "Which is right? [WAVE] ring.wav [WAVE]";
+  p.questions.push_back({"Order [HINT] think [HINT]", "R 3 1 2:1:1"});
+  p.sections = "1:First part:2:0:0\\par 2:Second:1:0:5";
+  Folder f(p);
+  const LoadedProject loaded = loadForBuild(f.projectFile, builtInTexts());
+  EXPECT_EQ(loaded.questionCount, 3);
+  const BuildReport r = APPLP(loaded, f.place());
+  ASSERT_EQ(r.outcome, tf::BuildOutcome::Built) << r.logHtml;
+  EXPECT_TRUE(r.projectSaved);
+  EXPECT_EQ(read(f.projectFile), loaded.rtf);
+  EXPECT_NE(loaded.rtf.find("[HEADER]"), std::string::npos);
+
+  // The log page: everything taken from the project or settings is escaped.
+  EXPECT_EQ(read(f.log()), r.logHtml);
+  EXPECT_NE(r.logHtml.find(W("Тема: A&lt;b&gt; &amp; C Файл проекта: phys.rtf<br>"_w)), std::string::npos);
+  EXPECT_NE(r.logHtml.find("v5.1  https://velmora.example/?a=1&amp;b=2<br>"), std::string::npos);
+  EXPECT_NE(r.logHtml.find(W("<br><font color=green><b>Test Ok! </b></font>  Файл phys.vrd"_w)),
+            std::string::npos);
+  EXPECT_TRUE(r.logHtml.ends_with("</font></body></html>"));
+
+  const auto test = tf::readWorkingTest(f.test(), tf::Edition::v51);
+  ASSERT_TRUE(test);
+  EXPECT_EQ(test->comment.title, "A<b> & C");
+  EXPECT_EQ(test->comment.creator, "Velmora-KD=5.1=vr10~htmdb");
+  EXPECT_TRUE(tf::madeByEdition51(test->comment.creator));
+  EXPECT_EQ(test->comment.sections,
+            (std::vector<tf::Section>{{1, "First part", 2, 0, 0}, {2, "Second", 1, 0, 5}}));
+  EXPECT_EQ(test->questions, (std::vector<tf::QuestionLine>{{1, 1, 1, "1", ' ', "0100", "ring.wav", ""},
+                                                            {2, 2, 1, "2", 'S', "Moscow", "", ""},
+                                                            {3, 1, 2, "1", 'R', "312", "", ""}}));
+  // The picture keeps the reference's upper-cased name, bare, and is packed
+  // under that name; the sound under the name the key gives.
+  std::vector<std::string> media = test->media;
+  std::sort(media.begin(), media.end());
+  EXPECT_EQ(media, (std::vector<std::string>{"PLAN.GIF", "ring.wav"}));
+  const std::string& q2 = test->content.questions[1].html;
+  EXPECT_NE(q2.find("src=\"PLAN.GIF\""), std::string::npos) << q2;
+  EXPECT_EQ(q2.find("file:"), std::string::npos) << q2;
+  EXPECT_EQ(test->content.questions[0].html.find("[WAVE]"), std::string::npos);
+  EXPECT_EQ(test->content.questions[0].html.find("[DETAIL]"), std::string::npos);
+  EXPECT_NE(test->content.questions[2].html.find("id=\"obv\""), std::string::npos);
+  EXPECT_NE(test->content.description.find("About the test"), std::string::npos);
+  EXPECT_TRUE(test->content.style.starts_with("<style type=\"text/css\">"));
+  EXPECT_NE(test->content.style.find(".fnt1 {"), std::string::npos);
+  EXPECT_EQ(test->content.rule, "PROC:90=5:70=4:50=3");
+  ASSERT_EQ(r.sections.size(), 2u);
+  EXPECT_EQ(r.sections[0].found, 2);
+  EXPECT_EQ(r.pictures, std::vector<std::string>{"PLAN.GIF"});
+}
+
+TEST(ClassicBuilder, QuestionAndMediaProblemsAreLoggedAndNoTestIsWritten) {
+  const std::string absent = W("Отсутствует"_w);
+  struct Case {
+    const char* what;
+    Question second;
+    std::string logged;
+  } cases[] = {
+      {"answer without points and section", {"Capital", "S Moscow"}, absent + " " + W("Раздел"_w) + "N 0"},
+      {"no key", {"Capital", ""}, " " + absent + " [DETAIL]"},
+      {"short answer", {"Capital", "S:2:2"}, W("Отсутствует информация об ответе"_w)},
+      {"missing sound", {"Capital [WAVE] bell.wav [WAVE]", "S Moscow:2:2"}, W("Отсутствует файл "_w) + " bell.wav"},
+      {"sound of another format", {"Capital [WAVE] plan.gif [WAVE]", "S Moscow:2:2"},
+       W("Вопрос должен иметь вид"_w) + " plan.gif"},
+      {"plan of another format", {"Capital [PLAN] ring.wav [PLAN]", "P 1 2 3 4:2:2"},
+       W("Вопрос должен иметь вид"_w) + " ring.wav"},
+      {"plan named nowhere", {"Capital PLAN here", "S Moscow:2:2"}, " " + absent + " [PLAN]"},
+      {"plan outside the media folder", {"Capital [PLAN] ../plan.gif [PLAN]", "S Moscow:2:2"},
+       W("Отсутствует файл "_w) + " ../plan.gif"},
+  };
+  for (const Case& c : cases) {
+    Project p;
+    p.questions[1] = c.second;
+    Folder f(p);
+    write(f.t / "PROJECT/plan.gif", "GIF89a");
+    const BuildReport r = f.build();
+    EXPECT_EQ(r.outcome, tf::BuildOutcome::Refused) << c.what;
+    EXPECT_NE(r.logHtml.find(std::string(kLogErrorMark) + velmora::text::htmlEscape(c.logged)), std::string::npos)
+        << c.what << "\n" << r.logHtml;
+    EXPECT_NE(r.logHtml.find("<br><font color=red><b>Test ERROR! </b></font>"), std::string::npos) << c.what;
+    EXPECT_FALSE(fs::exists(f.test())) << c.what;
+    EXPECT_TRUE(r.projectSaved) << c.what;
+    EXPECT_TRUE(fs::exists(f.log())) << c.what;
+  }
+}
+
+TEST(ClassicBuilder, SectionCountsMustMatch) {
+  Project p;
+  p.sections = "1:First part:2:0:0\\par 2:Second:1:0:5";
+  Folder f(p);
+  const BuildReport r = f.build();
+  EXPECT_EQ(r.outcome, tf::BuildOutcome::Refused);
+  EXPECT_NE(r.logHtml.find(velmora::text::htmlEscape(W("Раздел N1 Количество вопросов 2 <> 1"_w))),
+            std::string::npos)
+      << r.logHtml;
+}
+
+TEST(ClassicBuilder, AMissingPictureIsLoggedWithItsPathAndTheTestStillWritten) {
+  Folder f(Project{}, {"ring.wav"});
+  const BuildReport r = f.build();
+  EXPECT_EQ(r.outcome, tf::BuildOutcome::Built) << r.logHtml;
+  EXPECT_NE(r.logHtml.find("<br>" + std::string(kLogErrorMark) + W("Отсутствует "_w) + f.t.path() +
+                           "/PROJECT/phys/PLAN.GIF"),
+            std::string::npos)
+      << r.logHtml;
+  EXPECT_TRUE(fs::exists(f.test()));
+}
+
+TEST(ClassicBuilder, AnExistingTestIsReplacedOnlyWhenAsked) {
+  Folder f(Project{});
+  write(f.test(), "old");
+  std::string asked;
+  BuildPlace place = f.place();
+  place.confirmReplace = [&asked](std::string_view m) {
+    asked = m;
+    return false;
+  };
+  const BuildReport kept = APPLP(loadForBuild(f.projectFile, builtInTexts()), place);
+  EXPECT_EQ(kept.outcome, tf::BuildOutcome::Cancelled);
+  EXPECT_EQ(asked, W("Генерация была проведена ранее"_w));
+  EXPECT_EQ(read(f.test()), "old");
+  EXPECT_FALSE(fs::exists(f.log()));
+
+  EXPECT_EQ(f.build(true).outcome, tf::BuildOutcome::Built);
+  EXPECT_TRUE(tf::readWorkingTest(f.test(), tf::Edition::v51));
+}
+
+// A test the other edition's builder wrote, read by the shared reader with
+// this edition's parameter: the same title, sections, questions and pages.
+TEST(ClassicBuilder, ATestOfTheOtherEditionReadsTheSameAsThisEditionsOwn) {
+  velmora::testutil::TempFolder t;
+  fs::create_directories(t / "PROJECT/p");
+  fs::create_directories(t / "TESTS");
+  const std::string text =
+      "[HEADER] Physics 9 [HEADER] <BR>[DESCR] <P>About</P> [DESCR]<BR>[RESULT] PROC:90=5:50=3:0=2 [RESULT]<BR>"
+      "[SECTION] 1:Main:2:0:0* [SECTION]<HR>"
+      "[QUE] <P>Which?</P> [DETAIL] 0110:1:1 [DETAIL] [QUE]<HR>"
+      "[QUE] <P>Capital?</P> [DETAIL] S Moscow:2:1 [DETAIL] [QUE]<HR>";
+  ASSERT_TRUE(tf::CREATEBHT(fs::path(t / "PROJECT/p") / "p", text));
+  tf::BuildRequest request{"p", t / "PROJECT/p", t / "TESTS", t.path(), "https://velmora.example/"};
+  ASSERT_EQ(tf::APPLP(request, {}).outcome, tf::BuildOutcome::Built);
+  const std::string file = t / "TESTS/p.vrd";
+  const auto own = tf::readWorkingTest(file, tf::Edition::v61);
+  const auto classic = tf::readWorkingTest(file, tf::Edition::v51);
+  ASSERT_TRUE(own && classic);
+  EXPECT_EQ(*classic, *own);
+  EXPECT_EQ(classic->comment.title, "Physics 9");
+  EXPECT_FALSE(tf::madeByEdition51(classic->comment.creator));
+  EXPECT_EQ(classic->comment.sections, (std::vector<tf::Section>{{1, "Main", 2, 0, 0}}));
+  EXPECT_EQ(classic->questions.size(), 2u);
+  EXPECT_NE(classic->content.questions.at(1).html.find("<P>Capital?</P>"), std::string::npos);
+}
+
+}  // namespace
