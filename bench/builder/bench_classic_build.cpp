@@ -47,7 +47,8 @@ int main() {
   std::ofstream(projectFile, std::ios::binary) << rtf;
   bench::writeClassicPictures((top / "PROJECT" / "bench").string() + "/");
 
-  const classic::LoadedProject project = classic::loadForBuild(projectFile, classic::builtInTexts());
+  classic::LoadedProject project;
+  const double load = seconds([&] { project = classic::loadForBuild(projectFile, classic::builtInTexts()); }, 1);
   classic::BuildPlace place;
   place.testsFolder = (top / "TESTS").string() + "/";
   place.programFolder = top.string() + "/";
@@ -66,6 +67,7 @@ int main() {
     return 1;
   }
   std::printf("classic build, %d questions, %zu bytes of RTF: %.3f s\n", bench::kClassicQuestions, rtf.size(), build);
+  std::printf("(the editor's load of the project, not counted: %.3f s)\n", load);
   std::printf("unrtf --html | bzip2 -9 on the same file: %.3f s\n", floor);
   std::printf("ratio %.2f (goal <= 2)\n", build / floor);
   return 0;

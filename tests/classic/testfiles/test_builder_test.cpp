@@ -209,6 +209,8 @@ TEST(ClassicBuilder, QuestionAndMediaProblemsAreLoggedAndNoTestIsWritten) {
       {"no key", {"Capital", ""}, " " + absent + " [DETAIL]"},
       {"short answer", {"Capital", "S:2:2"}, W("Отсутствует информация об ответе"_w)},
       {"missing sound", {"Capital [WAVE] bell.wav [WAVE]", "S Moscow:2:2"}, W("Отсутствует файл "_w) + " bell.wav"},
+      {"a name with mark-up characters", {"Capital [WAVE] a&b<i>.wav [WAVE]", "S Moscow:2:2"},
+       W("Отсутствует файл "_w) + " a&b.wav"},
       {"sound of another format", {"Capital [WAVE] plan.gif [WAVE]", "S Moscow:2:2"},
        W("Вопрос должен иметь вид"_w) + " plan.gif"},
       {"plan of another format", {"Capital [PLAN] ring.wav [PLAN]", "P 1 2 3 4:2:2"},
