@@ -69,7 +69,8 @@ void addBox(gui::Window& w, const ClassicState& st, const std::string& name, int
   frame::LBLBOX(w, name, top, left, bottom, right, 1, {st.ACLR[2], st.ACLR[2]});
   if (caption.empty()) return;
   w.add({.name = name == "boxT" ? "Lblt" : name == "boxP" ? "Lblp" : "LblDop", .kind = gui::Kind::Label,
-         .x = left + 10, .y = top - 9, .height = 18, .caption = framed(caption),
+         .x = left + 10, .y = top - 9, .width = int(caption.size()) * 8 + 16, .height = 18,
+         .caption = framed(caption),
          .fore = frame::guiColour(st.ACLR[2]), .back = frame::guiColour(kBack),
          .font = {.name = "Arial", .size = 10, .bold = true}});
 }
