@@ -74,3 +74,28 @@ TEST(ClassicInstance, FurtherStartsSayAlreadyRunningAndEnd) {
   kill(first, SIGTERM);
   waitExit(first, 30);
 }
+
+// Without a settings line, and with a damaged one, the program stops with
+// its message before any window; without the installation file it says
+// which file is missing.
+TEST(ClassicInstance, StartWithoutAUsableSettingsLineStops) {
+  TempFolder dir;
+  const std::string folder = dir.path.string();
+  ASSERT_TRUE(ensureInstallation(folder));
+  const std::string program = dir.file("Velmora5");
+  fs::copy_file(std::string(VELMORA_BINARY_DIR) + "/tests/classic/app/velmora5_answering", program);
+  fs::create_directories(dir.file("rt"));
+  fs::permissions(dir.file("rt"), fs::perms::owner_all);
+  const std::vector<std::string> env{"XDG_RUNTIME_DIR=" + dir.file("rt"), "QT_QPA_PLATFORM=offscreen"};
+
+  EXPECT_EQ(waitExit(start(program, env, dir.file("none.out")), 60), 1);
+  EXPECT_EQ(contents(dir.file("none.out")), "Velmora-KD: Отсутствует файл настройки Работа прекращена\n");
+
+  std::ofstream(dir.file("Velmora.ini")) << "not a settings line";
+  EXPECT_EQ(waitExit(start(program, env, dir.file("bad.out")), 60), 1);
+  EXPECT_EQ(contents(dir.file("bad.out")), "Velmora-KD: Нарушена структура файла настройки Работа прекращена\n");
+
+  fs::remove(dir.file("installation.cfg"));
+  EXPECT_EQ(waitExit(start(program, env, dir.file("inst.out")), 60), 1);
+  EXPECT_NE(contents(dir.file("inst.out")).find("installation.cfg is missing"), std::string::npos);
+}
