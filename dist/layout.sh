@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Lays out a ready program folder: layout.sh [--example] BUILD_DIR FOLDER
 # The folders, the WRK tables (kept when they exist), the protocol templates
-# (kept when they exist) and the program itself (always the built one).
+# (kept when they exist), the installation values and the settings line of
+# edition 5.1 (kept when they exist) and both programs, Velmora (6.1) and
+# Velmora5 (5.1), always the built ones.
 # With --example a folder that does not exist yet also gets an example group
 # and an example test built from the example project (dist/example), with
 # the project in PROJECT; a folder that exists already gets no example.
@@ -25,7 +27,12 @@ if [ "$example" = yes ]; then
 else
   "$build/dist/velmora_layout" "$folder"
 fi
-if [ -x "$build/src/app/Velmora" ]; then
-  cp "$build/src/app/Velmora" "$folder/Velmora.new"
-  mv -f "$folder/Velmora.new" "$folder/Velmora"
-fi
+# Each program replaces its old copy whole, so a station starting it
+# meanwhile gets the old or the new program, never half of one.
+for program in src/app/Velmora src/classic/app/Velmora5; do
+  name="$(basename "$program")"
+  if [ -x "$build/$program" ]; then
+    cp "$build/$program" "$folder/$name.new"
+    mv -f "$folder/$name.new" "$folder/$name"
+  fi
+done

@@ -1,14 +1,16 @@
 // velmora_layout FOLDER [--example SOURCE]: lays out a program folder with
 // its shared tables (settings record, roster, per-day attempts), its empty
 // folders and, for a folder that has none yet, its installation values with
-// fresh keys; with --example also the example group and the example test
+// fresh keys and the default settings line of edition 5.1; with --example also the example group and the example test
 // built from the project in SOURCE (left alone when already there).
 #include <cstdio>
 #include <string>
 
 #include <filesystem>
 
+#include "classic/app/classic_state.h"
 #include "classic/frame/installation.h"
+#include "classic/frame/settings_line.h"
 #include "example.h"
 #include "frame/core/work_tables.h"
 #include "platform/dbf/dbf.h"
@@ -39,6 +41,21 @@ bool layOutInstallation(const std::string& folder, std::string* error) {
   return false;
 }
 
+// Edition 5.1 starts only with a settings line: a folder without one gets
+// the default line (what the program's "i" argument writes); an existing
+// line keeps its settings and password.
+bool layOutClassicSettings(const std::string& folder, std::string* error) {
+  const std::string file = folder + "/Velmora.ini";
+  if (velmora::sys::fileExists(file)) return true;
+  const auto inst = velmora::classic::readInstallation(folder, error);
+  if (!inst) return false;
+  if (velmora::classic::writeSettingsFile(file, inst->settingsKey,
+                                          velmora::classic::defaultSettings(velmora::classic::settingsTimeNow())))
+    return true;
+  *error = "cannot write the settings line " + file;
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -50,7 +67,7 @@ int main(int argc, char** argv) {
   std::string error;
   if (!velmora::frame::layOutProgramFolder(argv[1], &error) ||
       !layOutResultsTables(argv[1], &error) ||
-      !layOutInstallation(argv[1], &error) ||
+      !layOutInstallation(argv[1], &error) || !layOutClassicSettings(argv[1], &error) ||
       (example && !velmora::layout::layOutExample(argv[1], argv[3], &error))) {
     std::fprintf(stderr, "velmora_layout: %s\n", error.c_str());
     return 1;

@@ -1,10 +1,11 @@
-// Start-up of Velmora to the launcher's first shown frame, against a bare Qt
-// program showing one window with a page view (the floor), both started in
-// the same run, alternately. Prints the medians, their ratio (goal: at most
-// 1.3) and the resident memory of both once shown (the main process, and
-// with the page engine's helper processes).
+// Start-up of each program (Velmora, Velmora5) to its launcher's first shown
+// frame, against a bare Qt program showing one window with a page view (the
+// floor), started in the same run, alternately. Prints the medians, their
+// ratio (goal: at most 1.3 for Velmora, 1.2 for Velmora5) and the resident
+// memory of both once shown (the main process, and with the page engine's
+// helper processes).
 //
-// bench_startup [rounds]. Without a display the programs run offscreen.
+// bench_startup [rounds] [6|5]. Without a display the programs run offscreen.
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -23,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "classic/frame/installation.h"
+#include "classic/frame/settings_line.h"
 #include "frame/core/work_tables.h"
 
 namespace fs = std::filesystem;
@@ -119,10 +122,41 @@ double median(std::vector<double> v) {
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
+// One program against the bare window, alternately; false when either
+// showed no frame.
+bool measure(const char* label, const std::string& program, const std::string& bare,
+             const std::vector<std::string>& env, int rounds, double goal) {
+  runOnce(bare, env);  // warm the file cache for both
+  runOnce(program, env);
+  std::vector<double> tb, tv;
+  Sample lastB, lastV;
+  for (int i = 0; i < rounds; ++i) {
+    Sample b = runOnce(bare, env), v = runOnce(program, env);
+    if (b.ms < 0 || v.ms < 0) {
+      std::fprintf(stderr, "bench_startup: a program showed no frame within 60 s\n");
+      return false;
+    }
+    tb.push_back(b.ms);
+    tv.push_back(v.ms);
+    lastB = b;
+    lastV = v;
+  }
+  const double mb = median(tb), mv = median(tv);
+  std::printf("start to first frame, median of %d: bare window with page view %.0f ms, %s launcher %.0f ms\n",
+              rounds, mb, label, mv);
+  std::printf("ratio %.2f (goal <= %.1f)\n", mv / mb, goal);
+  std::printf("resident memory once shown: launcher %.1f MiB (with page engine processes %.1f MiB); "
+              "bare %.1f MiB (%.1f MiB)\n",
+              lastV.rssMain / 1024.0, lastV.rssAll / 1024.0, lastB.rssMain / 1024.0, lastB.rssAll / 1024.0);
+  return true;
+}
+
 }  // namespace
 
+// bench_startup [rounds] [6|5]: both programs unless one edition is named.
 int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  const std::string only = argc > 2 ? argv[2] : "";
   const std::string bin = VELMORA_BINARY_DIR;
   char tmpl[] = "/tmp/velmora-bench-startup-XXXXXX";
   const std::string dir = mkdtemp(tmpl);
@@ -131,8 +165,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench_startup: %s\n", error.c_str());
     return 1;
   }
-  const std::string velmora = dir + "/Velmora";
+  // Edition 5.1 needs its installation values and a settings line.
+  const auto inst = velmora::classic::ensureInstallation(dir) ? velmora::classic::readInstallation(dir) : std::nullopt;
+  if (!inst || !velmora::classic::writeSettingsFile(dir + "/Velmora.ini", inst->settingsKey,
+                                                    velmora::classic::defaultSettings("01.01.2026  00:00:00"))) {
+    std::fprintf(stderr, "bench_startup: cannot lay out the settings of edition 5.1 in %s\n", dir.c_str());
+    return 1;
+  }
+  const std::string velmora = dir + "/Velmora", velmora5 = dir + "/Velmora5";
   fs::copy_file(bin + "/bench/startup/velmora_first_frame", velmora);
+  fs::copy_file(bin + "/bench/startup/velmora5_first_frame", velmora5);
   const std::string bare = bin + "/bench/startup/startup_floor_webview";
   fs::create_directories(dir + "/rt");
   fs::permissions(dir + "/rt", fs::perms::owner_all);
@@ -142,29 +184,9 @@ int main(int argc, char** argv) {
   if (getuid() == 0) env.push_back("QTWEBENGINE_DISABLE_SANDBOX=1");
   if (!std::getenv("QTWEBENGINE_CHROMIUM_FLAGS")) env.push_back("QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu");
 
-  runOnce(bare, env);  // warm the file cache for both
-  runOnce(velmora, env);
-  std::vector<double> tb, tv;
-  Sample lastB, lastV;
-  for (int i = 0; i < rounds; ++i) {
-    Sample b = runOnce(bare, env), v = runOnce(velmora, env);
-    if (b.ms < 0 || v.ms < 0) {
-      std::fprintf(stderr, "bench_startup: a program showed no frame within 60 s\n");
-      fs::remove_all(dir);
-      return 1;
-    }
-    tb.push_back(b.ms);
-    tv.push_back(v.ms);
-    lastB = b;
-    lastV = v;
-  }
-  const double mb = median(tb), mv = median(tv);
-  std::printf("start to first frame, median of %d: bare window with page view %.0f ms, Velmora launcher %.0f ms\n",
-              rounds, mb, mv);
-  std::printf("ratio %.2f (goal <= 1.3)\n", mv / mb);
-  std::printf("resident memory once shown: launcher %.1f MiB (with page engine processes %.1f MiB); "
-              "bare %.1f MiB (%.1f MiB)\n",
-              lastV.rssMain / 1024.0, lastV.rssAll / 1024.0, lastB.rssMain / 1024.0, lastB.rssAll / 1024.0);
+  bool ok = true;
+  if (only != "5") ok = measure("Velmora (6.1)", velmora, bare, env, rounds, 1.3) && ok;
+  if (only != "6") ok = measure("Velmora5 (5.1)", velmora5, bare, env, rounds, 1.2) && ok;
   fs::remove_all(dir);
-  return 0;
+  return ok ? 0 : 1;
 }

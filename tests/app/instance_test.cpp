@@ -13,35 +13,13 @@
 
 #include "frame/core/work_tables.h"
 #include "platform/dbf/station.h"
+#include "program_process.h"
 
 namespace fs = std::filesystem;
 using velmora::testing_support::TempFolder;
 
-namespace {
-
-pid_t start(const std::string& program, const std::vector<std::string>& env, int outFd) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    for (const std::string& e : env) putenv(strdup(e.c_str()));
-    if (outFd >= 0) dup2(outFd, 1);
-    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  return pid;
-}
-
-int waitExit(pid_t pid, int seconds) {
-  for (int i = 0; i < seconds * 50; ++i) {
-    int st = 0;
-    if (waitpid(pid, &st, WNOHANG) == pid) return WIFEXITED(st) ? WEXITSTATUS(st) : -WTERMSIG(st);
-    usleep(20000);
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
-  return -1000;
-}
-
-}  // namespace
+using velmora::testutil::startProgram;
+using velmora::testutil::waitExit;
 
 TEST(Instance, SecondStartShowsTheMessageAndEnds) {
   TempFolder dir;
@@ -54,7 +32,7 @@ TEST(Instance, SecondStartShowsTheMessageAndEnds) {
                                      "QT_QPA_PLATFORM=offscreen", "QTWEBENGINE_DISABLE_SANDBOX=1",
                                      "QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu"};
 
-  pid_t first = start(program, env, -1);
+  pid_t first = startProgram(program, env, -1);
   // The first copy holds the lock once it has made its working folder.
   for (int i = 0; i < 1500 && !fs::exists(dir.file("rt/VR6")); ++i) usleep(20000);
   ASSERT_TRUE(fs::exists(dir.file("rt/VR6")));
@@ -64,7 +42,7 @@ TEST(Instance, SecondStartShowsTheMessageAndEnds) {
   const std::string answering = dir.file("Velmora.answering");
   fs::copy_file(std::string(VELMORA_BINARY_DIR) + "/tests/app/velmora_answering", answering);
   fs::rename(answering, program);
-  pid_t second = start(program, env, fileno(f));
+  pid_t second = startProgram(program, env, fileno(f));
   fclose(f);
   EXPECT_EQ(waitExit(second, 60), 0);
   std::string said;

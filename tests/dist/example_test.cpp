@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "classic/frame/installation.h"
+#include "classic/frame/settings_line.h"
 #include "example.h"
 #include "frame/core/work_tables.h"
 #include "platform/dbf/dbf.h"
@@ -110,4 +111,31 @@ TEST(Example, LayoutWritesTheInstallationValuesOnce) {
   ASSERT_TRUE(again);
   EXPECT_EQ(again->settingsKey, first->settingsKey);
   EXPECT_EQ(again->resultsKey, first->resultsKey);
+}
+
+// The folder runs edition 5.1 too: Velmora5 beside Velmora and a settings
+// line that reads with the folder's key; a line already there (here with a
+// password) is kept by a later layout.
+TEST(Example, LayoutGivesBothProgramsAndKeepsTheSettingsLine) {
+  Folder f;
+  const fs::path p = f.root / "p";
+  const std::string script = std::string("bash '") + VELMORA_SOURCE_DIR + "/dist/layout.sh' '" + VELMORA_BUILD_DIR +
+                             "' '" + p.string() + "'";
+  ASSERT_EQ(std::system(script.c_str()), 0);
+#ifdef VELMORA_PROGRAMS_BUILT
+  EXPECT_TRUE(fs::exists(p / "Velmora"));
+  EXPECT_TRUE(fs::exists(p / "Velmora5"));
+#endif
+  const std::string key = classic::readInstallation(p.string())->settingsKey;
+  auto line = classic::readSettingsFile((p / "Velmora.ini").string(), key);
+  ASSERT_TRUE(line);
+  EXPECT_TRUE(line->password.empty());
+  EXPECT_EQ(line->windowSize, 1);
+
+  line->password = "legacy";
+  ASSERT_TRUE(classic::writeSettingsFile((p / "Velmora.ini").string(), key, *line));
+  ASSERT_EQ(std::system(script.c_str()), 0);
+  line = classic::readSettingsFile((p / "Velmora.ini").string(), key);
+  ASSERT_TRUE(line);
+  EXPECT_EQ(line->password, "legacy");
 }

@@ -54,16 +54,7 @@ ProgramState makeProgramState(std::string_view programFile, std::string_view wor
 }
 
 void SETSCREEN(ProgramState& st, int sizeScr) {
-  const common::ScreenScale s = common::screenScale(sizeScr, st.NSCRWIDTH, st.NSCRHEIGHT);
-  st.KW = s.widthFactor;
-  st.KH = s.heightFactor;
-  st.FONT8 = s.font8;
-  st.FONT9 = s.font9;
-  st.FONT10 = s.font10;
-  st.FONT11 = s.font11;
-  st.FONT12 = s.font12;
-  st.FONT14 = s.font14;
-  st.FONT16 = s.font16;
+  common::applyScreenScale(st, common::screenScale(sizeScr, st.NSCRWIDTH, st.NSCRHEIGHT));
 }
 
 void SETSCREEN(ProgramState& st, const dbf::Table& sett) {

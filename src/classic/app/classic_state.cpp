@@ -1,0 +1,139 @@
+#include "classic/app/classic_state.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <ctime>
+
+#include "common/screen_scale.h"
+#include "frame/core/program_state.h"
+#include "frame/core/startup.h"
+#include "platform/sys/files.h"
+
+namespace velmora::classic {
+
+void setClassicFolders(ClassicState& st, std::string_view programFile, std::string_view workingFolder) {
+  st.PATHAPP = frame::programFolderOf(programFile);
+  const std::string base = st.PATHAPP == "/" ? "" : st.PATHAPP;
+  st.PATHTHEME = base + "/TESTS/";
+  st.PATHDOC = base + "/DOCUM/";
+  st.PATHPROJECT = base + "/PROJECT/";
+  st.PATHTMP = std::string(workingFolder);
+  if (st.PATHTMP.empty() || st.PATHTMP.back() != '/') st.PATHTMP += '/';
+  st.FILEINI = base + "/Velmora.ini";
+  st.FILEEXE = std::string(programFile);
+}
+
+void SETSCREEN(ClassicState& st) {
+  // The three fixed sizes as the shared scale gives them; every other value
+  // is the screen (size 4 there).
+  const long size = st.settings.windowSize;
+  const int shared = size >= 1 && size <= 3 ? int(size) : 4;
+  common::applyScreenScale(st, common::screenScale(shared, st.NSCRWIDTH, st.NSCRHEIGHT));
+}
+
+void setHtmlBlocks(ClassicState& st) {
+  st.CHTMLHEAD =
+      "<html><head>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">\r\n";
+  st.CHTMLBODY =
+      "<body ondragstart=\"return false\" onselectstart=\"return false\" oncontextmenu=\"return false\">\r\n"
+      "<pre><span>";
+  st.CHTMLEND = "</span></pre></body></html>";
+  st.CNAV1 = "'navhint'";
+  st.CNAV2 = "'navhint_'";
+  st.CNAVHINT = "<table width=100><tr><td class=\"navhint\" align=\"center\" onmouseout=\"this.className=" +
+                st.CNAV1 + "\" onmouseover=\"this.className=" + st.CNAV2 +
+                "\"  onclick=document.getElementById(\"obv\").style.display=\"block\";>" +
+                st.text(TextTable::Nouns, 10) + "</td></tr></table>";
+}
+
+int classicDirectMode(std::optional<std::string_view> argument) {
+  if (!argument || argument->empty()) return 0;
+  const char c = (*argument)[0];
+  if (c == 'T' || c == 't') return 1;
+  if (c == 'G' || c == 'g') return 2;
+  return 0;
+}
+
+bool writesDefaultSettings(std::optional<std::string_view> argument) {
+  return argument && !argument->empty() && (*argument)[0] == 'i';
+}
+
+std::string settingsTimeNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%d.%m.%Y  %H:%M:%S", &tm);
+  return buf;
+}
+
+namespace {
+
+// Each folder is entered, or made (one level) when it cannot be entered;
+// then the program folder becomes the current folder, where bare file
+// names are looked for.
+void makeClassicFolders(const ClassicState& st) {
+  for (const std::string* folder : {&st.PATHTHEME, &st.PATHDOC, &st.PATHPROJECT, &st.PATHTMP})
+    if (::chdir(folder->c_str()) != 0) ::mkdir(folder->c_str(), folder == &st.PATHTMP ? 0700 : 0777);
+  [[maybe_unused]] int rc = ::chdir(st.PATHAPP.c_str());
+}
+
+}  // namespace
+
+ClassicStartResult startUpClassic(ClassicState& st, const ClassicStartInput& in) {
+  ClassicStartResult r;
+  st.NSCRWIDTH = in.screenWidth;
+  st.NSCRHEIGHT = in.screenHeight;
+  setClassicFolders(st, in.programFile, in.workingFolder);
+  makeClassicFolders(st);
+  st.KEYBLOAD = in.keyboardLayout;
+  st.texts = INITLANG(st.PATHAPP);
+
+  const std::optional<Installation> inst = readInstallation(st.PATHAPP, &r.problem);
+  if (!inst) {
+    r.status = ClassicStart::NoInstallation;
+    return r;
+  }
+  st.CWWW = inst->webAddress;
+  st.KDCHAR = inst->settingsKey;
+  st.CCRX = inst->resultsKey;
+
+  if (writesDefaultSettings(in.argument)) {
+    r.defaultsWritten = writeSettingsFile(st.FILEINI, st.KDCHAR, defaultSettings(settingsTimeNow()));
+    r.defaultsFailed = !r.defaultsWritten;
+  }
+  if (!sys::fileExists(st.FILEINI)) {
+    r.status = ClassicStart::NoSettingsFile;
+    return r;
+  }
+  std::optional<SettingsLine> line = readSettingsFile(st.FILEINI, st.KDCHAR);
+  if (!line) {
+    r.status = ClassicStart::BadSettings;
+    return r;
+  }
+  st.settings = std::move(*line);
+
+  frame::WRITEREGISTRYIE();
+  SETSCREEN(st);
+  setHtmlBlocks(st);
+  st.ASYMB = classic::ASYMB();
+  st.AWINGS = classic::AWINGS();
+  st.AGRECK = classic::AGRECK();
+  st.ISTART = st.ISTART1 = classicDirectMode(in.argument);
+  st.LGDI = in.pictureService;
+  return r;
+}
+
+std::string classicStartMessage(const ClassicState& st, const ClassicStartResult& r) {
+  const std::string& stop = st.text(TextTable::Start, 6);
+  switch (r.status) {
+    case ClassicStart::Ready: return "";
+    case ClassicStart::NoInstallation: return r.problem + "\r\n" + stop;
+    case ClassicStart::NoSettingsFile: return st.text(TextTable::Start, 5) + " " + stop;
+    case ClassicStart::BadSettings: return st.text(TextTable::Start, 7) + " " + stop;
+  }
+  return "";
+}
+
+}  // namespace velmora::classic

@@ -1,0 +1,115 @@
+// The classic edition's program-wide state: folders, colours, identity and
+// installation values, the interface texts, the settings line, the screen
+// scale, the HTML pieces of question pages and the launcher's modes. Made
+// once at start-up (startUpClassic) and read by every window of the edition.
+#pragma once
+#include <array>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "classic/frame/installation.h"
+#include "classic/frame/settings_line.h"
+#include "classic/frame/text_tables.h"
+#include "classic/testfiles/symbol_tables.h"
+#include "common/colour.h"
+
+namespace velmora::classic {
+
+// The edition's theme: light, medium, dark.
+inline constexpr std::array<common::Colour, 3> kClassicTheme{{{220, 230, 255}, {180, 200, 230}, {36, 91, 193}}};
+// Background of the launcher.
+inline constexpr common::Colour kLauncherBack{40, 100, 190};
+
+struct ClassicState {
+  // PATHAPP as the disk spells it, without a trailing "/"; the folders end
+  // with "/".
+  std::string PATHAPP, PATHTHEME, PATHDOC, PATHPROJECT, PATHTMP;
+  std::string PATHMEDIA;  // the editor's project media folder; "" at start
+  std::string FILEINI;    // PATHAPP + "/Velmora.ini"
+  std::string FILEEXE;    // the running program file: target and icon of the desktop launcher
+
+  std::array<common::Colour, 3> ACLR = kClassicTheme;
+  common::Colour CLRBTIT = kLauncherBack;
+
+  int NSCRWIDTH = 800, NSCRHEIGHT = 600;
+  std::string CNAMEAPP{"Velmora-KD"}, CVER{"5.1"}, FORMATTEST{"vr10~htmdb"};
+  std::string CWWW, KDCHAR, CCRX;  // the installation's values
+
+  std::string KEYBLOAD;  // the keyboard layout active at start
+  bool LGDI = false;     // the picture service could be started
+
+  InterfaceTexts texts = builtInTexts();
+  SettingsLine settings;  // AINISTART, AINITEST, AINIPROT
+
+  // The symbol tables (ARRAYSYMB).
+  std::span<const SymbolRow> ASYMB, AWINGS, AGRECK;
+
+  std::string CHTMLHEAD, CHTMLBODY, CHTMLEND, CNAV1, CNAV2, CNAVHINT;
+
+  double KW = 1, KH = 1;
+  int FONT8 = 8, FONT9 = 9, FONT10 = 10, FONT11 = 11, FONT12 = 12, FONT14 = 14, FONT16 = 16;
+
+  // The mode being run and the one given on the command line (0 none,
+  // 1 testing, 2 editor).
+  int ISTART = 0, ISTART1 = 0;
+
+  // Entry `index` (from 1) of an interface text table.
+  const std::string& text(TextTable table, std::size_t index) const { return texts.at(table, index); }
+};
+
+// Folders and file names for the program file `programFile` and the
+// station's working folder (ending in "/" or not).
+void setClassicFolders(ClassicState& st, std::string_view programFile, std::string_view workingFolder);
+
+// KW, KH and the font sizes from the window-size setting: 1 800 x 600,
+// 2 1024 x 768, 3 1280 x 720, any other value the screen.
+void SETSCREEN(ClassicState& st);
+
+// The HTML pieces of question pages; the hint button's caption is the
+// interface text "Подсказка" of the nouns table, so the texts come first.
+void setHtmlBlocks(ClassicState& st);
+
+// The mode the first argument asks for: 1 testing ("T..."/"t..."),
+// 2 editor ("G..."/"g..."), else 0.
+int classicDirectMode(std::optional<std::string_view> argument);
+// Whether the argument asks for the default settings line first (it begins
+// with a lower-case "i").
+bool writesDefaultSettings(std::optional<std::string_view> argument);
+
+// "dd.mm.yyyy  hh:mm:ss" of the local time now, as a save stamps the line.
+std::string settingsTimeNow();
+
+// What the start-up of the settings gave.
+enum class ClassicStart { Ready, NoInstallation, NoSettingsFile, BadSettings };
+
+struct ClassicStartInput {
+  std::string programFile;    // path of the running program
+  std::string workingFolder;  // the station's private working folder
+  int screenWidth = 800, screenHeight = 600;
+  std::optional<std::string> argument;  // the first command-line argument
+  std::string keyboardLayout;           // the layout active now
+  bool pictureService = true;           // the picture reader can be used
+};
+
+struct ClassicStartResult {
+  ClassicStart status = ClassicStart::Ready;
+  std::string problem;  // why the installation file was refused
+  bool defaultsWritten = false;
+  bool defaultsFailed = false;  // the "i" argument's line could not be written
+};
+
+// The start-up steps that need no window, in order: folders made (one
+// level each) and the program folder made current, the keyboard layout,
+// the interface texts, the installation values, the default settings line
+// for an "i..." argument, the settings line read, the page-view registry
+// values, the screen scale, the HTML pieces, the symbol tables, the start
+// mode and the picture service. Stops at the first failure of the
+// installation or the settings line; the state holds what was done.
+ClassicStartResult startUpClassic(ClassicState& st, const ClassicStartInput& in);
+
+// The message that ends the program for a start-up failure (windows-1251).
+std::string classicStartMessage(const ClassicState& st, const ClassicStartResult& r);
+
+}  // namespace velmora::classic

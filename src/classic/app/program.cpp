@@ -1,0 +1,68 @@
+#include "classic/app/program.h"
+
+#include <QApplication>
+#include <optional>
+
+#include "classic/app/classic_state.h"
+#include "classic/ui/launcher.h"
+#include "frame/ui/dialogs.h"
+#include "platform/gui/window.h"
+#include "platform/sys/atomic_writer.h"
+#include "platform/sys/paths.h"
+#include "platform/sys/single_instance.h"
+#include "platform/sys/work_folder.h"
+#include "platform/text/literal.h"
+
+namespace velmora::classic {
+
+using namespace velmora::text::literals;
+
+int runClassicProgram(int argc, char** argv, const ClassicProgramSeams& seams) {
+  // Files written past a file-size limit fail and are reported.
+  sys::ignoreFileSizeSignal();
+  QApplication qapp(argc, argv);
+  const std::string exe = sys::programName(QCoreApplication::applicationFilePath().toStdString());
+  auto stopMessage = [&seams](std::string_view title, std::string_view message) {
+    if (seams.stopMessage) seams.stopMessage(title, message);
+    else frame::stopBox(title, message);
+  };
+
+  // One running copy of this program file per user session; the lock is
+  // keyed by the program's own path, so the other edition beside it runs
+  // on its own.
+  sys::SingleInstance instance(exe);
+  if (instance.alreadyRunning()) {
+    stopMessage("Stop", "Программа уже запущена"_w);
+    return 0;
+  }
+
+  ClassicApp app;
+  std::optional<std::string> work = sys::workFolder("VR5");
+  if (!work) {
+    stopMessage(app.st.CNAMEAPP, std::string("Рабочая папка недоступна: "_w) + sys::runtimeBase() + "/VR5");
+    return 1;
+  }
+  ClassicStartInput in{.programFile = exe,
+                       .workingFolder = *work,
+                       .screenWidth = gui::screenWidth(),
+                       .screenHeight = gui::screenHeight()};
+  if (argc > 1) in.argument = std::string(argv[1]);
+  const ClassicStartResult r = startUpClassic(app.st, in);
+  if (r.defaultsFailed)
+    frame::MSGMY(app.st.CNAMEAPP,
+                 std::string("Файл настройки не записан: "_w) + app.st.FILEINI);
+  if (r.status != ClassicStart::Ready) {
+    stopMessage(app.st.CNAMEAPP, classicStartMessage(app.st, r));
+    return 1;
+  }
+  if (seams.modes) seams.modes(app);
+
+  gui::Window& launcher = buildClassicLauncher(app);
+  if (seams.launcherBuilt) seams.launcherBuilt(launcher);
+  runClassicLauncher(app);
+  for (const std::string& name : gui::openWindows())
+    if (gui::Window* w = gui::findWindow(name)) w->release();
+  return 0;
+}
+
+}  // namespace velmora::classic

@@ -1,0 +1,31 @@
+#include "classic/ui/desktop_link.h"
+
+#include "frame/ui/dialogs.h"
+#include "platform/sys/files.h"
+#include "platform/sys/paths.h"
+#include "platform/sys/shortcut.h"
+
+namespace velmora::classic {
+
+namespace {
+std::string folderOrDesktop(const std::string& folder) { return folder.empty() ? sys::desktopFolder() : folder; }
+}  // namespace
+
+std::string classicLinkFile(const ClassicState& st, const std::string& folder) {
+  return sys::joinPath(folderOrDesktop(folder), st.CNAMEAPP + ".desktop");
+}
+
+bool classicLinkExists(const ClassicState& st, const std::string& folder) {
+  return sys::fileExists(classicLinkFile(st, folder));
+}
+
+bool setClassicLink(const ClassicState& st, const std::string& folder, bool wanted) {
+  const std::string dir = folderOrDesktop(folder);
+  if (wanted)
+    return frame::CREATELINK(sys::joinPath(dir, st.CNAMEAPP + ".lnk"), st.FILEEXE, "", st.FILEEXE,
+                             st.CNAMEAPP + " v" + st.CVER, st.PATHAPP);
+  const std::string file = classicLinkFile(st, dir);
+  return !sys::fileExists(file) || sys::eraseFile(file);
+}
+
+}  // namespace velmora::classic

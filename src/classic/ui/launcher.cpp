@@ -1,0 +1,127 @@
+#include "classic/ui/launcher.h"
+
+#include "classic/ui/button_look.h"
+#include "classic/ui/login.h"
+#include "classic/ui/settings_window.h"
+#include "frame/core/program_state.h"
+#include "frame/ui/dialogs.h"
+#include "frame/ui/launcher.h"
+#include "platform/gui/window.h"
+#include "platform/text/strings.h"
+#include "resources/resources.h"
+
+namespace velmora::classic {
+
+namespace {
+
+constexpr const char* kLauncher = "WinSpl";
+
+gui::Window* launcher() { return gui::findWindow(kLauncher); }
+
+void runMode(const ClassicApp& app, const std::function<void()>& mode, std::string_view name) {
+  if (mode) mode();
+  else frame::MSGMY(app.st.CNAMEAPP, frame::modeUnavailableMessage(text::trim(name)));
+}
+
+void shrinkLauncher() {
+  if (gui::Window* w = launcher()) w->resize(1, 2);
+}
+
+}  // namespace
+
+gui::Window& buildClassicLauncher(ClassicApp& app) {
+  resources::init();
+  frame::installButtonPainter();
+  const ClassicState& st = app.st;
+  using frame::guiColour;
+  gui::Window& w = gui::defineWindow({.name = kLauncher, .kind = gui::WindowKind::Main, .x = 0, .y = 0,
+                                      .width = kLauncherWidth, .height = kLauncherHeight, .title = st.CNAMEAPP,
+                                      .caption = false, .sysMenu = false, .back = guiColour(st.CLRBTIT),
+                                      .icon = "VRKDI"});
+  const gui::Font title{.name = "Times", .size = 28, .bold = true};
+  // The title twice, the second 2 pixels right and down in the dark colour
+  // under the first: a shadowed title.
+  w.add({.name = "Lbl11", .kind = gui::Kind::Label, .x = 12, .y = 27, .width = 260, .height = 40,
+         .caption = st.CNAMEAPP, .fore = guiColour(st.ACLR[2]), .transparent = true, .align = gui::Align::Center,
+         .font = title});
+  w.add({.name = "Lbl1", .kind = gui::Kind::Label, .x = 10, .y = 25, .width = 260, .height = 40,
+         .caption = st.CNAMEAPP, .fore = guiColour(st.ACLR[1]), .transparent = true, .align = gui::Align::Center,
+         .font = title});
+  w.add({.name = "LblVer", .kind = gui::Kind::Label, .x = 10, .y = 70, .width = 260, .height = 40,
+         .caption = st.text(TextTable::Start, 1), .fore = gui::Color{164, 164, 164}, .transparent = true,
+         .align = gui::Align::Center, .font = {.name = "Times", .size = 11}});
+
+  ClassicApp* a = &app;
+  struct ModeButton {
+    const char* name;
+    std::string caption;
+    gui::Handler click;
+  };
+  const ModeButton buttons[] = {
+      {"btnTest", st.text(TextTable::Start, 2), [a] { SPLASHDELAY(*a, 1); }},
+      {"btnGen", st.text(TextTable::Start, 3), [a] { SPLASHDELAY(*a, 2); }},
+      {"btnSet", st.text(TextTable::Settings, 1), [a] { SETPARAM(*a); }},
+      {"btnCanc", st.text(TextTable::Start, 4), [a] { RELEASEAPP(*a); }},
+  };
+  for (int i = 0; i < 4; ++i)
+    w.add({.name = buttons[i].name, .kind = gui::Kind::OwnerButton, .x = 280, .y = 25 + 26 * i, .width = 200,
+           .height = 25, .caption = buttons[i].caption, .font = {.name = "Times", .size = 12},
+           .cargo = classicButtonCargo(kLauncher, buttons[i].name), .on = {.click = buttons[i].click}});
+  const std::string address = st.CWWW;
+  gui::Control& link = w.add({.name = "btnWWW", .kind = gui::Kind::OwnerButton, .x = 40, .y = 128, .width = 200,
+                              .height = 24, .caption = address, .back = guiColour(st.CLRBTIT),
+                              .font = {.name = "Courier", .size = 12, .underline = true},
+                              .cargo = classicButtonCargo(kLauncher, "btnWWW"),
+                              .on = {.click = [address] { frame::openWebLink(address); }}});
+  link.setCursor(gui::Cursor::Hand);
+  frame::LBLBOX(w, "lblW", 0, 0, kLauncherHeight - 1, kLauncherWidth - 1, 1,
+                {common::Colour{196, 196, 196}, common::Colour{64, 64, 64}});
+
+  w.setHotKey(gui::key::F4, gui::key::Alt, [] {});
+  w.setHotKey('S', gui::key::Alt, [a] { SETPARAM(*a); });
+  return w;
+}
+
+void runClassicLauncher(ClassicApp& app) {
+  gui::Window* w = launcher();
+  if (!w) return;
+  w->setFocus("Lbl1");
+  w->center();
+  w->show();
+  w->activate();
+  SPLASHDELAY(app, 0);
+  if ((w = launcher())) w->run();
+}
+
+void SPLASHDELAY(ClassicApp& app, int mode) {
+  ClassicState& st = app.st;
+  gui::processEvents();
+  if (mode == 0 && st.ISTART == 0) return;
+  if (mode > 0 && st.ISTART == 0) st.ISTART = mode;
+  if (st.ISTART == 1) {
+    shrinkLauncher();
+    runMode(app, app.modes.testing, st.text(TextTable::Start, 2));
+  } else if (st.ISTART == 2) {
+    if (LOGIN(st) == 2) {
+      shrinkLauncher();
+      runMode(app, app.modes.editor, st.text(TextTable::Start, 3));
+    }
+  }
+  if (st.ISTART1 > 0) {
+    RELEASEAPP(app);
+    return;
+  }
+  if (gui::Window* w = launcher()) w->resize(kLauncherWidth, kLauncherHeight);
+  st.ISTART = st.ISTART1;
+}
+
+void RELEASEAPP(ClassicApp& app) {
+  shrinkLauncher();
+  frame::deleteWorkingCopies(app.st.PATHTMP);
+  for (const std::string& name : gui::openWindows())
+    if (name != kLauncher)
+      if (gui::Window* w = gui::findWindow(name)) w->release();
+  if (gui::Window* w = launcher()) w->release();
+}
+
+}  // namespace velmora::classic

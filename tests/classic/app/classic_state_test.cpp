@@ -1,0 +1,141 @@
+// Start-up of the classic edition without windows: the screen scale, the
+// first argument's meaning, the settings file's three outcomes, the folders
+// and the HTML pieces.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "classic/app/classic_state.h"
+#include "platform/dbf/station.h"
+#include "platform/text/literal.h"
+
+namespace fs = std::filesystem;
+using namespace velmora;
+using namespace velmora::classic;
+using namespace velmora::text::literals;
+using velmora::testing_support::TempFolder;
+
+namespace {
+
+struct Folder {
+  TempFolder dir;
+  Folder() {
+    EXPECT_TRUE(ensureInstallation(dir.path.string()));
+    fs::create_directories(dir.file("work"));
+  }
+  ClassicStartInput input(std::optional<std::string> arg = std::nullopt) const {
+    return {.programFile = dir.file("Velmora5"), .workingFolder = dir.file("work"), .screenWidth = 1920,
+            .screenHeight = 1080, .argument = std::move(arg), .keyboardLayout = "us"};
+  }
+  std::string key() const { return readInstallation(dir.path.string())->settingsKey; }
+};
+
+}  // namespace
+
+TEST(ClassicScreen, ScaleAndFontsByWindowSize) {
+  struct Case {
+    long size;
+    double kw, kh;
+    int font8, font12, font16;
+  } cases[] = {
+      {1, 1, 1, 8, 12, 16},       {2, 1.28, 1.28, 10, 15, 20}, {3, 1.6, 1.2, 9, 14, 19},
+      {4, 2.4, 1.8, 14, 21, 28},  {0, 2.4, 1.8, 14, 21, 28},   {5, 2.4, 1.8, 14, 21, 28},
+  };
+  for (const Case& c : cases) {
+    ClassicState st;
+    st.NSCRWIDTH = 1920;
+    st.NSCRHEIGHT = 1080;
+    st.settings.windowSize = c.size;
+    SETSCREEN(st);
+    EXPECT_DOUBLE_EQ(st.KW, c.kw) << c.size;
+    EXPECT_DOUBLE_EQ(st.KH, c.kh) << c.size;
+    EXPECT_EQ(st.FONT8, c.font8) << c.size;
+    EXPECT_EQ(st.FONT12, c.font12) << c.size;
+    EXPECT_EQ(st.FONT16, c.font16) << c.size;
+  }
+}
+
+TEST(ClassicStart, FirstArgument) {
+  struct Case {
+    std::optional<std::string_view> arg;
+    int mode;
+    bool defaults;
+  } cases[] = {
+      {"t", 1, false},   {"Test", 1, false}, {"g", 2, false},   {"Gen", 2, false}, {"i", 0, true},
+      {"install", 0, true}, {"I", 0, false},  {"x", 0, false},   {"", 0, false},    {std::nullopt, 0, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(classicDirectMode(c.arg), c.mode) << c.arg.value_or("(none)");
+    EXPECT_EQ(writesDefaultSettings(c.arg), c.defaults) << c.arg.value_or("(none)");
+  }
+}
+
+TEST(ClassicStart, MissingSettingsFileStopsAndTheIArgumentCuresIt) {
+  Folder f;
+  ClassicState st;
+  ClassicStartResult r = startUpClassic(st, f.input());
+  EXPECT_EQ(r.status, ClassicStart::NoSettingsFile);
+  EXPECT_EQ(classicStartMessage(st, r), std::string("Отсутствует файл настройки Работа прекращена"_w));
+  // The folders are made before the settings are looked at.
+  for (const char* sub : {"TESTS", "DOCUM", "PROJECT"}) EXPECT_TRUE(fs::is_directory(f.dir.file(sub))) << sub;
+
+  ClassicState again;
+  r = startUpClassic(again, f.input("i"));
+  ASSERT_EQ(r.status, ClassicStart::Ready);
+  EXPECT_TRUE(r.defaultsWritten);
+  EXPECT_TRUE(again.settings.password.empty());
+  EXPECT_EQ(again.settings.windowSize, 1);
+  EXPECT_EQ(again.settings.protocol[2], 1);
+  EXPECT_EQ(again.settings.protocol[3], 2);
+  EXPECT_EQ(again.KW, 1);
+  EXPECT_EQ(again.ISTART, 0) << "\"i\" starts no mode";
+  EXPECT_EQ(again.KEYBLOAD, "us");
+  EXPECT_EQ(again.PATHTHEME, f.dir.file("TESTS/"));
+  EXPECT_EQ(again.FILEINI, f.dir.file("Velmora.ini"));
+  EXPECT_EQ(again.ASYMB.size(), 24u);
+  EXPECT_EQ(fs::current_path(), f.dir.path) << "the program folder is current";
+}
+
+TEST(ClassicStart, DamagedLineAndMissingInstallationStop) {
+  Folder f;
+  ASSERT_TRUE(writeSettingsFile(f.dir.file("Velmora.ini"), f.key(), defaultSettings("01.02.2026  10:00:00")));
+  ClassicState st;
+  ClassicStartResult r = startUpClassic(st, f.input("Gen"));
+  ASSERT_EQ(r.status, ClassicStart::Ready);
+  EXPECT_EQ(st.ISTART, 2);
+  EXPECT_EQ(st.ISTART1, 2);
+  EXPECT_EQ(st.settings.savedAt, "01.02.2026  10:00:00");
+
+  fs::permissions(f.dir.file("Velmora.ini"), fs::perms::owner_write, fs::perm_options::add);
+  {
+    std::fstream file(f.dir.file("Velmora.ini"), std::ios::in | std::ios::out | std::ios::binary);
+    file.seekg(3);
+    const char c = char(file.get() ^ 1);
+    file.seekp(3);
+    file.put(c);
+  }
+  ClassicState damaged;
+  r = startUpClassic(damaged, f.input());
+  EXPECT_EQ(r.status, ClassicStart::BadSettings);
+  EXPECT_EQ(classicStartMessage(damaged, r), std::string("Нарушена структура файла настройки Работа прекращена"_w));
+
+  fs::remove(f.dir.file("installation.cfg"));
+  ClassicState none;
+  r = startUpClassic(none, f.input("i"));
+  EXPECT_EQ(r.status, ClassicStart::NoInstallation);
+  EXPECT_FALSE(r.defaultsWritten) << "no line is written without the installation's key";
+  EXPECT_NE(classicStartMessage(none, r).find("installation"), std::string::npos);
+}
+
+TEST(ClassicStart, HtmlPiecesOfQuestionPages) {
+  ClassicState st;
+  setHtmlBlocks(st);
+  EXPECT_EQ(st.CHTMLHEAD,
+            "<html><head>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">\r\n");
+  EXPECT_EQ(st.CHTMLEND, "</span></pre></body></html>");
+  EXPECT_EQ(st.CNAVHINT,
+            std::string("<table width=100><tr><td class=\"navhint\" align=\"center\" "
+                        "onmouseout=\"this.className='navhint'\" onmouseover=\"this.className='navhint_'\"  "
+                        "onclick=document.getElementById(\"obv\").style.display=\"block\";>Подсказка</td></tr></table>"_w));
+}

@@ -1,0 +1,201 @@
+// The classic launcher through the test driver: its controls, the mode
+// buttons and their entry points, the launcher's two sizes, the password
+// before the editor, a mode this build lacks, Alt+S and the exit, and the
+// modes given on the command line.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "classic/ui/launcher.h"
+#include "fixture.h"
+#include "frame/ui/dialogs.h"
+#include "frame/ui/launcher.h"
+#include "platform/gui/test_driver.h"
+#include "platform/text/literal.h"
+
+namespace fs = std::filesystem;
+using namespace velmora;
+using namespace velmora::classic;
+using namespace velmora::text::literals;
+using gui::TestDriver;
+using gui::Window;
+
+namespace {
+
+struct Program : classic::testing::ClassicFolder {
+  std::vector<std::string> calls;
+  std::vector<std::pair<int, int>> launcherSizes;  // while each mode ran
+  Program() {
+    auto size = [this] {
+      const Window* w = gui::findWindow("WinSpl");
+      launcherSizes.push_back(w ? std::pair{w->width(), w->height()} : std::pair{-1, -1});
+    };
+    app.modes.testing = [this, size] { calls.push_back("testing"); size(); };
+    app.modes.editor = [this, size] { calls.push_back("editor"); size(); };
+  }
+  void run(TestDriver& d, std::optional<std::string> arg, std::function<void(Window&)> inside) {
+    app.st.ISTART = app.st.ISTART1 = classicDirectMode(arg);
+    buildClassicLauncher(app);
+    if (inside) d.answer("WinSpl", std::move(inside), 0);
+    runClassicLauncher(app);
+  }
+};
+
+std::string S(std::string_view s) { return std::string(s); }
+
+}  // namespace
+
+TEST(ClassicLauncher, ControlsAsLaidOut) {
+  TestDriver d;
+  Program p;
+  p.run(d, std::nullopt, [&](Window& w) {
+    EXPECT_EQ(w.width(), 510);
+    EXPECT_EQ(w.height(), 160);
+    EXPECT_EQ(d.read("WinSpl", "Lbl1", "caption"), "Velmora-KD");
+    EXPECT_EQ(d.read("WinSpl", "Lbl1", "forecolor"), "180,200,230");
+    EXPECT_EQ(d.read("WinSpl", "Lbl11", "forecolor"), "36,91,193");
+    EXPECT_EQ(d.read("WinSpl", "Lbl11", "x"), "12");
+    EXPECT_EQ(d.read("WinSpl", "LblVer", "caption"), S("Универсальная программа\r\nпроверки знаний"_w));
+    struct Button {
+      const char* name;
+      std::string caption;
+      int y;
+    } buttons[] = {{"btnTest", S("Тестирование"_w), 25},
+                   {"btnGen", S("Редактор тестов"_w), 51},
+                   {"btnSet", S("Настройка программы"_w), 77},
+                   {"btnCanc", S("Выход"_w), 103}};
+    for (const Button& b : buttons) {
+      EXPECT_EQ(d.read("WinSpl", b.name, "caption"), b.caption);
+      EXPECT_EQ(d.read("WinSpl", b.name, "x"), "280");
+      EXPECT_EQ(d.read("WinSpl", b.name, "y"), std::to_string(b.y));
+      EXPECT_EQ(d.read("WinSpl", b.name, "width"), "200");
+      EXPECT_EQ(d.read("WinSpl", b.name, "cargo"), "") << "painted with the first style row";
+    }
+    EXPECT_EQ(d.read("WinSpl", "btnWWW", "caption"), "https://velmora.example/");
+    EXPECT_EQ(d.read("WinSpl", "btnWWW", "cargo"), "2");
+    EXPECT_EQ(d.read("WinSpl", "btnWWW", "y"), "128");
+    EXPECT_EQ(d.read("WinSpl", "lblW4", "x"), "509") << "the frame's right side";
+    EXPECT_EQ(d.read("WinSpl", "lblW3", "y"), "159") << "the frame's bottom side";
+  });
+  EXPECT_TRUE(d.faults().empty());
+}
+
+TEST(ClassicLauncher, ModesRunWithTheLauncherShrunkAndItComesBack) {
+  TestDriver d;
+  Program p;
+  p.run(d, std::nullopt, [&](Window& w) {
+    EXPECT_TRUE(d.press("WinSpl", "btnTest"));
+    EXPECT_EQ(w.width(), 510);
+    EXPECT_EQ(w.height(), 160);
+    EXPECT_TRUE(d.press("WinSpl", "btnGen"));  // no password: no prompt
+    EXPECT_TRUE(d.press("WinSpl", "btnTest"));
+    EXPECT_TRUE(gui::findWindow("WinSpl")) << "the launcher stays";
+  });
+  EXPECT_EQ(p.calls, (std::vector<std::string>{"testing", "editor", "testing"}));
+  EXPECT_EQ(p.launcherSizes, (std::vector<std::pair<int, int>>(3, {1, 2})));
+  EXPECT_EQ(p.app.st.ISTART, 0);
+  EXPECT_TRUE(d.faults().empty());
+}
+
+TEST(ClassicLauncher, EditorOnlyAfterThePassword) {
+  TestDriver d;
+  Program p;
+  p.setPassword("abc");
+  std::vector<std::string> said;
+  p.run(d, std::nullopt, [&](Window&) {
+    d.answer("WinEdit", [&](Window&) { d.press("WinEdit", "BUTTON_2"); }, 0);  // cancelled: no message
+    d.press("WinSpl", "btnGen");
+    for (const char* typed : {"wrong", "xabcx"}) {
+      d.answer("WinEdit", [&](Window&) {
+        d.type("WinEdit", "Control_01", typed);
+        d.press("WinEdit", "BUTTON_1");
+      }, 0);
+      d.answer("WinMsg", [&](Window&) { said.push_back(d.read("WinMsg", "lblMess")); }, 2);
+      d.press("WinSpl", "btnGen");
+    }
+    d.answer("WinEdit", [&](Window&) {
+      EXPECT_EQ(d.read("WinEdit", "lblTit").find(S("Вход с паролем"_w)) != std::string::npos, true);
+      d.type("WinEdit", "Control_01", "  abc ");
+      d.press("WinEdit", "BUTTON_1");
+    }, 0);
+    d.press("WinSpl", "btnGen");
+  });
+  EXPECT_EQ(p.calls, std::vector<std::string>{"editor"});
+  EXPECT_EQ(said, std::vector<std::string>(2, S("Неверно введен пароль \r\nДоступ запрещен "_w)));
+  EXPECT_TRUE(d.faults().empty());
+  EXPECT_EQ(d.pendingAnswers(), 0u);
+}
+
+TEST(ClassicLauncher, MissingModeGivesTheMessage) {
+  TestDriver d;
+  Program p;
+  p.app.modes = {};
+  std::vector<std::string> shown;
+  p.run(d, std::nullopt, [&](Window&) {
+    for (const char* button : {"btnTest", "btnGen"}) {
+      d.answer("WinMsg", [&](Window&) { shown.push_back(d.read("WinMsg", "lblMess")); }, 2);
+      d.press("WinSpl", button);
+    }
+  });
+  EXPECT_EQ(shown, (std::vector<std::string>{frame::modeUnavailableMessage("Тестирование"_w),
+                                             frame::modeUnavailableMessage("Редактор тестов"_w)}));
+  EXPECT_TRUE(d.faults().empty());
+}
+
+TEST(ClassicLauncher, AltSOpensTheSettingsAfterThePasswordAndTheExitCleansUp) {
+  TestDriver d;
+  Program p;
+  p.setPassword("pw");
+  std::ofstream(p.dir.file("work/a.vrd")) << "x";
+  std::ofstream(p.dir.file("work/pic.gif")) << "x";
+  bool settingsShown = false;
+  p.run(d, std::nullopt, [&](Window&) {
+    d.answer("WinEdit", [&](Window&) {
+      d.type("WinEdit", "Control_01", "pw");
+      d.press("WinEdit", "BUTTON_1");
+    }, 0);
+    d.answer("WinParam", [&](Window&) { settingsShown = true; }, 0);
+    d.key("WinSpl", 'S', gui::key::Alt);
+    d.key("WinSpl", gui::key::F4, gui::key::Alt);
+    EXPECT_TRUE(gui::findWindow("WinSpl")) << "Alt+F4 does nothing";
+    d.press("WinSpl", "btnCanc");
+    EXPECT_FALSE(gui::findWindow("WinSpl"));
+  });
+  EXPECT_TRUE(settingsShown);
+  EXPECT_FALSE(fs::exists(p.dir.file("work/a.vrd")));
+  EXPECT_TRUE(fs::exists(p.dir.file("work/pic.gif")));
+  EXPECT_TRUE(d.faults().empty());
+}
+
+TEST(ClassicLauncher, DirectModesFromTheFirstArgument) {
+  struct Case {
+    std::optional<std::string> arg;
+    bool password;      // a password is set and the prompt is cancelled
+    std::vector<std::string> calls;
+    bool launcherShown;  // the launcher runs its loop
+  } cases[] = {
+      {"test", false, {"testing"}, false}, {"T", false, {"testing"}, false},
+      {"Gen", false, {"editor"}, false},   {"g", true, {}, false},
+      {"i", false, {}, true},              {"I", false, {}, true},
+      {"x", false, {}, true},              {std::nullopt, false, {}, true},
+  };
+  for (const Case& c : cases) {
+    TestDriver d;
+    Program p;
+    if (c.password) {
+      p.setPassword("pw");
+      d.answer("WinEdit", [&](Window&) { d.press("WinEdit", "BUTTON_2"); }, 0);
+    }
+    bool shown = false;
+    p.run(d, c.arg, c.launcherShown ? std::function<void(Window&)>([&](Window&) { shown = true; }) : nullptr);
+    const std::string name = c.arg.value_or("(none)");
+    EXPECT_EQ(p.calls, c.calls) << name;
+    EXPECT_EQ(shown, c.launcherShown) << name;
+    if (!c.launcherShown) {
+      EXPECT_FALSE(gui::findWindow("WinSpl")) << name << ": the program ends after the mode";
+    }
+    EXPECT_TRUE(d.faults().empty()) << name;
+    EXPECT_EQ(d.pendingAnswers(), 0u) << name;
+  }
+}
