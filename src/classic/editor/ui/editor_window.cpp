@@ -35,12 +35,22 @@ void showPage(EditorSession& s, const std::string& page) {
     s.OBROWSER->navigateHtml(page, s.ATEMA.mediaFolder);
 }
 
+// Fills Grid1 with no row chosen and without the choice event, so the
+// description stays in the preview until the author chooses a question.
+void fillQuestions(EditorSession& s) {
+  gui::Control* grid = s.WinGen->control("Grid1");
+  gui::Handler change = std::move(grid->events().change);
+  grid->setRows(s.questionRows);
+  grid->setNumber(0);
+  grid->events().change = std::move(change);
+}
+
 // Grid1's rows sorted by a column's numeric value (the header label's click).
 void sortQuestions(EditorSession& s, std::size_t column) {
   std::stable_sort(s.questionRows.begin(), s.questionRows.end(), [column](const auto& a, const auto& b) {
     return text::toNumber(a[column]) < text::toNumber(b[column]);
   });
-  if (s.WinGen) s.WinGen->control("Grid1")->setRows(s.questionRows);
+  if (s.WinGen) fillQuestions(s);
 }
 
 struct ToolSpec {
@@ -178,7 +188,8 @@ void buildControls(EditorSession& s) {
 
 void clearShown(EditorSession& s) {
   gui::Window& w = *s.WinGen;
-  for (const char* grid : {"Grid1", "Grid2"}) w.control(grid)->setRows({});
+  fillQuestions(s);
+  w.control("Grid2")->setRows({});
   for (const char* label : {"lblTema1", "lblTema3", "lblRez", "LblQ"}) w.control(label)->setCaption("");
   w.control("EditRez")->setValue("");
   w.control("bWave")->setEnabled(false);
@@ -244,7 +255,7 @@ void PROJECTCHANGE(EditorSession& s) {
   for (const QuestionRow& q : p.questions)
     s.questionRows.push_back({std::to_string(q.number), text::formatNumber(q.points),
                               text::formatNumber(q.section)});
-  w.control("Grid1")->setRows(s.questionRows);
+  fillQuestions(s);
   std::vector<std::vector<std::string>> sections;
   for (const SectionRow& r : p.sections)
     sections.push_back({std::to_string(r.section.number), r.section.name, std::to_string(r.section.total),
