@@ -61,12 +61,18 @@ std::string LoadedProject::gradingEntries() const {
 }
 
 LoadedProject loadEditorProject(const std::string& projectFile, const InterfaceTexts& texts) {
-  RtfProject file = loadProject(projectFile, texts.charsetRtf);
+  std::string bytes;
+  READFROMSTREAM(projectFile, bytes);
+  return editorProjectFromBytes(projectFile, bytes, texts);
+}
+
+LoadedProject editorProjectFromBytes(const std::string& projectFile, std::string_view bytes,
+                                     const InterfaceTexts& texts) {
   LoadedProject p;
   p.projectFile = projectFile;
-  p.text = std::move(file.text);
-  p.head = std::move(file.head);
-  p.mediaFolder = std::move(file.mediaFolder);
+  p.text = CLEARTAG(bytes, ATAGTEST(), texts.charsetRtf);
+  p.head = documentHead(p.text);
+  p.mediaFolder = mediaFolderOf(projectFile);
 
   p.title = EXTRTAGRTF("HEADER", p.text, kRtfPlain);
   std::string rule = EXTRTAGRTF("RESULT", p.text, kRtfPlain);

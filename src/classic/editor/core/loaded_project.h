@@ -52,6 +52,9 @@ struct LoadedProject {
 // Reads and repairs the project file; a file that can't be read loads as an
 // empty project (no title, questions, sections or rule).
 LoadedProject loadEditorProject(const std::string& projectFile, const InterfaceTexts& texts);
+// The same for the bytes of a project file already read.
+LoadedProject editorProjectFromBytes(const std::string& projectFile, std::string_view bytes,
+                                     const InterfaceTexts& texts);
 
 // The preview of one question.
 struct QuestionPreview {

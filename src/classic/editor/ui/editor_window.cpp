@@ -148,10 +148,11 @@ void buildControls(EditorSession& s) {
   const int half = scaled(320, c.KW);
   w.add({.name = "lblSec", .kind = gui::Kind::Label, .x = rx, .y = y, .width = 150, .height = 18,
          .caption = t.at(T::Generator, 18), .transparent = true, .font = {"Arial", double(c.FONT9)}});
+  // The captions stand over the last three columns, apart by blanks that grow with the scale.
   const std::string gap(static_cast<std::size_t>(2 * c.KW), ' ');
-  const std::string blanks = "          " + gap;
-  w.add({.name = "lblSecH", .kind = gui::Kind::Label, .x = rx + scaled(216, c.KW), .y = y, .width = 160,
-         .height = 18, .caption = t.at(T::Generator, 11) + blanks + t.at(T::Generator, 12) + blanks + t.at(T::Nouns, 7),
+  w.add({.name = "lblSecH", .kind = gui::Kind::Label, .x = rx + scaled(216, c.KW), .y = y,
+         .width = half - scaled(216, c.KW) + 20, .height = 18,
+         .caption = t.at(T::Generator, 11) + gap + t.at(T::Generator, 12) + gap + t.at(T::Nouns, 7),
          .transparent = true, .font = {"Arial", double(c.FONT8)}});
   w.add({.name = "lblRez", .kind = gui::Kind::Label, .x = rx + half + 5, .y = y, .width = rw - half - 5,
          .height = 18, .transparent = true, .font = {"Arial", double(c.FONT9)}});
