@@ -150,8 +150,8 @@ void buildControls(EditorSession& s) {
          .caption = t.at(T::Generator, 18), .transparent = true, .font = {"Arial", double(c.FONT9)}});
   // The captions stand over the last three columns, apart by blanks that grow with the scale.
   const std::string gap(static_cast<std::size_t>(2 * c.KW), ' ');
-  w.add({.name = "lblSecH", .kind = gui::Kind::Label, .x = rx + scaled(216, c.KW), .y = y,
-         .width = half - scaled(216, c.KW) + 20, .height = 18,
+  w.add({.name = "lblSecH", .kind = gui::Kind::Label, .x = rx + scaled(204, c.KW), .y = y,
+         .width = half - scaled(204, c.KW), .height = 18,
          .caption = t.at(T::Generator, 11) + gap + t.at(T::Generator, 12) + gap + t.at(T::Nouns, 7),
          .transparent = true, .font = {"Arial", double(c.FONT8)}});
   w.add({.name = "lblRez", .kind = gui::Kind::Label, .x = rx + half + 5, .y = y, .width = rw - half - 5,
