@@ -1,0 +1,154 @@
+#include "classic/editor/core/project_operations.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "classic/testfiles/rtf_project.h"
+#include "platform/sys/files.h"
+#include "platform/sys/paths.h"
+#include "platform/text/literal.h"
+#include "platform/text/strings.h"
+#include "testfiles/core/project_management.h"
+
+namespace velmora::classic::editor {
+
+namespace {
+
+constexpr std::string_view kNewProjectHead =
+    "{\\rtf1\\ansi\\ansicpg1251\\deff0\\deflang1049{\\fonttbl{\\f0\\fswiss\\fprq2\\fcharset204 Arial;}}"
+    "\\viewkind4\\uc1\\pard";
+
+// The separator text repeated and cut to 60 characters.
+std::string separatorLine(std::string_view separator) {
+  if (separator.empty()) return std::string(60, ' ');
+  std::string line;
+  while (line.size() < 60) line += separator;
+  line.resize(60);
+  return line;
+}
+
+// A typed text as RTF text: "\", "{" and "}" escaped so that they stay
+// characters, and each CR LF a paragraph end. The blank after "\par" ends
+// the control word, so the next line's first word is not read into it.
+std::string rtfText(std::string_view typed) {
+  std::string out;
+  for (char c : typed) {
+    if (c == '\\' || c == '{' || c == '}') out += '\\';
+    out += c;
+  }
+  return text::replaceAll(out, "\r\n", " \\par ");
+}
+
+bool hasProject(const std::string& projectsFolder, std::string_view name) {
+  return sys::findNoCase(projectsFolder, std::string(name) + ".rtf").has_value();
+}
+
+std::string withoutSlash(const std::string& folder) {
+  return folder.size() > 1 && folder.back() == '/' ? folder.substr(0, folder.size() - 1) : folder;
+}
+
+}  // namespace
+
+std::optional<std::string> plainName(std::string_view typed) { return testfiles::plainProjectName(typed); }
+std::string refusedName(std::string_view typed) { return testfiles::refusedNameMessage(typed); }
+
+std::vector<std::string> listProjects(const std::string& projectsFolder) {
+  std::vector<std::string> names;
+  for (const std::string& file : sys::listFiles(projectsFolder, "*.rtf"))
+    names.push_back(file.substr(0, file.rfind('.')));
+  return names;
+}
+
+std::string projectFileOf(const std::string& projectsFolder, std::string_view name) {
+  if (auto found = sys::findNoCase(projectsFolder, std::string(name) + ".rtf")) return *found;
+  return projectFilePath(projectsFolder, name);
+}
+
+std::string newProjectText(const NewProjectValues& v, std::string_view sectionWord) {
+  const std::string title = rtfText(text::trim(v.title));
+  const std::string separator = separatorLine(v.separator);
+  std::string t(kNewProjectHead);
+  t += "[HEADER] " + title + " [HEADER]  \\par\\par";
+  t += "[DESCR] \\par " + rtfText(text::trim(v.description)) + " \\par [DESCR] \\par\\par";
+  t += "[RESULT] \\par\\par [RESULT] \\par\\par";
+  if (v.sections < 2) {
+    t += "[SECTION] \\par 1:" + title + ":0:0:0 \\par ";
+  } else {
+    t += "[SECTION] \\par ";
+    for (int i = 1; i <= v.sections; ++i)
+      t += std::to_string(i) + ": " + std::string(sectionWord) + " N" + std::to_string(i) + ":0:0:0 \\par ";
+  }
+  t += "[SECTION] \\par\\par ";
+  t += separator + " \\par ";
+  for (int i = 0; i < v.questions; ++i) {
+    t += "[QUE] \\par[DETAIL] 000000000:0:1 [DETAIL] \\par\\par\\par [QUE] \\par";
+    t += separator + " \\par";
+  }
+  t += " }";
+  return t;
+}
+
+OperationResult createProject(const std::string& projectsFolder, const NewProjectValues& v,
+                              const InterfaceTexts& texts) {
+  if (text::trim(v.title).empty()) return {false, texts.at(TextTable::GeneratorMsg, 4), {}};
+  if (text::trim(v.fileName).empty()) return {false, texts.at(TextTable::GeneratorMsg, 3), {}};
+  const std::optional<std::string> name = plainName(v.fileName);
+  if (!name) return {false, refusedName(v.fileName), {}};
+  const std::string file = projectsFolder + *name + ".RTF";
+  if (hasProject(projectsFolder, *name)) return {false, file + " " + texts.at(TextTable::GeneratorMsg, 5), {}};
+  if (!sys::writeWholeFile(file, newProjectText(v, texts.at(TextTable::Nouns, 16))))
+    return {false, std::string(kWriteError) + file, {}};
+  OperationResult r{true, {}, *name};
+  const std::string media = withoutSlash(mediaFolderOf(file));
+  if (!sys::makeFolder(media)) r.message = std::string(kFolderError) + media;
+  return r;
+}
+
+OperationResult deleteProject(const std::string& projectFile) {
+  const std::string media = mediaFolderOf(projectFile);
+  std::vector<std::string> failed;
+  if (sys::folderExists(media)) {
+    for (const std::string& file : sys::listFiles(media, "*"))
+      if (!sys::eraseFile(media + file)) failed.push_back(media + file);
+    // A folder still holding what the list does not show (sub-folders) stays.
+    std::error_code ec;
+    std::filesystem::remove(sys::diskName(withoutSlash(media)), ec);
+  }
+  OperationResult r;
+  r.done = sys::eraseFile(projectFile) || !sys::fileExists(projectFile);
+  if (!r.done) failed.insert(failed.begin(), projectFile);
+  for (const std::string& f : failed) r.message += (r.message.empty() ? "" : "\r\n") + std::string(kEraseError) + f;
+  return r;
+}
+
+OperationResult copyProject(const std::string& projectsFolder, const std::string& projectFile,
+                            std::string_view typedName, const InterfaceTexts& texts) {
+  if (text::trim(typedName).empty()) return {};
+  const std::optional<std::string> name = plainName(typedName);
+  if (!name) return {false, refusedName(typedName), {}};
+  const std::string extension = projectFile.size() >= 3 ? projectFile.substr(projectFile.size() - 3) : "rtf";
+  const std::string copy = projectsFolder + *name + "." + extension;
+  if (sys::fileExists(copy) || hasProject(projectsFolder, *name))
+    return {false, copy + " " + texts.at(TextTable::GeneratorMsg, 5), {}};
+  if (!sys::copyFile(projectFile, copy, false)) return {false, std::string(kCopyError) + projectFile, {}};
+
+  OperationResult r{true, {}, *name};
+  std::vector<std::string> failed;
+  const std::string to = projectsFolder + *name;
+  if (!sys::makeFolder(to)) {
+    r.message = std::string(kFolderError) + to;
+    return r;
+  }
+  const std::string from = mediaFolderOf(projectFile);
+  if (sys::folderExists(from)) {
+    for (const std::string& file : sys::listFiles(from, "*")) {
+      // Only files that are what their entry names: a link could lead out of the folder.
+      if (!sys::plainFileExists(from + file)) continue;
+      if (!sys::copyFile(from + file, to + "/" + file, false)) failed.push_back(from + file);
+    }
+  }
+  for (const std::string& f : failed) r.message += (r.message.empty() ? "" : "\r\n") + std::string(kCopyError) + f;
+  return r;
+}
+
+}  // namespace velmora::classic::editor

@@ -1,0 +1,93 @@
+// The classic editor window WinGen: the RTF projects of the projects folder,
+// the chosen project's questions, sections and grading rule, the preview of
+// its description or of one question, and the tool bar of the project
+// operations. The builder and the RTF question editor are reached through
+// the seams of the context, which the program sets.
+#pragma once
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "classic/editor/core/loaded_project.h"
+#include "classic/frame/text_tables.h"
+#include "common/colour.h"
+
+namespace velmora::gui {
+class Window;
+}
+namespace velmora::web {
+class Browser;
+}
+
+namespace velmora::classic::editor {
+
+struct EditorSession;
+
+// What the program gives the editor.
+struct EditorContext {
+  std::string programFolder;   // PATHAPP, ending with "/"
+  std::string projectsFolder;  // PATHPROJECT, ending with "/"
+  // The station's private working folder (ending with "/"): the preview
+  // page is written there, so stations sharing the program folder never
+  // overwrite each other's page.
+  std::string workFolder;
+  InterfaceTexts texts = builtInTexts();
+  std::string appName = "Velmora-KD";                 // CNAMEAPP
+  std::array<common::Colour, 3> ACLR{{{198, 215, 238}, {140, 170, 210}, {60, 90, 140}}};  // light, medium, dark
+  double KW = 1, KH = 1;
+  int FONT8 = 8, FONT9 = 9, FONT10 = 10, FONT12 = 12;
+  bool centre = true;  // the window-size setting asks for a centred window
+
+  // The RTF question editor on a project file at question n (0 = none):
+  // true when it saved the file at least once.
+  std::function<bool(const std::string& projectFile, int question)> editQuestions;
+  // The builder of the working test file, on the project as loaded.
+  std::function<void(EditorSession& session)> build;
+  // Opens the help file (the program's document viewer by default).
+  std::function<void(const std::string& helpFile)> openHelp;
+};
+
+// The editor session state: lives while WinGen is open.
+struct EditorSession {
+  EditorSession() = default;
+  EditorSession(const EditorSession&) = delete;
+  EditorSession& operator=(const EditorSession&) = delete;
+  ~EditorSession();  // releases the window when it is still open
+
+  const EditorContext* ctx = nullptr;
+  gui::Window* WinGen = nullptr;
+  web::Browser* OBROWSER = nullptr;
+  std::vector<std::string> APROJECT;  // the projects when the window opened
+  LoadedProject ATEMA;                // the loaded project (empty until one is loaded)
+  int previewed = 0;                  // the question shown in the preview, 0 = the description
+  std::string SHOWWAVE, SHOWPLAN;     // full paths of the previewed question's sound and plan
+  std::string previewFile;            // the preview page in the working folder
+  // Grid1's rows in their shown order: {number, points, section}.
+  std::vector<std::vector<std::string>> questionRows;
+};
+
+// Opens the editor and returns once its window has closed; the preview page
+// is gone afterwards.
+void GENER(const EditorContext& ctx);
+
+// The window shown without waiting (GENER and the tests).
+std::unique_ptr<EditorSession> openEditor(const EditorContext& ctx);
+
+// The window's operations.
+void PROJECTCHANGE(EditorSession& s);
+void PREQUE(EditorSession& s);
+void SHOWOBJ(EditorSession& s, const std::string& control);  // "bPlan" or "bWave"
+void NEWTEMA(EditorSession& s);
+void EDITTEST(EditorSession& s);
+void DELTEMA(EditorSession& s);
+void COPYTEMA(EditorSession& s);
+void IMPORTTEMA(EditorSession& s);  // the import of an older project
+void BUILDTEMA(EditorSession& s);   // the builder on the loaded project
+
+// The question transfer window WinMer over the projects of `projects`: true
+// when the target was saved at least once.
+bool MERGETEST(const EditorContext& ctx, const std::vector<std::string>& projects);
+
+}  // namespace velmora::classic::editor

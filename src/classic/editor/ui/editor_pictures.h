@@ -1,0 +1,10 @@
+// The pictures of the classic editor windows (tool band, tool buttons and
+// the transfer arrow), drawn once and then found by name like every other
+// picture of the program.
+#pragma once
+
+namespace velmora::classic::editor {
+
+void registerClassicEditorPictures();
+
+}  // namespace velmora::classic::editor

@@ -1,0 +1,345 @@
+// The editor window WinGen: its controls, its opening and closing, loading
+// the chosen project into its grids and labels, and the preview.
+#include <QWidget>
+#include <algorithm>
+
+#include "classic/editor/core/project_operations.h"
+#include "classic/editor/ui/editor.h"
+#include "classic/editor/ui/editor_pictures.h"
+#include "classic/editor/ui/window_parts.h"
+#include "frame/ui/dialogs.h"
+#include "platform/gui/window.h"
+#include "platform/sys/files.h"
+#include "platform/sys/launch.h"
+#include "platform/text/literal.h"
+#include "platform/text/strings.h"
+#include "platform/web/browser.h"
+#include "resources/resources.h"
+
+namespace velmora::classic::editor {
+
+namespace {
+
+using T = TextTable;
+using namespace text::literals;
+
+int scaled(double base, double k) { return static_cast<int>(base * k); }
+
+// Writes the page into the working folder and shows it; a page that cannot
+// be written is shown inline, so the preview still appears.
+void showPage(EditorSession& s, const std::string& page) {
+  if (!s.OBROWSER) return;
+  if (!s.previewFile.empty() && sys::writeWholeFile(s.previewFile, page))
+    s.OBROWSER->navigate(s.previewFile);
+  else
+    s.OBROWSER->navigateHtml(page, s.ATEMA.mediaFolder);
+}
+
+// Fills Grid1 with no row chosen and without the choice event, so the
+// description stays in the preview until the author chooses a question.
+void fillQuestions(EditorSession& s) {
+  gui::Control* grid = s.WinGen->control("Grid1");
+  gui::Handler change = std::move(grid->events().change);
+  grid->setRows(s.questionRows);
+  grid->setNumber(0);
+  grid->events().change = std::move(change);
+}
+
+// Grid1's rows sorted by a column's numeric value (the header label's click).
+void sortQuestions(EditorSession& s, std::size_t column) {
+  std::stable_sort(s.questionRows.begin(), s.questionRows.end(), [column](const auto& a, const auto& b) {
+    return text::toNumber(a[column]) < text::toNumber(b[column]);
+  });
+  if (s.WinGen) fillQuestions(s);
+}
+
+struct ToolSpec {
+  const char* name;
+  std::string caption;
+  std::string tooltip;
+  const char* picture;
+  void (*run)(EditorSession&);
+};
+
+void openHelp(EditorSession& s) {
+  const std::string help = "Velmora.chm";
+  if (s.ctx->openHelp)
+    s.ctx->openHelp(s.ctx->programFolder + help);
+  else
+    sys::openDocument(s.ctx->programFolder + help);
+}
+
+void MERGE(EditorSession& s) {
+  if (!requireProject(s)) return;
+  MERGETEST(*s.ctx, s.APROJECT);
+}
+
+void buildControls(EditorSession& s) {
+  EditorSession* sp = &s;
+  gui::Window& w = *s.WinGen;
+  const EditorContext& c = *s.ctx;
+  const InterfaceTexts& t = c.texts;
+  const gui::Color light = frame::guiColour(c.ACLR[0]), dark = frame::guiColour(c.ACLR[2]);
+  const int width = scaled(800, c.KW), height = scaled(575, c.KH);
+
+  addTitleStrip(w, c, c.appName + " - " + t.at(T::Start, 3), width, true);
+  const int bandTop = kTitleHeight;
+  w.add({.name = "imgFW", .kind = gui::Kind::Image, .x = 0, .y = bandTop, .width = width, .height = 59,
+         .picture = "FW", .stretch = true});
+  w.add({.name = "lblFWLine", .kind = gui::Kind::Label, .x = 0, .y = bandTop + 59, .width = width, .height = 1,
+         .back = gui::Color{255, 255, 255}});
+  const ToolSpec tools[] = {
+      {"tbar1", t.at(T::Buttons, 11), t.at(T::Generator, 2), "NEW32", NEWTEMA},
+      {"tbar2", t.at(T::Buttons, 8), t.at(T::Generator, 3), "OPEN32", EDITTEST},
+      {"tbar3", t.at(T::Buttons, 7), t.at(T::Generator, 4), "DEL32", DELTEMA},
+      {"tbar4", t.at(T::Buttons, 10), t.at(T::Generator, 5), "COPY32", COPYTEMA},
+      {"tbar5", t.at(T::Buttons, 13), t.at(T::Generator, 6), "MERGE32", MERGE},
+      {"tbar6", std::string("Импорт"_w), t.at(T::Generator, 7), "CONVERT32", IMPORTTEMA},
+      {"tbar7", t.at(T::Buttons, 9), t.at(T::Generator, 8), "CREATE32", BUILDTEMA},
+      {"tbar8", t.at(T::Buttons, 12), "", "HELP", openHelp},
+  };
+  int x = scaled(155, c.KW);
+  for (const ToolSpec& tool : tools) {
+    auto run = tool.run;
+    const bool help = std::string_view(tool.name) == "tbar8";
+    w.add({.name = tool.name, .kind = gui::Kind::OwnerButton, .x = x, .y = bandTop + 2, .width = 80,
+           .height = 55, .caption = tool.caption,
+           .font = help ? gui::Font{"Arial", 10} : gui::Font{"Arial", 9}, .picture = tool.picture,
+           .cargo = std::string("WinGen") + tool.name, .tooltip = tool.tooltip,
+           .on = {.click = [sp, run] { run(*sp); }}});
+    x += 80;
+  }
+
+  // The left column: the project list and the questions.
+  const int left = 5, colW = scaled(140, c.KW);
+  int y = bandTop + 66;
+  w.add({.name = "lblPrj", .kind = gui::Kind::Label, .x = left, .y = y, .width = colW, .height = 18,
+         .caption = t.at(T::Generator, 15), .transparent = true, .font = {"Arial", double(c.FONT9)}});
+  y += 19;
+  w.add({.name = "cboProject", .kind = gui::Kind::ComboBox, .x = left, .y = y, .width = colW, .height = 22,
+         .items = s.APROJECT, .back = light, .font = {"Arial", double(c.FONT9)}});
+  y += 28;
+  const std::array<std::string, 3> heads = {t.at(T::Nouns, 3), t.at(T::Nouns, 17), t.at(T::Nouns, 16)};
+  const std::array<int, 3> widths = {scaled(50, c.KW), scaled(35, c.KW), scaled(35, c.KW)};
+  int hx = left;
+  for (std::size_t i = 0; i < heads.size(); ++i) {
+    w.add({.name = "hGrid1_" + std::to_string(i + 1), .kind = gui::Kind::Label, .x = hx, .y = y,
+           .width = widths[i], .height = 20, .caption = heads[i], .fore = gui::Color{0, 0, 0}, .back = light,
+           .align = gui::Align::Center, .font = {"Arial", double(c.FONT8)},
+           .on = {.click = [sp, i] { sortQuestions(*sp, i); }}});
+    hx += widths[i];
+  }
+  w.add({.name = "hGrid1Line", .kind = gui::Kind::Label, .x = left, .y = y + 20, .width = hx - left, .height = 1,
+         .back = dark});
+  y += 21;
+  w.add({.name = "Grid1", .kind = gui::Kind::Grid, .x = left, .y = y, .width = colW, .height = height - y - 10,
+         .items = {"", "", ""}, .back = light, .font = {"Arial", double(c.FONT8)},
+         .columnWidths = {widths[0], widths[1], widths[2]}, .on = {.change = [sp] { PREQUE(*sp); }}});
+
+  // The right area.
+  const int rx = scaled(155, c.KW), rw = scaled(640, c.KW);
+  y = bandTop + 64;
+  w.add({.name = "lblTemaL1", .kind = gui::Kind::Label, .x = rx, .y = y, .width = rw, .height = 1, .back = dark});
+  w.add({.name = "lblTema1", .kind = gui::Kind::Label, .x = rx, .y = y + 1, .width = rw, .height = 22,
+         .back = light, .align = gui::Align::Center, .font = {"Times New Roman", double(c.FONT10), true}});
+  w.add({.name = "lblTemaL2", .kind = gui::Kind::Label, .x = rx, .y = y + 23, .width = rw, .height = 1,
+         .back = gui::Color{0, 0, 0}});
+  y += 28;
+  const int half = scaled(320, c.KW);
+  w.add({.name = "lblSec", .kind = gui::Kind::Label, .x = rx, .y = y, .width = 150, .height = 18,
+         .caption = t.at(T::Generator, 18), .transparent = true, .font = {"Arial", double(c.FONT9)}});
+  // The captions stand over the last three columns, apart by blanks that grow with the scale.
+  const std::string gap(static_cast<std::size_t>(2 * c.KW), ' ');
+  w.add({.name = "lblSecH", .kind = gui::Kind::Label, .x = rx + scaled(204, c.KW), .y = y,
+         .width = half - scaled(204, c.KW), .height = 18,
+         .caption = t.at(T::Generator, 11) + gap + t.at(T::Generator, 12) + gap + t.at(T::Nouns, 7),
+         .transparent = true, .font = {"Arial", double(c.FONT8)}});
+  w.add({.name = "lblRez", .kind = gui::Kind::Label, .x = rx + half + 5, .y = y, .width = rw - half - 5,
+         .height = 18, .transparent = true, .font = {"Arial", double(c.FONT9)}});
+  y += 19;
+  w.add({.name = "Grid2", .kind = gui::Kind::Grid, .x = rx, .y = y, .width = half, .height = scaled(80, c.KH),
+         .items = {"", "", "", "", ""}, .back = light, .font = {"Arial", double(c.FONT8)},
+         .columnWidths = {scaled(16, c.KW), scaled(200, c.KW), scaled(30, c.KW), scaled(30, c.KW),
+                          scaled(30, c.KW)}});
+  w.add({.name = "EditRez", .kind = gui::Kind::EditBox, .x = rx + half + 5, .y = y, .width = scaled(315, c.KW),
+         .height = scaled(80, c.KH), .readOnly = true, .back = light, .font = {"Arial", double(c.FONT8)}});
+  y += scaled(80, c.KH) + 4;
+  w.add({.name = "lblTema3", .kind = gui::Kind::Label, .x = rx, .y = y, .width = half, .height = 20,
+         .transparent = true, .font = {"Arial", double(c.FONT9)}});
+  w.add({.name = "LblGen", .kind = gui::Kind::Label, .x = rx + half + 5, .y = y, .width = 150, .height = 20,
+         .transparent = true, .font = {"Arial", double(c.FONT9)}, .visible = false});
+  y += 22;
+  w.add({.name = "LblQ", .kind = gui::Kind::Label, .x = rx, .y = y, .width = 250, .height = 22,
+         .transparent = true, .font = {"Times New Roman", double(c.FONT12)}});
+  w.add({.name = "bWave", .kind = gui::Kind::OwnerButton, .x = rx + rw - 165, .y = y, .width = 80, .height = 20,
+         .caption = t.at(T::Nouns, 11), .font = {"Arial", 9}, .enabled = false,
+         .on = {.click = [sp] { SHOWOBJ(*sp, "bWave"); }}});
+  w.add({.name = "bPlan", .kind = gui::Kind::OwnerButton, .x = rx + rw - 80, .y = y, .width = 80, .height = 20,
+         .caption = t.at(T::Nouns, 9), .font = {"Arial", 9}, .enabled = false,
+         .on = {.click = [sp] { SHOWOBJ(*sp, "bPlan"); }}});
+  y += 24;
+  w.add({.name = "Browser", .kind = gui::Kind::Host, .x = rx, .y = y, .width = rw,
+         .height = std::min(scaled(320, c.KH), height - y - 10)});
+  auto* browser = new web::Browser;
+  w.control("Browser")->placeInHost(browser);
+  s.OBROWSER = browser;
+  // The combo speaks only once it is filled: the window's start-up loads the first project.
+  w.control("cboProject")->events().change = [sp] { PROJECTCHANGE(*sp); };
+}
+
+void clearShown(EditorSession& s) {
+  gui::Window& w = *s.WinGen;
+  fillQuestions(s);
+  w.control("Grid2")->setRows({});
+  for (const char* label : {"lblTema1", "lblTema3", "lblRez", "LblQ"}) w.control(label)->setCaption("");
+  w.control("EditRez")->setValue("");
+  w.control("bWave")->setEnabled(false);
+  w.control("bPlan")->setEnabled(false);
+}
+
+}  // namespace
+
+bool requireProject(EditorSession& s) {
+  if (s.ATEMA.loaded()) return true;
+  frame::MSGMY(s.ctx->appName, s.ctx->texts.at(T::GeneratorMsg, 3));
+  return false;
+}
+
+std::string chosenProject(const EditorSession& s) {
+  if (!s.WinGen) return {};
+  return text::trim(s.WinGen->control("cboProject")->get("text"));
+}
+
+void chooseProject(EditorSession& s, const std::string& name, bool add) {
+  gui::Control* combo = s.WinGen->control("cboProject");
+  if (add) combo->addItem(name);
+  std::vector<std::string> items = combo->items();
+  auto it = std::find(items.begin(), items.end(), name);
+  const int n = it == items.end() ? (items.empty() ? 0 : 1) : static_cast<int>(it - items.begin()) + 1;
+  // Setting the combo's value loads the project, also when it stays the same item.
+  if (combo->number() == n)
+    PROJECTCHANGE(s);
+  else
+    combo->setNumber(n);
+}
+
+void removeProjectItem(EditorSession& s, const std::string& name) {
+  gui::Control* combo = s.WinGen->control("cboProject");
+  std::vector<std::string> items = combo->items();
+  items.erase(std::remove(items.begin(), items.end(), name), items.end());
+  // Refilling the list chooses nothing; the caller chooses the project to load.
+  gui::Handler change = std::move(combo->events().change);
+  combo->setItems(items);
+  combo->events().change = std::move(change);
+}
+
+void PROJECTCHANGE(EditorSession& s) {
+  if (!s.WinGen) return;
+  const EditorContext& c = *s.ctx;
+  const InterfaceTexts& t = c.texts;
+  gui::Window& w = *s.WinGen;
+  const std::string name = chosenProject(s);
+  s.ATEMA = {};
+  s.previewed = 0;
+  s.SHOWWAVE.clear();
+  s.SHOWPLAN.clear();
+  s.questionRows.clear();
+  clearShown(s);
+  if (name.empty()) {
+    // No project in the folder: empty grids and labels, and an empty page.
+    if (s.OBROWSER) s.OBROWSER->navigateHtml("<html><body></body></html>");
+    return;
+  }
+  s.ATEMA = loadEditorProject(projectFileOf(c.projectsFolder, name), t);
+  const LoadedProject& p = s.ATEMA;
+
+  for (const QuestionRow& q : p.questions)
+    s.questionRows.push_back({std::to_string(q.number), text::formatNumber(q.points),
+                              text::formatNumber(q.section)});
+  fillQuestions(s);
+  std::vector<std::vector<std::string>> sections;
+  for (const SectionRow& r : p.sections)
+    sections.push_back({std::to_string(r.section.number), r.section.name, std::to_string(r.section.total),
+                        std::to_string(r.section.pick), std::to_string(r.section.minutes)});
+  w.control("Grid2")->setRows(sections);
+
+  w.control("lblRez")->setCaption(p.gradingLabel(t));
+  w.control("lblTema1")->setCaption(p.title);
+  gui::Control* count = w.control("lblTema3");
+  count->setCaption(t.at(T::Generator, 10) + " - " + std::to_string(p.questionCount));
+  count->setColors(p.questionCount == p.sectionTotal() ? gui::Color{0, 0, 0} : gui::Color{255, 0, 0}, std::nullopt);
+  w.control("EditRez")->setValue(p.gradingEntries());
+
+  showPage(s, descriptionPage(p));
+  w.setFocus("Grid1");
+}
+
+void PREQUE(EditorSession& s) {
+  if (!s.WinGen || !s.ATEMA.loaded()) return;
+  gui::Window& w = *s.WinGen;
+  const int row = w.control("Grid1")->number();
+  if (row < 1 || static_cast<std::size_t>(row) > s.questionRows.size()) return;
+  // The row's question number, whatever order the grid is sorted in.
+  const int number = static_cast<int>(text::toNumber(s.questionRows[static_cast<std::size_t>(row - 1)][0]));
+  if (number < 1 || number > s.ATEMA.questionCount || number == s.previewed) return;
+  const QuestionRow& q = s.ATEMA.questions[static_cast<std::size_t>(number - 1)];
+  const QuestionPreview preview = previewQuestion(s.ATEMA, q, s.ctx->texts);
+  showPage(s, preview.page);
+  s.previewed = number;
+  s.SHOWWAVE = preview.sound.empty() ? "" : s.ATEMA.mediaFolder + preview.sound;
+  s.SHOWPLAN = preview.plan.empty() ? "" : s.ATEMA.mediaFolder + preview.plan;
+  w.control("LblQ")->setCaption(s.ctx->texts.at(T::Nouns, 3) + " " + std::to_string(number));
+  w.control("bWave")->setEnabled(!preview.sound.empty());
+  w.control("bPlan")->setEnabled(!preview.plan.empty());
+}
+
+std::unique_ptr<EditorSession> openEditor(const EditorContext& ctx) {
+  auto s = std::make_unique<EditorSession>();
+  EditorSession* sp = s.get();
+  s->ctx = &ctx;
+  s->APROJECT = listProjects(ctx.projectsFolder);
+  if (!ctx.workFolder.empty()) s->previewFile = ctx.workFolder + "sh.html";
+  resources::init();
+  registerClassicEditorPictures();
+  frame::installButtonPainter();
+
+  const int width = scaled(800, ctx.KW), height = scaled(575, ctx.KH);
+  gui::Window& w = gui::defineWindow({
+      .name = "WinGen",
+      .kind = gui::WindowKind::Child,
+      .width = width,
+      .height = height,
+      .title = ctx.appName + " - " + ctx.texts.at(T::Start, 3),
+      .caption = false,
+      .back = frame::guiColour(ctx.ACLR[1]),
+      .icon = "VRKDI",
+      .onRelease = [sp] {
+        sp->OBROWSER = nullptr;
+        sp->WinGen = nullptr;
+      },
+  });
+  s->WinGen = &w;
+  buildControls(*s);
+  if (ctx.centre && gui::screenWidth() > 800) w.center();
+  else w.move(0, 0);
+  w.activate();
+  // Choosing the first project loads it; with no project the window opens empty.
+  if (!s->APROJECT.empty())
+    w.control("cboProject")->setNumber(1);
+  else
+    PROJECTCHANGE(*s);
+  return s;
+}
+
+EditorSession::~EditorSession() {
+  if (WinGen) WinGen->release();
+  // The preview page is the station's own; it goes with the window.
+  if (!previewFile.empty()) sys::eraseFile(previewFile);
+}
+
+void GENER(const EditorContext& ctx) {
+  std::unique_ptr<EditorSession> s = openEditor(ctx);
+  s->WinGen->run();
+}
+
+}  // namespace velmora::classic::editor

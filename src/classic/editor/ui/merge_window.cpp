@@ -1,0 +1,187 @@
+// The question transfer window WinMer: a read-only source project on the
+// left with its question numbers, an editable target project on the right,
+// and the arrow that copies the chosen question with its formatting to the
+// target's caret.
+#include <QTextEdit>
+
+#include "classic/editor/core/project_operations.h"
+#include "classic/editor/core/question_transfer.h"
+#include "classic/editor/ui/editor.h"
+#include "classic/editor/ui/editor_pictures.h"
+#include "classic/editor/ui/window_parts.h"
+#include "classic/testfiles/project_tags.h"
+#include "classic/testfiles/rtf_project.h"
+#include "frame/ui/dialogs.h"
+#include "platform/gui/window.h"
+#include "platform/richedit/box.h"
+#include "platform/richedit/operations.h"
+#include "platform/sys/files.h"
+#include "platform/text/literal.h"
+#include "platform/text/strings.h"
+
+namespace velmora::classic::editor {
+
+namespace {
+
+using T = TextTable;
+using namespace text::literals;
+
+struct MergeState {
+  const EditorContext* ctx = nullptr;
+  gui::Window* win = nullptr;
+  richedit::RichEditBox* edit1 = nullptr;
+  richedit::RichEditBox* edit2 = nullptr;
+  std::string CFILESAVE;
+  int NLINECOUNT1 = 0;
+  int OLDQUE = 1;
+  bool saved = false;
+};
+
+// The clipboard is emptied when the window opens, at each question choice
+// and after each copy, so no question lingers there.
+void emptyClipboard() { gui::setClipboardText(""); }
+
+std::vector<std::string> boxLines(const richedit::RichEditBox& box) {
+  std::vector<std::string> lines;
+  const int count = richedit::getLineCount(box);
+  for (int i = 0; i < count; ++i) lines.push_back(richedit::getLine(box, i));
+  return lines;
+}
+
+std::string chosenFile(const MergeState& m, const char* combo) {
+  const std::string name = text::trim(m.win->control(combo)->get("text"));
+  return name.empty() ? std::string() : projectFileOf(m.ctx->projectsFolder, name);
+}
+
+void SELECTPROJECT1(MergeState& m) {
+  const std::string file = chosenFile(m, "cbo1");
+  std::string raw;
+  if (!file.empty()) READFROMSTREAM(file, raw);
+  const int questions = listedQuestionCount(raw);
+  m.edit1->loadRtf(CLEARTAG(raw, ATAGTEST(), m.ctx->texts.charsetRtf));
+  richedit::setZoom(*m.edit1, 2, 3);
+  m.NLINECOUNT1 = richedit::getLineCount(*m.edit1);
+  std::vector<std::string> numbers;
+  for (int n = 1; n <= questions; ++n) numbers.push_back(text::padLeft(std::to_string(n), 6));
+  m.win->control("List1")->setItems(numbers);
+}
+
+void SELECTPROJECT2(MergeState& m) {
+  const std::string file = chosenFile(m, "cbo2");
+  std::string raw;
+  if (!file.empty()) READFROMSTREAM(file, raw);
+  m.edit2->loadRtf(raw);
+  richedit::setZoom(*m.edit2, 2, 3);
+  m.CFILESAVE = file;
+}
+
+void QUESELECTMER(MergeState& m) {
+  const int n = m.win->control("List1")->number();
+  emptyClipboard();
+  std::vector<std::string> lines = boxLines(*m.edit1);
+  if (static_cast<int>(lines.size()) > m.NLINECOUNT1 + 1) lines.resize(static_cast<std::size_t>(m.NLINECOUNT1 + 1));
+  const std::optional<QuestionLines> found = findQuestionLines(lines, n);
+  if (!found) {
+    richedit::setSelRange(*m.edit1, 0, 0);
+    return;
+  }
+  const int from = richedit::getLineIndex(*m.edit1, found->opening);
+  const int to = richedit::getLineIndex(*m.edit1, found->closing + 1);
+  richedit::setSelRange(*m.edit1, from, to);
+  if (n < m.OLDQUE) richedit::lineScroll(*m.edit1, -(found->closing - found->opening + 1));
+  m.OLDQUE = n;
+}
+
+void COPYQUETO(MergeState& m) {
+  const InterfaceTexts& t = m.ctx->texts;
+  const int caretLine = richedit::linePos(*m.edit2).line;
+  if (const auto refusal = refusePlace(boxLines(*m.edit2), caretLine)) {
+    frame::MSGMY(m.ctx->appName, t.at(T::Editor, *refusal == PlaceRefusal::NotEmpty ? 30 : 29));
+    return;
+  }
+  emptyClipboard();
+  richedit::copyRtf(*m.edit1);
+  richedit::pasteRtf(*m.edit2);
+  emptyClipboard();
+  richedit::setSelRange(*m.edit1, 1, 1);
+  m.win->control("ButMer")->setEnabled(false);
+}
+
+void SAVETARGET(MergeState& m) {
+  if (m.CFILESAVE.empty()) return;
+  // A save that did not reach the disk is said so; the edits stay in the box.
+  if (!sys::writeWholeFile(m.CFILESAVE, m.edit2->saveRtf())) {
+    frame::MSGMY(m.ctx->appName, std::string(kWriteError) + m.CFILESAVE);
+    return;
+  }
+  m.saved = true;
+}
+
+}  // namespace
+
+bool MERGETEST(const EditorContext& ctx, const std::vector<std::string>& projects) {
+  MergeState m;
+  MergeState* mp = &m;
+  m.ctx = &ctx;
+  const InterfaceTexts& t = ctx.texts;
+  registerClassicEditorPictures();
+  constexpr int width = 900, height = 540;
+  gui::Window& w = gui::defineWindow({.name = "WinMer", .kind = gui::WindowKind::Modal, .width = width,
+                                      .height = height, .caption = false, .sysMenu = false,
+                                      .back = frame::guiColour(ctx.ACLR[1])});
+  m.win = &w;
+  gui::Window* self = &w;
+  addTitleStrip(w, ctx, std::string("   Перенос вопросов"_w), width, false);
+  const gui::Color light = frame::guiColour(ctx.ACLR[0]);
+  const int top = kTitleHeight + 6, boxTop = top + 30, boxH = 430;
+
+  w.add({.name = "lbl1", .kind = gui::Kind::Label, .x = 4, .y = top + 2, .width = 140, .height = 22,
+         .caption = t.at(T::Generator, 15) + " 1", .transparent = true, .font = {"Arial", 11}});
+  w.add({.name = "cbo1", .kind = gui::Kind::ComboBox, .x = 150, .y = top, .width = 250, .height = 24,
+         .items = projects, .back = light, .font = {"Arial", 10}});
+  w.add({.name = "List1", .kind = gui::Kind::ListBox, .x = 2, .y = boxTop, .width = 70, .height = boxH,
+         .back = gui::Color{255, 255, 255}, .font = {"Arial", 11}, .on = {.dblclick = [mp] { QUESELECTMER(*mp); }}});
+  w.add({.name = "Edit1", .kind = gui::Kind::Host, .x = 74, .y = boxTop, .width = 395, .height = boxH});
+  w.add({.name = "ButMer", .kind = gui::Kind::OwnerButton, .x = 472, .y = boxTop + boxH / 2 - 20, .width = 30,
+         .height = 40, .picture = "RIGHT1", .cargo = "WinMerButMer", .enabled = false,
+         .on = {.click = [mp] { COPYQUETO(*mp); }}});
+  w.add({.name = "lbl2", .kind = gui::Kind::Label, .x = 505, .y = top + 2, .width = 140, .height = 22,
+         .caption = t.at(T::Generator, 15) + " 2", .transparent = true, .font = {"Arial", 11}});
+  w.add({.name = "cbo2", .kind = gui::Kind::ComboBox, .x = 648, .y = top, .width = 250, .height = 24,
+         .items = projects, .back = light, .font = {"Arial", 10}});
+  w.add({.name = "Edit2", .kind = gui::Kind::Host, .x = 503, .y = boxTop, .width = 395, .height = boxH});
+  w.add({.name = "ButSave", .kind = gui::Kind::OwnerButton, .x = width - 212, .y = boxTop + boxH + 8,
+         .width = 100, .height = 20, .caption = t.at(T::Buttons, 5), .font = {"Arial", 10},
+         .on = {.click = [mp] { SAVETARGET(*mp); }}});
+  w.add({.name = "ButClose", .kind = gui::Kind::OwnerButton, .x = width - 106, .y = boxTop + boxH + 8,
+         .width = 100, .height = 20, .caption = t.at(T::Buttons, 4), .font = {"Arial", 10},
+         .on = {.click = [self] { self->close(0); }}});
+  frame::LBLBOX(w, "lblMer", 0, 0, height - 1, width - 1, 1,
+                {common::Colour{255, 255, 255}, common::Colour{128, 128, 128}});
+
+  m.edit1 = new richedit::RichEditBox;
+  m.edit1->setReadOnly(true);
+  w.control("Edit1")->placeInHost(m.edit1);
+  m.edit2 = new richedit::RichEditBox;
+  w.control("Edit2")->placeInHost(m.edit2);
+  // Any change of the source's selection, a click included, makes the arrow usable.
+  QObject::connect(m.edit1, &QTextEdit::cursorPositionChanged, m.edit1, [mp] {
+    if (gui::Control* b = mp->win->control("ButMer")) b->setEnabled(true);
+  });
+
+  w.control("cbo1")->events().change = [mp] { SELECTPROJECT1(*mp); };
+  w.control("cbo2")->events().change = [mp] { SELECTPROJECT2(*mp); };
+  if (!projects.empty()) {
+    w.control("cbo1")->setNumber(1);
+    w.control("cbo2")->setNumber(1);
+  }
+  // Loading the source moved its caret: the arrow waits for a choice.
+  w.control("ButMer")->setEnabled(false);
+  w.setFocus("List1");
+  emptyClipboard();
+  w.center();
+  w.run();
+  return m.saved;
+}
+
+}  // namespace velmora::classic::editor

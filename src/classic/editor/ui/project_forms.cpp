@@ -1,0 +1,126 @@
+// The tool bar's project operations on WinGen: the forms and boxes they show
+// and the reload of the chosen project afterwards.
+#include "classic/editor/core/project_operations.h"
+#include "classic/editor/ui/editor.h"
+#include "classic/editor/ui/window_parts.h"
+#include "classic/testfiles/old_project_import.h"
+#include "classic/testfiles/rtf_project.h"
+#include "frame/ui/dialogs.h"
+#include "platform/gui/window.h"
+#include "platform/text/literal.h"
+#include "platform/text/strings.h"
+
+namespace velmora::classic::editor {
+
+namespace {
+
+using T = TextTable;
+using namespace text::literals;
+
+void say(const EditorSession& s, const std::string& text) {
+  if (!text.empty()) frame::MSGMY(s.ctx->appName, text);
+}
+
+std::vector<std::string> saveCancel(const InterfaceTexts& t) { return {t.at(T::Buttons, 5), t.at(T::Buttons, 4)}; }
+
+// The base name of the loaded project's file.
+std::string loadedName(const EditorSession& s) {
+  const std::string& file = s.ATEMA.projectFile;
+  const std::size_t slash = file.find_last_of('/');
+  const std::string base = slash == std::string::npos ? file : file.substr(slash + 1);
+  return base.substr(0, base.rfind('.'));
+}
+
+}  // namespace
+
+void NEWTEMA(EditorSession& s) {
+  const InterfaceTexts& t = s.ctx->texts;
+  const auto v = frame::INPUTREC(t.at(T::Generator, 2),
+                                 {
+                                     frame::textField(t.at(T::Generator, 9), "", 70),
+                                     frame::textField(t.at(T::Generator, 19), "", 300),
+                                     frame::numberField(t.at(T::Generator, 20), 1, "99"),
+                                     frame::numberField(t.at(T::Generator, 10), 25, "999"),
+                                     frame::textField(t.at(T::Generator, 14), "-", 40),
+                                     frame::textField(t.at(T::Generator, 15), "", 40),
+                                 },
+                                 1, saveCancel(t));
+  if (!v || v->size() != 6) return;
+  NewProjectValues values;
+  values.title = (*v)[0].text;
+  values.description = (*v)[1].text;
+  values.sections = static_cast<int>((*v)[2].number);
+  values.questions = static_cast<int>((*v)[3].number);
+  values.separator = (*v)[4].text;
+  values.fileName = (*v)[5].text;
+  const OperationResult r = createProject(s.ctx->projectsFolder, values, t);
+  say(s, r.message);
+  if (r.done) chooseProject(s, r.project, true);
+}
+
+void EDITTEST(EditorSession& s) {
+  if (!requireProject(s)) return;
+  const int row = s.WinGen->control("Grid1")->number();
+  int question = 0;
+  if (row >= 1 && static_cast<std::size_t>(row) <= s.questionRows.size())
+    question = static_cast<int>(text::toNumber(s.questionRows[static_cast<std::size_t>(row - 1)][0]));
+  if (!s.ctx->editQuestions) return;
+  if (s.ctx->editQuestions(s.ATEMA.projectFile, question)) PROJECTCHANGE(s);
+}
+
+void DELTEMA(EditorSession& s) {
+  if (!requireProject(s)) return;
+  const InterfaceTexts& t = s.ctx->texts;
+  const std::string name = loadedName(s);
+  if (frame::MSGMY(s.ctx->appName, t.at(T::Generator, 4) + " " + name, {t.at(T::Buttons, 3), t.at(T::Buttons, 4)}) != 1)
+    return;
+  const OperationResult r = deleteProject(s.ATEMA.projectFile);
+  say(s, r.message);
+  if (!r.done) return;
+  removeProjectItem(s, chosenProject(s));
+  chooseProject(s, "", false);
+}
+
+void COPYTEMA(EditorSession& s) {
+  if (!requireProject(s)) return;
+  const InterfaceTexts& t = s.ctx->texts;
+  const auto v = frame::INPUTREC(" " + t.at(T::Generator, 5) + " " + loadedName(s),
+                                 {frame::textField(t.at(T::Generator, 15), "", 40)}, 1, saveCancel(t));
+  if (!v || v->empty()) return;
+  const OperationResult r = copyProject(s.ctx->projectsFolder, s.ATEMA.projectFile, (*v)[0].text, t);
+  say(s, r.message);
+  if (r.done) chooseProject(s, r.project, true);
+}
+
+void IMPORTTEMA(EditorSession& s) {
+  const InterfaceTexts& t = s.ctx->texts;
+  const std::string folder = s.ctx->projectsFolder;
+  const std::string filter = t.at(T::Generator, 15) + " (v.4) (*.rtf)";
+  const auto v = frame::INPUTREC(std::string("Конвертация проекта версия 5"_w),
+                                 {
+                                     frame::actionField(std::string("Конвертируемый проект"_w), "",
+                                                        [folder, filter]() -> std::string {
+                                                          return gui::chooseOpenFile("", folder, filter).value_or("");
+                                                        }),
+                                     frame::textField(std::string("Новый проект"_w), "", 40),
+                                 },
+                                 1, saveCancel(t));
+  if (!v || v->size() != 2) return;
+  const ImportResult r = CONVERT(text::trim((*v)[0].text), (*v)[1].text, folder, t);
+  if (r.status == ImportStatus::Cancelled) return;
+  if (r.status == ImportStatus::Refused) {
+    say(s, r.message);
+    return;
+  }
+  std::string missing;
+  for (const std::string& f : r.notCopied) missing += (missing.empty() ? "" : "\r\n") + std::string(kCopyError) + f;
+  say(s, missing);
+  chooseProject(s, text::trim((*v)[1].text), true);
+}
+
+void BUILDTEMA(EditorSession& s) {
+  if (!requireProject(s)) return;
+  if (s.ctx->build) s.ctx->build(s);
+}
+
+}  // namespace velmora::classic::editor

@@ -1,0 +1,206 @@
+#include "classic_editor_fixture.h"
+
+namespace {
+
+class EditorWindow : public ClassicEditor {
+ protected:
+  void twoProjects() {
+    write(projects() + "Alpha.rtf",
+          project("Alpha test", {question("S0100:2:1", "First {\\b bold}"),
+                                 question("S0010:5:1", "Second\\par [WAVE] ring.wav [WAVE]\\par [PLAN] map.gif [PLAN]"),
+                                 question("S1000:1:1", "Third")}));
+    fs::create_directory(projects() + "Alpha");
+    write(projects() + "Alpha/ring.wav", "RIFF");
+    write(projects() + "Alpha/map.gif", "GIF89a\x01\x00\x01\x00");
+    write(projects() + "Beta.rtf", project("Beta test", {question("S01:1:1", "Only")}, "1:Part:1:1:0"));
+  }
+};
+
+TEST_F(EditorWindow, ShowsTheFirstProjectAndPreviewsQuestionsInTheWorkFolder) {
+  twoProjects();
+  open();
+  EXPECT_EQ(read("cboProject", "text"), "Alpha");
+  EXPECT_EQ(read("lblTema1", "caption"), "Alpha test");
+  EXPECT_EQ(read("Grid1", "rowcount"), "3");
+  EXPECT_EQ(read("Grid2", "rowcount"), "1");
+  EXPECT_EQ(read("lblTema3", "caption"), W("Количество вопросов - 3"_w));
+  // Three questions against a section total of two: the count is red.
+  EXPECT_EQ(read("lblTema3", "forecolor"), "255,0,0");
+  EXPECT_EQ(read("lblRez", "caption"), W("Расчет оценки (Балл)"_w));
+  EXPECT_EQ(read("EditRez"), "3=5");
+
+  // The page lies in the station's working folder, not in the program folder.
+  const std::string page = work() + "sh.html";
+  EXPECT_NE(slurp(page).find("Alpha test"), std::string::npos) << slurp(page);
+  EXPECT_FALSE(fs::exists(folder.path() + "/sh.html"));
+
+  ASSERT_TRUE(d.choose("WinGen", "Grid1", 2));
+  ASSERT_TRUE(session->OBROWSER->waitForPage());
+  EXPECT_EQ(read("LblQ", "caption"), W("Вопрос 2"_w));
+  EXPECT_EQ(read("bWave", "enabled"), "1");
+  EXPECT_EQ(read("bPlan", "enabled"), "1");
+  EXPECT_EQ(session->SHOWWAVE, projects() + "Alpha/ring.wav");
+  EXPECT_NE(session->OBROWSER->bodyInnerText().value_or("").find("Second"), std::string::npos);
+  EXPECT_EQ(slurp(page).find("ring.wav"), std::string::npos);
+
+  d.answer("WinObj", [this](gui::Window& w) { boxes.push_back(w.control("lblFile")->value()); }, 0);
+  ASSERT_TRUE(d.press("WinGen", "bPlan"));
+  d.answer("WinObj", [this](gui::Window& w) {
+    boxes.push_back(w.control("lblFile")->value());
+    EXPECT_NE(w.control("Play1Play"), nullptr);
+  }, 0);
+  ASSERT_TRUE(d.press("WinGen", "bWave"));
+  EXPECT_EQ(boxes, (std::vector<std::string>{W("План "_w) + projects() + "Alpha/map.gif",
+                                             W("Звук "_w) + projects() + "Alpha/ring.wav"}));
+
+  ASSERT_TRUE(d.choose("WinGen", "Grid1", 3));
+  ASSERT_TRUE(session->OBROWSER->waitForPage());
+  EXPECT_EQ(read("bWave", "enabled"), "0");
+
+  // Another project replaces everything shown.
+  ASSERT_TRUE(d.choose("WinGen", "cboProject", 2));
+  ASSERT_TRUE(session->OBROWSER->waitForPage());
+  EXPECT_EQ(read("lblTema1", "caption"), "Beta test");
+  EXPECT_EQ(read("Grid1", "rowcount"), "1");
+  EXPECT_EQ(read("lblTema3", "forecolor"), "0,0,0");
+  EXPECT_EQ(read("LblQ", "caption"), "");
+
+  session.reset();
+  EXPECT_FALSE(fs::exists(page));
+  EXPECT_TRUE(d.faults().empty());
+}
+
+TEST_F(EditorWindow, HeaderLabelSortsAndThePreviewFollowsTheQuestionNumber) {
+  twoProjects();
+  open();
+  ASSERT_TRUE(d.press("WinGen", "hGrid1_2"));  // by points: 1, 2, 5
+  gui::Control* grid = gui::findControl("WinGen", "Grid1");
+  EXPECT_EQ(grid->cell(1, 1), "3");
+  EXPECT_EQ(grid->cell(3, 1), "2");
+  ASSERT_TRUE(d.choose("WinGen", "Grid1", 3));
+  ASSERT_TRUE(session->OBROWSER->waitForPage());
+  EXPECT_EQ(read("LblQ", "caption"), W("Вопрос 2"_w));
+}
+
+TEST_F(EditorWindow, EmptyFolderOpensEmptyAndRefusesWhatNeedsAProject) {
+  open();
+  EXPECT_EQ(read("Grid1", "rowcount"), "0");
+  EXPECT_EQ(read("Grid2", "rowcount"), "0");
+  EXPECT_EQ(read("lblTema1", "caption"), "");
+  int calls = 0;
+  ctx.editQuestions = [&calls](const std::string&, int) { return ++calls, true; };
+  ctx.build = [&calls](EditorSession&) { ++calls; };
+  for (const char* tool : {"tbar2", "tbar3", "tbar4", "tbar5", "tbar7"}) {
+    box();
+    ASSERT_TRUE(d.press("WinGen", tool)) << tool;
+  }
+  EXPECT_EQ(boxes, std::vector<std::string>(5, W("Отсутствует наименование файла"_w)));
+  EXPECT_EQ(calls, 0);
+  EXPECT_TRUE(fs::is_empty(projects()));
+
+  // A new project is made and shown.
+  form({W("Химия"_w), "About", "2", "3", "-", W("Химия"_w)});
+  ASSERT_TRUE(d.press("WinGen", "tbar1"));
+  EXPECT_TRUE(fs::is_regular_file(sys::diskName(projects() + W("Химия.RTF"_w))));
+  EXPECT_TRUE(fs::is_directory(sys::diskName(projects() + W("Химия"_w))));
+  EXPECT_EQ(read("cboProject", "text"), W("Химия"_w));
+  EXPECT_EQ(read("lblTema1", "caption"), W("Химия"_w));
+  EXPECT_EQ(read("Grid1", "rowcount"), "3");
+  EXPECT_EQ(read("Grid2", "rowcount"), "2");
+  EXPECT_TRUE(d.faults().empty());
+}
+
+TEST_F(EditorWindow, NewProjectRefusals) {
+  twoProjects();
+  open();
+  struct Case {
+    std::vector<std::string> form;
+    std::string message;
+  } cases[] = {
+      {{"", "", "1", "1", "-", "X"}, W("Отсутствует наименование теста"_w)},
+      {{"T", "", "1", "1", "-", ""}, W("Отсутствует наименование файла"_w)},
+      {{"T", "", "1", "1", "-", "../up"}, W("Недопустимое имя проекта: ../up"_w)},
+      {{"T", "", "1", "1", "-", "sub/x"}, W("Недопустимое имя проекта: sub/x"_w)},
+      {{"T", "", "1", "1", "-", "beta"}, projects() + "beta.RTF " + W("уже существует"_w)},
+  };
+  for (const Case& c : cases) {
+    form(c.form);
+    box();
+    ASSERT_TRUE(d.press("WinGen", "tbar1"));
+  }
+  std::vector<std::string> expected;
+  for (const Case& c : cases) expected.push_back(c.message);
+  EXPECT_EQ(boxes, expected);
+  EXPECT_EQ(gui::findControl("WinGen", "cboProject")->items().size(), 2u);
+  EXPECT_FALSE(fs::exists(folder.path() + "/up.RTF"));
+  EXPECT_TRUE(d.faults().empty());
+}
+
+TEST_F(EditorWindow, CopyAndDeleteChangeTheListAndLoadTheProject) {
+  twoProjects();
+  open();
+  form({"Gamma"});
+  ASSERT_TRUE(d.press("WinGen", "tbar4"));
+  EXPECT_EQ(slurp(projects() + "Gamma.rtf"), slurp(projects() + "Alpha.rtf"));
+  EXPECT_EQ(slurp(projects() + "Gamma/ring.wav"), "RIFF");
+  EXPECT_EQ(read("cboProject", "text"), "Gamma");
+  EXPECT_EQ(read("lblTema1", "caption"), "Alpha test");  // the copy keeps its title
+
+  form({"Beta"});
+  box();
+  ASSERT_TRUE(d.press("WinGen", "tbar4"));
+  EXPECT_EQ(boxes.back(), projects() + "Beta.rtf " + W("уже существует"_w));
+
+  // "Отмена" keeps the project.
+  box("But2");
+  ASSERT_TRUE(d.press("WinGen", "tbar3"));
+  EXPECT_TRUE(fs::exists(projects() + "Gamma.rtf"));
+  EXPECT_EQ(boxes.back(), W("Удалить проект Gamma"_w));
+  box("But1");
+  ASSERT_TRUE(d.press("WinGen", "tbar3"));
+  EXPECT_FALSE(fs::exists(projects() + "Gamma.rtf"));
+  EXPECT_FALSE(fs::exists(projects() + "Gamma"));
+  EXPECT_EQ(gui::findControl("WinGen", "cboProject")->items(), (std::vector<std::string>{"Alpha", "Beta"}));
+  EXPECT_EQ(read("cboProject", "text"), "Alpha");
+  EXPECT_EQ(read("Grid1", "rowcount"), "3");
+  EXPECT_TRUE(d.faults().empty());
+}
+
+TEST_F(EditorWindow, EditBuildAndImportGoThroughTheirSeams) {
+  twoProjects();
+  std::vector<std::pair<std::string, int>> edits;
+  ctx.editQuestions = [this, &edits](const std::string& file, int n) {
+    edits.emplace_back(file, n);
+    write(file, project("Edited", {question("S1:1:1", "x")}));
+    return true;
+  };
+  std::string built;
+  ctx.build = [&built](EditorSession& s) { built = s.ATEMA.title + ":" + std::to_string(s.ATEMA.questionCount); };
+  open();
+  ASSERT_TRUE(d.choose("WinGen", "Grid1", 2));
+  ASSERT_TRUE(d.press("WinGen", "tbar2"));
+  ASSERT_EQ(edits.size(), 1u);
+  EXPECT_EQ(edits[0], std::make_pair(projects() + "Alpha.rtf", 2));
+  // The editor saved: the project is loaded again.
+  EXPECT_EQ(read("lblTema1", "caption"), "Edited");
+  ASSERT_TRUE(d.press("WinGen", "tbar7"));
+  EXPECT_EQ(built, "Edited:1");
+
+  // The import of an older project.
+  const std::string old = folder.path() + "/old.rtf";
+  write(old, kHead + "[HEADER:Old one:1:10:1HEADER]\\par [DESCR: d DESCR]\\par [QUE1:0100\\par [TEXT: q TEXT]QUE1]}");
+  form({old, "Imported"});
+  ASSERT_TRUE(d.press("WinGen", "tbar6"));
+  EXPECT_TRUE(fs::exists(projects() + "Imported.rtf"));
+  EXPECT_EQ(read("cboProject", "text"), "Imported");
+  EXPECT_EQ(read("lblTema1", "caption"), "Old one");
+  EXPECT_EQ(read("Grid1", "rowcount"), "1");
+
+  form({old, "a/b"});
+  box();
+  ASSERT_TRUE(d.press("WinGen", "tbar6"));
+  EXPECT_EQ(boxes.back(), W("Недопустимое имя проекта: \"a/b\""_w));
+  EXPECT_TRUE(d.faults().empty());
+}
+
+}  // namespace
