@@ -113,11 +113,14 @@ int main() {
   dbf::Engine engine;
   dbf::Table* answers = engine.open((dir / std::string(classic::kAnswerTableFile)).string(), "TST", true, true);
   if (all.empty()) return 2;
-  const double median = all[all.size() / 2], worst = all.back(), floorMedian = floor[floor.size() / 2];
-  std::printf("classic answer with %d stations: %zu answers, %u answer rows; median %.3f ms, worst %.3f ms "
-              "(goal under 100 ms); bare lock-append median %.3f ms; ratio median %.1f, worst %.1f%s\n",
-              kStations, all.size(), answers ? answers->visibleCount() : 0u, median * 1000, worst * 1000,
-              floorMedian * 1000, median / floorMedian, worst / floorMedian, ok ? "" : "; a station failed");
+  const double median = all[all.size() / 2], p99 = all[all.size() * 99 / 100], worst = all.back();
+  const double floorMedian = floor[floor.size() / 2], floorWorst = floor.back();
+  std::printf("classic answer with %d stations: %zu answers, %u answer rows; median %.3f ms, 99%% %.3f ms, "
+              "worst %.3f ms (goal under 100 ms); bare lock-append median %.3f ms, worst %.3f ms; "
+              "ratio median %.1f, worst %.1f%s\n",
+              kStations, all.size(), answers ? answers->visibleCount() : 0u, median * 1000, p99 * 1000, worst * 1000,
+              floorMedian * 1000, floorWorst * 1000, median / floorMedian, worst / floorMedian,
+              ok ? "" : "; a station failed");
   engine.closeAll();
   fs::remove_all(dir);
   return ok && worst < 0.1 ? 0 : 1;
