@@ -21,7 +21,8 @@ class ClassicResultsSink : public testing::ResultsSink {
  public:
   // `settings` is the settings line read at start-up (recording and the
   // copies into the run row); `key` the installation's results key;
-  // `busy` the text shown through `tell` when a table stayed locked.
+  // `busy` the text shown through `tell` when a row could not be written
+  // (the testing messages' "Занята другим пользователем", entry 12).
   ClassicResultsSink(results::ResultsSession& session, SettingsLine settings, std::string key, std::string busy,
                      std::function<void(const std::string&)> tell,
                      common::IdClock clock = common::stationClock())
