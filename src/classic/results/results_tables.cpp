@@ -172,14 +172,16 @@ Write APPTST(results::ResultsSession& session, const results::QuestionRow& q, st
   if (!answers) return Write::Skipped;
   if (!lockTable(*answers)) return Write::Busy;
 
-  // The row of a question answered before is found under the lock, so no
-  // second row is ever added for it; the record kept from the last write
-  // is checked before it is reused.
+  // Only this session writes rows of its run, so a question without a kept
+  // record has no row yet and is appended without reading the table; the
+  // row of a question answered before is checked under the lock before it
+  // is overwritten, and searched for should the record not hold it.
   bool positioned = false;
-  if (auto it = session.answerRecords.find(q.num); it != session.answerRecords.end())
+  if (auto it = session.answerRecords.find(q.num); it != session.answerRecords.end()) {
     positioned = answers->go(it->second) && !answers->isDeleted() && isAnswerRow(*answers, session.runId, q.num);
-  if (!positioned)
-    positioned = answers->locate([&](const Table& t) { return isAnswerRow(t, session.runId, q.num); });
+    if (!positioned)
+      positioned = answers->locate([&](const Table& t) { return isAnswerRow(t, session.runId, q.num); });
+  }
   const auto fill = [&](Table& r) {
     return r.set("ID_STD", session.runId) && setNumber(r, "NOM_TEST", q.shownNumber) &&
            setNumber(r, "NOM_THEME", q.num) && setNumber(r, "NOM_SECT", q.numInSection) &&

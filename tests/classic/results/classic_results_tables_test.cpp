@@ -243,7 +243,6 @@ TEST(ClassicResultsTables, ALaterAttemptOverwritesTheAnswerRow) {
   Station st(dir.path());
   st.sink.runStarted(sampleRun(std::string("Сидоров"_w)));
   st.sink.questionAnswered(answer(4, "1", 1));
-  st.session.answerRecords.clear();  // found again by its run and number
   results::QuestionRow again = answer(4, "1-3", 2);
   again.attempts = 2;
   st.sink.questionAnswered(again);

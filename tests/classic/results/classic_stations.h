@@ -89,8 +89,11 @@ inline int station(const Config& c, int s, int firstRun, int life, const fs::pat
   results::ResultsSession session{&engine};
   classic::SettingsLine settings;
   settings.recordResults = 1;
-  classic::ClassicResultsSink sink(session, settings, kKey, "busy",
-                                   [&](const std::string&) { report(out, "X " + std::to_string(s)); });
+  int told = 0;  // rows not written, each told to the person
+  classic::ClassicResultsSink sink(session, settings, kKey, "busy", [&](const std::string&) {
+    ++told;
+    report(out, "X " + std::to_string(s));
+  });
   for (int r = firstRun; r < c.runs; ++r) {
     const std::string id = std::to_string(s) + " " + std::to_string(r);
     report(out, "B " + id);
@@ -124,10 +127,9 @@ inline int station(const Config& c, int s, int firstRun, int life, const fs::pat
         row.given = givenOf(q);
         row.attempts = 2;
       }
-      // forget the kept record: the row is found again under the lock
-      session.answerRecords.erase(q);
+      const int toldBefore = told;
       sink.questionAnswered(row);
-      if (session.answerRecords.count(q)) report(out, "Q " + id + " " + session.runId + " " + std::to_string(q));
+      if (started && told == toldBefore) report(out, "Q " + id + " " + session.runId + " " + std::to_string(q));
       ++run.right;
     }
     think();
