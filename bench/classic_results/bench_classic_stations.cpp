@@ -1,6 +1,6 @@
 // Soak of the classic results tables: sixteen stations (processes) run 25
-// tests of 20 answers each into one pair of tables that none of them found
-// there, while a station is killed at random every 100-400 ms for 60 s
+// tests of 20 answers each, and again while the kills last, into one pair
+// of tables that none of them found there, while a station is killed at random every 100-400 ms for 60 s
 // (first argument: seconds, second: runs per station, third: answers) and
 // started again. Prints rows expected/found/missing/duplicated/blank and
 // the ends of runs dropped. Exit code 1 when any row is lost, doubled,

@@ -214,12 +214,20 @@ inline Figures run(const Config& c, const fs::path& root) {
                            c.killMinMs + static_cast<int>(rng() % (c.killMaxMs - c.killMinMs + 1)));
     }
     drain(10);
+    // A station that finished its runs starts them again (as new persons)
+    // while the kills go on; afterwards, or when it failed, it is done.
+    const bool killing = std::chrono::steady_clock::now() - begin < c.killFor;
     for (int s = 0; s < c.stations; ++s) {
       if (done[s] || pid[s] < 0) continue;
       int st = 0;
       if (::waitpid(pid[s], &st, WNOHANG) != pid[s]) continue;
       pid[s] = -1;
-      done[s] = true;
+      if (killing && WIFEXITED(st) && WEXITSTATUS(st) == 0) {
+        nextRun[s] = 0;
+        ++life[s];
+      } else {
+        done[s] = true;
+      }
     }
     for (int s = 0; s < c.stations; ++s)
       if (!done[s] && pid[s] < 0) start(s);
