@@ -62,7 +62,7 @@ struct Engine::Impl {
 Engine::Engine() : impl_(std::make_unique<Impl>()) {}
 Engine::~Engine() = default;
 
-bool Engine::create(const std::string& file, const std::vector<FieldDef>& fields) {
+bool Engine::create(const std::string& file, const std::vector<FieldDef>& fields, bool replace) {
   failed_ = false;
   error_.clear();
   std::vector<FieldDef> defs = fields;
@@ -82,7 +82,7 @@ bool Engine::create(const std::string& file, const std::vector<FieldDef>& fields
     return true;
   }
   sys::AtomicWriter out(sys::diskName(withExtension(file)));
-  if (!out.write(bytes) || !out.commit())
+  if (!out.write(bytes) || !out.commit(true, replace))
     return fail("cannot create " + file + ": " + std::strerror(errno));
   return true;
 }

@@ -17,6 +17,16 @@ namespace velmora::sys {
 
 namespace {
 
+// Renames only while the target name is free. Where the file system cannot
+// rename that way, a hard link claims the name just as exclusively.
+bool renameNoReplace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  if (::link(from.c_str(), to.c_str()) != 0) return false;
+  ::unlink(from.c_str());
+  return true;
+}
+
 // The process's file mask, read from /proc so that the mask is never
 // changed, not even for a moment, while other threads may create files.
 // Where /proc has no such line the mask is read once by setting it back.
@@ -159,7 +169,7 @@ void AtomicWriter::startWriteBack() {
   if (ok()) ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
-bool AtomicWriter::commit(bool flush) {
+bool AtomicWriter::commit(bool flush, bool replace) {
   if (!ok() || committed_) return false;
   if (flush && ::fsync(fd_) != 0) {
     failed_ = true;
@@ -171,7 +181,7 @@ bool AtomicWriter::commit(bool flush) {
     failed_ = true;
     return false;
   }
-  if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+  if (!(replace ? ::rename(temp_.c_str(), target_.c_str()) == 0 : renameNoReplace(temp_, target_))) {
     failed_ = true;
     return false;
   }

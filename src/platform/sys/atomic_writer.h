@@ -47,8 +47,11 @@ class AtomicWriter {
 
   // Closes the new file and renames it over the target, after flushing the
   // data and the folder entry to the disk when `flush` (a file others rely
-  // on); false leaves the target as it was.
-  bool commit(bool flush = true);
+  // on); false leaves the target as it was. Without `replace` the new file
+  // takes the name only while no file has it (errno EEXIST otherwise): of
+  // stations making one missing file at once, exactly one succeeds and the
+  // others keep the winner's file.
+  bool commit(bool flush = true, bool replace = true);
 
  private:
   std::string target_, temp_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <cerrno>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,6 +45,23 @@ TEST(AtomicWriter, ShortSourceOrNoCommitLeavesTheOldFile) {
   { AtomicWriter out(d / "t"); ASSERT_TRUE(out.write("never committed")); }
   EXPECT_EQ(*readWholeFile(d / "t", 1 << 20), "old");
   EXPECT_EQ(listFiles(d.path(), "*"), (std::vector<std::string>{"src", "t"}));
+}
+
+TEST(AtomicWriter, ACommitThatMustNotReplaceKeepsTheFileThere) {
+  TempFolder d;
+  {
+    AtomicWriter first(d / "t");
+    ASSERT_TRUE(first.write("first"));
+    ASSERT_TRUE(first.commit(false, false));
+  }
+  {
+    AtomicWriter second(d / "t");
+    ASSERT_TRUE(second.write("second"));
+    EXPECT_FALSE(second.commit(false, false));
+    EXPECT_EQ(errno, EEXIST);
+  }
+  EXPECT_EQ(*readWholeFile(d / "t", 1 << 20), "first");
+  EXPECT_EQ(listFiles(d.path(), "*"), (std::vector<std::string>{"t"})) << "no temporary file is left";
 }
 
 TEST(FileLock, OneHolderAtATimeAcrossProcesses) {

@@ -1,0 +1,36 @@
+#include "classic/results/results_sink.h"
+
+namespace velmora::classic {
+
+int classicEndCode(testing::EndKind kind) {
+  switch (kind) {
+    case testing::EndKind::Stopped: return 0;
+    case testing::EndKind::TimeLimit: return 1;
+    case testing::EndKind::AllAnswered: return 2;
+  }
+  return 0;
+}
+
+void ClassicResultsSink::report(Write w) {
+  if ((w == Write::Busy || w == Write::Failed) && tell_) tell_(busy_);
+}
+
+void ClassicResultsSink::runStarted(const results::TestRun& run) {
+  report(APPSTD(session_, run, settings_, key_, clock_));
+}
+
+void ClassicResultsSink::questionAnswered(const results::QuestionRow& row) {
+  if (settings_.recordResults != 1) return;
+  report(APPTST(session_, row, key_));
+}
+
+std::string ClassicResultsSink::runEnded(const results::TestRun& run, testing::EndKind kind, int points,
+                                         std::string_view grade) {
+  if (settings_.recordResults != 1) return "";
+  const Write w = ENDSTD(session_, run, classicEndCode(kind), points, grade);
+  // Nothing to write (the run never got its row) is no failure.
+  if (w == Write::Written || w == Write::Skipped) return "";
+  return results::endNotWrittenMessage(session_);
+}
+
+}  // namespace velmora::classic

@@ -1,0 +1,50 @@
+// The classic edition's results sink: a run into "std.dvr" and "tst.dvr".
+// The run's end is stored as the classic tables code it (0 stopped, 1 time
+// limit, 2 every question answered).
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "classic/frame/settings_line.h"
+#include "classic/results/results_tables.h"
+#include "common/identifier.h"
+#include "results/core/results_tables.h"
+#include "testing/core/run_records.h"
+
+namespace velmora::classic {
+
+// The end code the classic tables store for how a run ended.
+int classicEndCode(testing::EndKind kind);
+
+class ClassicResultsSink : public testing::ResultsSink {
+ public:
+  // `settings` is the settings line read at start-up (recording and the
+  // copies into the run row); `key` the installation's results key;
+  // `busy` the text shown through `tell` when a row could not be written
+  // (the testing messages' "Занята другим пользователем", entry 12).
+  ClassicResultsSink(results::ResultsSession& session, SettingsLine settings, std::string key, std::string busy,
+                     std::function<void(const std::string&)> tell,
+                     common::IdClock clock = common::stationClock())
+      : session_(session),
+        settings_(std::move(settings)),
+        key_(std::move(key)),
+        busy_(std::move(busy)),
+        tell_(std::move(tell)),
+        clock_(std::move(clock)) {}
+  void runStarted(const results::TestRun& run) override;
+  void questionAnswered(const results::QuestionRow& row) override;
+  std::string runEnded(const results::TestRun& run, testing::EndKind kind, int points,
+                       std::string_view grade) override;
+
+ private:
+  void report(Write w);
+
+  results::ResultsSession& session_;
+  SettingsLine settings_;
+  std::string key_, busy_;
+  std::function<void(const std::string&)> tell_;
+  common::IdClock clock_;
+};
+
+}  // namespace velmora::classic
