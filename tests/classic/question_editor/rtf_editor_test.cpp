@@ -3,6 +3,9 @@
 // and a save that cannot write.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <filesystem>
@@ -116,6 +119,25 @@ TEST_F(RtfEditor, OpensOnTheQuestionAndSavesOnlyWhenAsked) {
   }));
   EXPECT_EQ(boxes, std::vector<std::string>{W("Сохранить изменения ?"_w)});
   EXPECT_EQ(savedText().substr(0, 9), "X[HEADER]");
+}
+
+TEST_F(RtfEditor, RightClickInTheBoxShowsTheEditorsMenu) {
+  editWith([&] {
+    QWidget* view = box().viewport();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(20, 20), view->mapToGlobal(QPoint(20, 20)));
+    QApplication::sendEvent(view, &click);
+    QMenu* shown = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible()) shown = m;
+    ASSERT_NE(shown, nullptr);
+    QStringList items;
+    for (QAction* a : shown->actions())
+      if (!a->isSeparator()) items << a->text();
+    shown->close();
+    ASSERT_EQ(items.size(), 12);
+    EXPECT_EQ(items.front().toStdString(), "Вставить вопрос");
+    EXPECT_EQ(items.back().toStdString(), "Специальный символ");
+  });
 }
 
 TEST_F(RtfEditor, SizeAndColourGoToEachCharacterKeepingItsStyle) {
