@@ -9,6 +9,7 @@
 #include "editor/ui/zone_window.h"
 #include "frame/ui/dialogs.h"
 #include "platform/sys/files.h"
+#include "platform/gui/sound.h"
 #include "platform/sys/picture_size.h"
 #include "platform/text/strings.h"
 
@@ -149,6 +150,37 @@ void saveCancel(RtfSession& s, gui::Window& w, int y, std::function<void()> keep
   w.add(cancel);
 }
 
+std::string minutesAndSeconds(int ms) {
+  const int seconds = std::max(0, ms) / 1000;
+  const std::string ss = std::to_string(seconds % 60);
+  return std::to_string(seconds / 60) + ":" + (ss.size() < 2 ? "0" : "") + ss;
+}
+
+// The player of the chosen sound in its grey frame: play and stop, and the
+// position shown while it plays.
+void soundPlayer(gui::Window& w, int top, const std::string& path) {
+  constexpr gui::Color kGrey{128, 128, 128};
+  const std::string* pathp = &path;
+  gui::Window* self = &w;
+  w.add({.name = "FW", .kind = gui::Kind::Label, .x = 20, .y = top, .width = 430, .height = 70, .back = kGrey});
+  w.add({.name = "Play1", .kind = gui::Kind::Label, .x = 21, .y = top + 1, .width = 428, .height = 68,
+         .back = gui::Color{212, 212, 212}});
+  // Wingdings 224 is an arrow to the right; Symbol 183 a bullet.
+  w.add({.name = "btnPlay", .kind = gui::Kind::Button, .x = 70, .y = top + 20, .width = 40, .height = 30,
+         .caption = "\xE0", .font = {"Wingdings", 14}, .on = {.click = [pathp, self] {
+           if (!pathp->empty() && gui::playSound(*pathp)) self->control("tmrPlay")->start();
+         }}});
+  w.add({.name = "btnStop", .kind = gui::Kind::Button, .x = 115, .y = top + 20, .width = 40, .height = 30,
+         .caption = "\xB7", .font = {"Symbol", 14}, .on = {.click = [] { gui::stopSound(); }}});
+  w.add({.name = "lblPos", .kind = gui::Kind::Label, .x = 170, .y = top + 25, .width = 200, .height = 20,
+         .caption = "0:00 / 0:00", .transparent = true});
+  w.add({.name = "tmrPlay", .kind = gui::Kind::Timer, .interval = 250, .enabled = false, .on = {.timer = [self] {
+           self->control("lblPos")->setCaption(minutesAndSeconds(gui::soundPosition()) + " / " +
+                                               minutesAndSeconds(gui::soundDuration()));
+           if (!gui::soundPlaying()) self->control("tmrPlay")->stop();
+         }}});
+}
+
 gui::Window& dialogWindow(RtfSession& s, const char* name, int width, int height, std::string stripText,
                           double fontSize) {
   gui::Window& w = gui::defineWindow({.name = name, .kind = gui::WindowKind::Modal, .width = width, .height = height,
@@ -179,9 +211,12 @@ bool INSERTWAVE(RtfSession& s) {
       self->control("txtFP")->setValue(*f);
     }
   });
+  soundPlayer(w, 115, path);
   saveCancel(s, w, 195, [self, np] { *np = std::atol(text::trim(self->control("txtNQue")->value()).c_str()); });
   w.center();
-  if (w.run() != 1) return false;
+  const int result = w.run();
+  gui::stopSound();
+  if (result != 1) return false;
   const MediaFile media = copyIntoMediaFolder(path, s.PATHMEDIAEDIT, *s.texts);
   if (!media.ok()) {
     s.message(media.message);
@@ -216,6 +251,8 @@ bool INSERTPICTQ(RtfSession& s) {
                                          std::to_string(size.height) + " pix");
   });
   w.add({.name = "Image1", .kind = gui::Kind::Image, .x = 20, .y = 82, .width = 430, .height = 250, .stretch = true});
+  constexpr common::Colour kGrey{128, 128, 128};
+  frame::LBLBOX(w, "lblImage", 81, 19, 82 + 250, 20 + 430, 1, {kGrey, kGrey});
   w.add({.name = "lblSize", .kind = gui::Kind::Label, .x = 20, .y = 336, .width = 430, .height = 18,
          .transparent = true, .font = {"Times New Roman", 9, true}});
   w.add({.name = "frmParam", .kind = gui::Kind::Frame, .x = 20, .y = 358, .width = 430, .height = 70,
