@@ -226,11 +226,9 @@ void RtfSession::message(const std::string& text) const { frame::MSGMY(ctx->CNAM
 int RtfSession::screenWidth() const { return ctx->NSCRWIDTH > 0 ? ctx->NSCRWIDTH : gui::screenWidth(); }
 int RtfSession::screenHeight() const { return ctx->NSCRHEIGHT > 0 ? ctx->NSCRHEIGHT : gui::screenHeight(); }
 
-void OPENRTF(RtfSession& s) {
+void OPENRTF(RtfSession& s, const std::string& text) {
   rich::setSelRange(*s.HED, 0, 0);
   SELFONT(s);
-  std::string text;
-  READFROMSTREAM(s.CFILEEDIT, text);
   s.HED->loadRtf(text);
   rich::modifyRtf(*s.HED, 1);
   BTN_STAT(s);
@@ -371,8 +369,15 @@ bool RTFEDIT(const QuestionEditorContext& context) {
   }
   s.CFILEEDIT = context.projectFile;
   s.PATHMEDIAEDIT = mediaFolderOf(context.projectFile);
+  // A project that is there but cannot be read is not opened: an empty box
+  // saved over it would lose the questions.
+  std::optional<std::string> text = sys::readWholeFile(s.CFILEEDIT, kMostProjectBytes);
+  if (!text && sys::fileExists(s.CFILEEDIT)) {
+    frame::MSGMY(context.CNAMEAPP, s.t(TextTable::GeneratorMsg, 15) + "\r\n" + s.CFILEEDIT);
+    return false;
+  }
   buildWindow(s);
-  OPENRTF(s);
+  OPENRTF(s, text.value_or(""));
   SELECTSTARTQUE(s, context.question);
   focusBack(s);
   s.WinRTF->run();

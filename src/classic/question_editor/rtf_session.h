@@ -37,7 +37,8 @@ struct RtfSession {
 
 // ---- window, tool bar, formats, find and save ----
 
-void OPENRTF(RtfSession& s);
+// Loads the project text into the box and clears its modified flag.
+void OPENRTF(RtfSession& s, const std::string& text);
 void SELECTSTARTQUE(RtfSession& s, long n);
 // Writes the box to the project file; false, after a message, when it could
 // not (the text then stays marked changed and LSAVE unchanged).

@@ -13,6 +13,7 @@
 
 #include "classic/question_editor/question_editor.h"
 #include "classic/testfiles/project_tags.h"
+#include "classic/testfiles/rtf_project.h"
 #include "platform/gui/test_driver.h"
 #include "platform/richedit/box.h"
 #include "platform/richedit/operations.h"
@@ -119,6 +120,17 @@ TEST_F(RtfEditor, OpensOnTheQuestionAndSavesOnlyWhenAsked) {
   }));
   EXPECT_EQ(boxes, std::vector<std::string>{W("Сохранить изменения ?"_w)});
   EXPECT_EQ(savedText().substr(0, 9), "X[HEADER]");
+}
+
+TEST_F(RtfEditor, AProjectThatCannotBeReadIsNotOpened) {
+  // Larger than any project the editor reads whole.
+  fs::resize_file(ctx.projectFile, kMostProjectBytes + 1);
+  message();
+  EXPECT_FALSE(RTFEDIT(ctx));
+  EXPECT_EQ(boxes, std::vector<std::string>{W("Отсутствует файл "_w) + "\r\n" + ctx.projectFile});
+  EXPECT_FALSE(gui::isWindowDefined("WinRTF"));
+  EXPECT_EQ(fs::file_size(ctx.projectFile), kMostProjectBytes + 1);
+  EXPECT_TRUE(d.faults().empty());
 }
 
 TEST_F(RtfEditor, RightClickInTheBoxShowsTheEditorsMenu) {
