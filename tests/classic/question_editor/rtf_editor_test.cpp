@@ -17,6 +17,7 @@
 #include "platform/gui/test_driver.h"
 #include "platform/richedit/box.h"
 #include "platform/richedit/operations.h"
+#include "platform/rtf/reader.h"
 #include "platform/sys/temp_folder.h"  // tests/platform/sys
 #include "platform/text/literal.h"
 #include "platform/text/strings.h"
@@ -477,13 +478,26 @@ TEST_F(RtfEditor, SymbolsArePastedInTheFormatAtTheCaret) {
     ASSERT_TRUE(d.chooseMenu("WinRTF", "ItSymbol"));
     EXPECT_EQ(b.saveRtf(), now);
   });
-  const std::string rtf = readFile(ctx.projectFile);
-  // Two characters and the closing blank between "Te" and "st".
-  const std::string text = RTFTOTXT(rtf);
-  EXPECT_EQ(text.substr(9, 7).size(), 7u);
-  EXPECT_EQ(text.substr(13, 3), " st") << text;
-  EXPECT_NE(rtf.find("Symbol"), std::string::npos) << rtf;
-  EXPECT_NE(rtf.find("Wingdings"), std::string::npos) << rtf;
+  // Between "Te" and "st": alpha in Symbol, an arrow in Wingdings, both bold
+  // as the text at the caret, then the closing blank in Arial.
+  const rtf::Document doc = rtf::read(readFile(ctx.projectFile));
+  std::vector<std::pair<std::string, std::string>> runs;  // text, face
+  bool bold = true;
+  for (const rtf::Piece& p : doc.pieces) {
+    if (p.kind != rtf::Piece::Kind::Text) continue;
+    const rtf::Font* f = doc.font(p.chars.font);
+    runs.emplace_back(p.text, f ? f->name : "");
+    if (p.text == "a" || p.text == "\xE0") bold = bold && p.chars.bold;
+  }
+  const auto at = std::find_if(runs.begin(), runs.end(), [](const auto& r) { return r.first == "a"; });
+  ASSERT_NE(at, runs.end());
+  ASSERT_GE(std::distance(at, runs.end()), 3);
+  EXPECT_EQ(at[0].second, "Symbol");
+  EXPECT_EQ(at[1], (std::pair<std::string, std::string>{"\xE0", "Wingdings"}));
+  EXPECT_EQ(at[2].first.substr(0, 1), " ");
+  EXPECT_EQ(at[2].second, "Arial");
+  EXPECT_TRUE(bold);
+  EXPECT_EQ(plain(readFile(ctx.projectFile)).substr(0, 16), "[HEADER] Tea\xE0 st");
   EXPECT_TRUE(d.faults().empty());
 }
 
