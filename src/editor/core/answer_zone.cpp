@@ -42,10 +42,15 @@ std::string withZoneKey(std::string_view question, const Zone& z) {
 }
 
 std::optional<std::string> planSizeRefusal(int width, int height, int screenWidth, int screenHeight) {
+  return planSizeRefusal(width, height, screenWidth, screenHeight,
+                         {std::string("Большой размер для плана"_w), std::string("Маленький размер для плана"_w)});
+}
+
+std::optional<std::string> planSizeRefusal(int width, int height, int screenWidth, int screenHeight,
+                                           const PlanSizeTexts& texts) {
   std::string size = "\r\nw = " + std::to_string(width) + " h = " + std::to_string(height);
-  if (width > screenWidth - kPlanScreenMargin || height > screenHeight)
-    return std::string("Большой размер для плана"_w) + size;
-  if (width < kPlanMinSide || height < kPlanMinSide) return std::string("Маленький размер для плана"_w) + size;
+  if (width > screenWidth - kPlanScreenMargin || height > screenHeight) return texts.tooBig + size;
+  if (width < kPlanMinSide || height < kPlanMinSide) return texts.tooSmall + size;
   return std::nullopt;
 }
 

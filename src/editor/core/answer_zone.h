@@ -45,6 +45,12 @@ std::string withZoneKey(std::string_view question, const Zone& z);
 inline constexpr int kPlanMinSide = 50;
 inline constexpr int kPlanScreenMargin = 30;
 std::optional<std::string> planSizeRefusal(int width, int height, int screenWidth, int screenHeight);
+// The same with the two messages' first lines given (an edition's own texts).
+struct PlanSizeTexts {
+  std::string tooBig, tooSmall;
+};
+std::optional<std::string> planSizeRefusal(int width, int height, int screenWidth, int screenHeight,
+                                           const PlanSizeTexts& texts);
 
 // The zone message of the zone window's first menu item.
 std::string zoneMessage(std::string_view firstLine, const Zone& z);

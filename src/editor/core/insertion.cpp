@@ -101,6 +101,10 @@ bool mediaNameAllowed(std::string_view name) {
   return testfiles::isPlainFileName(name) && name.find_first_of("[]") == std::string_view::npos;
 }
 
+std::string mediaNameRefusal(std::string_view name) {
+  return std::string("Недопустимое имя файла: "_w) + std::string(name);
+}
+
 std::string fileNameOf(std::string_view path) {
   std::size_t cut = path.find_last_of("/\\");
   return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));

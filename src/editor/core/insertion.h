@@ -63,6 +63,8 @@ std::string planBlock(std::string_view fileName);
 // A name the builder would refuse for a media file: not a plain file name,
 // or holding "|", quotes, "[" or "]".
 bool mediaNameAllowed(std::string_view name);
+// The message that refuses such a name.
+std::string mediaNameRefusal(std::string_view name);
 // The chosen file's name: the text after its last "/" or "\".
 std::string fileNameOf(std::string_view path);
 

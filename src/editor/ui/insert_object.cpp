@@ -40,7 +40,7 @@ void pasteOverSelection(EditorSession& s, std::string_view html) {
 
 bool mediaNameUsable(const std::string& name) {
   if (mediaNameAllowed(name)) return true;
-  message(std::string("Недопустимое имя файла: "_w) + name);
+  message(mediaNameRefusal(name));
   return false;
 }
 

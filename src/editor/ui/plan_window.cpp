@@ -16,48 +16,6 @@ namespace velmora::editor {
 
 using namespace velmora::text::literals;
 
-namespace {
-
-constexpr common::Colour kBlack{0, 0, 0};
-
-// WinPlan, as large as the picture and centred; it waits under the zone
-// window and closes by its timer once the zone window is gone.
-void showPlan(const std::string& file, const sys::PictureSize& size, ZoneChoice& choice) {
-  ZoneChoice* c = &choice;
-  gui::Window& w = gui::defineWindow({
-      .name = "WinPlan",
-      .kind = gui::WindowKind::Modal,
-      .width = size.width,
-      .height = size.height,
-      .caption = false,
-      .onMove =
-          [c] {
-            if (gui::findWindow("WinZona")) MOVESIZEZONA(*c);
-          },
-  });
-  gui::Window* self = &w;
-  // While the zone window is open it is modal over the plan: a click on the
-  // picture closes the plan only after it.
-  auto closePlan = [self] {
-    if (!gui::findWindow("WinZona")) self->close();
-  };
-  w.add({.name = "imgPlan", .kind = gui::Kind::Image, .width = size.width, .height = size.height,
-         .picture = file, .on = {.click = closePlan}});
-  frame::LBLBOX(w, "lblPlan", 0, 0, size.height - 1, size.width - 1, 1, {kBlack, kBlack});
-  w.add({.name = "TmrClose", .kind = gui::Kind::Timer, .interval = 1000, .enabled = false,
-         .on = {.timer = closePlan}});
-  w.center();
-  // The zone window opens once the plan is on the screen (a window is put
-  // on the screen only after its show handlers have run), then the plan
-  // waits for its timer.
-  w.show();
-  gui::processEvents();
-  SETWINZONA(choice);
-  if (gui::findWindow("WinPlan") == self) w.run();
-}
-
-}  // namespace
-
 void INSERTPLAN(EditorSession& s) {
   std::string q = SELECTQUEEDIT(s);
   if (q.empty() || !s.st || alreadyHas(q, testfiles::TAG_PLAN)) return;
@@ -69,7 +27,7 @@ void INSERTPLAN(EditorSession& s) {
     frame::MSGMY(frame::CNAMEAPP, *refusal);
     return;
   }
-  showPlan(*file, size, choice);
+  showPlanWindow(*file, size, choice);
   if (choice.NRETZONA == 0) return;
   gui::processEvents();
   std::string name = copyIntoProject(s, *file);

@@ -12,6 +12,7 @@ using namespace velmora::text::literals;
 
 namespace {
 
+constexpr common::Colour kBlack{0, 0, 0};
 constexpr int kOpacity = 100;  // of 255
 constexpr int kEdge = 4;       // the frame band that sizes the zone
 
@@ -86,6 +87,41 @@ void SETWINZONA(ZoneChoice& choice, const ZoneMenuTexts& texts) {
   if (gui::Control* timer = gui::findControl("WinPlan", "TmrClose")) timer->start();
   w.center();
   w.run();
+}
+
+void showPlanWindow(const std::string& file, const sys::PictureSize& size, ZoneChoice& choice,
+                    const ZoneMenuTexts& texts) {
+  ZoneChoice* c = &choice;
+  gui::Window& w = gui::defineWindow({
+      .name = "WinPlan",
+      .kind = gui::WindowKind::Modal,
+      .width = size.width,
+      .height = size.height,
+      .caption = false,
+      .onMove =
+          [c] {
+            if (gui::findWindow("WinZona")) MOVESIZEZONA(*c);
+          },
+  });
+  gui::Window* self = &w;
+  // While the zone window is open it is modal over the plan: a click on the
+  // picture closes the plan only after it.
+  auto closePlan = [self] {
+    if (!gui::findWindow("WinZona")) self->close();
+  };
+  w.add({.name = "imgPlan", .kind = gui::Kind::Image, .width = size.width, .height = size.height,
+         .picture = file, .on = {.click = closePlan}});
+  frame::LBLBOX(w, "lblPlan", 0, 0, size.height - 1, size.width - 1, 1, {kBlack, kBlack});
+  w.add({.name = "TmrClose", .kind = gui::Kind::Timer, .interval = 1000, .enabled = false,
+         .on = {.timer = closePlan}});
+  w.center();
+  // The zone window opens once the plan is on the screen (a window is put
+  // on the screen only after its show handlers have run), then the plan
+  // waits for its timer.
+  w.show();
+  gui::processEvents();
+  SETWINZONA(choice, texts);
+  if (gui::findWindow("WinPlan") == self) w.run();
 }
 
 }  // namespace velmora::editor

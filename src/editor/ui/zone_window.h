@@ -8,6 +8,7 @@
 #include <string>
 
 #include "editor/core/answer_zone.h"
+#include "platform/sys/picture_size.h"
 
 namespace velmora::editor {
 
@@ -29,5 +30,12 @@ void SETWINZONA(ZoneChoice& choice, const ZoneMenuTexts& texts = defaultZoneMenu
 
 // Keeps WinZona within its limits over WinPlan and records the zone.
 void MOVESIZEZONA(ZoneChoice& choice);
+
+// WinPlan: the plan picture `file` of `size` in a window as large as the
+// picture, centred, framed in black; it opens WinZona over itself, waits
+// under it and closes by its timer once WinZona is gone, leaving the
+// author's choice in `choice`.
+void showPlanWindow(const std::string& file, const sys::PictureSize& size, ZoneChoice& choice,
+                    const ZoneMenuTexts& texts = defaultZoneMenuTexts());
 
 }  // namespace velmora::editor

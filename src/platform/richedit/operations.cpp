@@ -101,6 +101,12 @@ int rangeSelRtf(const RichEditBox& box) {
 }
 
 void copyRtf(RichEditBox& box) { box.copy(); }
+
+void setClipboardRtf(std::string_view rtf) {
+  auto* data = new QMimeData;
+  data->setData(kRtfMime, QByteArray(rtf.data(), static_cast<qsizetype>(rtf.size())));
+  QApplication::clipboard()->setMimeData(data);
+}
 void cutRtf(RichEditBox& box) { box.cut(); }
 void pasteRtf(RichEditBox& box) { box.paste(); }
 void clearRtf(RichEditBox& box) { box.textCursor().removeSelectedText(); }

@@ -33,6 +33,9 @@ void setSelRange(RichEditBox& box, int start = 0, int end = 0);
 int rangeSelRtf(const RichEditBox& box);
 
 void copyRtf(RichEditBox& box);
+// Puts an RTF document on the clipboard (with its plain text beside it),
+// replacing what the clipboard held, for a paste into a box.
+void setClipboardRtf(std::string_view rtf);
 void cutRtf(RichEditBox& box);
 void pasteRtf(RichEditBox& box);
 void clearRtf(RichEditBox& box);

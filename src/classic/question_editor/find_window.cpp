@@ -1,0 +1,77 @@
+// WinFind: the find window of the RTF question editor. It searches the box
+// once, down or up from the selection, and closes; opened again it takes
+// the found text as its find text and goes on after it.
+#include "classic/question_editor/rtf_session.h"
+#include "classic/question_editor/window_parts.h"
+#include "frame/ui/dialogs.h"
+
+namespace velmora::classic::question_editor {
+
+namespace rich = velmora::richedit;
+
+namespace {
+
+constexpr int kWidth = 450, kHeight = 185;
+constexpr gui::Color kDarkBlue{0, 0, 128};
+
+struct FindRequest {
+  std::string text;
+  bool down = true, wholeWord = false, matchCase = false;
+};
+
+}  // namespace
+
+void SEARCHRTF(RtfSession& s) {
+  gui::Window& w = gui::defineWindow({
+      .name = "WinFind",
+      .kind = gui::WindowKind::Modal,
+      .width = kWidth,
+      .height = kHeight,
+      .caption = false,
+      .back = frame::guiColour(s.ctx->ACLR[1]),
+  });
+  gui::Window* self = &w;
+  const int top = titleStrip(w, "  " + s.t(TextTable::Editor, 5), s.ctx->ACLR[2]);
+  w.add({.name = "lblFind", .kind = gui::Kind::Label, .x = 10, .y = top + 12, .width = 70, .height = 22,
+         .caption = s.t(TextTable::Editor, 6), .transparent = true, .font = {"Arial", 11}});
+  // INIT_FIND: a selection becomes the find text.
+  std::string initial;
+  if (rich::rangeSelRtf(*s.HED) > 0) initial = rich::getSelText(*s.HED);
+  w.add({.name = "text_1", .kind = gui::Kind::TextBox, .x = 85, .y = top + 10, .width = 350, .height = 25,
+         .caption = initial, .maxLength = 230, .font = {"Arial", 10}});
+  w.add({.name = "frmOptions", .kind = gui::Kind::Frame, .x = 10, .y = top + 45, .width = 240, .height = 70,
+         .caption = " " + s.t(TextTable::Editor, 7) + " ", .fore = kDarkBlue});
+  w.add({.name = "checkbox_1", .kind = gui::Kind::CheckBox, .x = 20, .y = top + 63, .width = 220, .height = 20,
+         .caption = s.t(TextTable::Editor, 8)});
+  w.add({.name = "checkbox_2", .kind = gui::Kind::CheckBox, .x = 20, .y = top + 87, .width = 220, .height = 20,
+         .caption = s.t(TextTable::Editor, 9)});
+  w.add({.name = "frmDirection", .kind = gui::Kind::Frame, .x = 260, .y = top + 45, .width = 175, .height = 70,
+         .caption = " " + s.t(TextTable::Editor, 10) + " ", .fore = kDarkBlue});
+  w.add({.name = "radiogrp_1", .kind = gui::Kind::RadioGroup, .x = 270, .y = top + 63, .width = 155, .height = 46,
+         .items = {s.t(TextTable::Editor, 12), s.t(TextTable::Editor, 13)}});
+  w.control("radiogrp_1")->setNumber(2);
+  std::optional<FindRequest> request;
+  auto* req = &request;
+  const gui::Color buttonBack = frame::guiColour(s.ctx->ACLR[0]);
+  gui::ControlDesc find = ownerButton(w, "Btn_Find", 120, kHeight - 32, 100, 20, s.t(TextTable::Editor, 11), [self, req] {
+    const std::string text = self->control("text_1")->value();
+    if (text.empty()) return;  // nothing to find: the window stays
+    *req = FindRequest{text, self->control("radiogrp_1")->number() != 1, self->control("checkbox_2")->number() == 1,
+                       self->control("checkbox_1")->number() == 1};
+    self->close(1);
+  });
+  find.back = buttonBack;
+  w.add(find);
+  gui::ControlDesc cancel =
+      ownerButton(w, "Btn_Cancel", 230, kHeight - 32, 100, 20, s.t(TextTable::Buttons, 4), [self] { self->close(0); });
+  cancel.back = buttonBack;
+  w.add(cancel);
+  w.center();
+  w.run();
+  // FINDNEXT_CLICK: the window has closed; the hit is selected, or nothing was found.
+  if (!request) return;
+  const rich::Found hit = rich::findChr(*s.HED, request->text, request->down, request->wholeWord, request->matchCase);
+  if (hit.position < 0) s.message(s.t(TextTable::Editor, 14));
+}
+
+}  // namespace velmora::classic::question_editor

@@ -1,0 +1,350 @@
+// The insertions of the editor's context menu: a new question, a hint, a
+// sound, a picture reference and a plan picture with its answer zone, each
+// written into the box where its question's lines stand.
+#include "classic/question_editor/project_files.h"
+#include "classic/question_editor/rtf_session.h"
+#include "classic/question_editor/window_parts.h"
+#include "classic/testfiles/rtf_project.h"
+#include "editor/core/insertion.h"
+#include "editor/ui/zone_window.h"
+#include "frame/ui/dialogs.h"
+#include "platform/sys/files.h"
+#include "platform/gui/sound.h"
+#include "platform/sys/picture_size.h"
+#include "platform/text/strings.h"
+
+namespace velmora::classic::question_editor {
+
+namespace rich = velmora::richedit;
+
+namespace {
+
+constexpr std::string_view kCrLf = "\r\n";
+
+std::string title(const RtfSession& s, int menuText) { return "  " + s.t(TextTable::EditorMenu, menuText); }
+std::vector<std::string> formButtons(const RtfSession& s) {
+  return {s.t(TextTable::Buttons, 5), s.t(TextTable::Buttons, 4)};
+}
+std::string chooseFileText(const RtfSession& s) {
+  return s.t(TextTable::Generator, 12) + " " + s.t(TextTable::Nouns, 2);
+}
+std::string missingQuestion(const RtfSession& s, const std::string& n) {
+  return s.t(TextTable::GeneratorMsg, 8) + n;
+}
+
+// The question with its closing line, or none after the message: a missing
+// question, or one whose closing line is missing (an insertion needs a
+// line to go before).
+std::optional<QuestionPosition> closedQuestion(const RtfSession& s, long n, const std::string& numberText) {
+  const QuestionLines q = findQuestion(boxLines(*s.HED), n);
+  if (!q.closed) {
+    s.message(missingQuestion(s, numberText));
+    return std::nullopt;
+  }
+  return q.pos;
+}
+
+// Inserts the text at a position as one undoable step.
+void insertAt(RtfSession& s, int position, std::string_view text) {
+  rich::setSelRange(*s.HED, position, position);
+  rich::replaceSel(*s.HED, text);
+}
+
+long number(const frame::InputValue& v) { return static_cast<long>(v.number); }
+
+// The seven answer types: the list text and its type letter.
+struct TypeEntry {
+  char letter;
+  int text;  // ALANGEDIT entry
+};
+constexpr std::array<TypeEntry, 7> kTypes{{{' ', 16}, {'S', 17}, {'N', 18}, {'D', 19}, {'R', 20}, {'I', 21}, {'P', 22}}};
+
+std::string gifFilter(const RtfSession& s) { return s.t(TextTable::Nouns, 12) + " GIF (*.gif)"; }
+
+}  // namespace
+
+LineSource boxLines(const rich::RichEditBox& box) {
+  const rich::RichEditBox* b = &box;
+  return {[b] { return rich::getLineCount(*b); }, [b](int line) { return rich::getLine(*b, line); },
+          [b](int line) { return rich::getLineIndex(*b, line); }};
+}
+
+QuestionPosition QUEPOSITION(const RtfSession& s, long n) { return findQuestion(boxLines(*s.HED), n).pos; }
+
+bool QBJINQUE(const RtfSession& s, std::string_view word, const QuestionPosition& pos) {
+  return objectInQuestion(boxLines(*s.HED), pos, word);
+}
+
+void INSERTQUE(RtfSession& s) {
+  const std::vector<SectionRow>& sections = s.ctx->ASECTION;
+  // Without a section the [DETAIL] line would have no section number.
+  if (sections.empty()) {
+    s.message(s.t(TextTable::TestingMsg, 2));
+    return;
+  }
+  std::vector<std::string> sectionNames, typeNames;
+  for (const SectionRow& r : sections) sectionNames.push_back(r.section.name);
+  for (const TypeEntry& t : kTypes)
+    typeNames.push_back((t.letter == ' ' ? std::string("  - ") : std::string(1, t.letter) + "- ") +
+                        s.t(TextTable::Editor, static_cast<std::size_t>(t.text)));
+  const auto values = frame::INPUTREC(
+      title(s, 18),
+      {frame::listField(s.t(TextTable::Nouns, 16), sectionNames, 1), frame::listField(s.t(TextTable::Nouns, 15), typeNames, 1),
+       frame::numberField(s.t(TextTable::Nouns, 17), 0, "9999"),
+       frame::textField(s.t(TextTable::Nouns, 8) + "-" + s.t(TextTable::Nouns, 3), "", 400)},
+      1, formButtons(s));
+  if (!values) return;
+  const long section = std::clamp<long>(number((*values)[0]), 1, static_cast<long>(sections.size()));
+  const long type = std::clamp<long>(number((*values)[1]), 1, static_cast<long>(kTypes.size()));
+  const std::string block = questionBlock(kTypes[static_cast<std::size_t>(type - 1)].letter, number((*values)[2]),
+                                          sections[static_cast<std::size_t>(section - 1)].section.number,
+                                          (*values)[3].text);
+  rich::setSelRange(*s.HED, -1, -1);
+  rich::replaceSel(*s.HED, block);
+}
+
+void INSERTHINT(RtfSession& s) {
+  const auto values = frame::INPUTREC(
+      title(s, 21),
+      {frame::numberField(s.t(TextTable::Nouns, 14), 1, "999"), frame::textField(s.t(TextTable::Nouns, 10), "", 300)},
+      1, formButtons(s));
+  if (!values) return;
+  const long n = number((*values)[0]);
+  const std::optional<QuestionPosition> q = closedQuestion(s, n, " N" + std::to_string(n));
+  if (!q) return;
+  if (QBJINQUE(s, "HINT", *q)) {
+    s.message(s.t(TextTable::Editor, 34));
+    return;
+  }
+  insertAt(s, q->closePos, hintBlock((*values)[1].text));
+}
+
+namespace {
+
+// The file row of the sound and picture windows: the label, the path box
+// and its button, which runs `choose`.
+void fileRow(RtfSession& s, gui::Window& w, int top, std::function<void()> choose) {
+  w.add({.name = "lblFile", .kind = gui::Kind::Label, .x = 20, .y = top, .width = 300, .height = 20,
+         .caption = chooseFileText(s), .transparent = true});
+  w.add({.name = "txtFP", .kind = gui::Kind::TextBox, .x = 20, .y = top + 22, .width = 400, .height = 25,
+         .readOnly = true});
+  w.add({.name = "btnFP", .kind = gui::Kind::Button, .x = 422, .y = top + 22, .width = 28, .height = 25,
+         .caption = "...", .on = {.click = std::move(choose)}});
+}
+
+// The buttons "Save" and "Cancel"; "Save" first runs `keep`, which reads
+// the window's fields before it closes.
+void saveCancel(RtfSession& s, gui::Window& w, int y, std::function<void()> keep) {
+  gui::Window* self = &w;
+  const gui::Color back = frame::guiColour(s.ctx->ACLR[0]);
+  gui::ControlDesc save = ownerButton(w, "But1", w.width() / 2 - 110, y, 100, 20, s.t(TextTable::Buttons, 5),
+                                      [self, keep] {
+                                        keep();
+                                        self->close(1);
+                                      });
+  save.back = back;
+  w.add(save);
+  gui::ControlDesc cancel = ownerButton(w, "But2", w.width() / 2 + 10, y, 100, 20, s.t(TextTable::Buttons, 4),
+                                        [self] { self->close(0); });
+  cancel.back = back;
+  w.add(cancel);
+}
+
+std::string minutesAndSeconds(int ms) {
+  const int seconds = std::max(0, ms) / 1000;
+  const std::string ss = std::to_string(seconds % 60);
+  return std::to_string(seconds / 60) + ":" + (ss.size() < 2 ? "0" : "") + ss;
+}
+
+// The player of the chosen sound in its grey frame: play and stop, and the
+// position shown while it plays.
+void soundPlayer(gui::Window& w, int top, const std::string& path) {
+  constexpr gui::Color kGrey{128, 128, 128};
+  const std::string* pathp = &path;
+  gui::Window* self = &w;
+  w.add({.name = "FW", .kind = gui::Kind::Label, .x = 20, .y = top, .width = 430, .height = 70, .back = kGrey});
+  w.add({.name = "Play1", .kind = gui::Kind::Label, .x = 21, .y = top + 1, .width = 428, .height = 68,
+         .back = gui::Color{212, 212, 212}});
+  // Wingdings 224 is an arrow to the right; Symbol 183 a bullet.
+  w.add({.name = "btnPlay", .kind = gui::Kind::Button, .x = 70, .y = top + 20, .width = 40, .height = 30,
+         .caption = "\xE0", .font = {"Wingdings", 14}, .on = {.click = [pathp, self] {
+           if (!pathp->empty() && gui::playSound(*pathp)) self->control("tmrPlay")->start();
+         }}});
+  w.add({.name = "btnStop", .kind = gui::Kind::Button, .x = 115, .y = top + 20, .width = 40, .height = 30,
+         .caption = "\xB7", .font = {"Symbol", 14}, .on = {.click = [] { gui::stopSound(); }}});
+  w.add({.name = "lblPos", .kind = gui::Kind::Label, .x = 170, .y = top + 25, .width = 200, .height = 20,
+         .caption = "0:00 / 0:00", .transparent = true});
+  w.add({.name = "tmrPlay", .kind = gui::Kind::Timer, .interval = 250, .enabled = false, .on = {.timer = [self] {
+           self->control("lblPos")->setCaption(minutesAndSeconds(gui::soundPosition()) + " / " +
+                                               minutesAndSeconds(gui::soundDuration()));
+           if (!gui::soundPlaying()) self->control("tmrPlay")->stop();
+         }}});
+}
+
+gui::Window& dialogWindow(RtfSession& s, const char* name, int width, int height, std::string stripText,
+                          double fontSize) {
+  gui::Window& w = gui::defineWindow({.name = name, .kind = gui::WindowKind::Modal, .width = width, .height = height,
+                                      .caption = false, .back = frame::guiColour(s.ctx->ACLR[1])});
+  titleStrip(w, stripText, s.ctx->ACLR[2]);
+  for (const std::string& c : w.controlNames()) w.control(c)->setFont({"Arial", fontSize});
+  return w;
+}
+
+}  // namespace
+
+bool INSERTWAVE(RtfSession& s) {
+  gui::Window& w = dialogWindow(s, "WinWave", 470, 230, "   " + s.t(TextTable::EditorMenu, 20), 11);
+  gui::Window* self = &w;
+  w.add({.name = "lblQue", .kind = gui::Kind::Label, .x = 20, .y = 32, .width = 90, .height = 22,
+         .caption = s.t(TextTable::Nouns, 3) + " N", .transparent = true});
+  w.add({.name = "txtNQue", .kind = gui::Kind::TextBox, .x = 115, .y = 30, .width = 50, .height = 24, .caption = "1",
+         .mode = gui::TextMode::Masked, .mask = "999"});
+  // SELECTWAVE: a chosen file replaces the path; a cancelled dialog keeps it.
+  std::string path;
+  long n = 1;
+  std::string* pathp = &path;
+  long* np = &n;
+  RtfSession* sp = &s;
+  fileRow(s, w, 62, [sp, self, pathp] {
+    if (auto f = gui::chooseOpenFile("", "", sp->t(TextTable::Nouns, 11) + " (*.wav *.mid *.mp3)")) {
+      *pathp = *f;
+      self->control("txtFP")->setValue(*f);
+    }
+  });
+  soundPlayer(w, 115, path);
+  saveCancel(s, w, 195, [self, np] { *np = std::atol(text::trim(self->control("txtNQue")->value()).c_str()); });
+  w.center();
+  const int result = w.run();
+  gui::stopSound();
+  if (result != 1) return false;
+  const MediaFile media = copyIntoMediaFolder(path, s.PATHMEDIAEDIT, *s.texts);
+  if (!media.ok()) {
+    s.message(media.message);
+    return false;
+  }
+  // The file stays in the media folder even when the question refuses it.
+  const std::optional<QuestionPosition> q = closedQuestion(s, n, " N " + std::to_string(n));
+  if (!q) return false;
+  if (QBJINQUE(s, "WAVE", *q)) {
+    s.message(s.t(TextTable::Editor, 34));
+    return false;
+  }
+  insertAt(s, q->closePos, waveLine(media.name));
+  return true;
+}
+
+bool INSERTPICTQ(RtfSession& s) {
+  gui::Window& w = dialogWindow(s, "WinPictQ", 470, 470, title(s, 19), 10);
+  gui::Window* self = &w;
+  std::string path;
+  std::string* pathp = &path;
+  RtfSession* sp = &s;
+  // SELECTPICTQ: the chosen picture is shown with its size.
+  fileRow(s, w, 30, [sp, self, pathp] {
+    auto f = gui::chooseOpenFile("", "", sp->t(TextTable::Nouns, 12) + " (*.jpg *.gif)");
+    if (!f) return;
+    *pathp = *f;
+    self->control("txtFP")->setValue(*f);
+    self->control("Image1")->setPicture(*f);
+    const sys::PictureSize size = sys::pictureSize(*f);
+    self->control("lblSize")->setCaption(sp->t(TextTable::Nouns, 19) + " " + std::to_string(size.width) + " x " +
+                                         std::to_string(size.height) + " pix");
+  });
+  w.add({.name = "Image1", .kind = gui::Kind::Image, .x = 20, .y = 82, .width = 430, .height = 250, .stretch = true});
+  constexpr common::Colour kGrey{128, 128, 128};
+  frame::LBLBOX(w, "lblImage", 81, 19, 82 + 250, 20 + 430, 1, {kGrey, kGrey});
+  w.add({.name = "lblSize", .kind = gui::Kind::Label, .x = 20, .y = 336, .width = 430, .height = 18,
+         .transparent = true, .font = {"Times New Roman", 9, true}});
+  w.add({.name = "frmParam", .kind = gui::Kind::Frame, .x = 20, .y = 358, .width = 430, .height = 70,
+         .caption = " " + s.t(TextTable::Editor, 38) + " "});
+  w.add({.name = "lblAlign", .kind = gui::Kind::Label, .x = 30, .y = 380, .width = 90, .height = 20,
+         .caption = s.t(TextTable::Editor, 39), .transparent = true});
+  w.add({.name = "cboAlign", .kind = gui::Kind::ComboBox, .x = 125, .y = 378, .width = 120, .height = 24,
+         .items = {s.t(TextTable::Editor, 40), s.t(TextTable::Editor, 41) + " - L", s.t(TextTable::Editor, 42) + " - R",
+                   s.t(TextTable::Editor, 43) + " - C"}});
+  w.control("cboAlign")->setNumber(1);
+  w.add({.name = "lblMa", .kind = gui::Kind::Label, .x = 270, .y = 380, .width = 100, .height = 20,
+         .caption = s.t(TextTable::EditorMenu, 9) + " %", .transparent = true});
+  w.add({.name = "txtMa", .kind = gui::Kind::TextBox, .x = 375, .y = 378, .width = 50, .height = 24,
+         .caption = "100", .mode = gui::TextMode::Masked, .mask = "999"});
+  char align = 0;
+  long scale = 100;
+  char* alignp = &align;
+  long* scalep = &scale;
+  saveCancel(s, w, 440, [self, alignp, scalep] {
+    gui::Control* list = self->control("cboAlign");
+    const std::string entry = list->get("text");
+    *alignp = list->number() > 1 && !entry.empty() ? entry.back() : 0;
+    *scalep = std::atol(text::trim(self->control("txtMa")->value()).c_str());
+  });
+  w.center();
+  if (w.run() != 1) return false;
+  const MediaFile media = copyIntoMediaFolder(path, s.PATHMEDIAEDIT, *s.texts);
+  if (!media.ok()) {
+    s.message(media.message);
+    return false;
+  }
+  rich::replaceSel(*s.HED, pictureReference(media.name, align, scale));
+  return true;
+}
+
+void INSERTPLAN(RtfSession& s) {
+  RtfSession* sp = &s;
+  const auto values = frame::INPUTREC(
+      title(s, 22),
+      {frame::numberField(s.t(TextTable::Nouns, 14), 1, "999"),
+       frame::actionField(chooseFileText(s), "",
+                          [sp] { return gui::chooseOpenFile("", "", gifFilter(*sp)).value_or(""); })},
+      1, formButtons(s));
+  if (!values) return;
+  const long n = number((*values)[0]);
+  const std::string path = text::trim((*values)[1].text);
+  const std::optional<QuestionPosition> q = closedQuestion(s, n, " N" + std::to_string(n));
+  if (!q) return;
+  if (std::optional<std::string> refusal = checkMediaChoice(path, *s.texts)) {
+    s.message(*refusal);
+    return;
+  }
+  if (QBJINQUE(s, "PLAN", *q)) {
+    s.message(s.t(TextTable::Editor, 34));
+    return;
+  }
+  const GifSize gif = GIFSIZE(path);
+  if (!gif.ok) {
+    s.message(gif.message);
+    return;
+  }
+  if (auto refusal = editor::planSizeRefusal(gif.size.width, gif.size.height, s.screenWidth(), s.screenHeight(),
+                                             {s.t(TextTable::Editor, 36), s.t(TextTable::Editor, 37)})) {
+    s.message(*refusal);
+    return;
+  }
+  editor::ZoneChoice choice;
+  editor::showPlanWindow(path, gif.size, choice,
+                         {s.t(TextTable::Editor, 24), s.t(TextTable::Editor, 25), s.t(TextTable::Editor, 26),
+                          s.t(TextTable::Editor, 27)});
+  if (choice.NRETZONA == 0) return;
+  const MediaFile media = copyIntoMediaFolder(path, s.PATHMEDIAEDIT, *s.texts);
+  if (!media.ok()) {
+    s.message(media.message);
+    return;
+  }
+  rich::RichEditBox& box = *s.HED;
+  insertAt(s, q->closePos, planLine(media.name));
+  if (choice.NRETZONA == 2) {
+    // The [PLAN] line has pushed the closing line down by one: its old
+    // number is now the [PLAN] line, the last one to look at.
+    for (int line = q->openLine + 1; line <= q->closeLine; ++line) {
+      const std::string old = rich::getLine(box, line);
+      if (old.find("DETAIL") == std::string::npos) continue;
+      if (std::optional<std::string> key = planDetailLine(old, choice.AZONARCHW)) {
+        const int from = rich::getLineIndex(box, line);
+        rich::setSelRange(box, from, from + static_cast<int>(old.size()));
+        rich::replaceSel(box, *key);
+      }
+      break;
+    }
+  }
+}
+
+}  // namespace velmora::classic::question_editor

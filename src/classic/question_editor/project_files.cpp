@@ -1,0 +1,51 @@
+#include "classic/question_editor/project_files.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "editor/core/insertion.h"
+#include "platform/sys/files.h"
+
+namespace velmora::classic::question_editor {
+
+namespace {
+
+constexpr std::string_view kCrLf = "\r\n";
+
+std::string missingFile(const InterfaceTexts& t, const std::string& path) {
+  return t.at(TextTable::GeneratorMsg, 15) + std::string(kCrLf) + path;
+}
+
+}  // namespace
+
+std::optional<std::string> saveProjectFile(const std::string& path, std::string_view rtf,
+                                           const InterfaceTexts& texts) {
+  errno = 0;
+  if (sys::writeWholeFile(path, rtf)) return std::nullopt;
+  const int error = errno;
+  // "Save" - "Project file", the file, and what the system said.
+  std::string m = texts.at(TextTable::EditorMenu, 1) + " - " + texts.at(TextTable::Generator, 15) +
+                  std::string(kCrLf) + path;
+  if (error != 0) m += std::string(kCrLf) + std::strerror(error);
+  return m;
+}
+
+std::optional<std::string> checkMediaChoice(const std::string& chosen, const InterfaceTexts& texts) {
+  if (chosen.empty() || !sys::fileExists(chosen)) return missingFile(texts, chosen);
+  const std::string name = editor::fileNameOf(chosen);
+  if (!editor::mediaNameAllowed(name)) return editor::mediaNameRefusal(name);
+  return std::nullopt;
+}
+
+MediaFile copyIntoMediaFolder(const std::string& chosen, const std::string& mediaFolder,
+                              const InterfaceTexts& texts) {
+  if (std::optional<std::string> refusal = checkMediaChoice(chosen, texts)) return {"", *refusal};
+  const std::string name = editor::fileNameOf(chosen);
+  const std::string target = mediaFolder + name;
+  if (!sys::folderExists(mediaFolder) && !sys::makeFolder(mediaFolder)) return {"", missingFile(texts, target)};
+  if (sys::fileExists(target)) return {name, ""};
+  if (!sys::copyFile(chosen, target, false)) return {"", missingFile(texts, target)};
+  return {name, ""};
+}
+
+}  // namespace velmora::classic::question_editor

@@ -1,0 +1,38 @@
+// The files the RTF question editor writes: the project file at each save
+// and the pictures, sounds and plan pictures copied into the project's media
+// folder. Every failure comes back as the message to show; nothing is
+// reported as done that did not happen.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "classic/frame/text_tables.h"
+
+namespace velmora::classic::question_editor {
+
+// Writes the project file whole through a temporary file renamed over it:
+// none on success, else the message naming the file and the reason (the
+// file on disk is then the one before the save).
+std::optional<std::string> saveProjectFile(const std::string& path, std::string_view rtf,
+                                           const InterfaceTexts& texts);
+
+// A media file for the project: its plain name once it stands in the media
+// folder, or the message that refuses it.
+struct MediaFile {
+  std::string name;     // "" when refused
+  std::string message;  // why, when refused
+  bool ok() const { return !name.empty(); }
+};
+
+// Whether the chosen file exists and its name can go into the project: the
+// message that refuses it, or none.
+std::optional<std::string> checkMediaChoice(const std::string& chosen, const InterfaceTexts& texts);
+
+// Makes the media folder when it is missing and copies the chosen file into
+// it under its own name when no file of that name is there (one that is
+// there is kept and referred to). `mediaFolder` ends with "/".
+MediaFile copyIntoMediaFolder(const std::string& chosen, const std::string& mediaFolder,
+                              const InterfaceTexts& texts);
+
+}  // namespace velmora::classic::question_editor

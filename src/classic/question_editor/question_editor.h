@@ -1,0 +1,31 @@
+// The RTF question editor: one project file edited whole as rich text in
+// the modal window WinRTF, with its tool bar, context menu, find window,
+// insertion dialogs and symbol palette. The editor window opens it.
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+#include "classic/frame/text_tables.h"
+#include "classic/testfiles/project_tags.h"
+#include "common/colour.h"
+
+namespace velmora::classic::question_editor {
+
+// What the editor window hands over.
+struct QuestionEditorContext {
+  const InterfaceTexts* texts = nullptr;  // the program's text tables; built-in texts when none
+  std::string CNAMEAPP;                   // title of the message boxes
+  std::array<common::Colour, 3> ACLR{common::CLR_LIGHT, common::CLR_MEDIUM, common::CLR_DARK};
+  double KH = 1;                          // height scale of the program's windows
+  int NSCRWIDTH = 0, NSCRHEIGHT = 0;      // screen size; 0 takes the desktop's
+  std::string projectFile;                // the project's RTF file (CFILEEDIT)
+  long question = 0;                      // the question to select at opening; 0 none
+  std::vector<SectionRow> ASECTION;       // the project's sections for a new question
+};
+
+// Opens WinRTF on the project file and returns when it closes: true when the
+// file was saved at least once meanwhile (the editor window then reloads it).
+bool RTFEDIT(const QuestionEditorContext& context);
+
+}  // namespace velmora::classic::question_editor

@@ -1,0 +1,387 @@
+// WinRTF: the window of the RTF question editor with its tool bar, context
+// menu and status bar, and the operations its tool bar runs on the box.
+#include <QComboBox>
+#include <QDate>
+#include <QIcon>
+#include <QPixmap>
+
+#include "classic/question_editor/editor_tables.h"
+#include "classic/question_editor/project_files.h"
+#include "classic/question_editor/rtf_session.h"
+#include "classic/question_editor/window_parts.h"
+#include "classic/testfiles/rtf_project.h"
+#include "frame/ui/dialogs.h"
+#include "platform/sys/files.h"
+
+namespace velmora::classic::question_editor {
+
+namespace rich = velmora::richedit;
+
+namespace {
+
+constexpr int kWidth = 740, kHeight = 570;
+constexpr int kBoxMarginWidth = 12, kBoxMarginHeight = 105;
+constexpr int kToolTop = 2, kBoxTop = 36;
+constexpr int kPictureWidth = 29, kPictureHeight = 28, kStyleSide = 30;
+constexpr int kSwatchWidth = 28, kSwatchHeight = 18;
+constexpr gui::Color kWhite{255, 255, 255};
+constexpr std::array<const char*, 3> kStyleLabels{"Btn_Bold", "Btn_Italic", "Btn_Under"};
+
+gui::Control* control(const RtfSession& s, const char* name) { return s.WinRTF ? s.WinRTF->control(name) : nullptr; }
+
+void enable(const RtfSession& s, const char* name, bool on) {
+  if (gui::Control* c = control(s, name)) c->setEnabled(on);
+}
+
+void focusBack(RtfSession& s) {
+  if (s.HED) rich::backRtf(*s.HED);
+}
+
+// A tool bar action that does nothing while a size or colour change runs.
+gui::Handler tool(RtfSession& s, std::function<void(RtfSession&)> action) {
+  RtfSession* sp = &s;
+  return [sp, action] {
+    if (sp->LSETFONT) return;
+    action(*sp);
+  };
+}
+
+void showStyle(RtfSession& s, int which, bool on) {
+  s.styles[static_cast<std::size_t>(which - 1)] = on;
+  gui::Control* label = control(s, kStyleLabels[which - 1]);
+  if (!label) return;
+  gui::Font f{"Verdana", 16, on, which == 2, which == 3};
+  label->setFont(f);
+  label->setColors(std::nullopt, on ? kWhite : frame::guiColour(s.ctx->ACLR[1]));
+}
+
+void RESIZEWIN(RtfSession& s) {
+  if (!s.WinRTF) return;
+  const int w = s.WinRTF->width(), h = s.WinRTF->height();
+  if (gui::Control* box = control(s, "EditRTF")) box->resize(std::max(1, w - kBoxMarginWidth), std::max(1, h - kBoxMarginHeight));
+  if (gui::Control* line = control(s, "LblL1")) line->resize(w, 1);
+}
+
+void fillColourList(gui::Control& list) {
+  auto* combo = qobject_cast<QComboBox*>(list.widget());
+  if (!combo) return;
+  combo->setIconSize(QSize(kSwatchWidth, kSwatchHeight));
+  const auto colours = ACOLORRGB();
+  for (int i = 0; i < combo->count() && i < static_cast<int>(colours.size()); ++i)
+    combo->setItemIcon(i, QIcon(QPixmap::fromImage(rich::createColorBmp(kSwatchWidth, kSwatchHeight,
+                                                                          colours[static_cast<std::size_t>(i)].number(), 0))));
+}
+
+std::vector<std::string> texts(std::span<const std::string_view> list) {
+  return {list.begin(), list.end()};
+}
+
+void buildToolBar(RtfSession& s) {
+  gui::Window& w = *s.WinRTF;
+  const auto tip = [&s](int i) { return s.t(TextTable::EditorMenu, static_cast<std::size_t>(i)); };
+  int x = 2;
+  const auto pictureButton = [&](const char* name, const char* picture, std::string tooltip, gui::Handler click) {
+    gui::ControlDesc d = ownerButton(w, name, x, kToolTop, kPictureWidth, kPictureHeight, "", std::move(click));
+    d.picture = picture;
+    d.tooltip = std::move(tooltip);
+    w.add(d);
+    x += kPictureWidth + 2;
+  };
+  pictureButton("Btn_Save", "SAVE", tip(1), tool(s, [](RtfSession& s) {
+                  SAVE_FILE(s);
+                  focusBack(s);
+                }));
+  std::vector<std::string> zooms;
+  for (const ZoomEntry& z : ARATIOZOOM()) zooms.emplace_back(z.caption);
+  const auto combo = [&](const char* name, int width, double size, std::vector<std::string> items, std::string tooltip,
+                         gui::Handler change) {
+    w.add({.name = name, .kind = gui::Kind::ComboBox, .x = x, .y = kToolTop + 2, .width = width, .height = 24,
+           .items = std::move(items), .font = {"Arial", size}, .tooltip = std::move(tooltip),
+           .on = {.change = std::move(change)}});
+    x += width + 4;
+  };
+  combo("Combo_1", 160, 11, texts(ALISTFONT()), tip(2), tool(s, [](RtfSession& s) {
+          SETNAME_CLICK(s);
+          focusBack(s);
+        }));
+  combo("Combo_2", 45, 11, texts(ASIZEFONT()), tip(3), tool(s, [](RtfSession& s) {
+          SETFONTSIZECLR(s, 1);
+          focusBack(s);
+        }));
+  combo("cboCLR", 53, 9, std::vector<std::string>(ACOLORRGB().size()), tip(8), tool(s, [](RtfSession& s) {
+          SETFONTSIZECLR(s, 2);
+          focusBack(s);
+        }));
+  fillColourList(*w.control("cboCLR"));
+  const std::array<gui::Color, 3> letterColours{gui::Color{0, 0, 164}, gui::Color{0, 0, 196}, gui::Color{0, 0, 196}};
+  const std::array<const char*, 3> letters{"B", "I", "U"};
+  for (int i = 0; i < 3; ++i) {
+    const int which = i + 1;
+    w.add({.name = kStyleLabels[static_cast<std::size_t>(i)], .kind = gui::Kind::Label, .x = x, .y = kToolTop,
+           .width = kStyleSide, .height = kStyleSide, .caption = letters[static_cast<std::size_t>(i)],
+           .fore = letterColours[static_cast<std::size_t>(i)], .back = frame::guiColour(s.ctx->ACLR[1]),
+           .align = gui::Align::Center, .font = {"Verdana", 16, false, which == 2, which == 3},
+           .tooltip = tip(3 + which), .on = {.click = tool(s, [which](RtfSession& s) { SETSTYLEFONTRTF(s, which); })},
+           .sunken = true});
+    x += kStyleSide + 2;
+  }
+  pictureButton("Btn_Copy", "COPY", tip(10), tool(s, [](RtfSession& s) { rich::copyRtf(*s.HED), focusBack(s); }));
+  pictureButton("Btn_Paste", "PASTLE", tip(11), tool(s, [](RtfSession& s) { rich::pasteRtf(*s.HED), focusBack(s); }));
+  pictureButton("Btn_Cut", "CUT", tip(12), tool(s, [](RtfSession& s) { rich::cutRtf(*s.HED), focusBack(s); }));
+  pictureButton("Btn_Clear", "CLEAR", tip(13), tool(s, [](RtfSession& s) { rich::clearRtf(*s.HED), focusBack(s); }));
+  pictureButton("Btn_Undo", "UNDO", tip(14), tool(s, [](RtfSession& s) { rich::undoRtf(*s.HED), focusBack(s); }));
+  pictureButton("Btn_Redo", "REDO", tip(15), tool(s, [](RtfSession& s) { rich::redoRtf(*s.HED), focusBack(s); }));
+  pictureButton("Btn_Find", "FIND", tip(16), tool(s, [](RtfSession& s) {
+                  SEARCHRTF(s);
+                  focusBack(s);
+                }));
+  enable(s, "Btn_Find", false);
+  x += 2;
+  combo("Combo_3", 62, 11, zooms, tip(9), tool(s, [](RtfSession& s) { SETZOOM_CLICK(s); }));
+  RtfSession* sp = &s;
+  pictureButton("Btn_Close", "EXIT", s.t(TextTable::Start, 4), [sp] { WINEND_CLICK(*sp); });
+
+  s.showingFormat = true;
+  w.control("Combo_1")->setNumber(faceEntry("Comic Sans MS"));
+  w.control("Combo_2")->setNumber(sizeEntry(10));
+  w.control("cboCLR")->setNumber(1);
+  w.control("Combo_3")->setNumber(kZoomOffEntry);
+  s.showingFormat = false;
+}
+
+std::vector<gui::MenuItem> contextMenu(RtfSession& s) {
+  RtfSession* sp = &s;
+  const auto item = [&s, sp](const char* name, int text, std::function<void(RtfSession&)> action, bool back = true) {
+    return gui::MenuItem{.name = name, .caption = s.t(TextTable::EditorMenu, static_cast<std::size_t>(text)),
+                         .action = [sp, action, back] {
+                           action(*sp);
+                           if (back) focusBack(*sp);
+                         }};
+  };
+  return {
+      item("ItQue", 18, [](RtfSession& s) { INSERTQUE(s); }),
+      item("ItPict", 19, [](RtfSession& s) { INSERTPICTQ(s); }, false),
+      item("ItWave", 20, [](RtfSession& s) { INSERTWAVE(s); }),
+      item("ItHint", 21, [](RtfSession& s) { INSERTHINT(s); }),
+      item("ItPlan", 22, [](RtfSession& s) { INSERTPLAN(s); }),
+      {},
+      item("ItC_Copy", 10, [](RtfSession& s) { rich::copyRtf(*s.HED); }),
+      item("ItC_Cut", 12, [](RtfSession& s) { rich::cutRtf(*s.HED); }),
+      item("ItC_Paste", 11, [](RtfSession& s) { rich::pasteRtf(*s.HED); }),
+      {},
+      item("ItUp", 24, [](RtfSession& s) { SETFONTYRTF(s, 80); }),
+      item("ItDown", 25, [](RtfSession& s) { SETFONTYRTF(s, -80); }),
+      item("ItCenter", 26, [](RtfSession& s) { SETFONTYRTF(s, 0); }),
+      {},
+      item("ItSymbol", 23, [](RtfSession& s) { SHOWSYMBOL(s); }, false),
+  };
+}
+
+void buildWindow(RtfSession& s) {
+  RtfSession* sp = &s;
+  const int height = static_cast<int>(kHeight * s.ctx->KH);
+  gui::Window& w = gui::defineWindow({
+      .name = "WinRTF",
+      .kind = gui::WindowKind::Modal,
+      .x = 50,
+      .y = 0,
+      .width = kWidth,
+      .height = height,
+      .title = s.t(TextTable::Editor, 1),
+      .sysMenu = false,
+      .resizable = true,
+      .back = frame::guiColour(s.ctx->ACLR[1]),
+      .icon = "VRKDI",
+      .onSize = [sp] { RESIZEWIN(*sp); },
+      .maxWidth = kWidth,
+  });
+  s.WinRTF = &w;
+  buildToolBar(s);
+  w.add({.name = "LblL1", .kind = gui::Kind::Label, .x = 0, .y = kBoxTop - 2, .width = kWidth, .height = 1,
+         .back = kWhite});
+  gui::Control& host = w.add({.name = "EditRTF", .kind = gui::Kind::Host, .x = 6, .y = kBoxTop,
+                              .width = kWidth - kBoxMarginWidth, .height = height - kBoxMarginHeight});
+  auto* box = new rich::RichEditBox;
+  box->setContextMenuPolicy(Qt::NoContextMenu);  // the window's own menu shows instead
+  host.placeInHost(box);
+  s.HED = box;
+  host.setContextMenu(contextMenu(s));
+  const std::string today = QDate::currentDate().toString("dd.MM.yyyy").toStdString();
+  w.add({.name = "StatusBar", .kind = gui::Kind::StatusBar,
+         .items = {s.CFILEEDIT, "  Row.:  ", "  Col.:  ", today}, .font = {"Arial", 8}});
+  QObject::connect(box, &QTextEdit::cursorPositionChanged, box, [sp] {
+    SELFONT(*sp);
+    BTN_STAT(*sp);
+  });
+  QObject::connect(box, &QTextEdit::selectionChanged, box, [sp] {
+    SELFONT(*sp);
+    BTN_STAT(*sp);
+  });
+  QObject::connect(box, &QTextEdit::textChanged, box, [sp] { BTN_STAT(*sp); });
+}
+
+}  // namespace
+
+void RtfSession::message(const std::string& text) const { frame::MSGMY(ctx->CNAMEAPP, text); }
+int RtfSession::screenWidth() const { return ctx->NSCRWIDTH > 0 ? ctx->NSCRWIDTH : gui::screenWidth(); }
+int RtfSession::screenHeight() const { return ctx->NSCRHEIGHT > 0 ? ctx->NSCRHEIGHT : gui::screenHeight(); }
+
+void OPENRTF(RtfSession& s, const std::string& text) {
+  rich::setSelRange(*s.HED, 0, 0);
+  SELFONT(s);
+  s.HED->loadRtf(text);
+  rich::modifyRtf(*s.HED, 1);
+  BTN_STAT(s);
+}
+
+void SELECTSTARTQUE(RtfSession& s, long n) {
+  if (n <= 0) return;
+  const QuestionPosition p = QUEPOSITION(s, n);
+  if (p == QuestionPosition{}) {
+    rich::setSelRange(*s.HED, 0, 5);
+    return;
+  }
+  rich::setSelRange(*s.HED, p.openPos, p.closePos + 5);
+}
+
+bool SAVE_FILE(RtfSession& s) {
+  if (std::optional<std::string> failure = saveProjectFile(s.CFILEEDIT, s.HED->saveRtf(), *s.texts)) {
+    s.message(*failure);
+    BTN_STAT(s);
+    return false;
+  }
+  rich::modifyRtf(*s.HED, 1);
+  s.LSAVE = true;
+  BTN_STAT(s);
+  return true;
+}
+
+void WINEND_CLICK(RtfSession& s) {
+  if (rich::modifyRtf(*s.HED)) {
+    const int answer = frame::MSGMYCHOICE(s.ctx->CNAMEAPP, s.t(TextTable::Editor, 2),
+                                          {s.t(TextTable::Buttons, 1), s.t(TextTable::Buttons, 2)});
+    // A save that fails keeps the window open, so the text is not lost.
+    if (answer == 1 && !SAVE_FILE(s)) return;
+  }
+  s.WinRTF->close();
+}
+
+void SETSTYLEFONTRTF(RtfSession& s, int which) {
+  const bool on = !s.styles[static_cast<std::size_t>(which - 1)];
+  showStyle(s, which, on);
+  switch (which) {
+    case 1: rich::setFontBoldRtf(*s.HED, on); break;
+    case 2: rich::setFontItalicRtf(*s.HED, on); break;
+    default: rich::setFontUnderlineRtf(*s.HED, on); break;
+  }
+  focusBack(s);
+}
+
+void SETNAME_CLICK(RtfSession& s) {
+  if (s.showingFormat) return;
+  const int n = control(s, "Combo_1")->number();
+  if (n < 1) return;
+  if (!rich::setFontNameRtf(*s.HED, ALISTFONT()[static_cast<std::size_t>(n - 1)]))
+    s.message(s.t(TextTable::Editor, 3));
+}
+
+void SETZOOM_CLICK(RtfSession& s) {
+  if (s.showingFormat) return;
+  const int n = control(s, "Combo_3")->number();
+  if (n < 1) return;
+  const ZoomEntry& z = ARATIOZOOM()[static_cast<std::size_t>(n - 1)];
+  rich::setZoom(*s.HED, z.numerator, z.denominator);
+}
+
+void SETFONTSIZECLR(RtfSession& s, int which) {
+  if (s.showingFormat) return;
+  const int n = control(s, which == 1 ? "Combo_2" : "cboCLR")->number();
+  if (n < 1) return;
+  const rich::SelRange remembered = rich::getSelRange(*s.HED);
+  s.LSETFONT = true;
+  rich::FontInfo f;
+  int mask = 0;
+  if (which == 1) {
+    f.size = std::stoi(std::string(ASIZEFONT()[static_cast<std::size_t>(n - 1)]));
+    mask = rich::kMaskSize;
+  } else {
+    f.color = ACOLORRGB()[static_cast<std::size_t>(n - 1)].number();
+    mask = rich::kMaskColor;
+  }
+  // Only the one attribute changes, so every character keeps its own face,
+  // style and the other of size and colour. With nothing selected the word
+  // at the caret takes it.
+  rich::setFontRtf(*s.HED, 1, f, mask);
+  rich::clearUndoBuffer(*s.HED);
+  rich::setSelRange(*s.HED, remembered.start, remembered.end);
+  s.LSETFONT = false;
+}
+
+void SELFONT(RtfSession& s) {
+  if (!s.HED || !s.WinRTF) return;
+  const rich::FontInfo f = rich::getFontRtf(*s.HED, 1);
+  showStyle(s, 1, f.bold);
+  showStyle(s, 2, f.italic);
+  showStyle(s, 3, f.underline);
+  s.showingFormat = true;
+  if (int n = faceEntry(f.face); n > 0) control(s, "Combo_1")->setNumber(n);
+  if (int n = sizeEntry(f.size); n > 0) control(s, "Combo_2")->setNumber(n);
+  if (!s.LSETFONT) control(s, "cboCLR")->setNumber(SCANCLR(f.color));
+  s.showingFormat = false;
+}
+
+void BTN_STAT(RtfSession& s) {
+  if (!s.HED || !s.WinRTF) return;
+  rich::RichEditBox& box = *s.HED;
+  enable(s, "Btn_Find", true);
+  enable(s, "Btn_Undo", rich::canUndo(box));
+  enable(s, "Btn_Redo", rich::canRedo(box));
+  const bool selected = rich::rangeSelRtf(box) > 0;
+  for (const char* name : {"Btn_Copy", "Btn_Cut", "Btn_Clear"}) enable(s, name, selected);
+  enable(s, "Btn_Paste", rich::canPaste(box));
+  if (gui::Control* host = control(s, "EditRTF")) {
+    host->setMenuItemEnabled("ItC_Copy", selected);
+    host->setMenuItemEnabled("ItC_Cut", selected);
+    host->setMenuItemEnabled("ItC_Paste", rich::canPaste(box));
+  }
+  enable(s, "Btn_Save", rich::modifyRtf(box));
+  s.APOZ = rich::linePos(box);
+  if (gui::Control* bar = control(s, "StatusBar")) {
+    bar->setStatusText(2, "  Row.: " + std::to_string(s.APOZ.line + 1));
+    bar->setStatusText(3, "  Col.: " + std::to_string(s.APOZ.column + 1));
+  }
+}
+
+bool SETFONTYRTF(RtfSession& s, int offsetTwips) {
+  return rich::setYFontRtf(*s.HED, rich::rangeSelRtf(*s.HED), offsetTwips);
+}
+
+bool RTFEDIT(const QuestionEditorContext& context) {
+  gui::ensureApplication();
+  frame::installButtonPainter();
+  RtfSession s;
+  s.ctx = &context;
+  if (context.texts) {
+    s.texts = context.texts;
+  } else {
+    s.ownTexts = builtInTexts();
+    s.texts = &s.ownTexts;
+  }
+  s.CFILEEDIT = context.projectFile;
+  s.PATHMEDIAEDIT = mediaFolderOf(context.projectFile);
+  // A project that is there but cannot be read is not opened: an empty box
+  // saved over it would lose the questions.
+  std::optional<std::string> text = sys::readWholeFile(s.CFILEEDIT, kMostProjectBytes);
+  if (!text && sys::fileExists(s.CFILEEDIT)) {
+    frame::MSGMY(context.CNAMEAPP, s.t(TextTable::GeneratorMsg, 15) + "\r\n" + s.CFILEEDIT);
+    return false;
+  }
+  buildWindow(s);
+  OPENRTF(s, text.value_or(""));
+  SELECTSTARTQUE(s, context.question);
+  focusBack(s);
+  s.WinRTF->run();
+  return s.LSAVE;
+}
+
+}  // namespace velmora::classic::question_editor

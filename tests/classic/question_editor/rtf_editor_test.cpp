@@ -1,0 +1,530 @@
+// WinRTF driven by name offscreen over the real rich-edit box: formats,
+// find, every insertion read back from the saved project, the symbol paste
+// and a save that cannot write.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <filesystem>
+#include <fstream>
+
+#include "classic/question_editor/question_editor.h"
+#include "classic/testfiles/project_tags.h"
+#include "classic/testfiles/rtf_project.h"
+#include "platform/gui/test_driver.h"
+#include "platform/richedit/box.h"
+#include "platform/richedit/operations.h"
+#include "platform/rtf/reader.h"
+#include "platform/sys/temp_folder.h"  // tests/platform/sys
+#include "platform/text/literal.h"
+#include "platform/text/strings.h"
+
+using namespace velmora;
+using namespace velmora::classic;
+using namespace velmora::classic::question_editor;
+using namespace velmora::text::literals;
+namespace fs = std::filesystem;
+using gui::TestDriver;
+
+namespace {
+
+std::string W(std::string_view s) { return std::string(s); }
+
+const std::string kHead =
+    "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset204 Arial;}"
+    "{\\f1\\froman\\fcharset204 Times New Roman;}}{\\colortbl ;\\red255\\green0\\blue0;}\\pard\\f0\\fs20 ";
+// Lines: 0 header, 1-3 sections, 4 separator, 5-8 question 1, 9 separator, 10-13 question 2.
+const std::string kBody =
+    "[HEADER] Test [HEADER]\\par [SECTION]\\par 1:One:2:0:0\\par [SECTION]\\par ------\\par "
+    "[QUE]\\par [DETAIL]  000000000:2:1 [DETAIL]\\par First question\\par [QUE]\\par ------\\par "
+    "[QUE]\\par [DETAIL] S  * * * * * * * * * *  :1:1 [DETAIL]\\par Second question\\par [QUE]\\par }";
+
+class RtfEditor : public ::testing::Test {
+ public:
+  void SetUp() override {
+    gui::ensureApplication();
+    ctx.texts = &texts;
+    ctx.CNAMEAPP = "Velmora";
+    ctx.NSCRWIDTH = 1280;
+    ctx.NSCRHEIGHT = 1024;
+    ctx.projectFile = folder / "proj.rtf";
+    ctx.ASECTION = {SectionRow{{1, W("Первый"_w)}}, SectionRow{{4, W("Второй"_w)}}};
+    writeFile(ctx.projectFile, kHead + kBody);
+  }
+
+  static void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  static std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  // The text as a box shows it, a paragraph ending in one CR.
+  static std::string plain(const std::string& rtf) { return text::replaceAll(RTFTOTXT(rtf), "\r\n", "\r"); }
+  std::string savedText() const { return plain(readFile(ctx.projectFile)); }
+
+  static richedit::RichEditBox& box() {
+    return *gui::findControl("WinRTF", "EditRTF")->hostWidget()->findChild<richedit::RichEditBox*>();
+  }
+  // The editor opened; `steps` run while it is open, then it is closed
+  // without a question (nothing changed) or by the driver. RTFEDIT's result.
+  bool editWith(std::function<void()> steps, long question = 0) {
+    ctx.question = question;
+    d.answer("WinRTF", [steps](gui::Window&) { steps(); }, 0);
+    return RTFEDIT(ctx);
+  }
+  // The next message box: its text recorded, closed with its first button.
+  void message(const char* button = nullptr) {
+    d.answer("WinMsg", [this, button](gui::Window& w) {
+      boxes.push_back(w.control("lblMess")->value());
+      if (button) d.press("WinMsg", button);
+    }, 2);
+  }
+  void save() { ASSERT_TRUE(d.press("WinRTF", "Btn_Save")); }
+  std::string file(const std::string& name, const std::string& bytes = "data") {
+    writeFile(folder / name, bytes);
+    return folder / name;
+  }
+  // A GIF header of that size: enough for its size to be read.
+  std::string gif(const std::string& name, int width, int height) {
+    std::string b = "GIF89a";
+    for (int v : {width, height}) b += {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
+    return file(name, b + std::string(20, '\0'));
+  }
+
+  testutil::TempFolder folder;
+  TestDriver d;
+  InterfaceTexts texts = builtInTexts();
+  QuestionEditorContext ctx;
+  std::vector<std::string> boxes;
+};
+
+TEST_F(RtfEditor, OpensOnTheQuestionAndSavesOnlyWhenAsked) {
+  std::string selected;
+  EXPECT_FALSE(editWith([&] {
+    selected = richedit::getSelText(box());
+    EXPECT_FALSE(d.read("WinRTF", "Btn_Save", "enabled") == "1");  // nothing changed yet
+  }, 2));
+  EXPECT_EQ(selected.substr(0, 6), "[QUE]\r");
+  EXPECT_EQ(selected.substr(selected.size() - 5), "[QUE]");
+  EXPECT_EQ(readFile(ctx.projectFile), kHead + kBody);
+
+  // A change, then the close button: "Yes" saves and the result says so.
+  EXPECT_TRUE(editWith([&] {
+    richedit::setSelRange(box(), 0, 0);
+    richedit::replaceSel(box(), "X");
+    message("But1");
+    ASSERT_TRUE(d.press("WinRTF", "Btn_Close"));
+  }));
+  EXPECT_EQ(boxes, std::vector<std::string>{W("Сохранить изменения ?"_w)});
+  EXPECT_EQ(savedText().substr(0, 9), "X[HEADER]");
+}
+
+TEST_F(RtfEditor, AProjectThatCannotBeReadIsNotOpened) {
+  // Larger than any project the editor reads whole.
+  fs::resize_file(ctx.projectFile, kMostProjectBytes + 1);
+  message();
+  EXPECT_FALSE(RTFEDIT(ctx));
+  EXPECT_EQ(boxes, std::vector<std::string>{W("Отсутствует файл "_w) + "\r\n" + ctx.projectFile});
+  EXPECT_FALSE(gui::isWindowDefined("WinRTF"));
+  EXPECT_EQ(fs::file_size(ctx.projectFile), kMostProjectBytes + 1);
+  EXPECT_TRUE(d.faults().empty());
+}
+
+TEST_F(RtfEditor, RightClickInTheBoxShowsTheEditorsMenu) {
+  editWith([&] {
+    QWidget* view = box().viewport();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(20, 20), view->mapToGlobal(QPoint(20, 20)));
+    QApplication::sendEvent(view, &click);
+    QMenu* shown = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible()) shown = m;
+    ASSERT_NE(shown, nullptr);
+    QStringList items;
+    for (QAction* a : shown->actions())
+      if (!a->isSeparator()) items << a->text();
+    shown->close();
+    ASSERT_EQ(items.size(), 12);
+    EXPECT_EQ(items.front().toStdString(), "Вставить вопрос");
+    EXPECT_EQ(items.back().toStdString(), "Специальный символ");
+  });
+}
+
+TEST_F(RtfEditor, SizeAndColourGoToEachCharacterKeepingItsStyle) {
+  writeFile(ctx.projectFile, kHead + "[HEADER] T [HEADER]\\par a\\b b\\b0\\i\\cf1\\f1 c\\i0\\cf0\\f0 d\\par }");
+  editWith([&] {
+    richedit::RichEditBox& b = box();
+    const int start = b.document()->findBlockByNumber(1).position();
+    richedit::setSelRange(b, start, start + 4);
+    ASSERT_TRUE(d.choose("WinRTF", "Combo_2", "14"));
+    ASSERT_TRUE(d.choose("WinRTF", "cboCLR", 13));  // blue
+    EXPECT_EQ(richedit::getSelRange(b), (richedit::SelRange{start, start + 4}));
+    EXPECT_FALSE(richedit::canUndo(b));  // the change empties the undo history
+    struct Want {
+      bool bold, italic;
+      const char* face;
+    };
+    const std::array<Want, 4> want{{{false, false, "Arial"}, {true, false, "Arial"}, {false, true, "Times New Roman"},
+                                    {false, false, "Arial"}}};
+    for (int i = 0; i < 4; ++i) {
+      richedit::setSelRange(b, start + i, start + i + 1);
+      const richedit::FontInfo f = richedit::getFontRtf(b, 1);
+      EXPECT_EQ(f.size, 14) << i;
+      EXPECT_EQ(f.color, 255u * 65536u) << i;
+      EXPECT_EQ(f.bold, want[static_cast<std::size_t>(i)].bold) << i;
+      EXPECT_EQ(f.italic, want[static_cast<std::size_t>(i)].italic) << i;
+      EXPECT_EQ(f.face, want[static_cast<std::size_t>(i)].face) << i;
+    }
+    // The tool bar shows the format at the caret.
+    richedit::setSelRange(b, start + 2, start + 3);
+    EXPECT_EQ(d.read("WinRTF", "Combo_2", "text"), "14");
+    EXPECT_EQ(d.read("WinRTF", "Combo_1", "text"), "Times New Roman");
+    // With nothing selected the word at the caret takes the size.
+    richedit::setSelRange(b, 10, 10);
+    ASSERT_TRUE(d.choose("WinRTF", "Combo_2", "28"));
+    richedit::setSelRange(b, 9, 10);
+    EXPECT_EQ(richedit::getFontRtf(b, 1).size, 28);
+    richedit::setSelRange(b, 0, 1);
+    EXPECT_EQ(richedit::getFontRtf(b, 1).size, 10);
+    save();
+  });
+  const std::string rtf = readFile(ctx.projectFile);
+  EXPECT_NE(rtf.find("\\fs28"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("\\b"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("\\blue255"), std::string::npos) << rtf;
+}
+
+TEST_F(RtfEditor, BoldItalicUnderlineToggleTheSelection) {
+  editWith([&] {
+    richedit::RichEditBox& b = box();
+    richedit::setSelRange(b, 9, 13);  // "Test"
+    ASSERT_TRUE(d.press("WinRTF", "Btn_Bold"));
+    ASSERT_TRUE(d.press("WinRTF", "Btn_Under"));
+    richedit::setSelRange(b, 9, 13);
+    richedit::FontInfo f = richedit::getFontRtf(b, 1);
+    EXPECT_TRUE(f.bold);
+    EXPECT_TRUE(f.underline);
+    EXPECT_FALSE(f.italic);
+    ASSERT_TRUE(d.press("WinRTF", "Btn_Bold"));
+    EXPECT_FALSE(richedit::getFontRtf(b, 1).bold);
+    EXPECT_TRUE(richedit::getFontRtf(b, 1).underline);
+  });
+}
+
+TEST_F(RtfEditor, FindDownAndUpWithWholeWordAndCase) {
+  // "question" stands on lines 7 and 12; "Question" nowhere; "quest" only inside words.
+  struct Case {
+    std::string text;
+    int caret;
+    bool down, wholeWord, matchCase;
+    int found;  // -1: "not found"
+  };
+  const int first = static_cast<int>(plain(kHead + kBody).find("question"));
+  const int second = static_cast<int>(plain(kHead + kBody).rfind("question"));
+  for (const Case& c : {Case{"question", 0, true, false, false, first}, Case{"question", first + 1, true, false, false, second},
+                        Case{"question", second, false, false, false, first},
+                        Case{"question", 0, false, false, false, -1},
+                        Case{"Question", 0, true, false, true, -1}, Case{"Question", 0, true, false, false, first},
+                        Case{"quest", 0, true, true, false, -1}, Case{"quest", 0, true, false, false, first}}) {
+    boxes.clear();
+    editWith([&] {
+      richedit::setSelRange(box(), c.caret, c.caret);
+      d.answer("WinFind", [&](gui::Window& w) {
+        w.control("text_1")->setValue(c.text);
+        w.control("radiogrp_1")->setNumber(c.down ? 2 : 1);
+        w.control("checkbox_1")->setNumber(c.matchCase ? 1 : 0);
+        w.control("checkbox_2")->setNumber(c.wholeWord ? 1 : 0);
+        d.press("WinFind", "Btn_Find");
+      });
+      if (c.found < 0) message();
+      ASSERT_TRUE(d.press("WinRTF", "Btn_Find"));
+      const richedit::SelRange r = richedit::getSelRange(box());
+      if (c.found >= 0) EXPECT_EQ(r, (richedit::SelRange{c.found, c.found + static_cast<int>(c.text.size())})) << c.text;
+    });
+    EXPECT_EQ(boxes, c.found < 0 ? std::vector<std::string>{W("Не найдено"_w)} : std::vector<std::string>{})
+        << c.text << " " << c.caret;
+  }
+  // The selection becomes the next search's text and the search goes on after it.
+  editWith([&] {
+    richedit::setSelRange(box(), first, first + 8);
+    d.answer("WinFind", [&](gui::Window& w) {
+      EXPECT_EQ(w.control("text_1")->value(), "question");
+      d.press("WinFind", "Btn_Find");
+    });
+    ASSERT_TRUE(d.press("WinRTF", "Btn_Find"));
+    EXPECT_EQ(richedit::getSelRange(box()).start, second);
+  });
+}
+
+TEST_F(RtfEditor, QuestionPositionCountsWrappedLines) {
+  // Question 1's text wraps over several display lines; question 2 then
+  // opens further down than its paragraph number.
+  const std::string longText(600, 'w');
+  std::string body = kBody;
+  body.replace(body.find("First question"), 14, std::string("First ") + [&] {
+    std::string words;
+    for (int i = 0; i < 60; ++i) words += "wordy ";
+    return words;
+  }());
+  writeFile(ctx.projectFile, kHead + body);
+  std::string selected;
+  editWith([&] {
+    EXPECT_GT(richedit::getLineCount(box()), box().document()->blockCount());
+    selected = richedit::getSelText(box());
+    const richedit::SelRange r = richedit::getSelRange(box());
+    EXPECT_EQ(r.start, box().document()->findBlockByNumber(10).position());
+  }, 2);
+  EXPECT_EQ(selected.substr(0, 6), "[QUE]\r");
+  EXPECT_NE(selected.find("Second question"), std::string::npos);
+}
+
+TEST_F(RtfEditor, EveryInsertionWritesItsTags) {
+  const std::string wav = file("ring.wav");
+  const std::string jpg = file("pic.jpg");
+  const std::string plan = gif("plan.gif", 400, 300);
+  editWith([&] {
+    // A new question of type S in the second section, at the end.
+    d.answer("WinEdit", [this](gui::Window& w) {
+      ASSERT_TRUE(d.choose("WinEdit", "Control_01", 2));
+      ASSERT_TRUE(d.choose("WinEdit", "Control_02", 2));
+      w.control("Control_03")->setValue("3");
+      w.control("Control_04")->setValue(W("Сколько?"_w));
+      d.press("WinEdit", "BUTTON_1");
+    });
+    ASSERT_TRUE(d.chooseMenu("WinRTF", "ItQue"));
+    // A hint into question 2.
+    d.answer("WinEdit", [this](gui::Window& w) {
+      w.control("Control_01")->setValue("2");
+      w.control("Control_02")->setValue("Look");
+      d.press("WinEdit", "BUTTON_1");
+    });
+    ASSERT_TRUE(d.chooseMenu("WinRTF", "ItHint"));
+    // A sound into question 1.
+    d.answer("WinWave", [this, wav](gui::Window& w) {
+      d.answerFile(wav);
+      d.press("WinWave", "btnFP");
+      w.control("txtNQue")->setValue("1");
+      d.press("WinWave", "But1");
+    });
+    ASSERT_TRUE(d.chooseMenu("WinRTF", "ItWave"));
+    // A picture, right-aligned at half size, at the caret in question 1's text.
+    const int caret = static_cast<int>(plain(box().saveRtf()).find("First question") + 5);
+    richedit::setSelRange(box(), caret, caret);
+    d.answer("WinPictQ", [this, jpg](gui::Window& w) {
+      d.answerFile(jpg);
+      d.press("WinPictQ", "btnFP");
+      ASSERT_TRUE(d.choose("WinPictQ", "cboAlign", 3));
+      w.control("txtMa")->setValue("50");
+      d.press("WinPictQ", "But1");
+    });
+    ASSERT_TRUE(d.chooseMenu("WinRTF", "ItPict"));
+    // A plan with its zone into question 1.
+    d.answer("WinEdit", [this, plan](gui::Window& w) {
+      w.control("Control_01")->setValue("1");
+      w.control("Control_02")->setValue(plan);
+      d.press("WinEdit", "BUTTON_1");
+    });
+    d.answer("WinZona", [this](gui::Window& z) {
+      gui::Window& p = *gui::findWindow("WinPlan");
+      z.move(p.x() + 12, p.y() + 30);
+      z.resize(100, 40);
+      d.chooseMenu("WinZona", "Zona2");
+    });
+    d.answer("WinPlan", [this](gui::Window&) { d.advance(1000); }, 7);
+    ASSERT_TRUE(d.chooseMenu("WinRTF", "ItPlan"));
+    save();
+  });
+  EXPECT_TRUE(d.faults().empty());
+  const std::string sep(60, '-');
+  const std::string want = W(
+      "[HEADER] Test [HEADER]\r[SECTION]\r1:One:2:0:0\r[SECTION]\r------\r"
+      "[QUE]\r[DETAIL] P 12 30 100 40:2:1  [DETAIL]\rFirst~ pic.jpg: R: 50 ~ question\r[WAVE] ring.wav [WAVE]\r"
+      "[PLAN] plan.gif [PLAN]\r[QUE]\r------\r"
+      "[QUE]\r[DETAIL] S  * * * * * * * * * *  :1:1 [DETAIL]\rSecond question\r[HINT]\rLook\r[HINT]\r[QUE]\r\r") +
+      sep + W("\r[QUE]\r[DETAIL] S  * * * * * * * * * *  :3:4 [DETAIL]\rСколько?\r[QUE]\r"_w);
+  EXPECT_EQ(savedText().substr(0, want.size()), want);
+  for (const char* name : {"ring.wav", "pic.jpg", "plan.gif"}) EXPECT_TRUE(fs::exists(folder / ("proj/" + std::string(name)))) << name;
+}
+
+TEST_F(RtfEditor, RefusalsChangeNothing) {
+  file("ring.wav");
+  const std::string badName = file("a[1].wav");
+  const std::string small = gif("small.gif", 49, 300);
+  // Question 3 is missing; question 2 gets a hint first, then refuses another.
+  struct Case {
+    const char* item;
+    std::function<void(RtfEditor&)> answer;
+    std::string message;
+  };
+  const auto hintForm = [](const char* n) {
+    return [n](RtfEditor& t) {
+      t.d.answer("WinEdit", [&t, n](gui::Window& w) {
+        w.control("Control_01")->setValue(n);
+        w.control("Control_02")->setValue("x");
+        t.d.press("WinEdit", "BUTTON_1");
+      });
+    };
+  };
+  const auto waveForm = [](std::string path, const char* n) {
+    return [path, n](RtfEditor& t) {
+      t.d.answer("WinWave", [&t, n](gui::Window& w) {
+        t.d.press("WinWave", "btnFP");
+        w.control("txtNQue")->setValue(n);
+        t.d.press("WinWave", "But1");
+      });
+      t.d.answerFile(path);
+    };
+  };
+  const auto planForm = [](std::string path, const char* n) {
+    return [path, n](RtfEditor& t) {
+      t.d.answer("WinEdit", [&t, path, n](gui::Window& w) {
+        w.control("Control_01")->setValue(n);
+        w.control("Control_02")->setValue(path);
+        t.d.press("WinEdit", "BUTTON_1");
+      });
+    };
+  };
+  const std::vector<Case> cases{
+      {"ItHint", hintForm("3"), W("Отсутствует вопрос N3"_w)},
+      {"ItHint", hintForm("0"), W("Отсутствует вопрос N0"_w)},
+      {"ItWave", waveForm(folder / "ring.wav", "9"), W("Отсутствует вопрос N 9"_w)},
+      {"ItWave", waveForm(folder / "none.wav", "1"), W("Отсутствует файл "_w) + "\r\n" + (folder / "none.wav")},
+      {"ItWave", waveForm(badName, "1"), W("Недопустимое имя файла: a[1].wav"_w)},
+      {"ItPlan", planForm(small, "1"), W("Маленький размер для плана"_w) + "\r\nw = 49 h = 300"},
+      {"ItPlan", planForm(gif("big.gif", 1251, 300), "1"), W("Большой размер для плана"_w) + "\r\nw = 1251 h = 300"},
+      {"ItPlan", planForm(file("nogif.gif", "not a picture"), "1"), ""},
+  };
+  editWith([&] {
+    const std::string before = box().saveRtf();
+    for (const Case& c : cases) {
+      boxes.clear();
+      c.answer(*this);
+      message();
+      ASSERT_TRUE(d.chooseMenu("WinRTF", c.item)) << c.item;
+      ASSERT_EQ(boxes.size(), 1u) << c.item << " " << c.message;
+      if (!c.message.empty()) EXPECT_EQ(boxes[0], c.message);
+      EXPECT_EQ(box().saveRtf(), before) << c.message;
+    }
+    // An object already there.
+    boxes.clear();
+    hintForm("2")(*this);
+    ASSERT_TRUE(d.chooseMenu("WinRTF", "ItHint"));
+    hintForm("2")(*this);
+    message();
+    ASSERT_TRUE(d.chooseMenu("WinRTF", "ItHint"));
+    EXPECT_EQ(boxes, std::vector<std::string>{W("Объект уже есть"_w)});
+  });
+  EXPECT_TRUE(d.faults().empty());
+  EXPECT_FALSE(fs::exists(folder / "proj/a[1].wav"));
+}
+
+TEST_F(RtfEditor, LeftOpenCasesRefuse) {
+  // A question without its closing line, and a project without sections.
+  writeFile(ctx.projectFile, kHead + "[HEADER] T [HEADER]\\par [QUE]\\par [DETAIL]  000000000:1:1 [DETAIL]\\par Q\\par }");
+  ctx.ASECTION.clear();
+  editWith([&] {
+    const std::string before = box().saveRtf();
+    d.answer("WinEdit", [this](gui::Window& w) {
+      w.control("Control_01")->setValue("1");
+      w.control("Control_02")->setValue("x");
+      d.press("WinEdit", "BUTTON_1");
+    });
+    message();
+    ASSERT_TRUE(d.chooseMenu("WinRTF", "ItHint"));
+    message();
+    ASSERT_TRUE(d.chooseMenu("WinRTF", "ItQue"));  // no form opens
+    EXPECT_EQ(box().saveRtf(), before);
+  });
+  EXPECT_EQ(boxes, (std::vector<std::string>{W("Отсутствует вопрос N1"_w), W("Не выбран раздел"_w)}));
+  EXPECT_TRUE(d.faults().empty());
+}
+
+TEST_F(RtfEditor, MediaCopyThatFailsInsertsNoReference) {
+  const std::string wav = file("ring.wav");
+  writeFile(folder / "proj", "a file where the media folder should be");
+  editWith([&] {
+    const std::string before = box().saveRtf();
+    d.answer("WinWave", [this](gui::Window& w) {
+      d.press("WinWave", "btnFP");
+      w.control("txtNQue")->setValue("1");
+      d.press("WinWave", "But1");
+    });
+    d.answerFile(wav);
+    message();
+    ASSERT_TRUE(d.chooseMenu("WinRTF", "ItWave"));
+    EXPECT_EQ(box().saveRtf(), before);
+  });
+  EXPECT_EQ(boxes, std::vector<std::string>{W("Отсутствует файл "_w) + "\r\n" + (folder / "proj/ring.wav")});
+}
+
+TEST_F(RtfEditor, SymbolsArePastedInTheFormatAtTheCaret) {
+  editWith([&] {
+    richedit::RichEditBox& b = box();
+    richedit::setSelRange(b, 9, 13);
+    ASSERT_TRUE(d.press("WinRTF", "Btn_Bold"));
+    richedit::setSelRange(b, 11, 11);
+    d.answer("WinSymbol", [this](gui::Window&) {
+      ASSERT_TRUE(d.press("WinSymbol", "ChrS_97"));   // alpha
+      ASSERT_TRUE(d.press("WinSymbol", "ChrW_224"));  // an arrow
+    });
+    ASSERT_TRUE(d.chooseMenu("WinRTF", "ItSymbol"));
+    save();
+    // Closing the palette without a click inserts nothing.
+    const std::string now = b.saveRtf();
+    d.answer("WinSymbol", 0);
+    ASSERT_TRUE(d.chooseMenu("WinRTF", "ItSymbol"));
+    EXPECT_EQ(b.saveRtf(), now);
+  });
+  // Between "Te" and "st": alpha in Symbol, an arrow in Wingdings, both bold
+  // as the text at the caret, then the closing blank in Arial.
+  const rtf::Document doc = rtf::read(readFile(ctx.projectFile));
+  std::vector<std::pair<std::string, std::string>> runs;  // text, face
+  bool bold = true;
+  for (const rtf::Piece& p : doc.pieces) {
+    if (p.kind != rtf::Piece::Kind::Text) continue;
+    const rtf::Font* f = doc.font(p.chars.font);
+    runs.emplace_back(p.text, f ? f->name : "");
+    if (p.text == "a" || p.text == "\xE0") bold = bold && p.chars.bold;
+  }
+  const auto at = std::find_if(runs.begin(), runs.end(), [](const auto& r) { return r.first == "a"; });
+  ASSERT_NE(at, runs.end());
+  ASSERT_GE(std::distance(at, runs.end()), 3);
+  EXPECT_EQ(at[0].second, "Symbol");
+  EXPECT_EQ(at[1], (std::pair<std::string, std::string>{"\xE0", "Wingdings"}));
+  EXPECT_EQ(at[2].first.substr(0, 1), " ");
+  EXPECT_EQ(at[2].second, "Arial");
+  EXPECT_TRUE(bold);
+  EXPECT_EQ(plain(readFile(ctx.projectFile)).substr(0, 16), "[HEADER] Tea\xE0 st");
+  EXPECT_TRUE(d.faults().empty());
+}
+
+TEST_F(RtfEditor, SaveThatCannotWriteIsReportedAndTheTextStaysUnsaved) {
+  bool result = true;
+  result = editWith([&] {
+    richedit::replaceSel(box(), "changed ");
+    // The project's folder turns into a file: nothing can be written there.
+    fs::rename(folder.path(), folder.path() + ".moved");
+    writeFile(folder.path(), "blocker");
+    message();
+    save();
+    EXPECT_EQ(d.read("WinRTF", "Btn_Save", "enabled"), "1");  // still marked changed
+    // Closing with "Yes" fails again and keeps the window open.
+    message("But1");
+    message();
+    ASSERT_TRUE(d.press("WinRTF", "Btn_Close"));
+    EXPECT_TRUE(gui::isWindowDefined("WinRTF"));
+    fs::remove(folder.path());
+    fs::rename(folder.path() + ".moved", folder.path());
+  });
+  EXPECT_FALSE(result);  // never saved
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_NE(boxes[0].find(ctx.projectFile), std::string::npos) << boxes[0];
+  EXPECT_EQ(boxes[1], W("Сохранить изменения ?"_w));
+  EXPECT_EQ(boxes[2], boxes[0]);
+  EXPECT_EQ(readFile(ctx.projectFile), kHead + kBody);
+}
+
+}  // namespace
