@@ -19,7 +19,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kCrLf = "\r\n";
-const std::string kRowMarker = "[TABLEA]";
 
 // The run with the settings in force taken from the settings line.
 results::TestRun withSettings(const results::TestRun& run, const SettingsLine& line) {
@@ -57,7 +56,7 @@ results::ProtocolResult listProtocol(const results::ProtocolPlace& place, const 
   results::LoadedTemplate tpl = results::loadTemplate(place.docFolder, "prts", templateNumber, form);
   if (!tpl.message.empty()) return {false, {}, std::move(tpl.message)};
   if (folderError) return {false, {}, results::notWrittenMessage(folder, folderError)};
-  const results::TemplateParts parts = results::splitTemplate(tpl.text, kRowMarker);
+  const results::TemplateParts parts = results::splitTemplate(tpl.text, form.words);
   // A row that shows no question value is the run's own row: once, not
   // once for every question.
   results::TestRun rows = run;

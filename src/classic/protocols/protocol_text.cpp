@@ -132,6 +132,7 @@ results::ProtocolForm protocolForm51(const InterfaceTexts& texts, std::string te
   w.givenWidth = kGivenShown;
   w.bracketed = true;
   w.paragraphRows = true;
+  w.cutMarkers = true;
   w.questionRtf = [content = std::move(testContent), foreignTest](const results::QuestionRow& q) {
     if (foreignTest) return std::string();
     const std::string marker = "[QUE" + std::to_string(q.num) + "]";

@@ -284,7 +284,7 @@ std::vector<NamedValue> questionValues(const QuestionRow& q, int rowNumber, cons
   }, words);
 }
 
-TemplateParts splitTemplate(std::string_view repaired, std::string_view marker) {
+TemplateParts splitTemplate(std::string_view repaired, std::string_view marker, bool cutMarkers) {
   const std::string kRowMarker(marker);
   TemplateParts parts;
   const std::size_t first = repaired.find(kRowMarker);
@@ -297,10 +297,15 @@ TemplateParts splitTemplate(std::string_view repaired, std::string_view marker) 
   parts.hasRow = true;
   parts.head = std::string(repaired.substr(0, first));
   parts.foot = std::string(repaired.substr(end));
-  parts.row = text::replaceAll(repaired.substr(first, end - first), kRowMarker, " ");
+  parts.row = text::replaceAll(repaired.substr(first, end - first), kRowMarker, cutMarkers ? "" : " ");
   const std::size_t par = parts.row.find("\\par ");
   if (par != std::string::npos) parts.row.erase(par, 5);
+  if (cutMarkers) parts.row = text::trim(parts.row);
   return parts;
+}
+
+TemplateParts splitTemplate(std::string_view repaired, const ProtocolWords& words) {
+  return splitTemplate(repaired, words.bracketed ? "[" + kRowMarker + "]" : kRowMarker, words.cutMarkers);
 }
 
 std::string fillProtocol(const TemplateParts& parts, const TestRun& run, std::string_view grade, int points,
@@ -341,9 +346,8 @@ ProtocolResult PROTOCOLSTD(const ProtocolPlace& place, const TestRun& run,
   if (!tpl.message.empty()) return {false, {}, std::move(tpl.message)};
   if (folderError) return {false, {}, notWritten(folder, folderError)};
 
-  const std::string marker = form.words.bracketed ? "[" + kRowMarker + "]" : kRowMarker;
   const std::string content =
-      fillProtocol(splitTemplate(tpl.text, marker), run, grade, points, place.today, form.words);
+      fillProtocol(splitTemplate(tpl.text, form.words), run, grade, points, place.today, form.words);
 
   int error = 0;
   result.file = writeNumbered(folder, plainFileName(run.person), content, error);

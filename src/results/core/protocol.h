@@ -48,6 +48,10 @@ struct ProtocolWords {
   // Whether a row that is no table row ends in a paragraph mark, so that
   // each row stands on a line of its own.
   bool paragraphRows = false;
+  // Whether the row markers are cut out of the row and the row's blanks
+  // trimmed, so that nothing stands between the rows of a table; otherwise
+  // each marker becomes one blank.
+  bool cutMarkers = false;
   // The question's RTF text; empty: its recorded text, escaped, line ends
   // made paragraph marks.
   std::function<std::string(const QuestionRow&)> questionRtf;
@@ -74,7 +78,10 @@ struct TemplateParts {
   bool hasRow = false;
 };
 // `marker` is the row marker as the repaired template holds it.
-TemplateParts splitTemplate(std::string_view repaired, std::string_view marker = "TABLEA");
+TemplateParts splitTemplate(std::string_view repaired, std::string_view marker = "TABLEA",
+                            bool cutMarkers = false);
+// The same with the marker and its treatment as an edition's words say.
+TemplateParts splitTemplate(std::string_view repaired, const ProtocolWords& words);
 
 // A whole protocol: the head, one copy of the row per question with the
 // question values, the foot; run values filled everywhere.
