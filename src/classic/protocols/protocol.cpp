@@ -87,15 +87,13 @@ results::ProtocolResult listProtocol(const results::ProtocolPlace& place, const 
 results::ProtocolResult PROTOCOL(const results::ProtocolPlace& place, const ProtocolRun& in,
                                  std::string_view templateNumber, std::string_view grade, int points,
                                  ProtocolKind kind) {
+  // Both folders are made whatever the kind; the individual writer checks its own.
   fs::path individualFolder, listFolder;
-  const int individualError = results::protocolFolder(place.docFolder, "STD", individualFolder);
+  (void)results::protocolFolder(place.docFolder, "STD", individualFolder);
   const int listError = results::protocolFolder(place.docFolder, "TST", listFolder);
   const results::TestRun run = withSettings(in.run, in.settings);
   const results::ProtocolForm form = protocolForm51(in.texts, std::string(in.testContent), in.foreignTest);
-  if (kind == ProtocolKind::Individual) {
-    (void)individualError;  // the shared writer makes and checks the folder itself
-    return results::PROTOCOLSTD(place, run, templateNumber, grade, points, form);
-  }
+  if (kind == ProtocolKind::Individual) return results::PROTOCOLSTD(place, run, templateNumber, grade, points, form);
   return listProtocol(place, in, run, form, templateNumber, grade, points, listFolder, listError);
 }
 

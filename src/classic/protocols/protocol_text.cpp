@@ -32,6 +32,28 @@ std::string withoutPictureHeads(std::string page) {
   }
 }
 
+// Removes the opening tags of the converter's style spans,
+// <span class="fntK"> for K from 1 to 200 written in plain decimal.
+std::string withoutStyleSpans(std::string_view page) {
+  static constexpr std::string_view kOpen = "<span class=\"fnt";
+  std::string out;
+  out.reserve(page.size());
+  std::size_t from = 0;
+  for (std::size_t at = page.find(kOpen); at != std::string_view::npos; at = page.find(kOpen, at + 1)) {
+    std::size_t end = at + kOpen.size();
+    int k = 0;
+    while (end < page.size() && page[end] >= '0' && page[end] <= '9' && k <= kStyleClasses)
+      k = k * 10 + (page[end++] - '0');
+    const bool plainDecimal = end > at + kOpen.size() && page[at + kOpen.size()] != '0';
+    if (!plainDecimal || k > kStyleClasses || page.substr(end, 2) != "\">") continue;
+    out.append(page.substr(from, at - from));
+    from = end + 2;
+    at = from - 1;
+  }
+  out.append(page.substr(from));
+  return out;
+}
+
 std::string collapseBlanks(std::string s) {
   while (s.find("  ") != std::string::npos) s = text::replaceAll(s, "  ", " ");
   return s;
@@ -39,9 +61,9 @@ std::string collapseBlanks(std::string s) {
 
 // The RTF that takes the place of mark-up left in the page, and of the
 // HTML texts of Symbol characters.
-const std::vector<std::pair<std::string, std::string>>& pageCodes() {
-  static const std::vector<std::pair<std::string, std::string>> codes = [] {
-    std::vector<std::pair<std::string, std::string>> c = {
+const std::vector<results::NamedValue>& pageCodes() {
+  static const std::vector<results::NamedValue> codes = [] {
+    std::vector<results::NamedValue> c = {
         {"**", " \\par "}, {"<sub>", "\\sub "}, {"<sup>", "\\super "}, {"</sup></sub>", "\\nosupersub "}};
     for (const SymbolRow& row : ASYMB()) {
       // The symbol's code escaped, then a blank that ends the font word, so
@@ -83,9 +105,7 @@ std::string FONTSYMB(std::string_view rtf) {
 std::string QUETOTXT(std::string_view pageHtml, bool foreignTest) {
   if (foreignTest) return "";
   std::string page(pageHtml.substr(0, pageHtml.find("<div")));  // the hint block follows
-  page = text::replaceAll(page, "</span>", "");
-  for (int k = 1; k <= kStyleClasses; ++k)
-    page = text::replaceAll(page, "<span class=\"fnt" + std::to_string(k) + "\">", "");
+  page = withoutStyleSpans(text::replaceAll(page, "</span>", ""));
   page = withoutPictureHeads(std::move(page));
   page = text::trim(page);
   page = text::replaceAll(page, "\r", "**");
@@ -94,25 +114,7 @@ std::string QUETOTXT(std::string_view pageHtml, bool foreignTest) {
 
   // One pass: mark-up and symbols become RTF, the rest is escaped, and no
   // RTF put in is searched again.
-  std::string out;
-  out.reserve(page.size() + page.size() / 4);
-  std::size_t i = 0;
-  while (i < page.size()) {
-    const std::pair<std::string, std::string>* hit = nullptr;
-    for (const auto& code : pageCodes())
-      if (page.compare(i, code.first.size(), code.first) == 0) {
-        hit = &code;
-        break;
-      }
-    if (hit) {
-      out += hit->second;
-      i += hit->first.size();
-    } else {
-      out += results::rtfEscape(std::string_view(page).substr(i, 1));
-      ++i;
-    }
-  }
-  return out;
+  return results::fillPlaceholders(page, pageCodes(), true);
 }
 
 results::ProtocolForm protocolForm51(const InterfaceTexts& texts, std::string testContent, bool foreignTest) {

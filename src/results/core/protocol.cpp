@@ -218,7 +218,7 @@ std::string CREATEFORMPROT(const fs::path& templateFile) {
   return CLEARTAGRTF(*data, protocolPlaceholders());
 }
 
-std::string fillPlaceholders(std::string_view text, const std::vector<NamedValue>& values) {
+std::string fillPlaceholders(std::string_view text, const std::vector<NamedValue>& values, bool escapeRest) {
   std::string out;
   out.reserve(text.size());
   std::size_t i = 0;
@@ -233,6 +233,8 @@ std::string fillPlaceholders(std::string_view text, const std::vector<NamedValue
     if (hit) {
       out += hit->second;
       i += hit->first.size();
+    } else if (escapeRest) {
+      out += rtfEscape(text.substr(i++, 1));
     } else {
       out += text[i++];
     }

@@ -61,7 +61,10 @@ const ProtocolWords& protocolWords61();
 // Replaces the bare names in one pass from left to right: text inserted for
 // one name is never searched again. At one position the first name of the
 // list that matches wins.
-std::string fillPlaceholders(std::string_view text, const std::vector<NamedValue>& values);
+// With `escapeRest` the text between the names is RTF-escaped: plain text
+// (windows-1251) becomes RTF with the values as its only control words.
+std::string fillPlaceholders(std::string_view text, const std::vector<NamedValue>& values,
+                             bool escapeRest = false);
 
 // The run values (DATETEST ... HINT) and the question values of the row
 // numbered `rowNumber`, RTF-escaped.

@@ -248,6 +248,22 @@ TEST(ClassicProtocol, UnreadableListProtocolIsReportedAndKept) {
   EXPECT_TRUE(fs::is_fifo(s.doc / "TST" / "ALGEBRA_1.rtf"));
 }
 
+// A protocol folder that can't be made (a file holds its name): the
+// failure is reported, the file is left as it was.
+TEST(ClassicProtocol, FolderThatCannotBeMadeIsReported) {
+  for (ProtocolKind kind : {ProtocolKind::Individual, ProtocolKind::List}) {
+    Station s;
+    writeFile(s.doc / "prti1.rtf", everyPlaceholder());
+    writeFile(s.doc / "prts1.rtf", everyPlaceholder());
+    const char* folder = kind == ProtocolKind::Individual ? "STD" : "TST";
+    writeFile(s.doc / folder, "kept");
+    const ProtocolResult w = s.write(ClassicRun(), kind);
+    EXPECT_FALSE(w.written) << folder;
+    EXPECT_NE(w.message.find("Протокол не записан"_w), std::string::npos) << folder;
+    EXPECT_EQ(readFile(s.doc / folder), "kept");
+  }
+}
+
 TEST(ClassicProtocol, ProtocolsAtEndFollowTheSettings) {
   Station s;
   writeFile(s.doc / "prti2.rtf", everyPlaceholder());

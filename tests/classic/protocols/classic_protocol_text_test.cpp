@@ -27,6 +27,8 @@ TEST(QuestionPageAsRtf, TableOfPages) {
   const std::vector<PageCase> cases = {
       {"style spans go", "<span class=\"fnt1\">Hello</span> <span class=\"fnt200\">world</span>", "Hello world"},
       {"a span class past 200 stays", "<span class=\"fnt201\">x</span>", "<span class=\"fnt201\">x"},
+      {"class 0 and a leading zero stay", "<span class=\"fnt0\">a<span class=\"fnt01\">b",
+       "<span class=\"fnt0\">a<span class=\"fnt01\">b"},
       {"the hint block is cut", "Question<div class=hint>Hint</div>", "Question"},
       {"picture heads go, the reference stays", "See <img border=0 src=\"a.gif\"> it",
        "See <\"a.gif\"> it"},
