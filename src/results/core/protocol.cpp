@@ -73,12 +73,6 @@ std::string failureReason(int error) {
   }
 }
 
-std::string notWritten(const fs::path& file, int error) { return notWrittenMessage(file, error); }
-
-int subFolder(const fs::path& docFolder, std::string_view name, fs::path& folder) {
-  return protocolFolder(docFolder, name, folder);
-}
-
 // Whether RTF holds the control word that ends a table row.
 bool holdsTableRow(std::string_view rtf) {
   for (std::size_t at = rtf.find("\\row"); at != std::string_view::npos; at = rtf.find("\\row", at + 1)) {
@@ -343,10 +337,10 @@ ProtocolResult PROTOCOLSTD(const ProtocolPlace& place, const TestRun& run,
                            const ProtocolForm& form) {
   ProtocolResult result;
   fs::path folder;
-  const int folderError = subFolder(place.docFolder, "STD", folder);
+  const int folderError = protocolFolder(place.docFolder, "STD", folder);
   LoadedTemplate tpl = loadTemplate(place.docFolder, "prti", templateNumber, form);
   if (!tpl.message.empty()) return {false, {}, std::move(tpl.message)};
-  if (folderError) return {false, {}, notWritten(folder, folderError)};
+  if (folderError) return {false, {}, notWrittenMessage(folder, folderError)};
 
   const std::string content =
       fillProtocol(splitTemplate(tpl.text, form.words), run, grade, points, place.today, form.words);
@@ -355,7 +349,7 @@ ProtocolResult PROTOCOLSTD(const ProtocolPlace& place, const TestRun& run,
   result.file = writeNumbered(folder, plainFileName(run.person), content, error);
   result.written = !result.file.empty();
   if (result.written) setProtocolReadOnly(result.file, run.settings.readOnlyProtocols);
-  else result.message = notWritten(folder / text::toUtf8(plainFileName(run.person) + "_*.rtf"), error);
+  else result.message = notWrittenMessage(folder / text::toUtf8(plainFileName(run.person) + "_*.rtf"), error);
   return result;
 }
 
@@ -363,7 +357,7 @@ ProtocolResult PROTOCOLTST(const ProtocolPlace& place, const TestRun& run,
                            std::string_view templateNumber, std::string_view grade, int points) {
   ProtocolResult result;
   fs::path folder;
-  const int folderError = subFolder(place.docFolder, "TST", folder);
+  const int folderError = protocolFolder(place.docFolder, "TST", folder);
   LoadedTemplate tpl = loadTemplate(place.docFolder, "prts", templateNumber, protocolForm61());
   if (!tpl.message.empty()) return {false, {}, std::move(tpl.message)};
   const TemplateParts parts = splitTemplate(tpl.text);
@@ -377,10 +371,10 @@ ProtocolResult PROTOCOLTST(const ProtocolPlace& place, const TestRun& run,
   const std::string name = base + "_" + plainFileName(templateNumber) + ".rtf";
 
   const fs::path file = sys::disk::findNoCaseOr(folder, name);
-  if (folderError) return {false, {}, notWritten(folder, folderError)};
+  if (folderError) return {false, {}, notWrittenMessage(folder, folderError)};
   // Stations adding rows to one list protocol take turns.
   sys::FileLock lock(listProtocolLock(folder));
-  if (lock.openError()) return {false, {}, notWritten(file, lock.openError())};
+  if (lock.openError()) return {false, {}, notWrittenMessage(file, lock.openError())};
   if (!lock.held()) {
     result.message = std::string("Операция заблокирована другим пользователем. Повторите!"_w);
     return result;
@@ -403,7 +397,7 @@ ProtocolResult PROTOCOLTST(const ProtocolPlace& place, const TestRun& run,
               row + kListMarker + kCrLf + parts.foot;
   }
   errno = 0;
-  if (!sys::disk::writeWholeFile(file, content)) return {false, {}, notWritten(file, errno ? errno : EIO)};
+  if (!sys::disk::writeWholeFile(file, content)) return {false, {}, notWrittenMessage(file, errno ? errno : EIO)};
   setProtocolReadOnly(file, run.settings.readOnlyProtocols);
   result.written = true;
   result.file = file;
