@@ -1,5 +1,7 @@
 #include "results/core/protocol.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <system_error>
@@ -20,7 +22,6 @@ namespace {
 const std::string kRowMarker = "TABLEA";
 const std::string kListMarker = "%%%";
 const std::string kCrLf = "\r\n";
-constexpr std::size_t kGivenWidth = 150;  // FACT_ANS of the question table
 constexpr int kLastNumber = 99;
 
 // Decimal right-aligned in `width`; a value too wide prints as asterisks.
@@ -32,39 +33,15 @@ std::string fixed(double value, int width, int decimals = 0) {
 
 std::string plain(long long value) { return std::to_string(value); }
 
-std::string sectionText(const TestRun& run) {
-  std::string s;
-  for (const testfiles::Section& sec : run.sections) s += plain(sec.number) + "." + sec.name + " ";
-  return s;
+
+// Entry 1..3 of a list of three; empty outside.
+const std::string& oneOfThree(const std::array<std::string, 3>& list, int mode) {
+  static const std::string none;
+  return mode >= 1 && mode <= 3 ? list[static_cast<std::size_t>(mode - 1)] : none;
 }
 
-std::string onOff(bool on) { return std::string(on ? "Включено"_w : "Отключено"_w); }
-
-std::string orderText(int mode) {
-  switch (mode) {
-    case 1: return std::string("По номерам в тесте"_w);
-    case 2: return std::string("Перемешано с нумерацией по порядку"_w);
-    case 3: return std::string("Перемешано с нумерацией по тесту"_w);
-    default: return {};
-  }
-}
-
-std::string markingText(int mode) {
-  switch (mode) {
-    case 1: return std::string("Без индикации"_w);
-    case 2: return std::string("Отвеченный вопрос"_w);
-    case 3: return std::string("Правильно - неправильно"_w);
-    default: return {};
-  }
-}
-
-std::string stateText(int state) {
-  switch (state) {
-    case 1: return std::string("Неверно "_w);
-    case 2: return std::string("Верно   "_w);
-    default: return std::string(8, ' ');
-  }
-}
+// A row value: right-aligned in `width`, or plain when the width is 0.
+std::string rowValue(long long value, int width) { return width > 0 ? fixed(value, width) : plain(value); }
 
 // Question text: each line escaped, line ends made paragraph marks.
 std::string questionText(std::string_view raw) {
@@ -81,29 +58,6 @@ std::string faultMessage(const fs::path& templateFile, std::string_view message)
   return text::fromUtf8(templateFile.string()) + kCrLf + std::string(message);
 }
 
-// The template file of kind "prti"/"prts", repaired, or the message to show.
-struct LoadedTemplate {
-  std::string text;
-  std::string message;
-};
-
-// Protocols are shared by the users of every station: taking read-only
-// away gives the write bit back to the group as well as the owner.
-void setProtocolReadOnly(const fs::path& file, bool readOnly) {
-  sys::disk::setReadOnly(file, readOnly, sys::WriteBack::OwnerAndGroup);
-}
-
-LoadedTemplate loadTemplate(const fs::path& docFolder, std::string_view kind,
-                            std::string_view number) {
-  const fs::path file = sys::disk::findNoCaseOr(docFolder, std::string(kind) + plainFileName(number) + ".rtf");
-  std::error_code ec;
-  if (!fs::is_regular_file(file, ec))
-    return {{}, faultMessage(file, "Файл шаблона протокола не найден"_w)};
-  std::string repaired = CREATEFORMPROT(file);
-  std::string fault;
-  if (isTemplateFault(repaired, &fault)) return {{}, faultMessage(file, fault)};
-  return {std::move(repaired), {}};
-}
 
 // Why a protocol could not be written, in the person's words.
 std::string failureReason(int error) {
@@ -119,19 +73,20 @@ std::string failureReason(int error) {
   }
 }
 
-// The message of a protocol that was not written: the file (or folder) and why.
-std::string notWritten(const fs::path& file, int error) {
-  return text::fromUtf8(file.string()) + kCrLf + std::string("Протокол не записан: "_w) +
-         failureReason(error);
+// Whether RTF holds the control word that ends a table row.
+bool holdsTableRow(std::string_view rtf) {
+  for (std::size_t at = rtf.find("\\row"); at != std::string_view::npos; at = rtf.find("\\row", at + 1)) {
+    const std::size_t after = at + 4;
+    if (after == rtf.size() || !std::isalpha(static_cast<unsigned char>(rtf[after]))) return true;
+  }
+  return false;
 }
 
-// The protocols' folder under DOCUM, made when missing; 0 or the errno of
-// the failure to make it.
-int subFolder(const fs::path& docFolder, std::string_view name, fs::path& folder) {
-  folder = sys::disk::findNoCaseOr(docFolder, name);
-  std::error_code ec;
-  fs::create_directories(folder, ec);
-  return ec ? ec.value() : 0;
+// Placeholder names as the repaired template holds them.
+std::vector<NamedValue> named(std::vector<NamedValue> values, const ProtocolWords& words) {
+  if (words.bracketed)
+    for (NamedValue& v : values) v.first = "[" + v.first + "]";
+  return values;
 }
 
 std::vector<NamedValue> pick(const std::vector<NamedValue>& all,
@@ -178,6 +133,68 @@ fs::path writeNumbered(const fs::path& folder, const std::string& base, const st
 
 }  // namespace
 
+const ProtocolWords& protocolWords61() {
+  static const ProtocolWords words = [] {
+    ProtocolWords w;
+    w.order = {std::string("По номерам в тесте"_w), std::string("Перемешано с нумерацией по порядку"_w),
+               std::string("Перемешано с нумерацией по тесту"_w)};
+    w.marking = {std::string("Без индикации"_w), std::string("Отвеченный вопрос"_w),
+                 std::string("Правильно - неправильно"_w)};
+    w.on = std::string("Включено"_w);
+    w.off = std::string("Отключено"_w);
+    w.states = {std::string(8, ' '), std::string("Неверно "_w), std::string("Верно   "_w)};
+    return w;
+  }();
+  return words;
+}
+
+const ProtocolForm& protocolForm61() {
+  static const ProtocolForm form = [] {
+    ProtocolForm f;
+    f.words = protocolWords61();
+    f.repair = [](const fs::path& file, std::string& text, std::string& fault) {
+      text = CREATEFORMPROT(file);
+      if (!isTemplateFault(text, &fault)) return true;
+      text.clear();
+      return false;
+    };
+    f.missingTemplate = std::string("Файл шаблона протокола не найден"_w);
+    return f;
+  }();
+  return form;
+}
+
+LoadedTemplate loadTemplate(const fs::path& docFolder, std::string_view kind, std::string_view number,
+                            const ProtocolForm& form) {
+  const fs::path file = sys::disk::findNoCaseOr(docFolder, std::string(kind) + plainFileName(number) + ".rtf");
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) return {{}, faultMessage(file, form.missingTemplate)};
+  LoadedTemplate out;
+  std::string fault;
+  if (!form.repair(file, out.text, fault)) return {{}, faultMessage(file, fault)};
+  return out;
+}
+
+int protocolFolder(const fs::path& docFolder, std::string_view name, fs::path& folder) {
+  folder = sys::disk::findNoCaseOr(docFolder, name);
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  return ec ? ec.value() : 0;
+}
+
+std::string notWrittenMessage(const fs::path& file, int error) {
+  return text::fromUtf8(file.string()) + kCrLf + std::string("Протокол не записан: "_w) +
+         failureReason(error);
+}
+
+fs::path listProtocolLock(const fs::path& folder) { return folder / ".protocols.lock"; }
+
+// Protocols are shared by the users of every station: taking read-only
+// away gives the write bit back to the group as well as the owner.
+void setProtocolReadOnly(const fs::path& file, bool readOnly) {
+  sys::disk::setReadOnly(file, readOnly, sys::WriteBack::OwnerAndGroup);
+}
+
 const std::vector<std::string>& protocolPlaceholders() {
   static const std::vector<std::string> list = {
       "[DATETEST]", "[SURNAME]",  "[GROUP]",     "[NAMETEST]", "[SECTION]",   "[QUEALL]",
@@ -195,7 +212,7 @@ std::string CREATEFORMPROT(const fs::path& templateFile) {
   return CLEARTAGRTF(*data, protocolPlaceholders());
 }
 
-std::string fillPlaceholders(std::string_view text, const std::vector<NamedValue>& values) {
+std::string fillPlaceholders(std::string_view text, const std::vector<NamedValue>& values, bool escapeRest) {
   std::string out;
   out.reserve(text.size());
   std::size_t i = 0;
@@ -210,6 +227,8 @@ std::string fillPlaceholders(std::string_view text, const std::vector<NamedValue
     if (hit) {
       out += hit->second;
       i += hit->first.size();
+    } else if (escapeRest) {
+      out += rtfEscape(text.substr(i++, 1));
     } else {
       out += text[i++];
     }
@@ -218,11 +237,11 @@ std::string fillPlaceholders(std::string_view text, const std::vector<NamedValue
 }
 
 std::vector<NamedValue> runValues(const TestRun& run, std::string_view grade, int points,
-                                  const text::Date& today) {
+                                  const text::Date& today, const ProtocolWords& words) {
   const double percent =
       run.questionCount > 0 ? std::round(run.right * 1000.0 / run.questionCount) / 10.0 : 0.0;
   const std::string b = " ";
-  return {
+  return named({
       {"DATETEST", text::formatDate(today)},
       {"SURNAME", b + rtfEscape(run.person)},
       {"GROUP", b + rtfEscape(run.group)},
@@ -238,28 +257,31 @@ std::vector<NamedValue> runValues(const TestRun& run, std::string_view grade, in
       {"PERCENT", b + fixed(percent, 5, 1)},
       {"BALLT", b + fixed(points, 4)},
       {"RESULT", b + rtfEscape(grade)},
-      {"MIXER", b + rtfEscape(orderText(run.settings.questionOrder))},
-      {"INDICATION", b + rtfEscape(markingText(run.settings.answeredMarking))},
-      {"TIMER", b + rtfEscape(onOff(run.settings.timeLimit))},
+      {"MIXER", b + rtfEscape(oneOfThree(words.order, run.settings.questionOrder))},
+      {"INDICATION", b + rtfEscape(oneOfThree(words.marking, run.settings.answeredMarking))},
+      {"TIMER", b + rtfEscape(run.settings.timeLimit ? words.on : words.off)},
       {"ALLOWATT", b + fixed(run.settings.attemptsAllowed, 2)},
-      {"HINT", b + rtfEscape(onOff(run.settings.hints))},
-  };
+      {"HINT", b + rtfEscape(run.settings.hints ? words.on : words.off)},
+  }, words);
 }
 
-std::vector<NamedValue> questionValues(const QuestionRow& q, int rowNumber) {
-  return {
-      {"NUMTEST", plain(rowNumber)},
-      {"NUMTHEME", plain(q.num)},
-      {"TEXTQUE", questionText(q.text)},
-      {"TYPEANS", rtfEscape(stateText(q.state))},
-      {"COUNTATT", plain(q.attempts)},
-      {"FACTANS", rtfEscape(text::padRight(q.given, kGivenWidth))},
-      {"TIMEQUE", plain(q.seconds)},
+std::vector<NamedValue> questionValues(const QuestionRow& q, int rowNumber, const ProtocolWords& words) {
+  const std::string given = q.given.substr(0, std::min(q.given.size(), words.givenWidth));
+  const int state = q.state >= 0 && q.state <= 2 ? q.state : 0;
+  return named({
+      {"NUMTEST", rowValue(rowNumber, words.rowNumberWidth)},
+      {"NUMTHEME", rowValue(q.num, words.questionNumberWidth)},
+      {"TEXTQUE", words.questionRtf ? words.questionRtf(q) : questionText(q.text)},
+      {"TYPEANS", rtfEscape(words.states[static_cast<std::size_t>(state)])},
+      {"COUNTATT", rowValue(q.attempts, words.attemptsWidth)},
+      {"FACTANS", rtfEscape(text::padRight(given, words.givenWidth))},
+      {"TIMEQUE", rowValue(q.seconds, words.secondsWidth)},
       {"BALLQ", fixed(q.points, 4)},
-  };
+  }, words);
 }
 
-TemplateParts splitTemplate(std::string_view repaired) {
+TemplateParts splitTemplate(std::string_view repaired, std::string_view marker, bool cutMarkers) {
+  const std::string kRowMarker(marker);
   TemplateParts parts;
   const std::size_t first = repaired.find(kRowMarker);
   if (first == std::string_view::npos) {
@@ -271,10 +293,33 @@ TemplateParts splitTemplate(std::string_view repaired) {
   parts.hasRow = true;
   parts.head = std::string(repaired.substr(0, first));
   parts.foot = std::string(repaired.substr(end));
-  parts.row = text::replaceAll(repaired.substr(first, end - first), kRowMarker, " ");
+  parts.row = text::replaceAll(repaired.substr(first, end - first), kRowMarker, cutMarkers ? "" : " ");
   const std::size_t par = parts.row.find("\\par ");
   if (par != std::string::npos) parts.row.erase(par, 5);
+  if (cutMarkers) parts.row = text::trim(parts.row);
   return parts;
+}
+
+TemplateParts splitTemplate(std::string_view repaired, const ProtocolWords& words) {
+  return splitTemplate(repaired, words.bracketed ? "[" + kRowMarker + "]" : kRowMarker, words.cutMarkers);
+}
+
+std::string fillProtocol(const TemplateParts& parts, const TestRun& run, std::string_view grade, int points,
+                         const text::Date& today, const ProtocolWords& words) {
+  const std::vector<NamedValue> runVals = runValues(run, grade, points, today, words);
+  std::string content = fillPlaceholders(parts.head, runVals);
+  if (!parts.hasRow) return content;
+  const std::string rowEnd = words.paragraphRows && !holdsTableRow(parts.row) ? " \\par" : kCrLf;
+  int n = 0;
+  for (const QuestionRow& q : run.questions)
+    content += fillPlaceholders(parts.row, joined(questionValues(q, ++n, words), runVals)) + rowEnd;
+  return content + fillPlaceholders(parts.foot, runVals);
+}
+
+std::string sectionText(const TestRun& run) {
+  std::string s;
+  for (const testfiles::Section& sec : run.sections) s += plain(sec.number) + "." + sec.name + " ";
+  return s;
 }
 
 std::string plainFileName(std::string_view name) {
@@ -288,29 +333,23 @@ std::string plainFileName(std::string_view name) {
 }
 
 ProtocolResult PROTOCOLSTD(const ProtocolPlace& place, const TestRun& run,
-                           std::string_view templateNumber, std::string_view grade, int points) {
+                           std::string_view templateNumber, std::string_view grade, int points,
+                           const ProtocolForm& form) {
   ProtocolResult result;
   fs::path folder;
-  const int folderError = subFolder(place.docFolder, "STD", folder);
-  LoadedTemplate tpl = loadTemplate(place.docFolder, "prti", templateNumber);
+  const int folderError = protocolFolder(place.docFolder, "STD", folder);
+  LoadedTemplate tpl = loadTemplate(place.docFolder, "prti", templateNumber, form);
   if (!tpl.message.empty()) return {false, {}, std::move(tpl.message)};
-  if (folderError) return {false, {}, notWritten(folder, folderError)};
+  if (folderError) return {false, {}, notWrittenMessage(folder, folderError)};
 
-  const std::vector<NamedValue> runVals = runValues(run, grade, points, place.today);
-  const TemplateParts parts = splitTemplate(tpl.text);
-  std::string content = fillPlaceholders(parts.head, runVals);
-  if (parts.hasRow) {
-    int n = 0;
-    for (const QuestionRow& q : run.questions)
-      content += fillPlaceholders(parts.row, joined(questionValues(q, ++n), runVals)) + kCrLf;
-    content += fillPlaceholders(parts.foot, runVals);
-  }
+  const std::string content =
+      fillProtocol(splitTemplate(tpl.text, form.words), run, grade, points, place.today, form.words);
 
   int error = 0;
   result.file = writeNumbered(folder, plainFileName(run.person), content, error);
   result.written = !result.file.empty();
   if (result.written) setProtocolReadOnly(result.file, run.settings.readOnlyProtocols);
-  else result.message = notWritten(folder / text::toUtf8(plainFileName(run.person) + "_*.rtf"), error);
+  else result.message = notWrittenMessage(folder / text::toUtf8(plainFileName(run.person) + "_*.rtf"), error);
   return result;
 }
 
@@ -318,8 +357,8 @@ ProtocolResult PROTOCOLTST(const ProtocolPlace& place, const TestRun& run,
                            std::string_view templateNumber, std::string_view grade, int points) {
   ProtocolResult result;
   fs::path folder;
-  const int folderError = subFolder(place.docFolder, "TST", folder);
-  LoadedTemplate tpl = loadTemplate(place.docFolder, "prts", templateNumber);
+  const int folderError = protocolFolder(place.docFolder, "TST", folder);
+  LoadedTemplate tpl = loadTemplate(place.docFolder, "prts", templateNumber, protocolForm61());
   if (!tpl.message.empty()) return {false, {}, std::move(tpl.message)};
   const TemplateParts parts = splitTemplate(tpl.text);
   if (!parts.hasRow) return result;
@@ -332,10 +371,10 @@ ProtocolResult PROTOCOLTST(const ProtocolPlace& place, const TestRun& run,
   const std::string name = base + "_" + plainFileName(templateNumber) + ".rtf";
 
   const fs::path file = sys::disk::findNoCaseOr(folder, name);
-  if (folderError) return {false, {}, notWritten(folder, folderError)};
+  if (folderError) return {false, {}, notWrittenMessage(folder, folderError)};
   // Stations adding rows to one list protocol take turns.
-  sys::FileLock lock(folder / ".protocols.lock");
-  if (lock.openError()) return {false, {}, notWritten(file, lock.openError())};
+  sys::FileLock lock(listProtocolLock(folder));
+  if (lock.openError()) return {false, {}, notWrittenMessage(file, lock.openError())};
   if (!lock.held()) {
     result.message = std::string("Операция заблокирована другим пользователем. Повторите!"_w);
     return result;
@@ -358,7 +397,7 @@ ProtocolResult PROTOCOLTST(const ProtocolPlace& place, const TestRun& run,
               row + kListMarker + kCrLf + parts.foot;
   }
   errno = 0;
-  if (!sys::disk::writeWholeFile(file, content)) return {false, {}, notWritten(file, errno ? errno : EIO)};
+  if (!sys::disk::writeWholeFile(file, content)) return {false, {}, notWrittenMessage(file, errno ? errno : EIO)};
   setProtocolReadOnly(file, run.settings.readOnlyProtocols);
   result.written = true;
   result.file = file;

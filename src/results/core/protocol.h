@@ -3,8 +3,10 @@
 // table row per question) and the list protocol of a test
 // (DOCUM/TST/<test>_<n>.rtf, one row per run, added before the last "%%%").
 #pragma once
+#include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -31,16 +33,45 @@ std::string CREATEFORMPROT(const fs::path& templateFile);
 // Bare placeholder name and the RTF text that takes its place.
 using NamedValue = std::pair<std::string, std::string>;
 
+// The words and widths with which an edition fills its templates. Texts are
+// windows-1251 and escaped when they are put in.
+struct ProtocolWords {
+  std::array<std::string, 3> order;    // by question order 1..3
+  std::array<std::string, 3> marking;  // by answered-question marking 1..3
+  std::string on, off;                 // time limit and hints
+  std::array<std::string, 3> states;   // answer state: open, wrong, right
+  // Widths of the row values; 0 writes them plain.
+  int rowNumberWidth = 0, questionNumberWidth = 0, attemptsWidth = 0, secondsWidth = 0;
+  std::size_t givenWidth = 150;  // answers cut or blank-padded to this width
+  // Whether the repaired template keeps the brackets around the names.
+  bool bracketed = false;
+  // Whether a row that is no table row ends in a paragraph mark, so that
+  // each row stands on a line of its own.
+  bool paragraphRows = false;
+  // Whether the row markers are cut out of the row and the row's blanks
+  // trimmed, so that nothing stands between the rows of a table; otherwise
+  // each marker becomes one blank.
+  bool cutMarkers = false;
+  // The question's RTF text; empty: its recorded text, escaped, line ends
+  // made paragraph marks.
+  std::function<std::string(const QuestionRow&)> questionRtf;
+};
+const ProtocolWords& protocolWords61();
+
 // Replaces the bare names in one pass from left to right: text inserted for
 // one name is never searched again. At one position the first name of the
 // list that matches wins.
-std::string fillPlaceholders(std::string_view text, const std::vector<NamedValue>& values);
+// With `escapeRest` the text between the names is RTF-escaped: plain text
+// (windows-1251) becomes RTF with the values as its only control words.
+std::string fillPlaceholders(std::string_view text, const std::vector<NamedValue>& values,
+                             bool escapeRest = false);
 
 // The run values (DATETEST ... HINT) and the question values of the row
 // numbered `rowNumber`, RTF-escaped.
 std::vector<NamedValue> runValues(const TestRun& run, std::string_view grade, int points,
-                                  const text::Date& today);
-std::vector<NamedValue> questionValues(const QuestionRow& q, int rowNumber);
+                                  const text::Date& today, const ProtocolWords& words = protocolWords61());
+std::vector<NamedValue> questionValues(const QuestionRow& q, int rowNumber,
+                                       const ProtocolWords& words = protocolWords61());
 
 // A repaired template cut at its row part: head before the first "TABLEA",
 // row from the first to the end of the last "TABLEA" (each marker made one
@@ -49,7 +80,19 @@ struct TemplateParts {
   std::string head, row, foot;
   bool hasRow = false;
 };
-TemplateParts splitTemplate(std::string_view repaired);
+// `marker` is the row marker as the repaired template holds it.
+TemplateParts splitTemplate(std::string_view repaired, std::string_view marker = "TABLEA",
+                            bool cutMarkers = false);
+// The same with the marker and its treatment as an edition's words say.
+TemplateParts splitTemplate(std::string_view repaired, const ProtocolWords& words);
+
+// A whole protocol: the head, one copy of the row per question with the
+// question values, the foot; run values filled everywhere.
+std::string fillProtocol(const TemplateParts& parts, const TestRun& run, std::string_view grade, int points,
+                         const text::Date& today, const ProtocolWords& words = protocolWords61());
+
+// The chosen sections: for each its number, ".", its name and one blank.
+std::string sectionText(const TestRun& run);
 
 // A person's name made into a plain file name: the characters a file name may
 // not hold (\ / : * ? " < > | and control characters) become "_".
@@ -70,9 +113,39 @@ struct ProtocolResult {
   std::string message;
 };
 
+// How an edition reads and fills its templates.
+struct ProtocolForm {
+  ProtocolWords words;
+  // Reads and repairs a template file: its text, or false with the reason
+  // (windows-1251) in `fault`.
+  std::function<bool(const fs::path& file, std::string& text, std::string& fault)> repair;
+  std::string missingTemplate;  // the message of a template that is not there
+};
+const ProtocolForm& protocolForm61();
+
+// The template DOCUM/<kind><n>.rtf read and repaired, or the message to show
+// (the file and why it can't be used).
+struct LoadedTemplate {
+  std::string text;
+  std::string message;
+};
+LoadedTemplate loadTemplate(const fs::path& docFolder, std::string_view kind, std::string_view number,
+                            const ProtocolForm& form);
+
+// The protocols' folder `name` under DOCUM, made when missing: 0 or the
+// errno of the failure to make it.
+int protocolFolder(const fs::path& docFolder, std::string_view name, fs::path& folder);
+// The message of a protocol not written: the file (or folder) and why.
+std::string notWrittenMessage(const fs::path& file, int error);
+// The lock file through which stations take turns at the list protocols of `folder`.
+fs::path listProtocolLock(const fs::path& folder);
+// Sets or clears read-only on a protocol that every station's users share.
+void setProtocolReadOnly(const fs::path& file, bool readOnly);
+
 // Writes the individual protocol from DOCUM/prti<n>.rtf.
 ProtocolResult PROTOCOLSTD(const ProtocolPlace& place, const TestRun& run,
-                           std::string_view templateNumber, std::string_view grade, int points);
+                           std::string_view templateNumber, std::string_view grade, int points,
+                           const ProtocolForm& form = protocolForm61());
 // Adds the run's row to the list protocol from DOCUM/prts<n>.rtf, under a lock
 // shared by every station.
 ProtocolResult PROTOCOLTST(const ProtocolPlace& place, const TestRun& run,

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "results/core/fixtures.h"
+#include "results/core/office_text.h"
 #include "results/core/protocol.h"
 #include "platform/sys/attributes.h"
 #include "platform/sys/files.h"
@@ -71,22 +72,6 @@ TEST(ShippedTemplates, FilledProtocolsStayWellFormed) {
   EXPECT_GT(out.rfind("{\\v", marker), out.rfind("\\row", marker));
 }
 
-// Converts an RTF file to UTF-8 text with an installed office suite; nullopt
-// when the conversion fails. Each call has a profile folder of its own, so
-// parallel runs don't share one.
-std::optional<std::string> rtfAsText(const fs::path& rtf, const fs::path& work) {
-  const fs::path profile = work / "profile";
-  const std::string cmd = "timeout 180 soffice --headless --norestore -env:UserInstallation=file://" +
-                          profile.string() + " --convert-to 'txt:Text (encoded):UTF8' --outdir '" +
-                          work.string() + "' '" + rtf.string() + "' >/dev/null 2>&1";
-  if (std::system(cmd.c_str()) != 0) return std::nullopt;
-  std::ifstream in(work / (rtf.stem().string() + ".txt"), std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 std::size_t occurrences(const std::string& text, const std::string& what) {
   std::size_t n = 0;
   for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + what.size())) ++n;
@@ -95,7 +80,7 @@ std::size_t occurrences(const std::string& text, const std::string& what) {
 
 // The written protocols open in another RTF reader and show what was put in.
 TEST(ShippedTemplates, FilledProtocolsOpenInAnOfficeSuite) {
-  if (std::system("command -v soffice >/dev/null 2>&1") != 0)
+  if (!officeSuiteInstalled())
     GTEST_SKIP() << "no office suite (soffice) installed: the protocols were not opened in another reader";
   TempFolder tmp;
   const fs::path doc = tmp.path / "DOCUM";

@@ -1,0 +1,153 @@
+#include "classic/protocols/merge_rtf.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <map>
+#include <system_error>
+#include <filesystem>
+
+#include "platform/rtf/code_pages.h"
+#include "platform/rtf/lexer.h"
+#include "platform/rtf/reader.h"
+#include "platform/rtf/writer.h"
+#include "platform/sys/files.h"
+
+namespace velmora::classic {
+
+namespace {
+
+using NumberMap = std::map<int, int>;
+
+// Control words whose number is a colour table index.
+bool isColorWord(std::string_view w) {
+  static constexpr std::string_view kWords[] = {"cf",      "cb",      "highlight", "chcbpat", "chcfpat",
+                                               "clcbpat", "clcfpat", "brdrcf",    "cbpat",   "cfpat",
+                                               "trcbpat", "trcfpat", "ulc",       "shdcf",   "shdcb"};
+  return std::find(std::begin(kWords), std::end(kWords), w) != std::end(kWords);
+}
+
+int mapped(const NumberMap& map, int n) {
+  const auto it = map.find(n);
+  return it == map.end() ? n : it->second;
+}
+
+// RTF as read with its font numbers (\f) and colour indices renumbered.
+std::string renumbered(std::string_view rtf, const NumberMap& fonts, const NumberMap& colors) {
+  std::string out;
+  out.reserve(rtf.size());
+  rtf::Lexer lex(rtf);
+  std::size_t copied = 0;
+  for (;;) {
+    const rtf::Token t = lex.next();
+    if (t.type == rtf::Token::Type::End) break;
+    if (t.type == rtf::Token::Type::Word && t.isWord("bin") && t.hasParam) lex.skipBytes(t.param);
+    if (t.type != rtf::Token::Type::Word || !t.hasParam) continue;
+    const bool font = t.word == "f";
+    if (!font && !isColorWord(t.word)) continue;
+    const int to = mapped(font ? fonts : colors, t.param);
+    if (to == t.param) continue;
+    // The number's digits end where the word's delimiter (if any) begins.
+    std::size_t digits = t.begin + 1 + t.word.size();
+    if (digits < rtf.size() && rtf[digits] == '-') ++digits;
+    while (digits < rtf.size() && rtf[digits] >= '0' && rtf[digits] <= '9') ++digits;
+    out.append(rtf.substr(copied, t.begin - copied));
+    out += "\\" + std::string(t.word) + std::to_string(to);
+    copied = digits;
+  }
+  out.append(rtf.substr(copied));
+  return out;
+}
+
+bool symbolFont(const rtf::Document& doc, const rtf::Font& f) {
+  return rtf::fontCoding(&f, doc.codePage) == rtf::FontCoding::Symbol;
+}
+
+NumberMap mergeFonts(rtf::Document& host, const rtf::Document& added) {
+  NumberMap map;
+  for (const rtf::Font& f : added.fonts) {
+    const bool symbol = symbolFont(added, f);
+    const auto same = std::find_if(host.fonts.begin(), host.fonts.end(), [&](const rtf::Font& h) {
+      return h.name == f.name && symbolFont(host, h) == symbol;
+    });
+    if (same != host.fonts.end()) {
+      map[f.number] = same->number;
+      continue;
+    }
+    const bool taken = std::any_of(host.fonts.begin(), host.fonts.end(),
+                                   [&](const rtf::Font& h) { return h.number == f.number; });
+    rtf::Font copy = f;
+    if (taken) {
+      int next = 0;
+      for (const rtf::Font& h : host.fonts) next = std::max(next, h.number + 1);
+      copy.number = next;
+    }
+    map[f.number] = copy.number;
+    host.fonts.push_back(std::move(copy));
+  }
+  return map;
+}
+
+NumberMap mergeColors(rtf::Document& host, const rtf::Document& added) {
+  NumberMap map;
+  for (std::size_t i = 0; i < added.colors.size(); ++i) {
+    const auto same = std::find(host.colors.begin(), host.colors.end(), added.colors[i]);
+    if (same != host.colors.end()) {
+      map[static_cast<int>(i)] = static_cast<int>(same - host.colors.begin());
+    } else {
+      map[static_cast<int>(i)] = static_cast<int>(host.colors.size());
+      host.colors.push_back(added.colors[i]);
+    }
+  }
+  return map;
+}
+
+}  // namespace
+
+void appendDocument(rtf::Document& host, const rtf::Document& added) {
+  const NumberMap fonts = mergeFonts(host, added);
+  const NumberMap colors = mergeColors(host, added);
+  host.pieces.reserve(host.pieces.size() + added.pieces.size());
+  for (rtf::Piece p : added.pieces) {
+    p.chars.font = mapped(fonts, p.chars.font);
+    p.chars.color = mapped(colors, p.chars.color);
+    p.chars.extra = renumbered(p.chars.extra, fonts, colors);
+    p.para.extra = renumbered(p.para.extra, fonts, colors);
+    if (p.kind == rtf::Piece::Kind::Raw) p.text = renumbered(p.text, fonts, colors);
+    host.pieces.push_back(std::move(p));
+  }
+  host.lastPara = added.lastPara;
+  host.lastPara.extra = renumbered(added.lastPara.extra, fonts, colors);
+}
+
+std::string newMergeDocument(std::string_view titleRtf) {
+  return "{\\rtf1\\ansi\\ansicpg1251\\deff0\\deflang1049{\\fonttbl{\\f0\\fswiss\\fprq2\\fcharset0 Arial;}"
+         "{\\f1\\fswiss\\fcharset204{\\*\\fname Arial;}Arial CYR;}}\\viewkind4\\uc1\\pard\\f1\\fs18 " +
+         std::string(titleRtf) + " \\par\\par}";
+}
+
+MergeResult MERGERTF(const std::string& file, std::string_view text, std::string_view titleRtf,
+                     std::size_t maxSize) {
+  MergeResult result;
+  std::error_code ec;
+  rtf::Document host;
+  if (std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
+    const rtf::LoadedFile loaded = rtf::loadFile(file, maxSize);
+    if (!loaded.ok) {
+      result.unreadable = true;
+      return result;
+    }
+    host = rtf::read(loaded.bytes);
+  } else {
+    host = rtf::read(newMergeDocument(titleRtf));
+  }
+  appendDocument(host, rtf::read(text));
+  errno = 0;
+  if (!sys::disk::writeWholeFile(file, rtf::write(host))) {
+    result.error = errno ? errno : EIO;
+    return result;
+  }
+  result.ok = true;
+  return result;
+}
+
+}  // namespace velmora::classic

@@ -1,0 +1,36 @@
+// Adds an RTF text at the end of an RTF document file, as pasting it at the
+// end of the document would: the text's fonts and colours join the
+// document's tables (a font of the same name and kind, a colour of the same
+// value, is shared) and its content, tables and pictures included, follows
+// the document's last paragraph.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "platform/rtf/model.h"
+
+namespace velmora::classic {
+
+// Appends the content of `added` to `host`, renumbering the fonts and
+// colours `added` refers to (in its runs and in the RTF it keeps as read).
+void appendDocument(rtf::Document& host, const rtf::Document& added);
+
+// The document a new file starts with: a Cyrillic Arial font table and the
+// title (RTF) as its first paragraphs.
+std::string newMergeDocument(std::string_view titleRtf);
+
+struct MergeResult {
+  bool ok = false;
+  bool unreadable = false;  // the existing file could not be read: left alone
+  int error = 0;            // errno of a failed write
+};
+
+// Adds `text` at the end of the document in `file` (a disk name), or of a
+// new document holding `titleRtf` when the file does not exist. The file is
+// replaced whole through a temporary file: a failed write leaves it as it
+// was. An existing file that can't be read (not a regular file, larger
+// than `maxSize`) is left alone.
+MergeResult MERGERTF(const std::string& file, std::string_view text, std::string_view titleRtf,
+                     std::size_t maxSize);
+
+}  // namespace velmora::classic

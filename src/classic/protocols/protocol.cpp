@@ -1,0 +1,109 @@
+#include "classic/protocols/protocol.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+#include "classic/protocols/merge_rtf.h"
+#include "classic/protocols/protocol_text.h"
+#include "platform/sys/file_lock.h"
+#include "platform/sys/files.h"
+#include "platform/text/cp1251.h"
+#include "platform/text/strings.h"
+#include "results/core/rtf_template.h"
+
+namespace velmora::classic {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kCrLf = "\r\n";
+
+// The run with the settings in force taken from the settings line.
+results::TestRun withSettings(const results::TestRun& run, const SettingsLine& line) {
+  results::TestRun out = run;
+  results::RunSettings& s = out.settings;
+  s.questionOrder = static_cast<int>(line.testing[0]);
+  s.answeredMarking = static_cast<int>(line.testing[1]);
+  s.timeLimit = line.testing[3] == 1;
+  s.attemptsAllowed = static_cast<int>(line.testing[4]);
+  s.hints = line.testing[6] == 1;
+  s.readOnlyProtocols = line.protocol[4] == 1;
+  return out;
+}
+
+bool holdsQuestionValue(std::string_view row, const results::ProtocolWords& words) {
+  for (const results::NamedValue& v : results::questionValues(results::QuestionRow{}, 1, words))
+    if (row.find(v.first) != std::string_view::npos) return true;
+  return false;
+}
+
+std::string diskText(const fs::path& file) { return text::fromUtf8(file.string()); }
+
+// The block that opens a new list protocol: the test, its sections and the date.
+std::string titleBlock(const results::TestRun& run, const InterfaceTexts& texts, const text::Date& today) {
+  const auto noun = [&texts](std::size_t i) { return results::rtfEscape(texts.at(TextTable::Nouns, i)); };
+  return "\\b " + noun(8) + " : \\b0 " + results::rtfEscape(run.title) + " \\par \\b " + noun(16) + ": \\b0 " +
+         results::rtfEscape(results::sectionText(run)) + " \\par \\b " + noun(6) + ": \\b0 " +
+         text::formatDate(today) + " \\par\\par";
+}
+
+results::ProtocolResult listProtocol(const results::ProtocolPlace& place, const ProtocolRun& in,
+                                     const results::TestRun& run, const results::ProtocolForm& form,
+                                     std::string_view templateNumber, std::string_view grade, int points,
+                                     const fs::path& folder, int folderError) {
+  results::LoadedTemplate tpl = results::loadTemplate(place.docFolder, "prts", templateNumber, form);
+  if (!tpl.message.empty()) return {false, {}, std::move(tpl.message)};
+  if (folderError) return {false, {}, results::notWrittenMessage(folder, folderError)};
+  const results::TemplateParts parts = results::splitTemplate(tpl.text, form.words);
+  // A row that shows no question value is the run's own row: once, not
+  // once for every question.
+  results::TestRun rows = run;
+  if (parts.hasRow && !holdsQuestionValue(parts.row, form.words)) rows.questions.assign(1, results::QuestionRow{});
+  const std::string filled = results::fillProtocol(parts, rows, grade, points, place.today, form.words);
+
+  std::string base = results::plainFileName(run.testFile);
+  if (const std::size_t dot = base.rfind('.'); dot != std::string::npos) base.erase(dot);
+  const fs::path file =
+      sys::disk::findNoCaseOr(folder, base + "_" + results::plainFileName(templateNumber) + ".rtf");
+
+  // Stations adding to one list protocol take turns: each reads the file,
+  // adds its run and writes it whole.
+  sys::FileLock lock(results::listProtocolLock(folder));
+  if (lock.openError()) return {false, {}, results::notWrittenMessage(file, lock.openError())};
+  if (!lock.held()) return {false, {}, diskText(file) + kCrLf + in.texts.at(TextTable::TestingMsg, 12)};
+  const MergeResult merged =
+      MERGERTF(file.string(), filled, titleBlock(run, in.texts, place.today), results::kMostProtocolBytes);
+  if (merged.unreadable)
+    return {false, {}, diskText(file) + kCrLf + in.texts.at(TextTable::Protocol, 10)};
+  if (!merged.ok) return {false, {}, results::notWrittenMessage(file, merged.error)};
+  results::setProtocolReadOnly(file, run.settings.readOnlyProtocols);
+  return {true, file, {}};
+}
+
+}  // namespace
+
+results::ProtocolResult PROTOCOL(const results::ProtocolPlace& place, const ProtocolRun& in,
+                                 std::string_view templateNumber, std::string_view grade, int points,
+                                 ProtocolKind kind) {
+  // Both folders are made whatever the kind; the individual writer checks its own.
+  fs::path individualFolder, listFolder;
+  (void)results::protocolFolder(place.docFolder, "STD", individualFolder);
+  const int listError = results::protocolFolder(place.docFolder, "TST", listFolder);
+  const results::TestRun run = withSettings(in.run, in.settings);
+  const results::ProtocolForm form = protocolForm51(in.texts, std::string(in.testContent), in.foreignTest);
+  if (kind == ProtocolKind::Individual) return results::PROTOCOLSTD(place, run, templateNumber, grade, points, form);
+  return listProtocol(place, in, run, form, templateNumber, grade, points, listFolder, listError);
+}
+
+std::vector<results::ProtocolResult> protocolsAtEnd(const results::ProtocolPlace& place, const ProtocolRun& run,
+                                                    std::string_view grade, int points) {
+  std::vector<results::ProtocolResult> out;
+  const std::array<long, 5>& p = run.settings.protocol;
+  if (p[0] == 1) out.push_back(PROTOCOL(place, run, std::to_string(p[2]), grade, points, ProtocolKind::Individual));
+  if (p[1] == 1) out.push_back(PROTOCOL(place, run, std::to_string(p[3]), grade, points, ProtocolKind::List));
+  return out;
+}
+
+}  // namespace velmora::classic

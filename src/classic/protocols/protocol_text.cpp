@@ -1,0 +1,156 @@
+#include "classic/protocols/protocol_text.h"
+
+#include <utility>
+#include <vector>
+
+#include "classic/testfiles/project_tags.h"
+#include "classic/testfiles/symbol_tables.h"
+#include "platform/rtf/lexer.h"
+#include "platform/sys/files.h"
+#include "platform/text/strings.h"
+#include "results/core/rtf_template.h"
+
+namespace velmora::classic {
+
+namespace {
+
+// The converter's style classes run from 1 to this number.
+constexpr int kStyleClasses = 200;
+// Answers shown in a row: the first characters of the stored answers.
+constexpr std::size_t kGivenShown = 30;
+
+// Removes every occurrence of the stretch from the first "img" to the
+// first "src=" after it, until no such pair is left: picture tags lose
+// their head and the picture's file reference stays.
+std::string withoutPictureHeads(std::string page) {
+  for (;;) {
+    const std::size_t img = page.find("img");
+    if (img == std::string::npos) return page;
+    const std::size_t src = page.find("src=", img);
+    if (src == std::string::npos) return page;
+    page = text::replaceAll(page, page.substr(img, src + 4 - img), "");
+  }
+}
+
+// Removes the opening tags of the converter's style spans,
+// <span class="fntK"> for K from 1 to 200 written in plain decimal.
+std::string withoutStyleSpans(std::string_view page) {
+  static constexpr std::string_view kOpen = "<span class=\"fnt";
+  std::string out;
+  out.reserve(page.size());
+  std::size_t from = 0;
+  for (std::size_t at = page.find(kOpen); at != std::string_view::npos; at = page.find(kOpen, at + 1)) {
+    std::size_t end = at + kOpen.size();
+    int k = 0;
+    while (end < page.size() && page[end] >= '0' && page[end] <= '9' && k <= kStyleClasses)
+      k = k * 10 + (page[end++] - '0');
+    const bool plainDecimal = end > at + kOpen.size() && page[at + kOpen.size()] != '0';
+    if (!plainDecimal || k > kStyleClasses || page.substr(end, 2) != "\">") continue;
+    out.append(page.substr(from, at - from));
+    from = end + 2;
+    at = from - 1;
+  }
+  out.append(page.substr(from));
+  return out;
+}
+
+std::string collapseBlanks(std::string s) {
+  while (s.find("  ") != std::string::npos) s = text::replaceAll(s, "  ", " ");
+  return s;
+}
+
+// The RTF that takes the place of mark-up left in the page, and of the
+// HTML texts of Symbol characters.
+const std::vector<results::NamedValue>& pageCodes() {
+  static const std::vector<results::NamedValue> codes = [] {
+    std::vector<results::NamedValue> c = {
+        {"**", " \\par "}, {"<sub>", "\\sub "}, {"<sup>", "\\super "}, {"</sup></sub>", "\\nosupersub "}};
+    for (const SymbolRow& row : ASYMB()) {
+      // The symbol's code escaped, then a blank that ends the font word, so
+      // a digit after the symbol is not read as part of the font number.
+      const std::string code = results::rtfEscape(std::string(1, static_cast<char>(row.code)));
+      c.emplace_back(std::string(row.html), "\\f" + std::to_string(kSymbolFontNumber) + code + "\\f1 ");
+    }
+    return c;
+  }();
+  return codes;
+}
+
+}  // namespace
+
+bool CREATEFORMPROT(const std::filesystem::path& templateFile, std::string_view charsetRtf,
+                    std::string& text, std::string& fault) {
+  std::optional<std::string> data = sys::disk::readWholeFile(templateFile.string(), results::kMostProtocolBytes);
+  if (!data) {
+    fault = "not a readable file";
+    return false;
+  }
+  if (!data->empty() && data->back() == '\x1A') data->pop_back();
+  text = CLEARTAG(*data, results::protocolPlaceholders(), charsetRtf);
+  return true;
+}
+
+std::string FONTSYMB(std::string_view rtf) {
+  const std::size_t table = rtf.find("{\\fonttbl");
+  if (table == std::string_view::npos) return std::string(rtf);
+  rtf::Lexer lex(rtf);
+  bool closed = false;
+  const std::size_t end = lex.groupEnd(table, &closed);
+  if (!closed) return std::string(rtf);
+  std::string out(rtf);
+  out.insert(end - 1, "{\\f" + std::to_string(kSymbolFontNumber) + "\\fnil\\fprq2\\fcharset2 Symbol;}");
+  return out;
+}
+
+std::string QUETOTXT(std::string_view pageHtml, bool foreignTest) {
+  if (foreignTest) return "";
+  std::string page(pageHtml.substr(0, pageHtml.find("<div")));  // the hint block follows
+  page = withoutStyleSpans(text::replaceAll(page, "</span>", ""));
+  page = withoutPictureHeads(std::move(page));
+  page = text::trim(page);
+  page = text::replaceAll(page, "\r", "**");
+  while (page.find("****") != std::string::npos) page = text::replaceAll(page, "****", "**");
+  page = collapseBlanks(std::move(page));
+
+  // One pass: mark-up and symbols become RTF, the rest is escaped, and no
+  // RTF put in is searched again.
+  return results::fillPlaceholders(page, pageCodes(), true);
+}
+
+results::ProtocolForm protocolForm51(const InterfaceTexts& texts, std::string testContent, bool foreignTest) {
+  const auto prot = [&texts](std::size_t i) { return texts.at(TextTable::Protocol, i); };
+  const auto test = [&texts](std::size_t i) { return texts.at(TextTable::Testing, i); };
+  results::ProtocolForm form;
+  results::ProtocolWords& w = form.words;
+  w.order = {prot(1), prot(2), prot(3)};
+  w.marking = {prot(4), prot(5), prot(6)};
+  w.on = prot(8);
+  w.off = prot(9);
+  w.states = {test(17), test(7), test(8)};
+  w.rowNumberWidth = 4;
+  w.questionNumberWidth = 4;
+  w.attemptsWidth = 1;
+  w.secondsWidth = 4;
+  w.givenWidth = kGivenShown;
+  w.bracketed = true;
+  w.paragraphRows = true;
+  w.cutMarkers = true;
+  w.questionRtf = [content = std::move(testContent), foreignTest](const results::QuestionRow& q) {
+    if (foreignTest) return std::string();
+    const std::string marker = "[QUE" + std::to_string(q.num) + "]";
+    return QUETOTXT(EXTRTAGHTML(marker, content, testfiles::kKeepMarkup), false);
+  };
+  form.repair = [charset = texts.charsetRtf, unusable = prot(10)](const std::filesystem::path& file,
+                                                                  std::string& text, std::string& fault) {
+    if (CREATEFORMPROT(file, charset, text, fault)) {
+      text = FONTSYMB(text);
+      return true;
+    }
+    fault = unusable;
+    return false;
+  };
+  form.missingTemplate = prot(7);
+  return form;
+}
+
+}  // namespace velmora::classic

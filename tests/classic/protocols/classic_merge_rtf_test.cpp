@@ -1,0 +1,80 @@
+// An RTF text added at the end of a document file: fonts and colours
+// joined, content kept, nothing lost when the file can't be read.
+#include "classic/protocols/merge_rtf.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "classic/protocols/classic_run.h"
+#include "platform/rtf/reader.h"
+#include "platform/rtf/writer.h"
+
+using namespace velmora;
+using namespace velmora::classic;
+
+namespace {
+
+const rtf::Piece* pieceWith(const rtf::Document& doc, const std::string& text) {
+  for (const rtf::Piece& p : doc.pieces)
+    if (p.text.find(text) != std::string::npos) return &p;
+  return nullptr;
+}
+
+TEST(AppendDocument, FontsAndColoursFollowTheirNames) {
+  rtf::Document host = rtf::read(
+      "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Times;}}{\\colortbl;\\red255\\green0\\blue0;}\\f0 Host\\par}");
+  const rtf::Document added = rtf::read(
+      "{\\rtf1{\\fonttbl{\\f0 Times;}{\\f1 Arial;}{\\f111\\fnil\\fcharset2 Symbol;}}"
+      "{\\colortbl;\\red0\\green0\\blue255;\\red255\\green0\\blue0;}"
+      "\\f0\\cf1 Blue \\f1\\cf2 Red \\f111\\'b3\\f1\\par "
+      "\\trowd\\cellx1000\\pard\\intbl\\f0\\cf1 cell\\cell\\row\\pard\\f1 after\\par}");
+  appendDocument(host, added);
+  const rtf::Document out = rtf::read(rtf::write(host));
+
+  const rtf::Piece* blue = pieceWith(out, "Blue");
+  const rtf::Piece* red = pieceWith(out, "Red");
+  const rtf::Piece* symbol = pieceWith(out, "\xB3");
+  const rtf::Piece* table = pieceWith(out, "\\trowd");
+  ASSERT_TRUE(blue && red && symbol && table);
+  EXPECT_EQ(out.font(blue->chars.font)->name, "Times");
+  EXPECT_EQ(out.color(blue->chars.color)->blue, 255);
+  EXPECT_EQ(out.font(red->chars.font)->name, "Arial");
+  EXPECT_EQ(out.color(red->chars.color)->red, 255);
+  EXPECT_EQ(out.colors.size(), 3u) << "the red of both documents is one entry";
+  EXPECT_TRUE(out.isSymbolFont(symbol->chars.font));
+  // Inside the table as read: Times is the host's font 1, blue its colour 2.
+  EXPECT_NE(table->text.find("\\f1\\cf2 cell"), std::string::npos) << table->text;
+  const std::string plain = rtf::plainText(out);
+  EXPECT_LT(plain.find("Host"), plain.find("Blue"));
+  EXPECT_LT(plain.find("Blue"), plain.find("after"));
+}
+
+TEST(MergeFile, NewFileGetsTheTitleThenEachTextInTurn) {
+  TempFolder tmp;
+  const std::string file = (tmp.path / "T_1.rtf").string();
+  for (const char* text : {"{\\rtf1 First run\\par}", "{\\rtf1 Second run\\par}"}) {
+    const MergeResult r = MERGERTF(file, text, "\\b Title \\b0", 1 << 20);
+    ASSERT_TRUE(r.ok);
+  }
+  const std::string plain = rtf::plainText(rtf::read(readFile(file)));
+  ASSERT_EQ(plain.find("Title"), 0u) << plain;
+  EXPECT_EQ(plain.find("Title", 1), std::string::npos) << "the title is written once";
+  EXPECT_LT(plain.find("First run"), plain.find("Second run"));
+}
+
+TEST(MergeFile, UnreadableFileIsLeftAlone) {
+  TempFolder tmp;
+  const fs::path fifo = tmp.path / "T_1.rtf";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const MergeResult r = MERGERTF(fifo.string(), "{\\rtf1 x}", "Title", 1 << 20);
+  EXPECT_FALSE(r.ok);
+  EXPECT_TRUE(r.unreadable);
+  EXPECT_TRUE(fs::is_fifo(fifo));
+
+  const fs::path big = tmp.path / "T_2.rtf";
+  writeFile(big, "{\\rtf1 " + std::string(2000, 'x') + "}");
+  EXPECT_TRUE(MERGERTF(big.string(), "{\\rtf1 y}", "Title", 1000).unreadable);
+  EXPECT_EQ(fs::file_size(big), 2008u);
+}
+
+}  // namespace

@@ -1,0 +1,318 @@
+// The classic edition's protocols written from templates: the values of
+// the placeholders, the row part, the list protocol growing run by run,
+// and the failures reported.
+#include "classic/protocols/protocol.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+
+#include "classic/protocols/classic_run.h"
+#include "platform/rtf/reader.h"
+#include "platform/text/cp1251.h"
+#include "platform/text/literal.h"
+#include "platform/text/strings.h"
+#include "results/core/rtf_template.h"
+
+using namespace velmora;
+using namespace velmora::classic;
+using namespace velmora::text::literals;
+using velmora::results::ProtocolResult;
+
+namespace {
+
+const char* const kRunNames[] = {"DATETEST", "SURNAME",   "GROUP",   "NAMETEST", "SECTION",    "QUEALL",
+                                 "TIMETEST", "TIMESTART", "TIMEEND", "QUETRUE",  "QUEFALSE",   "QUEMISSED",
+                                 "PERCENT",  "BALLT",     "RESULT",  "MIXER",    "INDICATION", "TIMER",
+                                 "ALLOWATT", "HINT"};
+const char* const kRowNames[] = {"NUMTEST", "NUMTHEME", "TEXTQUE", "TYPEANS",
+                                 "COUNTATT", "FACTANS", "TIMEQUE", "BALLQ"};
+
+// Every placeholder between "<NAME=" and ">": run values in the head, row
+// values in a row part that is one paragraph.
+std::string everyPlaceholder() {
+  std::string t = "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset0 Arial;}{\\f1 Arial;}}\r\n";
+  for (const char* n : kRunNames) t += std::string("<") + n + "=[" + n + "]>";
+  t += "\\par [TABLEA]";
+  for (const char* n : kRowNames) t += std::string("<") + n + "=[" + n + "]>";
+  return t + "\\par [TABLEA] Foot}";
+}
+
+struct Station {
+  TempFolder tmp;
+  fs::path doc = tmp.path / "DOCUM";
+  results::ProtocolPlace place{doc, {2014, 2, 5}};
+  Station() { fs::create_directories(doc); }
+
+  ProtocolResult write(const ClassicRun& r, ProtocolKind kind, std::string_view grade = "5", int points = 10) {
+    return PROTOCOL(place, r.in(), "1", grade, points, kind);
+  }
+};
+
+struct ValueCase {
+  const char* what;
+  const char* name;
+  std::function<void(ClassicRun&)> change;
+  std::string value;  // windows-1251, as shown; escaped before it is looked for
+  bool isRtf = false;  // the value is RTF already
+};
+
+TEST(ClassicProtocol, PlaceholderValues) {
+  const auto blank = [](std::string_view s) { return " " + std::string(s); };
+  const std::vector<ValueCase> cases = {
+      {"order 1", "MIXER", [](ClassicRun& r) { r.settings.testing[0] = 1; }, blank("По номерам в тесте"_w)},
+      {"order 2", "MIXER", [](ClassicRun& r) { r.settings.testing[0] = 2; },
+       blank("Перемешано с нумерацией по порядку"_w)},
+      {"marking 3", "INDICATION", [](ClassicRun& r) { r.settings.testing[1] = 3; },
+       blank("Правильно - неправильно"_w)},
+      {"time limit on", "TIMER", [](ClassicRun& r) { r.settings.testing[3] = 1; }, blank("Включено"_w)},
+      {"time limit off", "TIMER", [](ClassicRun& r) { r.settings.testing[3] = 0; }, blank("Отключено"_w)},
+      {"attempts 2 wide", "ALLOWATT", [](ClassicRun& r) { r.settings.testing[4] = 5; }, "  5"},
+      {"hints on", "HINT", [](ClassicRun& r) { r.settings.testing[6] = 1; }, blank("Включено"_w)},
+      {"the language's words", "TIMER",
+       [](ClassicRun& r) { r.texts.tables[static_cast<int>(TextTable::Protocol)][7] = "Enabled"; }, " Enabled"},
+      {"row number 4 wide", "NUMTEST", [](ClassicRun&) {}, "   1"},
+      {"question number 4 wide", "NUMTHEME", [](ClassicRun& r) { r.run.questions[0].num = 21; }, "  21"},
+      {"open answer", "TYPEANS", [](ClassicRun& r) { r.run.questions[0].state = 0; }, std::string("Есть еще попытки"_w)},
+      {"wrong answer", "TYPEANS", [](ClassicRun& r) { r.run.questions[0].state = 1; }, std::string("Неверно "_w)},
+      {"right answer", "TYPEANS", [](ClassicRun& r) { r.run.questions[0].state = 2; }, std::string("Верно   "_w)},
+      {"attempts 1 wide", "COUNTATT", [](ClassicRun& r) { r.run.questions[0].attempts = 3; }, "3"},
+      {"attempts too wide", "COUNTATT", [](ClassicRun& r) { r.run.questions[0].attempts = 12; }, "*"},
+      {"answers padded to 30", "FACTANS", [](ClassicRun& r) { r.run.questions[0].given = "1-2"; },
+       "1-2" + std::string(27, ' ')},
+      {"answers cut at 30", "FACTANS", [](ClassicRun& r) { r.run.questions[0].given = std::string(40, '7'); },
+       std::string(30, '7')},
+      {"seconds 4 wide", "TIMEQUE", [](ClassicRun& r) { r.run.questions[0].seconds = 75; }, "  75"},
+      {"points 4 wide", "BALLQ", [](ClassicRun& r) { r.run.questions[0].points = 12; }, "  12"},
+      {"question page", "TEXTQUE",
+       [](ClassicRun& r) {
+         r.run.questions[0].num = 7;
+         r.content = "[QUE7] <span class=\"fnt3\">Is {x} &sup3; 2?</span><div>hint</div> [QUE7]";
+       },
+       "Is \\{x\\} \\f111\\'b3\\f1  2?", true},
+      {"test of another program", "TEXTQUE", [](ClassicRun& r) { r.foreign = true; }, ""},
+      {"grade text", "RESULT", [](ClassicRun&) {}, " 5"},
+      {"date", "DATETEST", [](ClassicRun&) {}, "05.02.2014"},
+      {"person", "SURNAME", [](ClassicRun& r) { r.run.person = "A {B}"; }, " A {B}"},
+  };
+  for (const ValueCase& c : cases) {
+    Station s;
+    writeFile(s.doc / "prti1.rtf", everyPlaceholder());
+    ClassicRun r;
+    r.run.questions.resize(1);
+    c.change(r);
+    const ProtocolResult w = s.write(r, ProtocolKind::Individual);
+    ASSERT_TRUE(w.written) << c.what << ": " << w.message;
+    const std::string out = readFile(w.file);
+    const std::string cell = "<" + std::string(c.name) + "=" + (c.isRtf ? c.value : results::rtfEscape(c.value)) + ">";
+    EXPECT_NE(out.find(cell), std::string::npos) << c.what << ": " << cell << "\n" << out;
+  }
+}
+
+// Values are put in once: a value that holds a placeholder or the row
+// marker is not filled or expanded again.
+TEST(ClassicProtocol, ValuesAreNotSearchedAgain) {
+  Station s;
+  writeFile(s.doc / "prti1.rtf", everyPlaceholder());
+  ClassicRun r;
+  r.run.person = "[GROUP] !!";
+  const ProtocolResult w = s.write(r, ProtocolKind::Individual, "[TABLEA] !!");
+  ASSERT_TRUE(w.written);
+  const std::string out = readFile(w.file);
+  EXPECT_NE(out.find("<SURNAME= [GROUP] !!>"), std::string::npos) << out;
+  EXPECT_NE(out.find("<RESULT= [TABLEA] !!>"), std::string::npos) << out;
+}
+
+TEST(ClassicProtocol, IndividualRowsOnePerQuestionEachAParagraph) {
+  Station s;
+  writeFile(s.doc / "prti1.rtf", everyPlaceholder());
+  ClassicRun r;
+  const ProtocolResult w = s.write(r, ProtocolKind::Individual);
+  ASSERT_TRUE(w.written) << w.message;
+  const std::string plain = rtf::plainText(rtf::read(readFile(w.file)));
+  std::vector<std::string> rows;
+  for (const std::string& line : text::splitPlain(plain, "\r\n"))
+    if (line.find("<NUMTEST=") != std::string::npos) rows.push_back(text::trim(line));
+  ASSERT_EQ(rows.size(), 3u) << plain;
+  for (int i = 1; i <= 3; ++i) {
+    EXPECT_EQ(rows[i - 1].find("<NUMTEST=   " + std::to_string(i) + ">"), 0u) << rows[i - 1];
+    EXPECT_EQ(rows[i - 1].find("<NUMTEST=", 1), std::string::npos) << rows[i - 1];
+  }
+  EXPECT_NE(plain.find("Foot"), std::string::npos);
+}
+
+TEST(ClassicProtocol, SymbolOfAQuestionShowsInTheSymbolFont) {
+  Station s;
+  writeFile(s.doc / "prti1.rtf", everyPlaceholder());
+  ClassicRun r;
+  r.run.questions.resize(1);
+  r.content = "[QUE21]a &sup3; b[QUE21]";
+  const ProtocolResult w = s.write(r, ProtocolKind::Individual);
+  ASSERT_TRUE(w.written);
+  const rtf::Document doc = rtf::read(readFile(w.file));
+  bool found = false;
+  for (const rtf::Piece& p : doc.pieces)
+    if (p.text == "\xB3") found = doc.isSymbolFont(p.chars.font) && doc.font(p.chars.font)->name == "Symbol";
+  EXPECT_TRUE(found);
+}
+
+TEST(ClassicProtocol, TemplateWithoutRowPart) {
+  Station s;
+  const std::string tpl = "{\\rtf1{\\fonttbl{\\f0 Arial;}}Who:[SURNAME] Q:[NUMTEST]\\par}";
+  writeFile(s.doc / "prti1.rtf", tpl);
+  writeFile(s.doc / "prts1.rtf", tpl);
+  ClassicRun r;
+  const ProtocolResult ind = s.write(r, ProtocolKind::Individual);
+  ASSERT_TRUE(ind.written);
+  EXPECT_NE(readFile(ind.file).find("Who: " + results::rtfEscape(r.run.person) + " Q:[NUMTEST]"),
+            std::string::npos);
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(s.write(r, ProtocolKind::List).written);
+  const std::string plain = rtf::plainText(rtf::read(readFile(s.doc / "TST" / "ALGEBRA_1.rtf")));
+  const std::string who = "Who: " + r.run.person;
+  ASSERT_NE(plain.find(who), std::string::npos) << plain;
+  EXPECT_NE(plain.find(who, plain.find(who) + 1), std::string::npos) << "each run adds its template";
+}
+
+TEST(ClassicProtocol, ListProtocolTitleOnceThenEachRunInTurn) {
+  Station s;
+  writeFile(s.doc / "prts1.rtf",
+            "{\\rtf1{\\fonttbl{\\f0 Arial;}}Head [NAMETEST]\\par [TABLEA]Row [SURNAME] [BALLT]\\par [TABLEA]"
+            "Foot\\par}");
+  ClassicRun first, second;
+  second.run.person = "Second";
+  ASSERT_TRUE(s.write(first, ProtocolKind::List, "5", 10).written);
+  const ProtocolResult w = s.write(second, ProtocolKind::List, "4", 7);
+  ASSERT_TRUE(w.written) << w.message;
+  EXPECT_EQ(w.file, s.doc / "TST" / "ALGEBRA_1.rtf");
+  const std::string plain = rtf::plainText(rtf::read(readFile(w.file)));
+  const std::string title = std::string("Тест"_w) + " : " + first.run.title;
+  EXPECT_EQ(plain.find(title), 0u) << plain;
+  EXPECT_EQ(plain.find(title, 1), std::string::npos);
+  EXPECT_NE(plain.find(std::string("Раздел"_w) + ": 1." + std::string("Алгебра"_w) + " 2.Geometry"),
+            std::string::npos) << plain;
+  EXPECT_NE(plain.find(std::string("Дата"_w) + ": 05.02.2014"), std::string::npos);
+  // A row that shows only run values is the run's row: once per run.
+  // "Row", a blank, the name and the points with their leading blank.
+  const std::size_t one = plain.find("Row  " + first.run.person + "    10");
+  const std::size_t two = plain.find("Row  Second     7");
+  ASSERT_NE(one, std::string::npos) << plain;
+  ASSERT_NE(two, std::string::npos) << plain;
+  EXPECT_LT(one, two);
+  EXPECT_EQ(plain.find("Row  " + first.run.person, one + 1), std::string::npos) << plain;
+}
+
+TEST(ClassicProtocol, MissingTemplateWritesNothingAndSaysWhich) {
+  Station s;
+  ClassicRun r;
+  for (ProtocolKind kind : {ProtocolKind::Individual, ProtocolKind::List}) {
+    const ProtocolResult w = s.write(r, kind);
+    EXPECT_FALSE(w.written);
+    const std::string name = kind == ProtocolKind::Individual ? "prti1.rtf" : "prts1.rtf";
+    EXPECT_EQ(w.message, text::fromUtf8((s.doc / name).string()) + "\r\n" +
+                             std::string("Файл шаблона протокола не найден"_w));
+  }
+  EXPECT_TRUE(fs::is_directory(s.doc / "STD"));
+  EXPECT_TRUE(fs::is_directory(s.doc / "TST"));
+  EXPECT_TRUE(fs::is_empty(s.doc / "STD"));
+  EXPECT_TRUE(fs::is_empty(s.doc / "TST"));
+}
+
+TEST(ClassicProtocol, ReadOnlyBySetting) {
+  for (long readOnly : {0L, 1L}) {
+    Station s;
+    writeFile(s.doc / "prti1.rtf", everyPlaceholder());
+    writeFile(s.doc / "prts1.rtf", everyPlaceholder());
+    ClassicRun r;
+    r.settings.protocol[4] = readOnly;
+    for (ProtocolKind kind : {ProtocolKind::Individual, ProtocolKind::List, ProtocolKind::List}) {
+      const ProtocolResult w = s.write(r, kind);
+      ASSERT_TRUE(w.written) << w.message;
+      const bool writable = (fs::status(w.file).permissions() & fs::perms::owner_write) != fs::perms::none;
+      EXPECT_EQ(writable, readOnly == 0) << w.file;
+    }
+  }
+}
+
+TEST(ClassicProtocol, UnreadableListProtocolIsReportedAndKept) {
+  Station s;
+  writeFile(s.doc / "prts1.rtf", everyPlaceholder());
+  fs::create_directories(s.doc / "TST");
+  ASSERT_EQ(::mkfifo((s.doc / "TST" / "ALGEBRA_1.rtf").c_str(), 0600), 0);
+  ClassicRun r;
+  const ProtocolResult w = s.write(r, ProtocolKind::List);
+  EXPECT_FALSE(w.written);
+  EXPECT_NE(w.message.find("Это не формат протокола"_w), std::string::npos);
+  EXPECT_TRUE(fs::is_fifo(s.doc / "TST" / "ALGEBRA_1.rtf"));
+}
+
+// A protocol folder that can't be made (a file holds its name): the
+// failure is reported, the file is left as it was.
+TEST(ClassicProtocol, FolderThatCannotBeMadeIsReported) {
+  for (ProtocolKind kind : {ProtocolKind::Individual, ProtocolKind::List}) {
+    Station s;
+    writeFile(s.doc / "prti1.rtf", everyPlaceholder());
+    writeFile(s.doc / "prts1.rtf", everyPlaceholder());
+    const char* folder = kind == ProtocolKind::Individual ? "STD" : "TST";
+    writeFile(s.doc / folder, "kept");
+    const ProtocolResult w = s.write(ClassicRun(), kind);
+    EXPECT_FALSE(w.written) << folder;
+    EXPECT_NE(w.message.find("Протокол не записан"_w), std::string::npos) << folder;
+    EXPECT_EQ(readFile(s.doc / folder), "kept");
+  }
+}
+
+TEST(ClassicProtocol, ProtocolsAtEndFollowTheSettings) {
+  Station s;
+  writeFile(s.doc / "prti2.rtf", everyPlaceholder());
+  writeFile(s.doc / "prts3.rtf", everyPlaceholder());
+  ClassicRun r;
+  r.settings.protocol = {1, 1, 2, 3, 0};
+  std::vector<ProtocolResult> w = protocolsAtEnd(s.place, r.in(), "5", 10);
+  ASSERT_EQ(w.size(), 2u);
+  EXPECT_EQ(w[0].file, s.doc / "STD" / (text::toUtf8(r.run.person) + "_1.rtf"));
+  EXPECT_EQ(w[1].file, s.doc / "TST" / "ALGEBRA_3.rtf");
+  r.settings.protocol = {0, 1, 2, 3, 0};
+  w = protocolsAtEnd(s.place, r.in(), "5", 10);
+  ASSERT_EQ(w.size(), 1u);
+  EXPECT_EQ(w[0].file, s.doc / "TST" / "ALGEBRA_3.rtf");
+}
+
+// Stations (processes) ending runs of one test at once: every run reaches
+// the list protocol.
+TEST(ClassicProtocol, StationsAddingToOneListProtocolLoseNoRun) {
+  Station s;
+  writeFile(s.doc / "prts1.rtf",
+            "{\\rtf1{\\fonttbl{\\f0 Arial;}}Head\\par [TABLEA]Run [SURNAME];\\par [TABLEA]}");
+  constexpr int kStations = 6, kRuns = 5;
+  std::vector<pid_t> children;
+  for (int st = 0; st < kStations; ++st) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      int failed = 0;
+      for (int i = 0; i < kRuns; ++i) {
+        ClassicRun r;
+        r.run.person = "S" + std::to_string(st) + "R" + std::to_string(i);
+        failed += !s.write(r, ProtocolKind::List).written;
+      }
+      ::_exit(failed);
+    }
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  const std::string plain = rtf::plainText(rtf::read(readFile(s.doc / "TST" / "ALGEBRA_1.rtf")));
+  for (int st = 0; st < kStations; ++st)
+    for (int i = 0; i < kRuns; ++i) {
+      const std::string run = "Run  S" + std::to_string(st) + "R" + std::to_string(i) + ";";
+      EXPECT_NE(plain.find(run), std::string::npos) << run;
+    }
+}
+
+}  // namespace

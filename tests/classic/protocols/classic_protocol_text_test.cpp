@@ -1,0 +1,105 @@
+// The classic protocols' text operations: a question page made RTF, the
+// Symbol font added to a template, a template read and repaired.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "classic/protocols/protocol_text.h"
+#include "platform/rtf/reader.h"
+#include "platform/text/literal.h"
+#include "results/core/fixtures.h"
+
+using namespace velmora;
+using namespace velmora::classic;
+using namespace velmora::text::literals;
+
+namespace {
+
+struct PageCase {
+  const char* what;
+  std::string page;
+  std::string rtf;
+};
+
+TEST(QuestionPageAsRtf, TableOfPages) {
+  const std::vector<PageCase> cases = {
+      {"style spans go", "<span class=\"fnt1\">Hello</span> <span class=\"fnt200\">world</span>", "Hello world"},
+      {"a span class past 200 stays", "<span class=\"fnt201\">x</span>", "<span class=\"fnt201\">x"},
+      {"class 0 and a leading zero stay", "<span class=\"fnt0\">a<span class=\"fnt01\">b",
+       "<span class=\"fnt0\">a<span class=\"fnt01\">b"},
+      {"the hint block is cut", "Question<div class=hint>Hint</div>", "Question"},
+      {"picture heads go, the reference stays", "See <img border=0 src=\"a.gif\"> it",
+       "See <\"a.gif\"> it"},
+      {"line ends become paragraph marks", "a\r\nb", "a \\par b"},
+      {"two line ends in a row make one mark", "a\r\rb", "a \\par b"},
+      {"blanks collapse and ends are trimmed", "  a    b  ", "a b"},
+      {"sub- and superscripts", "x<sup>2</sup></sub> H<sub>2", "x\\super 2\\nosupersub  H\\sub 2"},
+      {"a Symbol character shows in font 111", "a &sup3; b", "a \\f111\\'b3\\f1  b"},
+      {"a digit after a symbol stays text", "&pound;5", "\\f111\\'a3\\f1 5"},
+      {"braces and backslashes are escaped", "{x}\\y", "\\{x\\}\\\\y"},
+      {"Cyrillic becomes escaped bytes", std::string("Да"_w), "\\'c4\\'e0"},
+      {"inserted RTF is not searched again", "<sub>**", "\\sub  \\par "},
+  };
+  for (const PageCase& c : cases) EXPECT_EQ(QUETOTXT(c.page, false), c.rtf) << c.what;
+}
+
+TEST(QuestionPageAsRtf, TestOfAnotherProgramGivesNothing) {
+  EXPECT_EQ(QUETOTXT("<span class=\"fnt1\">Hello</span>", true), "");
+}
+
+// The font table of a text, as an RTF reader sees it.
+std::vector<rtf::Font> fontsOf(const std::string& text) { return rtf::read(text).fonts; }
+
+TEST(SymbolFontAdded, JoinsTheFontTableAsFont111) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::size_t fonts;  // fonts after the change
+  };
+  const std::vector<Case> cases = {
+      {"table of groups", "{\\rtf1{\\fonttbl{\\f0\\fswiss Arial;}{\\f1 Courier;}}x}", 3},
+      {"table without groups", "{\\rtf1{\\fonttbl\\f0\\fswiss Arial;}x}", 2},
+      {"table followed by a colour table", "{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red1\\green2\\blue3;}x}", 2},
+  };
+  for (const Case& c : cases) {
+    const std::string out = FONTSYMB(c.text);
+    const std::vector<rtf::Font> fonts = fontsOf(out);
+    ASSERT_EQ(fonts.size(), c.fonts) << c.what << ": " << out;
+    EXPECT_EQ(fonts.back().number, kSymbolFontNumber) << c.what;
+    EXPECT_EQ(fonts.back().charset, rtf::kCharsetSymbol) << c.what;
+    EXPECT_EQ(fonts.back().name, "Symbol") << c.what;
+    EXPECT_EQ(rtf::plainText(rtf::read(out)), "x") << c.what;
+  }
+}
+
+TEST(SymbolFontAdded, TextWithoutFontTableIsUnchanged) {
+  for (const std::string text : {"{\\rtf1 x}", "{\\rtf1{\\fonttbl{\\f0 Arial;}"})
+    EXPECT_EQ(FONTSYMB(text), text);
+}
+
+TEST(TemplateRead, KeepsBracketsAndRepairsSplitNames) {
+  TempFolder tmp;
+  const fs::path file = tmp.path / "prti1.rtf";
+  std::ofstream(file, std::ios::binary)
+      << "{\\rtf1{\\fonttbl{\\f0\\fcharset0 Arial;}}[SUR{\\b NAME}] [TABLEA][BALLQ]}\x1A";
+  std::string text, fault;
+  ASSERT_TRUE(CREATEFORMPROT(file, "fcharset204", text, fault));
+  EXPECT_EQ(text, "{\\rtf1{\\fonttbl{\\f0\\fcharset204 Arial;}}[SURNAME] [TABLEA][BALLQ]}");
+}
+
+TEST(TemplateRead, RefusesFifoAndLinkToOneWithoutBlocking) {
+  TempFolder tmp;
+  const fs::path fifo = tmp.path / "prti2.rtf";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path link = tmp.path / "prti3.rtf";
+  fs::create_symlink(fifo, link);
+  for (const fs::path& p : {fifo, link}) {
+    std::string text, fault;
+    EXPECT_FALSE(CREATEFORMPROT(p, "fcharset204", text, fault)) << p;
+    EXPECT_FALSE(fault.empty());
+  }
+}
+
+}  // namespace

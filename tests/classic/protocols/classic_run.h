@@ -1,0 +1,38 @@
+// A finished run of the classic edition for the protocol tests: the run, the
+// test content its question pages come from, the settings line and texts.
+#pragma once
+#include <fstream>
+#include <string>
+
+#include "classic/frame/settings_line.h"
+#include "classic/frame/text_tables.h"
+#include "classic/protocols/protocol.h"
+#include "platform/sys/files.h"
+#include "results/core/fixtures.h"
+
+struct ClassicRun {
+  velmora::results::TestRun run = sampleRun(3);
+  std::string content;
+  bool foreign = false;
+  velmora::classic::SettingsLine settings;
+  velmora::classic::InterfaceTexts texts = velmora::classic::builtInTexts();
+
+  ClassicRun() {
+    settings.testing = {3, 2, 1, 1, 2, 0, 0, 0, 0};
+    settings.protocol = {1, 1, 1, 1, 0};
+    for (const velmora::results::QuestionRow& q : run.questions) {
+      const std::string marker = "[QUE" + std::to_string(q.num) + "]";
+      content += marker + "<span class=\"fnt1\">Page " + std::to_string(q.num) + "</span>" + marker + "\r\n";
+    }
+  }
+
+  velmora::classic::ProtocolRun in() const { return {run, content, foreign, settings, texts}; }
+};
+
+inline void writeFile(const fs::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+inline std::string readFile(const fs::path& file) {
+  return velmora::sys::disk::readWholeFile(file.string(), 1 << 26).value_or("<unreadable>");
+}
