@@ -24,7 +24,8 @@ TestingEdition edition51(const questions::QuestionTexts& questionTexts, const Ru
           .stopWhenAllAnsweredIsAnswered = true,
           .pages = PageRule::WrapOwnTests,
           .gifPlansOnly = true,
-          .strictChoice = true};
+          .planNeedsMarker = false,
+          .strictKeys = true};
 }
 
 int storedEndCode(const TestingEdition& e, EndKind kind) {
@@ -47,16 +48,31 @@ AnswerKind shownKind(const TestingEdition& e, AnswerKind kind) {
 questions::Verdict judgeInEdition(const TestingEdition& e, std::string_view aType, std::string_view aTrue,
                                   const questions::AnswerEntry& entry, const questions::OpenQuestion& open) {
   const AnswerKind kind = shownKind(e, questions::kindOf(aType));
-  if (!e.strictChoice || (kind != AnswerKind::Choice && kind != AnswerKind::None))
-    return questions::judgeAnswer(kind, aTrue, entry, open, *e.rules);
+  if (kind == AnswerKind::Plan && !e.planNeedsMarker) {
+    questions::OpenQuestion marked = open;
+    marked.marker.placed = true;
+    return questions::judgeAnswer(kind, aTrue, entry, marked, *e.rules);
+  }
+  const bool strictKind = kind == AnswerKind::Choice || kind == AnswerKind::None || kind == AnswerKind::Number;
+  if (!e.strictKeys || !strictKind) return questions::judgeAnswer(kind, aTrue, entry, open, *e.rules);
   // No control is built for F: nothing can be ticked, every answer is refused.
   if (kind == AnswerKind::None) return {questions::Refusal::NoChoice, false, ""};
   const std::string key = text::upper(text::trim(aTrue));
   questions::Verdict v;
+  if (kind == AnswerKind::Number) {
+    v.given = questions::numberGiven(entry.number, numberMaskIn(e, aTrue));
+    v.right = v.given == key;
+    return v;
+  }
   v.given = open.ticks.substr(0, std::min<std::size_t>(key.size(), questions::kMaxPositions));
   if (v.given.find('1') == std::string::npos) return {questions::Refusal::NoChoice, false, ""};
   v.right = v.given == key;
   return v;
+}
+
+std::string numberMaskIn(const TestingEdition& e, std::string_view aTrue) {
+  if (e.strictKeys) return questions::numberMask(text::trim(aTrue), *e.rules);
+  return questions::numberMaskForKey(aTrue, *e.rules);
 }
 
 bool foreignTest(std::string_view creator) { return creator.find(kApplicationName) == std::string_view::npos; }

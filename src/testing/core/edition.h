@@ -45,10 +45,15 @@ struct TestingEdition {
   bool stopWhenAllAnsweredIsAnswered = false;
   PageRule pages = PageRule::PreformatEdition51Tests;
   bool gifPlansOnly = false;   // plan pictures of another format open no plan window
-  // Kinds the rules do not know (V, Z) get the choice positions and are
-  // judged against the whole key; F refuses every answer. Choice keys are
-  // compared whole, so one of more than nine characters never matches.
-  bool strictChoice = false;
+  // A plan answer without a marker is refused (6.1), or judged at the
+  // marker's reset point (5.1).
+  bool planNeedsMarker = true;
+  // Keys compared as written (5.1): choice keys whole, so one of more than
+  // nine characters never matches, and V and Z questions (unknown kinds)
+  // shown as choices never match unless the ticks spell the whole key; F
+  // refuses every answer; a number key matches only the typed number
+  // written in the key's shape, so "007" or a range "10=20" never matches.
+  bool strictKeys = false;
 };
 
 // Edition 6.1.
@@ -65,6 +70,8 @@ EndKind stopEnd(const TestingEdition& e, bool allAnswered);
 // The kind a question is shown and judged as (V and Z as choice where the
 // edition does not know them).
 questions::AnswerKind shownKind(const TestingEdition& e, questions::AnswerKind kind);
+// The entry mask of a number key.
+std::string numberMaskIn(const TestingEdition& e, std::string_view aTrue);
 // Judges an answer by the edition's rules.
 questions::Verdict judgeInEdition(const TestingEdition& e, std::string_view aType, std::string_view aTrue,
                                   const questions::AnswerEntry& entry, const questions::OpenQuestion& open);

@@ -149,7 +149,7 @@ void RunController::openQuestion() {
     case questions::AnswerKind::Choice: shown.positions = questions::keyPositions(shown.key); break;
     case questions::AnswerKind::Number:
       shown.numberEntry = true;
-      shown.numberMask = questions::numberMaskForKey(shown.key, *edition_.rules);
+      shown.numberMask = numberMaskIn(edition_, shown.key);
       break;
     case questions::AnswerKind::List: shown.listItems = drawAnswerList(s_, shown.key); break;
     case questions::AnswerKind::Values: {
