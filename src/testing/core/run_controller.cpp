@@ -1,5 +1,6 @@
 #include "testing/core/run_controller.h"
 
+#include <cstdio>
 #include <ctime>
 
 #include "questions/answer_keys.h"
