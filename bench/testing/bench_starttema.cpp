@@ -110,6 +110,8 @@ int main() {
     return 2;
   std::printf("STARTTEMA loading, %d questions: %.1f ms; bzip2 -d of both entries: %.1f ms; ratio %.2f (goal <= 2)\n",
               kQuestions, f61.load * 1000, f61.floor * 1000, f61.load / f61.floor);
+  // printed before the floor's children start, which would print it again
+  std::fflush(stdout);
 
   // The same test made by edition 5.1, started by edition 5.1 with its
   // page pieces ("<pre><span>" around every page).
