@@ -106,6 +106,8 @@ struct RunPlace {
   std::string hintButton;   // put before a question's page that has a hint
 };
 
+// Everything passed in (session, engine, settings, sink, protocols, view,
+// edition, clock) must outlive the controller.
 class RunController {
  public:
   RunController(TestingSession& s, dbf::Engine& engine, const SettingsProvider& settings, ResultsSink& sink,
