@@ -1,7 +1,9 @@
 // Loading a run of a 2,000-question test (copy to the working folder, both
 // entries unescaped and decompressed, media written, question table filled,
 // order drawn, list numbered, description page written) against the floor
-// of the bzip2 command decompressing the same two entries.
+// of the bzip2 command decompressing the same two entries: edition 6.1's
+// start, then edition 5.1's (its table, captions and page frame) on a test
+// made by edition 5.1.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +20,7 @@
 #include "testfiles/core/container.h"
 #include "testfiles/core/test_format.h"
 #include "testing/core/choice.h"
+#include "testing/core/edition.h"
 #include "testing/core/loading.h"
 
 namespace fs = std::filesystem;
@@ -45,6 +48,44 @@ void bzip2d(const fs::path& in) {
   waitpid(pid, &st, 0);
 }
 
+// The best of `rounds` starts of `file` by the edition, and the floor.
+struct Figures {
+  double load = 1e9, floor = 1e9;
+};
+
+bool measure(const fs::path& dir, const testfiles::WorkingTest& t, const testing::TestingEdition& edition,
+             const testing::PageBlocks& blocks, Figures& out) {
+  const std::string file = (dir / "TESTS" / "BIG.VRD").string();
+  if (testfiles::writeWorkingTest(file, t) != "0") return false;
+  // the floor: the two entries as bare bzip2 streams, decompressed by the command
+  const std::pair<const char*, testfiles::EntryMarkers> entries[] = {{"testd", testfiles::kQuestionsMarkers},
+                                                                     {"testc", testfiles::kContentMarkers}};
+  for (auto& [name, m] : entries) {
+    std::ofstream(dir / (std::string(name) + ".bz2"), std::ios::binary)
+        << frame::UNMASKBINDATA(testfiles::STRFROMARH(file, name, false), m.first, m.second);
+  }
+  const int rounds = 10;
+  for (int r = 0; r < rounds; ++r) {
+    out.floor = std::min(out.floor, timed([&] {
+      bzip2d(dir / "testd.bz2");
+      bzip2d(dir / "testc.bz2");
+    }));
+    testing::TestingSession s;
+    s.AFILETEMA = {{"BIG.VRD", t.comment.creator}};
+    s.NFILETEMA = 1;
+    s.ASECTION = testing::parseSections("1:Main:2000:0:60*");
+    testing::applySectionChoice(s, "Big", true);
+    dbf::Engine engine;
+    testing::LoadStatus st{};
+    out.load = std::min(out.load, timed([&] {
+      st = testing::startRun(s, engine, (dir / "TESTS").string(), (dir / "work").string() + "/", {1, 2}, blocks,
+                             edition);
+    }));
+    if (st != testing::LoadStatus::Ok || s.KOLQUETEST != kQuestions) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main() {
@@ -63,38 +104,28 @@ int main() {
     for (int k = 0; k < 40; ++k) html += "text of the question " + std::to_string(i * k) + " ";
     t.content.questions.push_back({i, html + "</p>"});
   }
-  const std::string file = (dir / "TESTS" / "BIG.VRD").string();
-  if (testfiles::writeWorkingTest(file, t) != "0") return 1;
-
-  // the floor: the two entries as bare bzip2 streams, decompressed by the command
-  const std::pair<const char*, testfiles::EntryMarkers> entries[] = {{"testd", testfiles::kQuestionsMarkers},
-                                                                     {"testc", testfiles::kContentMarkers}};
-  for (auto& [name, m] : entries) {
-    std::ofstream(dir / (std::string(name) + ".bz2"), std::ios::binary)
-        << frame::UNMASKBINDATA(testfiles::STRFROMARH(file, name, false), m.first, m.second);
-  }
-  const int rounds = 10;
-  double floorBest = 1e9, loadBest = 1e9;
-  for (int r = 0; r < rounds; ++r) {
-    floorBest = std::min(floorBest, timed([&] {
-      bzip2d(dir / "testd.bz2");
-      bzip2d(dir / "testc.bz2");
-    }));
-    testing::TestingSession s;
-    s.AFILETEMA = {{"BIG.VRD", t.comment.creator}};
-    s.NFILETEMA = 1;
-    s.ASECTION = testing::parseSections("1:Main:2000:0:60*");
-    testing::applySectionChoice(s, "Big", true);
-    dbf::Engine engine;
-    testing::LoadStatus st{};
-    loadBest = std::min(loadBest, timed([&] {
-      st = testing::startRun(s, engine, (dir / "TESTS").string(), (dir / "work").string() + "/", {1, 2},
-                             {std::string(frame::CHTMLHEAD), std::string(frame::CHTMLBODY), std::string(frame::CHTMLEND)});
-    }));
-    if (st != testing::LoadStatus::Ok || s.KOLQUETEST != kQuestions) return 2;
-  }
+  Figures f61;
+  if (!measure(dir, t, testing::edition61(), {std::string(frame::CHTMLHEAD), std::string(frame::CHTMLBODY),
+                                               std::string(frame::CHTMLEND)}, f61))
+    return 2;
   std::printf("STARTTEMA loading, %d questions: %.1f ms; bzip2 -d of both entries: %.1f ms; ratio %.2f (goal <= 2)\n",
-              kQuestions, loadBest * 1000, floorBest * 1000, loadBest / floorBest);
+              kQuestions, f61.load * 1000, f61.floor * 1000, f61.load / f61.floor);
+  // printed before the floor's children start, which would print it again
+  std::fflush(stdout);
+
+  // The same test made by edition 5.1, started by edition 5.1 with its
+  // page pieces ("<pre><span>" around every page).
+  t.comment.creator = testfiles::makeCreator(testfiles::Edition::v51);
+  const testing::TestingEdition e51 = testing::edition51(questions::texts61(), testing::runTexts61());
+  Figures f51;
+  if (!measure(dir, t, e51,
+               {std::string(frame::CHTMLHEAD), std::string(frame::CHTMLBODY) + "\r\n<pre><span>",
+                "</span></pre>" + std::string(frame::CHTMLEND)},
+               f51))
+    return 3;
+  std::printf("STARTTEMA of edition 5.1, %d questions: %.1f ms; bzip2 -d of both entries: %.1f ms; ratio %.2f "
+              "(goal <= 1.2)\n",
+              kQuestions, f51.load * 1000, f51.floor * 1000, f51.load / f51.floor);
   fs::remove_all(dir);
   return 0;
 }

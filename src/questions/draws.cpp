@@ -28,8 +28,11 @@ std::vector<int> drawPermutation(int n) { return drawFromPool(n, n); }
 std::vector<int> drawDropped(int total, int pick) { return drawFromPool(total, total - pick); }
 
 std::string questionCaption(int shownNumber, const QuestionRules& rules, const QuestionTexts& texts) {
-  return "    " + texts.text(QuestionText::QuestionWord) + " " +
-         text::padLeft(std::to_string(shownNumber), static_cast<std::size_t>(rules.shownNumberPlaces));
+  const std::size_t places = static_cast<std::size_t>(rules.shownNumberPlaces);
+  std::string number = std::to_string(shownNumber);
+  // A number wider than its places shows as stars, keeping the caption's width.
+  if (number.size() > places) number = std::string(places, '*');
+  return "    " + texts.text(QuestionText::QuestionWord) + " " + text::padLeft(number, places);
 }
 
 }  // namespace velmora::questions

@@ -19,7 +19,8 @@ std::vector<int> drawPermutation(int n);
 std::vector<int> drawDropped(int total, int pick);
 
 // Caption of a question in the list (SHOW_Q): four blanks, the word, a blank
-// and the shown number right-aligned in the edition's places.
+// and the shown number right-aligned in the edition's places ("***" in
+// three places when it has more digits).
 std::string questionCaption(int shownNumber, const QuestionRules& rules, const QuestionTexts& texts);
 
 }  // namespace velmora::questions

@@ -40,14 +40,14 @@ std::string gradeFor(const std::vector<GradeEntry>& entries, double value) {
   return entries.back().text;
 }
 
-std::string resultSummary(int questions, const RunCounts& c) {
+std::string resultSummary(int questions, const RunCounts& c, const RunTexts& texts) {
   long rounded = static_cast<long>(std::floor(percentRight(c) + 0.5));
-  return "<u>" + std::string("Вопросов "_w) + std::to_string(questions) + "</u><br><br>" +
-         std::string("Верно    - "_w) + std::to_string(c.right) + " " +
-         std::string("Неверно  - "_w) + std::to_string(c.wrong) + " " +
-         std::string("Осталось - "_w) + std::to_string(c.unanswered) + "<br>" +
-         std::string("Процент  - "_w) + text::padLeft(std::to_string(rounded), 5) +
-         std::string("% &nbsp; Балл - "_w) + std::to_string(c.points) + "<br>";
+  return "<u>" + texts.text(RunText::SummaryQuestions) + std::to_string(questions) + "</u><br><br>" +
+         texts.text(RunText::SummaryRight) + std::to_string(c.right) + " " +
+         texts.text(RunText::SummaryWrong) + std::to_string(c.wrong) + " " +
+         texts.text(RunText::SummaryLeft) + std::to_string(c.unanswered) + "<br>" +
+         texts.text(RunText::SummaryPercent) + text::padLeft(std::to_string(rounded), 5) + "%" +
+         texts.text(RunText::SummaryPoints) + std::to_string(c.points) + "<br>";
 }
 
 std::string resultPageHtml(std::string_view title, std::string_view person,
@@ -60,13 +60,13 @@ std::string resultPageHtml(std::string_view title, std::string_view person,
 }
 
 RunEnd finishRun(TestingSession& s, const RunCounts& c, std::string_view title,
-                 std::string_view person) {
+                 std::string_view person, const RunTexts& texts) {
   s.AKOLOTV = {c.unanswered, c.wrong, c.right};
   RunEnd e;
   e.points = c.points;
   e.percent = percentRight(c);
   e.grade = gradeFor(s.ARESULT, gradingValue(s.CPROCBALL, c));
-  e.summary = resultSummary(s.KOLQUETEST, c);
+  e.summary = resultSummary(s.KOLQUETEST, c, texts);
   e.page = resultPageHtml(text::trim(title), text::trim(person), e.summary, e.grade);
   return e;
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "testing/core/run_texts.h"
 #include "testing/core/session.h"
 
 namespace velmora::testing {
@@ -36,8 +37,8 @@ double gradingValue(std::string_view mode, const RunCounts& c);
 // "" without entries.
 std::string gradeFor(const std::vector<GradeEntry>& entries, double value);
 
-// The summary shown on the result page.
-std::string resultSummary(int questions, const RunCounts& c);
+// The summary shown on the result page, its labels from the edition's texts.
+std::string resultSummary(int questions, const RunCounts& c, const RunTexts& texts = runTexts61());
 // The result page body: title and person (both escaped for the page), then
 // the summary and the grade in an upward-scrolling marquee.
 std::string resultPageHtml(std::string_view title, std::string_view person,
@@ -53,7 +54,7 @@ struct RunEnd {
   std::string page;
 };
 RunEnd finishRun(TestingSession& s, const RunCounts& c, std::string_view title,
-                 std::string_view person);
+                 std::string_view person, const RunTexts& texts = runTexts61());
 
 // Minutes left as the test timer shows them: 3 digits with leading zeros.
 std::string minutesLeftText(int timeTest, int elapsed);

@@ -82,7 +82,7 @@ LoadStatus unpackTest(const std::string& copy, const std::string& workFolder, Un
 
 LoadStatus startRun(TestingSession& s, dbf::Engine& engine, const std::string& testsFolder,
                     const std::string& workFolder, const StartSettings& settings,
-                    const PageBlocks& blocks) {
+                    const PageBlocks& blocks, const TestingEdition& edition) {
   s.ARESULT.clear();
   if (s.NFILETEMA < 1 || static_cast<std::size_t>(s.NFILETEMA) > s.AFILETEMA.size())
     return LoadStatus::CopyFailed;
@@ -95,15 +95,15 @@ LoadStatus startRun(TestingSession& s, dbf::Engine& engine, const std::string& t
   LoadStatus st = unpackTest(copy, workFolder, test);
   if (st != LoadStatus::Ok) return st;
 
-  dbf::Table* table = createQuestionTable(engine);
+  dbf::Table* table = createQuestionTable(engine, edition);
   if (!table || !fillQuestionTable(*table, test.lines)) {
     engine.drop(kQuestionTableFile);
     return LoadStatus::TableFailed;
   }
-  std::string description = applyTestContent(s, test.content, chosen.creator, blocks.head, blocks.body);
+  std::string description = applyTestContent(s, test.content, chosen.creator, blocks.head, blocks.body, edition);
   filterSections(*table, s.ASECTIONSEL);
   drawOrderAndSelection(*table, s.ASECTIONSEL, settings.qSel);
-  s.KOLQUETEST = numberQuestions(*table, settings.qMix);
+  s.KOLQUETEST = numberQuestions(*table, settings.qMix, edition);
   s.NTMR1 = 0;
   s.ARCZONA = PlanMarker{};
   if (!sys::writeWholeFile(joinPath(workFolder, "sh.html"), s.CZAGHTML + description + blocks.end)) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/dbf/dbf.h"
+#include "testing/core/edition.h"
 #include "testing/core/session.h"
 #include "testing/core/test_content.h"
 
@@ -52,10 +53,11 @@ struct PageBlocks {
 // the chosen test (AFILETEMA[NFILETEMA]) from `testsFolder`, fills the
 // question table, filters the chosen sections, draws order and selection,
 // numbers the list (KOLQUETEST), fills the session from the content and
-// writes the description page "sh.html" into `workFolder`. On failure the
-// question table is dropped again.
+// writes the description page "sh.html" into `workFolder`, all by the
+// edition's table layout, captions and page rule. On failure the question
+// table is dropped again.
 LoadStatus startRun(TestingSession& s, dbf::Engine& engine, const std::string& testsFolder,
                     const std::string& workFolder, const StartSettings& settings,
-                    const PageBlocks& blocks);
+                    const PageBlocks& blocks, const TestingEdition& edition = edition61());
 
 }  // namespace velmora::testing

@@ -11,18 +11,20 @@ dbf::FieldDef field(std::string_view name, char type, std::size_t width) {
 int numberOf(const dbf::Table& t, std::string_view name) { return static_cast<int>(t.getNumber(name)); }
 }  // namespace
 
-std::vector<dbf::FieldDef> questionTableLayout(const questions::QuestionRules& rules) {
+std::vector<dbf::FieldDef> questionTableLayout(const questions::QuestionRules& rules,
+                                               const QuestionTableShape& shape) {
   using namespace qfield;
   // SHOW_Q: four blanks, the six-letter word, a blank and the number.
   const std::size_t captionWidth = 4 + 6 + 1 + static_cast<std::size_t>(rules.shownNumberPlaces);
-  return {
+  std::vector<dbf::FieldDef> fields{
       field(Q_NUM, 'N', 4),          field(Q_SECT, 'N', 2),       field(Q_NUMSECT, 'N', 4),
       field(Q_BALL, 'N', 3),         field(A_TYPE, 'C', 1),       field(A_TRUE, 'C', rules.keyWidth),
-      field(F_WAVE, 'C', 100),       field(F_PLAN, 'C', 100),     field(SELECT_, 'N', 1),
+      field(F_WAVE, 'C', shape.mediaWidth), field(F_PLAN, 'C', shape.mediaWidth),     field(SELECT_, 'N', 1),
       field(N_RND, 'N', 4),          field(TYPE_OTVET, 'N', 1),   field(TIMER_Q, 'N', 4),
       field(FACT_ANS, 'C', rules.factAnsWidth), field(ATT_Q, 'N', 1), field(SHOW_Q, 'C', captionWidth),
-      field(Q_TXT, 'C', rules.questionTextWidth),
   };
+  if (shape.questionText) fields.push_back(field(Q_TXT, 'C', rules.questionTextWidth));
+  return fields;
 }
 
 QuestionRecord readQuestion(const dbf::Table& t) {

@@ -33,10 +33,22 @@ inline constexpr std::string_view SHOW_Q = "SHOW_Q";          // caption in the 
 inline constexpr std::string_view Q_TXT = "Q_TXT";            // question text as shown
 }  // namespace qfield
 
-// The sixteen fields in order, with the edition's widths (6.1: A_TRUE 1000,
-// FACT_ANS 150, SHOW_Q 15, Q_TXT 800). Media names are as wide as a file
-// name the builder writes may be.
-std::vector<dbf::FieldDef> questionTableLayout(const questions::QuestionRules& rules);
+// What else than the question rules shapes the table: the width of the
+// media names and whether the question's text as shown is kept (Q_TXT).
+struct QuestionTableShape {
+  std::size_t mediaWidth = 100;
+  bool questionText = true;
+};
+// Edition 6.1: media names as wide as a file name the builder writes may
+// be, and Q_TXT. Edition 5.1: names of 30, no Q_TXT (fifteen fields).
+inline constexpr QuestionTableShape kTableShape61{};
+inline constexpr QuestionTableShape kTableShape51{30, false};
+
+// The fields in order, with the edition's widths (6.1: A_TRUE 1000,
+// FACT_ANS 150, SHOW_Q 15, Q_TXT 800; 5.1: A_TRUE 100, FACT_ANS 100,
+// SHOW_Q 14, no Q_TXT).
+std::vector<dbf::FieldDef> questionTableLayout(const questions::QuestionRules& rules,
+                                               const QuestionTableShape& shape = kTableShape61);
 
 // One row of the question table.
 struct QuestionRecord {

@@ -15,9 +15,12 @@ const std::vector<dbf::FieldDef>& questionTableFields() {
   return fields;
 }
 
-dbf::Table* createQuestionTable(dbf::Engine& engine) {
+dbf::Table* createQuestionTable(dbf::Engine& engine, const TestingEdition& edition) {
   engine.close(kQuestionTableAlias);
-  if (!engine.create(kQuestionTableFile, questionTableFields())) return nullptr;
+  const bool made = &edition == &edition61()
+                        ? engine.create(kQuestionTableFile, questionTableFields())
+                        : engine.create(kQuestionTableFile, questionTableLayout(*edition.rules, edition.table));
+  if (!made) return nullptr;
   return engine.open(kQuestionTableFile, kQuestionTableAlias, false);
 }
 
@@ -101,14 +104,16 @@ void drawOrderAndSelection(dbf::Table& test, const std::vector<SectionRow>& chos
   }
 }
 
-int numberQuestions(dbf::Table& test, int qMix) {
+int numberQuestions(dbf::Table& test, int qMix, const TestingEdition& edition) {
   test.setOrder(qMix > 1 ? qfield::N_RND : "");
   const int number = test.fieldIndex(qfield::Q_NUM);
   int count = 0;
   for (test.top(); !test.eof(); test.skip()) {
     ++count;
     int shown = qMix == 2 ? count : numberAt(test, number);
-    test.set(qfield::SHOW_Q, qMix >= 1 && qMix <= 3 ? SHOW_Q(shown) : std::string());
+    test.set(qfield::SHOW_Q, qMix >= 1 && qMix <= 3
+                                 ? questions::questionCaption(shown, *edition.rules, *edition.questionTexts)
+                                 : std::string());
   }
   test.top();
   return count;
@@ -123,11 +128,12 @@ void tickQuestionTimer(dbf::Table& test) {
   test.setNumber(qfield::TIMER_Q, nextQuestionSeconds(static_cast<int>(test.getNumber(qfield::TIMER_Q))));
 }
 
-void recordAnswer(dbf::Table& test, const questions::Verdict& v, std::string_view questionText) {
+void recordAnswer(dbf::Table& test, const questions::Verdict& v, std::string_view questionText,
+                  const questions::QuestionRules& rules) {
   test.setNumber(qfield::TYPE_OTVET, v.right ? 2 : 1);
   test.setNumber(qfield::ATT_Q, test.getNumber(qfield::ATT_Q) + 1);
-  test.set(qfield::FACT_ANS, questions::joinFactAns(test.get(qfield::FACT_ANS), v.given, kQuestionRules));
-  test.set(qfield::Q_TXT, questionText.substr(0, kQuestionRules.questionTextWidth));
+  test.set(qfield::FACT_ANS, questions::joinFactAns(test.get(qfield::FACT_ANS), v.given, rules));
+  test.set(qfield::Q_TXT, questionText.substr(0, rules.questionTextWidth));
 }
 
 RunCounts countRun(dbf::Table& test) {

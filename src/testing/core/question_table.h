@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/dbf/dbf.h"
+#include "testing/core/edition.h"
 #include "testing/core/grading.h"
 #include "questions/judge.h"
 #include "testing/core/session.h"
@@ -17,12 +18,12 @@ namespace velmora::testing {
 inline constexpr const char* kQuestionTableFile = "mem:test.dbf";
 inline constexpr const char* kQuestionTableAlias = "TEST";
 
-// The sixteen fields, in order.
+// Edition 6.1's sixteen fields, in order.
 const std::vector<dbf::FieldDef>& questionTableFields();
 
-// Creates the question table and opens it under the alias TEST; nullptr
-// when it can't be made.
-dbf::Table* createQuestionTable(dbf::Engine& engine);
+// Creates the question table in the edition's layout and opens it under the
+// alias TEST; nullptr when it can't be made.
+dbf::Table* createQuestionTable(dbf::Engine& engine, const TestingEdition& edition = edition61());
 // CREATEDBFTESTMEM: creates and opens the question table (createQuestionTable).
 dbf::Table* CREATEDBFTESTMEM(dbf::Engine& engine);
 
@@ -36,8 +37,9 @@ void filterSections(dbf::Table& test, const std::vector<SectionRow>& chosen);
 void drawOrderAndSelection(dbf::Table& test, const std::vector<SectionRow>& chosen, int qSel);
 // The list order and captions: with qMix above 1 the table follows N_RND
 // (ties in record order); SHOW_Q shows Q_NUM (qMix 1 or 3) or the running
-// count (qMix 2), blank for any other qMix. Gives the number of questions.
-int numberQuestions(dbf::Table& test, int qMix);
+// count (qMix 2), blank for any other qMix, in the edition's caption form.
+// Gives the number of questions.
+int numberQuestions(dbf::Table& test, int qMix, const TestingEdition& edition = edition61());
 
 // Whether the current question may be opened: not yet answered, or
 // answered fewer times than the attempts per question (qRep 0 and 1 give
@@ -45,8 +47,10 @@ int numberQuestions(dbf::Table& test, int qMix);
 bool canOpenQuestion(const dbf::Table& test, int qRep);
 // One more second for the current question (held at 9999).
 void tickQuestionTimer(dbf::Table& test);
-// Records a judged answer in the current row.
-void recordAnswer(dbf::Table& test, const questions::Verdict& v, std::string_view questionText);
+// Records a judged answer in the current row, cut to the edition's widths
+// (a table without Q_TXT keeps no question text).
+void recordAnswer(dbf::Table& test, const questions::Verdict& v, std::string_view questionText,
+                  const questions::QuestionRules& rules = questions::kRules61);
 // Counts over the visible rows (the points of the right ones).
 RunCounts countRun(dbf::Table& test);
 // Whether some answered question still has attempts left.

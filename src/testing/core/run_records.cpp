@@ -1,6 +1,7 @@
 #include "testing/core/run_records.h"
 
 #include "platform/text/strings.h"
+#include "testing/core/edition.h"
 #include "testing/core/question_record.h"
 #include "testing/core/question_table.h"
 
@@ -14,7 +15,7 @@ void ResultsTablesSink::questionAnswered(const results::QuestionRow& row) {
 
 std::string ResultsTablesSink::runEnded(const results::TestRun& run, EndKind kind, int points,
                                         std::string_view grade) {
-  if (results::ENDTEST1(session_, run, static_cast<int>(kind), points, grade, recording_())) return "";
+  if (results::ENDTEST1(session_, run, storedEndCode(edition61(), kind), points, grade, recording_())) return "";
   // Nothing to write (not recording, or the run never got its row) is no failure.
   if (!recording_() || session_.runRecord == 0) return "";
   return results::endNotWrittenMessage(session_);
@@ -40,11 +41,30 @@ void fillRunQuestions(dbf::Table& questions, results::TestRun& run) {
   questions.go(keep);
 }
 
+void Protocols61::write(const results::TestRun& run, const frame::Settings& set, std::string_view grade, int points,
+                        RunView& view) {
+  if (set.P_ISET) {
+    auto r = results::PROTOCOLSTD(place_, run, std::to_string(set.P_INUM), grade, points);
+    if (!r.message.empty()) view.tell(r.message);
+  }
+  if (set.P_SSET) {
+    auto r = results::PROTOCOLTST(place_, run, std::to_string(set.P_SNUM), grade, points);
+    if (!r.message.empty()) view.tell(r.message);
+  }
+}
+
 RunEnd recordRunEnd(TestingSession& s, dbf::Table& questions, results::TestRun& run, EndKind kind,
                     const frame::Settings& set, const results::ProtocolPlace& place, ResultsSink& sink,
                     RunView& view) {
+  Protocols61 protocols(place);
+  return recordRunEnd(s, questions, run, kind, set, protocols, sink, view, runTexts61());
+}
+
+RunEnd recordRunEnd(TestingSession& s, dbf::Table& questions, results::TestRun& run, EndKind kind,
+                    const frame::Settings& set, RunProtocols& protocols, ResultsSink& sink, RunView& view,
+                    const RunTexts& texts) {
   const RunCounts counts = countRun(questions);
-  const RunEnd end = finishRun(s, counts, text::trimAll(s.titleLine), run.person);
+  const RunEnd end = finishRun(s, counts, text::trimAll(s.titleLine), run.person, texts);
   run.endTime = s.TIME2;
   run.open = counts.unanswered;
   run.wrong = counts.wrong;
@@ -53,14 +73,7 @@ RunEnd recordRunEnd(TestingSession& s, dbf::Table& questions, results::TestRun& 
   if (std::string failure = sink.runEnded(run, kind, end.points, end.grade); !failure.empty()) view.tell(failure);
   if (set.P_ISET || set.P_SSET) {
     fillRunQuestions(questions, run);
-    if (set.P_ISET) {
-      auto r = results::PROTOCOLSTD(place, run, std::to_string(set.P_INUM), end.grade, end.points);
-      if (!r.message.empty()) view.tell(r.message);
-    }
-    if (set.P_SSET) {
-      auto r = results::PROTOCOLTST(place, run, std::to_string(set.P_SNUM), end.grade, end.points);
-      if (!r.message.empty()) view.tell(r.message);
-    }
+    protocols.write(run, set, end.grade, end.points, view);
   }
   return end;
 }

@@ -7,23 +7,19 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "frame/core/settings_record.h"
 #include "platform/dbf/dbf.h"
 #include "results/core/protocol.h"
 #include "results/core/results_tables.h"
 #include "results/core/test_run.h"
+#include "testing/core/end_kind.h"
 #include "testing/core/grading.h"
+#include "testing/core/run_texts.h"
 #include "testing/core/session.h"
 
 namespace velmora::testing {
-
-// How a run ended, as the run row stores it.
-enum class EndKind {
-  Stopped = 1,      // the person stopped it
-  TimeLimit = 2,    // the time allowed ran out
-  AllAnswered = 3,  // every question was answered
-};
 
 // What the run's records need the window to do.
 class RunView {
@@ -45,9 +41,10 @@ class ResultsSink {
                                std::string_view grade) = 0;
 };
 
-// Edition 6.1's results: the run row in TEST1, the answer rows in TEST2,
-// written while `recording` (asked at each write, as the settings may change
-// at another station during the run) says so.
+// Edition 6.1's results: the run row in TEST1 (its end kind stored as 1, 2
+// or 3), the answer rows in TEST2, written while `recording` (asked at each
+// write, as the settings may change at another station during the run)
+// says so.
 class ResultsTablesSink : public ResultsSink {
  public:
   ResultsTablesSink(results::ResultsSession& session, std::function<bool()> recording)
@@ -59,6 +56,28 @@ class ResultsTablesSink : public ResultsSink {
  private:
   results::ResultsSession& session_;
   std::function<bool()> recording_;
+};
+
+// Where the protocols of an ended run go; each edition writes its own.
+class RunProtocols {
+ public:
+  virtual ~RunProtocols() = default;
+  // Writes the protocols the settings ask for, each failure told to the
+  // view before the next protocol is written.
+  virtual void write(const results::TestRun& run, const frame::Settings& set, std::string_view grade, int points,
+                     RunView& view) = 0;
+};
+
+// Edition 6.1's protocols: the individual one (P_ISET, template P_INUM) and
+// the list one (P_SSET, template P_SNUM) from the RTF templates of `place`.
+class Protocols61 : public RunProtocols {
+ public:
+  explicit Protocols61(results::ProtocolPlace place) : place_(std::move(place)) {}
+  void write(const results::TestRun& run, const frame::Settings& set, std::string_view grade, int points,
+             RunView& view) override;
+
+ private:
+  results::ProtocolPlace place_;
 };
 
 // The settings in force as the results rows and protocols copy them.
@@ -74,5 +93,9 @@ void fillRunQuestions(dbf::Table& questions, results::TestRun& run);
 RunEnd recordRunEnd(TestingSession& s, dbf::Table& questions, results::TestRun& run, EndKind kind,
                     const frame::Settings& set, const results::ProtocolPlace& place, ResultsSink& sink,
                     RunView& view);
+// The same with the edition's protocols and texts.
+RunEnd recordRunEnd(TestingSession& s, dbf::Table& questions, results::TestRun& run, EndKind kind,
+                    const frame::Settings& set, RunProtocols& protocols, ResultsSink& sink, RunView& view,
+                    const RunTexts& texts);
 
 }  // namespace velmora::testing

@@ -38,6 +38,7 @@ struct TestingSession {
   bool LTEMA = false;      // a run is in progress
   bool LALLQUE = false;    // no question is left unanswered
   bool LPRE = false;       // pages of the running test are preformatted text
+  bool LEXETEST = false;   // the running test was not built by this application
   int NTMR1 = 0;           // whole minutes of the run elapsed
   std::string TIME1;       // start time hh:mm:ss
   std::string TIME2;       // end time hh:mm:ss

@@ -5,13 +5,15 @@
 namespace velmora::testing {
 
 std::string applyTestContent(TestingSession& s, std::string_view content, std::string_view creator,
-                             std::string_view htmlHead, std::string_view htmlBody) {
+                             std::string_view htmlHead, std::string_view htmlBody,
+                             const TestingEdition& edition) {
   GradingRule rule = parseGradingRule(testfiles::gradingRuleText(content));
   s.ARESULT = rule.entries;
   s.CPROCBALL = rule.mode;
-  s.CZAGHTML = std::string(htmlHead) + testfiles::contentStyle(content) + std::string(htmlBody);
-  s.LPRE = testfiles::madeByEdition51(creator);
-  if (s.LPRE) s.CZAGHTML += "<PRE>";
+  const PageFrame frame = pageFrame(edition, creator, htmlBody);
+  s.CZAGHTML = std::string(htmlHead) + testfiles::contentStyle(content) + frame.bodyStart;
+  s.LPRE = frame.preformatted;
+  s.LEXETEST = frame.foreign;
   s.TEXTTEST = testfiles::contentFromDescription(content);
   return testfiles::descriptionHtml(content);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "testfiles/core/test_format.h"
+#include "testing/core/edition.h"
 #include "testing/core/session.h"
 
 namespace velmora::testing {
@@ -24,10 +25,11 @@ using testfiles::gradingRuleText;
 using testfiles::questionHtml;
 
 // Fills the session from the test content: ARESULT and CPROCBALL from the
-// grading rule, CZAGHTML from the page head blocks and the style block (with
-// "<PRE>" and LPRE for a test of edition 5.1), TEXTTEST. Gives the
-// description HTML.
+// grading rule, CZAGHTML from the page head blocks and the style block
+// framed by the edition's page rule for the creator (LPRE, LEXETEST),
+// TEXTTEST. Gives the description HTML.
 std::string applyTestContent(TestingSession& s, std::string_view content, std::string_view creator,
-                             std::string_view htmlHead, std::string_view htmlBody);
+                             std::string_view htmlHead, std::string_view htmlBody,
+                             const TestingEdition& edition = edition61());
 
 }  // namespace velmora::testing

@@ -40,7 +40,7 @@ void placePlanMarker(TestingWindow& t, int x, int y) {
 }
 
 void showPlanWindow(TestingWindow& t) {
-  if (gui::findWindow("WinPlan") || !t.s.LTEMA || !t.questionOpen) return;
+  if (gui::findWindow("WinPlan") || !t.s.LTEMA || !t.runner->questionOpen()) return;
   const std::string file = t.st.PATHTMP + text::trimAll(t.questions()->get(qfield::F_PLAN));
   const sys::PictureSize size = sys::pictureSize(file);
   const int w = size.width, h = size.height;
@@ -79,7 +79,7 @@ void showPlanWindow(TestingWindow& t) {
   if (H < 400) win.center();
   win.run();
   // the run may have ended, or the question been left, while the window was open
-  if (!t.s.LTEMA || !t.questionOpen || !plan) return;
+  if (!t.s.LTEMA || !t.runner->questionOpen() || !plan) return;
   if (t.s.ARCZONA.placed && t.has("lblPla")) t.ctl("lblPla").setCaption("Маркер установлен!"_s);
 }
 

@@ -13,6 +13,7 @@
 #include "testing/core/open_question.h"
 #include "testing/core/question_record.h"
 #include "testing/core/question_table.h"
+#include "testing/core/run_controller.h"
 #include "testing/core/test_content.h"
 #include "testing/ui/messages.h"
 #include "testing/ui/testing_window.h"
@@ -38,29 +39,19 @@ void typedAnswerBox(TestingWindow& t, gui::TextMode mode, const std::string& mas
               .font = {wide ? "Arial" : "DejaVu Sans Mono", double(t.st.FONT11)}});
 }
 
-// The typed answer box of a text, number or date question.
-void showTypedAnswerBox(TestingWindow& t, AnswerKind kind, const std::string& key) {
-  if (kind == AnswerKind::Text)
-    typedAnswerBox(t, gui::TextMode::Plain, "");
-  else if (kind == AnswerKind::Number)
-    typedAnswerBox(t, gui::TextMode::Number, numberMaskForKey(key, kQuestionRules));
-  else
+// The typed answer box of a text, number, date or values question: a number
+// entry with the question's mask, a date entry or a text entry.
+void showTypedAnswerBox(TestingWindow& t, const ShownQuestion& q) {
+  if (q.kind == AnswerKind::Date)
     typedAnswerBox(t, gui::TextMode::Date, "");
-}
-
-// The typed answer box of a values question: a number entry when the drawn
-// answer is a number, else a text entry.
-void showValuesAnswerBox(TestingWindow& t) {
-  const std::string answer = drawnValuesAnswer(t.s);
-  if (valuesAnswerIsNumber(answer))
-    typedAnswerBox(t, gui::TextMode::Number, numberMask(answer, kQuestionRules));
+  else if (q.numberEntry)
+    typedAnswerBox(t, gui::TextMode::Number, q.numberMask);
   else
     typedAnswerBox(t, gui::TextMode::Plain, "");
 }
 
 // The drop-down list of a list question, its first item chosen.
-void showAnswerList(TestingWindow& t, const std::string& key) {
-  std::vector<std::string> items = drawAnswerList(t.s, key);
+void showAnswerList(TestingWindow& t, const std::vector<std::string>& items) {
   gui::Control& c = t.win->add({.name = "cboSpis", .kind = gui::Kind::ComboBox, .x = t.X(380), .y = t.Y(490),
                                 .width = t.X(400), .height = t.Y(24), .items = items, .fore = kWhite,
                                 .back = col(t.st.ACLR[2]), .font = {"Arial", double(t.st.FONT10)}});
@@ -94,14 +85,17 @@ void showAnswerTiles(TestingWindow& t, AnswerKind kind, const std::string& key) 
   }
 }
 
-bool anyTicked(const TestingSession& s) { return s.ABUTOT.find('1') != std::string::npos; }
+// The caption standing in for a plan question's control.
+void showPlanCaption(TestingWindow& t, const std::string& caption) {
+  t.win->add({.name = "lblPla", .kind = gui::Kind::Label, .x = t.X(380), .y = t.Y(490), .width = t.X(400),
+              .height = t.Y(27), .caption = caption, .fore = gui::Color{0, 0, 0}, .back = col(t.st.ACLR[1]),
+              .align = gui::Align::Center, .font = {"Arial", double(t.st.FONT11), true}});
+}
 
-// DIRRECTAN: shows the typed answer box of a text, number or date question.
-[[maybe_unused]] void DIRRECTAN(TestingWindow& t, AnswerKind kind, const std::string& key) { showTypedAnswerBox(t, kind, key); }
-// ZANSW: shows the typed answer box of a values question.
-[[maybe_unused]] void ZANSW(TestingWindow& t) { showValuesAnswerBox(t); }
+// DIRRECTAN: shows the typed answer box of a text, number, date or values question.
+[[maybe_unused]] void DIRRECTAN(TestingWindow& t, const ShownQuestion& q) { showTypedAnswerBox(t, q); }
 // VIBSPISKBOX: shows the drop-down list of a list question.
-[[maybe_unused]] void VIBSPISKBOX(TestingWindow& t, const std::string& key) { showAnswerList(t, key); }
+[[maybe_unused]] void VIBSPISKBOX(TestingWindow& t, const std::vector<std::string>& items) { showAnswerList(t, items); }
 // RIANSW: shows the answer tiles of an order or matching question.
 [[maybe_unused]] void RIANSW(TestingWindow& t, AnswerKind kind, const std::string& key) { showAnswerTiles(t, kind, key); }
 
@@ -147,13 +141,17 @@ void toggleChoicePosition(TestingWindow& t, const std::string& name) {
 }
 
 void clearChoicePositions(TestingWindow& t) {
-  for (int k = 1; k <= 9; ++k) {
-    if (t.s.ABUTOT[static_cast<std::size_t>(k - 1)] != '1') continue;
+  clearChoicePictures(t, t.s.ABUTOT);
+  t.s.ABUTOT = "000000000";
+}
+
+void clearChoicePictures(TestingWindow& t, const std::string& ticks) {
+  for (int k = 1; k <= 9 && static_cast<std::size_t>(k) <= ticks.size(); ++k) {
+    if (ticks[static_cast<std::size_t>(k - 1)] != '1') continue;
     t.ctl("BOt" + digit(k)).setPicture("OT_0");
     gui::processEvents();
     t.ctl("LOt" + digit(k)).setColors(kWhite, std::nullopt);
   }
-  t.s.ABUTOT = "000000000";
 }
 
 void cycleMatchingTile(TestingWindow& t, const std::string& tile, int max) {
@@ -162,9 +160,10 @@ void cycleMatchingTile(TestingWindow& t, const std::string& tile, int max) {
   gui::processEvents();
 }
 
-void setQuestionOpen(TestingWindow& t, bool open) {
-  if (!t.s.LTEMA) return;
-  if (anyTicked(t.s)) clearChoicePositions(t);
+void setQuestionOpen(TestingWindow& t, bool open) { t.runner->setQuestionOpen(open); }
+
+void showAnswerAreaReset(TestingWindow& t, bool open, const std::string& ticks) {
+  clearChoicePictures(t, ticks);
   t.win->remove("lblPla");
   gui::stopSound();
   t.ctl("OtR").setEnabled(open);
@@ -172,71 +171,44 @@ void setQuestionOpen(TestingWindow& t, bool open) {
     t.ctl("lblNQ").setCaption("");
     setPageBody(t, "&nbsp;");
   }
-  t.ctl("TmrQ").stop();
   t.ctl("twinSound").setEnabled(false);
   t.ctl("twinPlan").setEnabled(false);
-  t.s.ARCZONA = PlanMarker{};
-  t.questionOpen = open;
 }
 
 void openSelectedQuestion(TestingWindow& t) {
-  if (!t.s.LTEMA || t.ending) return;
+  if (!t.s.LTEMA || t.runner->ending()) return;
   dbf::Table* q = t.questions();
   const int row = t.ctl("Grid1").number();
   if (row >= 1 && row <= static_cast<int>(t.listRows.size()))
     q->go(t.listRows[static_cast<std::size_t>(row - 1)].recno);
-  const frame::Settings set = t.settings();
-  if (!canOpenQuestion(*q, set.Q_REP)) {
-    tell(t, "На этот вопрос все попытки выбраны !"_s);
-    return;
-  }
-  const QuestionRecord question = readQuestion(*q);
-  std::string html = questionHtml(t.s.TEXTTEST, question.number);
-  if (html.empty()) {
-    stopBox(t, "Текст вопроса поврежден"_s);
-    return;
-  }
-  if (!t.s.LTEMA) return;
-  const std::string key = text::trimAll(question.key);
-  const AnswerKind kind = kindOf(question.type);
-  t.s.TEXTQUE = html;
-  if (t.s.LPRE) t.s.TEXTQUE = "<PRE>" + t.s.TEXTQUE;
-  if (kind == AnswerKind::Values) drawValuesQuestion(t.s, key);
-  if (set.Q_HINT && t.s.TEXTQUE.find("Подсказка"_s) != std::string::npos)
-    t.s.TEXTQUE = t.st.CBUTHINT + t.s.TEXTQUE;
-  setPageBody(t, t.s.TEXTQUE);
-  if (set.Q_REP == 0) t.ctl("Grid1").setEnabled(false);
-  setQuestionOpen(t, true);
+  t.runner->openQuestion();
+}
+
+void showAnswerControls(TestingWindow& t, const ShownQuestion& q) {
   removeAnswerControls(t);
-  if (!text::trimAll(question.sound).empty()) t.ctl("twinSound").setEnabled(true);
-  if (!text::trimAll(question.plan).empty()) t.ctl("twinPlan").setEnabled(true);
-  if (kind == AnswerKind::Choice) {
-    showChoicePositions(t, keyPositions(key));
+  if (q.sound) t.ctl("twinSound").setEnabled(true);
+  if (q.plan) t.ctl("twinPlan").setEnabled(true);
+  if (q.kind == AnswerKind::Choice) {
+    showChoicePositions(t, q.positions);
   } else {
     showChoicePositions(t, -1);
-    switch (kind) {
+    switch (q.kind) {
       case AnswerKind::Text:
       case AnswerKind::Number:
-      case AnswerKind::Date: showTypedAnswerBox(t, kind, key); break;
+      case AnswerKind::Date:
+      case AnswerKind::Values: showTypedAnswerBox(t, q); break;
       case AnswerKind::Order:
-      case AnswerKind::Matching: showAnswerTiles(t, kind, key); break;
-      case AnswerKind::List: showAnswerList(t, key); break;
-      case AnswerKind::Values: showValuesAnswerBox(t); break;
-      case AnswerKind::Plan:
-        t.win->add({.name = "lblPla", .kind = gui::Kind::Label, .x = t.X(380), .y = t.Y(490), .width = t.X(400),
-                    .height = t.Y(27), .caption = "Установка маркера на плане"_s, .fore = gui::Color{0, 0, 0},
-                    .back = col(t.st.ACLR[1]), .align = gui::Align::Center,
-                    .font = {"Arial", double(t.st.FONT11), true}});
-        break;
+      case AnswerKind::Matching: showAnswerTiles(t, q.kind, q.key); break;
+      case AnswerKind::List: showAnswerList(t, q.listItems); break;
+      case AnswerKind::Plan: showPlanCaption(t, q.planCaption); break;
       default: break;
     }
   }
-  t.ctl("TmrQ").start();
   if (t.has("txtDV")) {
     t.ctl("txtDV").setFocus();
     t.ctl("txtDV").set("caret", "0");
   }
-  t.ctl("lblNQ").setCaption(text::trimAll(question.caption));
+  t.ctl("lblNQ").setCaption(q.caption);
 }
 
 namespace {
@@ -261,57 +233,20 @@ AnswerEntry readEntry(TestingWindow& t) {
 }  // namespace
 
 void submitAnswer(TestingWindow& t) {
-  if (!t.s.LTEMA || !t.questionOpen || t.ending) return;
-  dbf::Table* q = t.questions();
-  const std::string questionText = recordedQuestionText(pageText(t), kQuestionRules);
-  const QuestionRecord question = readQuestion(*q);
-  const Verdict v = testing::judgeAnswer(t.s, question.type, question.key, readEntry(t));
-  if (v.refusal != Refusal::None) {
-    tell(t, refusalMessage(v.refusal, questionTexts()));
-    if (t.s.LTEMA && t.has("txtDV")) t.ctl("txtDV").setFocus();
-    return;
-  }
-  // the time limit may have ended the run while the box was open
-  if (!t.s.LTEMA || !t.questionOpen) return;
-  recordAnswer(*q, v, questionText);
-  const frame::Settings set = t.settings();
-  if (set.Q_REP == 0) t.ctl("Grid1").setEnabled(true);
-  t.ctl("TmrQ").stop();
-  t.resultsSink->questionAnswered(resultsRow(readQuestion(*q)));
-  refreshQuestionList(t);
-  setQuestionOpen(t, false);
-  if (!showStatistics(t)) {
-    endTestRun(t, EndKind::AllAnswered);
-    return;
-  }
-  if (!t.s.LTEMA) return;
-  if (t.settings().Q_AUTO) {
-    const uint32_t next = firstUnanswered(*q);
-    if (next == 0) return;
-    selectListRecord(t, next);
-    openSelectedQuestion(t);
-  }
+  if (!t.s.LTEMA || !t.runner->questionOpen() || t.runner->ending()) return;
+  t.runner->answer(readEntry(t), pageText(t));
 }
 
-bool showStatistics(TestingWindow& t) {
-  const frame::Settings set = t.settings();
-  const Statistics st = computeStatistics(t.s, *t.questions(), set.Q_REP);
-  if (set.T_STAT && t.s.KOLQUETEST > 0) {
-    const double unit = (text::toNumber(t.ctl("imgPR").get("width")) - 4) / t.s.KOLQUETEST;
-    const std::pair<const char*, int> bars[] = {{"progQwRF", st.right}, {"progQwNF", st.wrong}, {"progQwOF", st.left}};
-    for (auto [bar, count] : bars) t.ctl(bar).set("width", std::to_string(static_cast<int>(count * unit)));
-    t.ctl("lblQwR").setCaption(statisticsCaption("Верно   "_s, st.right, t.s.KOLQUETEST));
-    t.ctl("lblQwN").setCaption(statisticsCaption("Неверно "_s, st.wrong, t.s.KOLQUETEST));
-    t.ctl("lblQwO").setCaption(statisticsCaption("Осталось"_s, st.left, t.s.KOLQUETEST));
-  }
-  switch (st.state) {
-    case RunState::GoesOn: return true;
-    case RunState::AllAnsweredMore:
-      return ask(t, "На все вопросы даны ответы"_s + "\r\n" + "Есть еще попытки"_s, "Ввод ответа"_s,
-                 "Стоп тест"_s) == 1;
-    case RunState::AllAnswered: tell(t, "На все вопросы даны ответы"_s); return false;
-  }
-  return true;
+bool showStatistics(TestingWindow& t) { return t.runner->statistics(); }
+
+void showStatisticsBars(TestingWindow& t, const Statistics& st, int questionCount) {
+  const RunTexts& texts = *t.runner->edition().texts;
+  const double unit = (text::toNumber(t.ctl("imgPR").get("width")) - 4) / questionCount;
+  const std::pair<const char*, int> bars[] = {{"progQwRF", st.right}, {"progQwNF", st.wrong}, {"progQwOF", st.left}};
+  for (auto [bar, count] : bars) t.ctl(bar).set("width", std::to_string(static_cast<int>(count * unit)));
+  t.ctl("lblQwR").setCaption(statisticsCaption(texts.text(RunText::BarRight), st.right, questionCount));
+  t.ctl("lblQwN").setCaption(statisticsCaption(texts.text(RunText::BarWrong), st.wrong, questionCount));
+  t.ctl("lblQwO").setCaption(statisticsCaption(texts.text(RunText::BarLeft), st.left, questionCount));
 }
 
 // CLICKBUTOT: ticks or unticks the choice position of the button `name`.

@@ -1,9 +1,6 @@
-// A run of a test: the start (attempt count, loading, description page,
-// minute timer, results row), the two timers, and the end (counts, grade,
-// results row, protocols, result page).
-#include <chrono>
-#include <ctime>
-
+// The run in WinTest: the checks before a start, and the window as the
+// run controller sees it (testing/core/run_controller.h), which does the
+// start, the two timers and the end.
 #include "frame/core/html_blocks.h"
 #include "platform/gui/window.h"
 #include "platform/sys/paths.h"
@@ -27,15 +24,6 @@ using namespace velmora::testing::ui_text;
 
 namespace {
 
-std::string timeOfDay() {
-  std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
-  return buf;
-}
-
 std::string comboText(TestingWindow& t, const char* name) { return text::trimAll(t.ctl(name).get("text")); }
 
 void setChoiceEnabled(TestingWindow& t, bool on) {
@@ -43,39 +31,133 @@ void setChoiceEnabled(TestingWindow& t, bool on) {
 }
 
 void setBarCaptions(TestingWindow& t) {
-  t.ctl("lblQwR").setCaption("Верно   "_s);
-  t.ctl("lblQwN").setCaption("Неверно "_s);
-  t.ctl("lblQwO").setCaption("Осталось"_s);
+  const RunTexts& texts = *t.runner->edition().texts;
+  t.ctl("lblQwR").setCaption(texts.text(RunText::BarRight));
+  t.ctl("lblQwN").setCaption(texts.text(RunText::BarWrong));
+  t.ctl("lblQwO").setCaption(texts.text(RunText::BarLeft));
 }
 
-// The run as the results row of its start sees it.
-void beginRun(TestingWindow& t) {
-  results::TestRun& r = t.run;
-  r = results::TestRun{};
-  r.person = comboText(t, "cboFio");
-  r.group = comboText(t, "cboGrup");
-  r.title = comboText(t, "cboTema");
-  r.testFile = t.s.AFILETEMA[static_cast<std::size_t>(t.s.NFILETEMA - 1)].fileName;
-  r.computer = t.st.COMPNAME + "_" + t.st.USERNAME;
-  for (const SectionRow& s : t.s.ASECTIONSEL)
-    r.sections.push_back({s.number, s.name, s.total, s.pick, s.minutes});
-  r.questionCount = t.s.KOLQUETEST;
-  r.minutes = t.s.TIMETEST;
-  r.date = text::today();
-  r.startTime = t.s.TIME1;
-  r.settings = runSettings(t.settings());
+void setTimer(TestingWindow& t, const char* name, bool on) {
+  if (on)
+    t.ctl(name).start();
+  else
+    t.ctl(name).stop();
 }
 
-std::string loadFailure(LoadStatus st) {
-  switch (st) {
-    case LoadStatus::CopyFailed: return "Тест не скопирован в рабочую папку !"_s;
-    case LoadStatus::MediaFailed: return "Не удалось извлечь файлы теста !"_s;
-    case LoadStatus::TooLarge: return std::string(testfiles::testTooLargeMessage());
-    default: return "Файл теста поврежден !"_s;
+// The protocols of edition 6.1 into the program's DOCUM folder, dated the
+// day the run ends.
+class WindowProtocols : public RunProtocols {
+ public:
+  explicit WindowProtocols(TestingWindow& t) : t_(t) {}
+  void write(const results::TestRun& run, const frame::Settings& set, std::string_view grade, int points,
+             RunView& view) override {
+    results::ProtocolPlace place{t_.st.PATHDOC, text::today()};
+    place.docFolder = sys::diskName(t_.st.PATHDOC);
+    Protocols61(place).write(run, set, grade, points, view);
   }
-}
+
+ private:
+  TestingWindow& t_;
+};
+
+// WinTest as the run controller sees it.
+class WindowRunView : public TestingView {
+ public:
+  explicit WindowRunView(TestingWindow& t) : t_(t) {}
+  void tell(const std::string& message) override { testing::tell(t_, message); }
+  int ask(const std::string& message, const std::string& first, const std::string& second) override {
+    return testing::ask(t_, message, first, second);
+  }
+  void alarm(const std::string& message) override { stopBox(t_, message); }
+  void processEvents() override { gui::processEvents(); }
+  void setTestTimer(bool on) override { setTimer(t_, "TmrTst", on); }
+  void setQuestionTimer(bool on) override { setTimer(t_, "TmrQ", on); }
+  void showTestClock(const std::string& text, bool lit) override {
+    t_.ctl("lblTT").setCaption(text);
+    if (lit) t_.ctl("lblTT").setColors(gui::Color{0, 255, 0}, std::nullopt);
+  }
+  void showQuestionClock(const std::string& text) override { t_.ctl("lblTQ").setCaption(text); }
+  void lightQuestionClock() override { t_.ctl("lblTQ").setColors(gui::Color{0, 255, 0}, std::nullopt); }
+  void showRunStarted(const std::string& header, bool statistics) override {
+    setChoiceEnabled(t_, false);
+    if (statistics) setBarCaptions(t_);
+    t_.ctl("Grid1").setItems({header});
+    t_.questions()->top();
+    // the list's first row made current before the page comes: choosing a
+    // row leaves the page blank
+    refreshQuestionList(t_);
+    if (!t_.listRows.empty()) t_.ctl("Grid1").setNumber(1);
+    if (t_.browser) {
+      t_.browser->navigate(t_.st.PATHTMP + "sh.html");
+      t_.browser->waitForPage();
+    }
+    t_.ctl("Start").setCaption(t_.runner->edition().texts->text(RunText::StopRun));
+    t_.ctl("Grid1").setFocus();
+  }
+  void resetAnswerArea(bool open, const std::string& ticks) override { showAnswerAreaReset(t_, open, ticks); }
+  void showQuestionPage(const ShownQuestion& q) override {
+    setPageBody(t_, q.page);
+    if (q.lockList) t_.ctl("Grid1").setEnabled(false);
+  }
+  void showAnswerControl(const ShownQuestion& q) override { showAnswerControls(t_, q); }
+  void focusAnswer() override {
+    if (t_.has("txtDV")) t_.ctl("txtDV").setFocus();
+  }
+  void showAnswerRecorded(bool unlock) override {
+    if (unlock) t_.ctl("Grid1").setEnabled(true);
+    refreshQuestionList(t_);
+  }
+  void showStatistics(const Statistics& st, int questionCount) override { showStatisticsBars(t_, st, questionCount); }
+  void selectQuestion(uint32_t recno) override { selectListRecord(t_, recno); }
+  void closePlanWindow() override {
+    if (gui::Window* plan = gui::findWindow("WinPlan")) plan->close(0);
+  }
+  void showRunEnded(bool statistics) override {
+    setChoiceEnabled(t_, true);
+    // the list disabled while an unanswered question was open serves the next run
+    t_.ctl("Grid1").setEnabled(true);
+    t_.ctl("cboTema").setNumber(0);
+    t_.ctl("cboFio").set("text", "");
+    t_.ctl("cboFio").setFocus();
+    t_.ctl("lblTema").setCaption("");
+    t_.ctl("lblNQ").setCaption("");
+    if (statistics) {
+      for (const char* bar : {"progQwRF", "progQwNF", "progQwOF"}) t_.ctl(bar).set("width", "0");
+      setBarCaptions(t_);
+    }
+    for (const char* n : {"lblTT", "lblTQ"}) {
+      t_.ctl(n).setCaption("000");
+      t_.ctl(n).setColors(gui::Color{0, 128, 0}, std::nullopt);
+    }
+    if (t_.has("txtDV")) {
+      t_.win->remove("txtDV");
+      showChoicePositions(t_, 9);
+    }
+    t_.listRows.clear();
+    t_.ctl("Grid1").refresh();
+  }
+  void showResult(const RunEnd& end) override {
+    t_.resultPage = end.page;
+    setPageBody(t_, end.page);
+    t_.ctl("Start").setCaption(t_.runner->edition().texts->text(RunText::StartRun));
+  }
+
+ private:
+  TestingWindow& t_;
+};
 
 }  // namespace
+
+TestingWindow::TestingWindow(frame::ProgramState& program)
+    : st(program),
+      settingsProvider(std::make_unique<SettRecordSettings>(engine)),
+      resultsSink(std::make_unique<ResultsTablesSink>(results, [this] { return recording(); })),
+      protocols(std::make_unique<WindowProtocols>(*this)),
+      view(std::make_unique<WindowRunView>(*this)),
+      runner(std::make_unique<RunController>(s, engine, *settingsProvider, *resultsSink, *protocols, *view,
+                                             edition61())) {}
+
+TestingWindow::~TestingWindow() = default;
 
 bool checkStartAllowed(TestingWindow& t) {
   const std::string name = comboText(t, "cboFio");
@@ -99,133 +181,17 @@ bool checkStartAllowed(TestingWindow& t) {
 
 bool startTestRun(TestingWindow& t) {
   if (t.s.LTEMA || !checkStartAllowed(t)) return false;
-  const frame::Settings set = t.settings();
-  LoadStatus st = startRun(t.s, t.engine, t.st.PATHTESTS, t.st.PATHTMP, {set.Q_SEL, set.Q_MIX},
-                           {t.st.CHTMLHEAD, t.st.CHTMLBODY, t.st.CHTMLEND});
-  if (st != LoadStatus::Ok) {
-    tell(t, loadFailure(st));
-    return false;
-  }
-  if (t.s.TIMETEST > 0) {
-    if (set.T_TIME) {
-      t.ctl("TmrTst").start();
-      t.ctl("lblTT").setCaption(text::zeroPad(t.s.TIMETEST, 3));
-      t.ctl("lblTT").setColors(gui::Color{0, 255, 0}, std::nullopt);
-    } else {
-      t.ctl("TmrTst").stop();
-      t.ctl("lblTT").setCaption("999");
-    }
-  }
-  t.ctl("lblTQ").setColors(gui::Color{0, 255, 0}, std::nullopt);
-  t.s.LTEMA = true;
-  t.s.TIME1 = timeOfDay();
-  t.s.NTMR1 = 0;
-  setChoiceEnabled(t, false);
-  if (set.T_STAT) setBarCaptions(t);
-  setQuestionOpen(t, false);
-  t.ctl("Grid1").setItems({"Вопросов - "_s + std::to_string(t.s.KOLQUETEST)});
-  t.questions()->top();
-  // the list's first row made current before the page comes: choosing a
-  // row leaves the page blank
-  refreshQuestionList(t);
-  if (!t.listRows.empty()) t.ctl("Grid1").setNumber(1);
-  if (t.browser) {
-    t.browser->navigate(t.st.PATHTMP + "sh.html");
-    t.browser->waitForPage();
-  }
-  t.ctl("Start").setCaption("Стоп тест"_s);
-  t.ctl("Grid1").setFocus();
-  beginRun(t);
-  t.resultsSink->runStarted(t.run);
-  return true;
+  const RunPlace place{t.st.PATHTESTS, t.st.PATHTMP, {t.st.CHTMLHEAD, t.st.CHTMLBODY, t.st.CHTMLEND}, t.st.CBUTHINT};
+  const RunPerson who{comboText(t, "cboFio"), comboText(t, "cboGrup"), comboText(t, "cboTema"),
+                      t.st.COMPNAME + "_" + t.st.USERNAME};
+  return t.runner->start(place, who);
 }
 
-void tickTestTimer(TestingWindow& t) {
-  t.ctl("TmrTst").stop();
-  if (!t.s.LTEMA || t.ending) return;
-  t.s.NTMR1 += 1;
-  t.ctl("lblTT").setCaption(minutesLeftText(t.s.TIMETEST, t.s.NTMR1));
-  if (t.s.NTMR1 >= t.s.TIMETEST)
-    endTestRun(t, EndKind::TimeLimit);
-  else
-    t.ctl("TmrTst").start();
-}
+void tickTestTimer(TestingWindow& t) { t.runner->tickTest(); }
 
-void tickOpenQuestionTimer(TestingWindow& t) {
-  t.ctl("TmrQ").stop();
-  if (!t.s.LTEMA || !t.questionOpen) return;
-  dbf::Table* q = t.questions();
-  tickQuestionTimer(*q);
-  t.ctl("lblTQ").setCaption(text::zeroPad(static_cast<long long>(q->getNumber(qfield::TIMER_Q)), 3));
-  t.ctl("TmrQ").start();
-}
+void tickOpenQuestionTimer(TestingWindow& t) { t.runner->tickQuestion(); }
 
-namespace {
-
-// The window as the run's records see it.
-class WindowRunView : public RunView {
- public:
-  explicit WindowRunView(TestingWindow& t) : t_(t) {}
-  void tell(const std::string& message) override { testing::tell(t_, message); }
-
- private:
-  TestingWindow& t_;
-};
-
-}  // namespace
-
-void endTestRun(TestingWindow& t, EndKind kind) {
-  if (!t.s.LTEMA || t.ending) return;
-  if (kind == EndKind::Stopped && !t.s.LALLQUE) {
-    if (ask(t, "Вы хотите прервать тестирование ?"_s, "Да"_s, "Нет"_s) != 1) return;
-    // the time limit may have ended the run while the question was open
-    if (!t.s.LTEMA || t.ending) return;
-  }
-  t.ending = true;
-  gui::processEvents();
-  t.s.TIME2 = timeOfDay();
-  t.ctl("TmrTst").stop();
-  setQuestionOpen(t, false);
-  if (gui::Window* plan = gui::findWindow("WinPlan")) plan->close(0);
-  if (kind == EndKind::TimeLimit) tell(t, "Ваше время вышло !"_s);
-
-  const frame::Settings set = t.settings();
-  results::ProtocolPlace place{t.st.PATHDOC, text::today()};
-  place.docFolder = sys::diskName(t.st.PATHDOC);
-  WindowRunView view(t);
-  const RunEnd end = recordRunEnd(t.s, *t.questions(), t.run, kind, set, place, *t.resultsSink, view);
-
-  setChoiceEnabled(t, true);
-  // the list disabled while an unanswered question was open serves the next run
-  t.ctl("Grid1").setEnabled(true);
-  t.ctl("cboTema").setNumber(0);
-  t.ctl("cboFio").set("text", "");
-  t.ctl("cboFio").setFocus();
-  t.ctl("lblTema").setCaption("");
-  t.ctl("lblNQ").setCaption("");
-  if (set.T_STAT) {
-    for (const char* bar : {"progQwRF", "progQwNF", "progQwOF"}) t.ctl(bar).set("width", "0");
-    setBarCaptions(t);
-  }
-  for (const char* n : {"lblTT", "lblTQ"}) {
-    t.ctl(n).setCaption("000");
-    t.ctl(n).setColors(gui::Color{0, 128, 0}, std::nullopt);
-  }
-  if (t.has("txtDV")) {
-    t.win->remove("txtDV");
-    showChoicePositions(t, 9);
-  }
-  t.engine.drop(kQuestionTableFile);
-  t.listRows.clear();
-  t.ctl("Grid1").refresh();
-  t.s.LTEMA = false;
-  t.s.LALLQUE = false;
-  t.resultPage = end.page;
-  setPageBody(t, end.page);
-  t.ctl("Start").setCaption("Старт тест"_s);
-  t.ending = false;
-  ++t.runsEnded;
-}
+void endTestRun(TestingWindow& t, EndKind kind) { t.runner->end(kind); }
 
 // PRESTART: checks the name and test chosen and counts today's start.
 bool PRESTART(TestingWindow& t) { return checkStartAllowed(t); }

@@ -14,6 +14,7 @@
 #include "platform/gui/window.h"
 #include "results/core/results_tables.h"
 #include "results/core/test_run.h"
+#include "testing/core/run_controller.h"
 #include "testing/core/run_records.h"
 #include "testing/core/session.h"
 #include "testing/core/settings_provider.h"
@@ -27,10 +28,8 @@ namespace velmora::testing {
 inline constexpr const char* kWinTest = "WinTest";
 
 struct TestingWindow {
-  explicit TestingWindow(frame::ProgramState& program)
-      : st(program),
-        settingsProvider(std::make_unique<SettRecordSettings>(engine)),
-        resultsSink(std::make_unique<ResultsTablesSink>(results, [this] { return recording(); })) {}
+  explicit TestingWindow(frame::ProgramState& program);
+  ~TestingWindow();
   frame::ProgramState& st;
   dbf::Engine engine;          // SETT, GRP, STD, TSTDAY, TEST1, TEST2 and the question table
   std::unique_ptr<SettingsProvider> settingsProvider;  // the SETT record, read at each use
@@ -38,6 +37,9 @@ struct TestingWindow {
   results::ResultsSession results;
   bool resultsOpen = false;    // TEST1 and TEST2 were opened (recording was on at opening)
   std::unique_ptr<ResultsSink> resultsSink;  // the run's rows into TEST1 and TEST2
+  std::unique_ptr<RunProtocols> protocols;   // the run's protocols from the DOCUM templates
+  std::unique_ptr<TestingView> view;         // this window as the run controller sees it
+  std::unique_ptr<RunController> runner;     // the run: start, timers, questions, end
   gui::Window* win = nullptr;
   web::Browser* browser = nullptr;
   struct ListRow {
@@ -48,10 +50,6 @@ struct TestingWindow {
   std::vector<ListRow> listRows;   // the question list, in the table's order
   std::vector<uint32_t> groupRecords;  // record of GRP behind each item of cboGrup
   int qInd = 1;                // the row colouring fixed when the window opened
-  bool questionOpen = false;   // a question is open (answerable)
-  bool ending = false;         // the end of a run is going on
-  int runsEnded = 0;           // ends that went through since the window opened
-  results::TestRun run;        // the run as the results and protocol writers see it
   std::string resultPage;      // body of the last result page
 
   // The settings in force, asked of the provider afresh at each use.
@@ -128,6 +126,13 @@ bool setPageBody(TestingWindow& t, const std::string& html);
 std::string pageText(TestingWindow& t);
 void removeAnswerControls(TestingWindow& t);
 void showChoicePositions(TestingWindow& t, int labels);
-void fillRunFromQuestions(TestingWindow& t);
+// Unticks the pictures of the positions ticked in `ticks`.
+void clearChoicePictures(TestingWindow& t, const std::string& ticks);
+// The window's part of resetting the answer area (RunController::setQuestionOpen).
+void showAnswerAreaReset(TestingWindow& t, bool open, const std::string& ticks);
+// The answer control of an opened question, its buttons, focus and caption.
+void showAnswerControls(TestingWindow& t, const ShownQuestion& q);
+// The statistics bars and their captions.
+void showStatisticsBars(TestingWindow& t, const Statistics& st, int questionCount);
 
 }  // namespace velmora::testing

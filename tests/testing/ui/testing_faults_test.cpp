@@ -49,7 +49,7 @@ std::function<void(gui::Window&)> timeRunsOut(gui::TestDriver& d, std::string ex
 
 void expectEndedOnceByTime(ProgramFolder& f, gui::TestDriver& d, vt::TestingWindow& w) {
   EXPECT_FALSE(w.s.LTEMA);
-  EXPECT_EQ(w.runsEnded, 1);
+  EXPECT_EQ(w.runner->runsEnded(), 1);
   EXPECT_EQ(d.pendingAnswers(), 0u);
   EXPECT_TRUE(d.faults().empty()) << d.faults().front();
   auto runs = f.rows("test1");
@@ -195,7 +195,7 @@ TEST(TestingFaults, MediaWithFolderPartsAreNeitherExtractedNorPlayed) {
   ASSERT_TRUE(w.s.LTEMA);
   EXPECT_FALSE(fs::exists(f.root / "escape.wav"));
   openQuestion(d, 1);
-  EXPECT_TRUE(w.questionOpen);
+  EXPECT_TRUE(w.runner->questionOpen());
   EXPECT_FALSE(w.ctl("twinSound").enabled());
 }
 
@@ -225,7 +225,7 @@ TEST(TestingFaults, SoundQuestionGoesOnWithoutMediaBackend) {
   d.answer("WinMsg", 2);
   ASSERT_TRUE(d.press(kWinTest, "OtR"));
   EXPECT_FALSE(w.s.LTEMA);
-  EXPECT_EQ(w.runsEnded, 1);
+  EXPECT_EQ(w.runner->runsEnded(), 1);
   // ended with every question answered, the one answer right
   EXPECT_EQ(f.rows("test1").at(0)["TEST_END"], "3");
   EXPECT_EQ(f.rows("test1").at(0)["OT_T"], "1");

@@ -134,7 +134,7 @@ TEST(TestingRun, EveryAnswerKindFromChoiceToResultPage) {
 
   // The end: result page, window idle again, results rows, protocols.
   EXPECT_FALSE(w.s.LTEMA);
-  EXPECT_EQ(w.runsEnded, 1);
+  EXPECT_EQ(w.runner->runsEnded(), 1);
   EXPECT_EQ(d.read(kWinTest, "Start", "caption"), S("Старт тест"_w));
   EXPECT_TRUE(w.ctl("cboTema").enabled());
   EXPECT_EQ(d.read(kWinTest, "cboFio", "text"), "");

@@ -1,0 +1,56 @@
+#include "testing/core/run_texts.h"
+
+#include "platform/text/literal.h"
+
+namespace velmora::testing {
+
+using namespace velmora::text::literals;
+
+namespace {
+
+class BuiltInRunTexts61 : public RunTexts {
+ public:
+  std::string text(RunText id) const override { return std::string(lookup(id)); }
+
+ private:
+  static std::string_view lookup(RunText id) {
+    switch (id) {
+      case RunText::Yes: return "Да"_w;
+      case RunText::No: return "Нет"_w;
+      case RunText::StopQuestion: return "Вы хотите прервать тестирование ?"_w;
+      case RunText::TimeIsUp: return "Ваше время вышло !"_w;
+      case RunText::AttemptsUsed: return "На этот вопрос все попытки выбраны !"_w;
+      case RunText::AllAnswered: return "На все вопросы даны ответы"_w;
+      case RunText::AttemptsLeft: return "Есть еще попытки"_w;
+      case RunText::GoOnAnswering: return "Ввод ответа"_w;
+      case RunText::StartRun: return "Старт тест"_w;
+      case RunText::StopRun: return "Стоп тест"_w;
+      case RunText::QuestionCount: return "Вопросов"_w;
+      case RunText::BarRight: return "Верно   "_w;
+      case RunText::BarWrong: return "Неверно "_w;
+      case RunText::BarLeft: return "Осталось"_w;
+      case RunText::PlanMarker: return "Установка маркера на плане"_w;
+      case RunText::HintWord: return "Подсказка"_w;
+      case RunText::SummaryQuestions: return "Вопросов "_w;
+      case RunText::SummaryRight: return "Верно    - "_w;
+      case RunText::SummaryWrong: return "Неверно  - "_w;
+      case RunText::SummaryLeft: return "Осталось - "_w;
+      case RunText::SummaryPercent: return "Процент  - "_w;
+      case RunText::SummaryPoints: return " &nbsp; Балл - "_w;
+      case RunText::NotCopied: return "Тест не скопирован в рабочую папку !"_w;
+      case RunText::MediaFailed: return "Не удалось извлечь файлы теста !"_w;
+      case RunText::Damaged: return "Файл теста поврежден !"_w;
+      case RunText::PageDamaged: return "Текст вопроса поврежден"_w;
+    }
+    return "";
+  }
+};
+
+}  // namespace
+
+const RunTexts& runTexts61() {
+  static const BuiltInRunTexts61 texts;
+  return texts;
+}
+
+}  // namespace velmora::testing

@@ -1,0 +1,52 @@
+#include "classic/testing/testing_texts.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/text/literal.h"
+#include "questions/draws.h"
+#include "testing/core/grading.h"
+
+using namespace velmora;
+using namespace velmora::text::literals;
+using velmora::testing::RunText;
+
+namespace {
+
+TEST(ClassicTestingTexts, TheRunSpeaksTheTextTables) {
+  const classic::TestingTexts texts(classic::builtInTexts());
+  struct Case {
+    RunText id;
+    std::string text;
+  };
+  const Case cases[] = {
+      {RunText::StopQuestion, std::string("Вы хотите прервать тестирование ?"_w)},
+      {RunText::TimeIsUp, std::string("Ваше время вышло !"_w)},
+      {RunText::AttemptsUsed, std::string("На этот вопрос все попытки выбраны !"_w)},
+      {RunText::GoOnAnswering, std::string("Ввод ответа"_w)},
+      {RunText::StopRun, std::string("Стоп тест"_w)},
+      {RunText::BarWrong, std::string("Неверно "_w)},
+      {RunText::HintWord, std::string("Подсказка"_w)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(texts.text(c.id), c.text);
+  EXPECT_EQ(texts.text(questions::QuestionText::NoEntry), std::string("Вы не ввели ответ !"_w));
+}
+
+TEST(ClassicTestingTexts, ALanguageFileReplacesTheWords) {
+  classic::InterfaceTexts tables = classic::builtInTexts();
+  tables.tables[static_cast<std::size_t>(classic::TextTable::TestingMsg)][8] = "Time is up!";
+  tables.tables[static_cast<std::size_t>(classic::TextTable::Nouns)][2] = "Question";
+  const classic::TestingTexts texts(tables);
+  EXPECT_EQ(texts.text(RunText::TimeIsUp), "Time is up!");
+  const velmora::testing::TestingEdition e = classic::testingEdition(texts);
+  EXPECT_EQ(questions::questionCaption(12, *e.rules, *e.questionTexts), "    Question  12");
+}
+
+TEST(ClassicTestingTexts, TheSummaryOfTheEdition) {
+  const classic::TestingTexts texts(classic::builtInTexts());
+  velmora::testing::RunCounts c{0, 1, 2, 5};
+  EXPECT_EQ(velmora::testing::resultSummary(3, c, texts),
+            std::string("<u>Вопросов 3</u><br><br>Верно    - 2 Неверно  - 1 Осталось - 0<br>"
+                        "Процент -    67% &nbsp;Балл - 5<br>"_w));
+}
+
+}  // namespace
