@@ -45,15 +45,26 @@ class XServer {
  public:
   XServer() {
     if (std::system("command -v Xvfb >/dev/null && command -v setxkbmap >/dev/null") != 0) return;
-    display_ = ":" + std::to_string(400 + getpid() % 500);
+    // A display number no server uses: this test must never change the
+    // keymap of someone else's display. The server runs with -noreset, or it
+    // would start afresh with its first keymap whenever its last client goes.
+    int n = 400 + getpid() % 500;
+    while (access(("/tmp/.X" + std::to_string(n) + "-lock").c_str(), F_OK) == 0 ||
+           access(("/tmp/.X11-unix/X" + std::to_string(n)).c_str(), F_OK) == 0)
+      ++n;
+    display_ = ":" + std::to_string(n);
     pid_ = fork();
     if (pid_ == 0) {
-      execlp("Xvfb", "Xvfb", display_.c_str(), "-nolisten", "tcp", "-screen", "0", "320x200x24",
+      execlp("Xvfb", "Xvfb", display_.c_str(), "-noreset", "-nolisten", "tcp", "-screen", "0", "320x200x24",
              static_cast<char*>(nullptr));
       _exit(127);
     }
     for (int i = 0; i < 100 && !up_; ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      if (waitpid(pid_, nullptr, WNOHANG) != 0) {  // our server did not start
+        pid_ = -1;
+        return;
+      }
       up_ = std::system(("setxkbmap -display " + display_ + " -layout us,ru 2>/dev/null").c_str()) == 0;
     }
   }
