@@ -1,5 +1,6 @@
 // The gui layer hands every owner-drawn button's paint to the frame's
-// painter, which takes the style row from the button's "Cargo".
+// painter, which takes the style row from the button's "Cargo", unless the
+// edition chose a painter of its own at start.
 #include <QImage>
 #include <QRect>
 
@@ -13,10 +14,21 @@ namespace velmora::frame {
 
 using common::ButtonPaintState;
 
+namespace {
+bool& installed() {
+  static bool done = false;
+  return done;
+}
+}  // namespace
+
+void useButtonPainter(gui::ButtonPainter painter) {
+  installed() = true;
+  gui::setButtonPainter(std::move(painter));
+}
+
 void installButtonPainter() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
+  if (installed()) return;
+  installed() = true;
   gui::setButtonPainter([](gui::Canvas& canvas, const gui::ButtonPaint& b) {
     ButtonPaintState state;
     state.hovered = b.hovered;

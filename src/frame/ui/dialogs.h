@@ -17,10 +17,44 @@
 #include <vector>
 
 #include "common/colour.h"
+#include "platform/gui/paint.h"
 #include "platform/gui/window.h"
 #include "platform/text/strings.h"
 
 namespace velmora::frame {
+
+// ---- metrics ----
+
+// The sizes, colours and details in which the two editions' boxes and input
+// form differ. The defaults are edition 6.1's; an edition chooses its own
+// once at start, before any box is shown (useDialogMetrics).
+struct DialogMetrics {
+  // The colour theme: light (input controls), medium (backgrounds), dark
+  // (title strips, the form's separator line).
+  common::Colour light = common::CLR_LIGHT, medium = common::CLR_MEDIUM, dark = common::CLR_DARK;
+  // Own title strips: height, the row of the white line under it, font.
+  int messageStripHeight = 20, messageStripLine = 19;
+  int formStripHeight = 22, formStripLine = 20;
+  gui::Font stripFont{.name = "Times", .size = 11, .bold = true};
+  // MSG2ANIM: its frame's thickness, the growing and the fading times.
+  int animatedFrame = 2, animatedShowMs = 150, animatedHideMs = 400;
+  // The boxes' and the form's owner-drawn buttons carry the light colour as
+  // their back colour (the painter decides what it makes of it).
+  bool lightButtons = false;
+  // Input form: "Control_01" (two digits) or "Control_1".
+  bool twoDigitControlNames = true;
+  // Input form: a check box right of a 250-wide label at column 300 x k one
+  // row up (false), or at column 130 x k on its label's row (true).
+  bool checkBoxAtInputColumn = false;
+  // Input form: controls under their label stand at column 20, or 20 x k
+  // when scaled, and are this wide x k; a memo box is memoWidth x k wide.
+  bool scaleWideColumn = false;
+  int wideWidth = 300, memoWidth = 300;
+};
+
+// Chooses the metrics of every box and form shown afterwards.
+void useDialogMetrics(const DialogMetrics& metrics);
+const DialogMetrics& dialogMetrics();
 
 // ---- message boxes ----
 
@@ -166,8 +200,12 @@ bool ANIMATEWND(gui::Window& window, int ms, int flags, int result = 0);
 // ---- shared pieces ----
 
 // Installs the program's painter for every owner-drawn button (from the
-// style rows, chosen by each button's "Cargo"); called again it does nothing.
+// style rows, chosen by each button's "Cargo"); called again, or after
+// useButtonPainter, it does nothing.
 void installButtonPainter();
+// An edition's own painter for every owner-drawn button, chosen once at
+// start in place of the one above.
+void useButtonPainter(gui::ButtonPainter painter);
 
 // Lines of a message: tokens between CR and LF characters, so empty lines
 // do not count; and the longest line's length.

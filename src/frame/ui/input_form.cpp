@@ -80,7 +80,8 @@ constexpr int kBoxHeight = 24;
 
 std::string controlName(size_t i) {
   std::string n = std::to_string(i + 1);
-  return "Control_" + (n.size() < 2 ? "0" + n : n);
+  if (dialogMetrics().twoDigitControlNames && n.size() < 2) n = "0" + n;
+  return "Control_" + n;
 }
 
 // Input controls are light and turn white while they have the focus.
@@ -90,7 +91,7 @@ gui::Events focusColours(const std::string& name) {
       if (gui::Control* ctl = gui::findControl(kForm, name)) ctl->setColors(std::nullopt, guiColour(c));
     };
   };
-  return {.gotFocus = paint(kWhite), .lostFocus = paint(common::CLR_LIGHT)};
+  return {.gotFocus = paint(kWhite), .lostFocus = paint(dialogMetrics().light)};
 }
 
 bool longList(const InputField& f) { return !f.items.empty() && f.items.front().size() >= 25; }
@@ -128,6 +129,7 @@ bool pressDefaultOnEnter(int key, int modifiers) {
 std::optional<std::vector<InputValue>> INPUTREC(std::string_view title, const std::vector<InputField>& fields,
                                                 int style, const std::vector<std::string>& captions) {
   installButtonPainter();
+  const DialogMetrics& m = dialogMetrics();
   const double W = gui::screenWidth() / 800.0;
   auto sc = [W](double v) { return int(std::lround(v * W)); };
   const int width = sc(330);
@@ -136,19 +138,20 @@ std::optional<std::vector<InputValue>> INPUTREC(std::string_view title, const st
 
   gui::Window& w = gui::defineWindow({.name = kForm, .kind = gui::WindowKind::Modal, .width = width, .height = 100,
                                       .title = shownTitle, .caption = !strip, .sysMenu = false,
-                                      .back = guiColour(common::CLR_MEDIUM), .closeResult = 0});
+                                      .back = guiColour(m.medium), .closeResult = 0});
   gui::Window* self = &w;
   if (strip) {
-    w.add({.name = "lblTit", .kind = gui::Kind::Label, .x = 0, .y = 1, .width = width, .height = 22,
-           .caption = shownTitle, .fore = guiColour(kWhite), .back = guiColour(common::CLR_DARK),
-           .font = {.name = "Times", .size = 11, .bold = true},
+    w.add({.name = "lblTit", .kind = gui::Kind::Label, .x = 0, .y = 1, .width = width,
+           .height = m.formStripHeight, .caption = shownTitle, .fore = guiColour(kWhite),
+           .back = guiColour(m.dark), .font = m.stripFont,
            .on = {.mouseDown = [self] { MOVEACTIVEWINDOW(self); }}});
-    w.add({.name = "Line1", .kind = gui::Kind::Label, .x = 0, .y = 20, .width = width, .height = 1,
+    w.add({.name = "Line1", .kind = gui::Kind::Label, .x = 0, .y = m.formStripLine, .width = width, .height = 1,
            .back = guiColour(kWhite)});
   }
 
   int r = strip ? 40 : 10;
-  const gui::Color light = guiColour(common::CLR_LIGHT);
+  const gui::Color light = guiColour(m.light);
+  const int wideColumn = m.scaleWideColumn ? sc(20) : 20;
   for (size_t i = 0; i < fields.size(); ++i) {
     const InputField& f = fields[i];
     const std::string name = controlName(i);
@@ -165,9 +168,9 @@ std::optional<std::vector<InputValue>> INPUTREC(std::string_view title, const st
     auto below = [&](int height) {
       lbl.height = 20;
       r += 20;
-      box.x = 20;
+      box.x = wideColumn;
       box.y = r;
-      box.width = sc(300);
+      box.width = sc(m.wideWidth);
       box.height = height;
     };
     int rows = 30;
@@ -180,10 +183,14 @@ std::optional<std::vector<InputValue>> INPUTREC(std::string_view title, const st
         rows = 20;
         break;
       case FieldKind::Logical:
-        lbl.width = 250;
         box.kind = gui::Kind::CheckBox;
-        box.x = sc(300);
-        box.y = r - 5;
+        if (m.checkBoxAtInputColumn) {
+          box.y = r;
+        } else {
+          lbl.width = 250;
+          box.x = sc(300);
+          box.y = r - 5;
+        }
         box.width = 20;
         box.height = 30;
         box.caption = f.initial.logical ? "1" : "";
@@ -247,9 +254,9 @@ std::optional<std::vector<InputValue>> INPUTREC(std::string_view title, const st
         } else if (f.size > 100) {
           r += 20;
           box.kind = gui::Kind::EditBox;
-          box.x = 20;
+          box.x = wideColumn;
           box.y = r;
-          box.width = sc(300);
+          box.width = sc(m.wideWidth);
           box.height = 40;
           box.maxLength = 0;
           rows = 20 + 30;
@@ -260,6 +267,7 @@ std::optional<std::vector<InputValue>> INPUTREC(std::string_view title, const st
       case FieldKind::Memo:
         // The label above the box, so the box does not hide it.
         below(90);
+        box.width = sc(m.memoWidth);
         box.kind = gui::Kind::EditBox;
         box.caption = f.initial.text;
         box.maxLength = 0;
@@ -279,11 +287,13 @@ std::optional<std::vector<InputValue>> INPUTREC(std::string_view title, const st
   const std::vector<std::string> defaults{std::string("Сохранить"_w), std::string("Отмена"_w)};
   const std::vector<std::string>& caps = captions.size() >= 2 ? captions : defaults;
   w.add({.name = "LblLine1", .kind = gui::Kind::Label, .x = 20, .y = r + 10, .width = width - 40, .height = 1,
-         .back = guiColour(common::CLR_DARK)});
+         .back = guiColour(m.dark)});
+  std::optional<gui::Color> buttonBack;
+  if (m.lightButtons) buttonBack = light;
 
   auto values = std::make_shared<std::vector<InputValue>>();
   w.add({.name = "BUTTON_1", .kind = gui::Kind::OwnerButton, .x = width - 230, .y = r + 25, .width = 100,
-         .height = 20, .caption = caps[0], .on = {.click = [self, &fields, values] {
+         .height = 20, .caption = caps[0], .back = buttonBack, .on = {.click = [self, &fields, values] {
            std::vector<InputValue> read;
            for (size_t i = 0; i < fields.size(); ++i) read.push_back(readValue(fields[i], i));
            *values = read;
@@ -297,7 +307,7 @@ std::optional<std::vector<InputValue>> INPUTREC(std::string_view title, const st
            self->close(1);
          }}});
   w.add({.name = "BUTTON_2", .kind = gui::Kind::OwnerButton, .x = width - 120, .y = r + 25, .width = 100,
-         .height = 20, .caption = caps[1], .on = {.click = [self] { self->close(0); }}});
+         .height = 20, .caption = caps[1], .back = buttonBack, .on = {.click = [self] { self->close(0); }}});
 
   const int height = r + 60;
   w.resize(width, height);

@@ -23,9 +23,12 @@ bool twoButtons(const std::vector<std::string>& captions) { return captions.size
 void addButtons(gui::Window& w, int row, const std::vector<std::string>& captions, const std::string& okName,
                 const std::function<void(int)>& close) {
   const int width = w.width();
+  const DialogMetrics& m = dialogMetrics();
+  std::optional<gui::Color> back;
+  if (m.lightButtons) back = guiColour(m.light);
   auto button = [&](const std::string& name, int x, const std::string& caption, int result) {
     w.add({.name = name, .kind = gui::Kind::OwnerButton, .x = x, .y = row, .width = 120, .height = 20,
-           .caption = caption, .on = {.click = [close, result] { close(result); }}});
+           .caption = caption, .back = back, .on = {.click = [close, result] { close(result); }}});
   };
   if (twoButtons(captions)) {
     button("But1", width / 2 - 125, captions[0], 1);
@@ -42,6 +45,7 @@ namespace {
 int messageBox(std::string_view title, std::string_view message, const std::vector<std::string>& captions,
                int closeResult) {
   installButtonPainter();
+  const DialogMetrics& m = dialogMetrics();
   const int n = messageLineCount(message);
   int width = longestLineLength(message) * 9;
   if (width < 300) width = 320;
@@ -49,15 +53,14 @@ int messageBox(std::string_view title, std::string_view message, const std::vect
 
   gui::Window& w = gui::defineWindow({.name = "WinMsg", .kind = gui::WindowKind::Modal, .width = width,
                                       .height = height, .title = std::string(title), .caption = false,
-                                      .sysMenu = false, .back = guiColour(common::CLR_MEDIUM),
+                                      .sysMenu = false, .back = guiColour(m.medium),
                                       .closeResult = closeResult});
   gui::Window* self = &w;
-  w.add({.name = "LblTit", .kind = gui::Kind::Label, .x = 0, .y = 1, .width = width, .height = 20,
-         .caption = "  " + std::string(title), .fore = guiColour(kWhite),
-         .back = guiColour(common::CLR_DARK),
-         .font = {.name = "Times", .size = 11, .bold = true},
+  w.add({.name = "LblTit", .kind = gui::Kind::Label, .x = 0, .y = 1, .width = width,
+         .height = m.messageStripHeight, .caption = "  " + std::string(title), .fore = guiColour(kWhite),
+         .back = guiColour(m.dark), .font = m.stripFont,
          .on = {.mouseDown = [self] { MOVEACTIVEWINDOW(self); }}});
-  w.add({.name = "Line1", .kind = gui::Kind::Label, .x = 0, .y = 19, .width = width, .height = 1,
+  w.add({.name = "Line1", .kind = gui::Kind::Label, .x = 0, .y = m.messageStripLine, .width = width, .height = 1,
          .back = guiColour(kWhite)});
   w.add({.name = "lblMess", .kind = gui::Kind::Label, .x = 0, .y = 40, .width = width, .height = 20 * n,
          .caption = std::string(message), .transparent = true, .align = gui::Align::Center});
@@ -83,6 +86,7 @@ void stopBox(std::string_view title, std::string_view text) { MSGMY(title, text)
 int MSG2ANIM(std::string_view title, std::string_view message, const MessageColours& colours,
              const std::vector<std::string>& captions) {
   installButtonPainter();
+  const DialogMetrics& m = dialogMetrics();
   const int n = messageLineCount(message);
   const int width = std::max(320, longestLineLength(message) * 10 + 10);
   const int height = 80 + 20 * n;
@@ -97,10 +101,11 @@ int MSG2ANIM(std::string_view title, std::string_view message, const MessageColo
          .align = gui::Align::Center, .font = {.name = "Arial", .size = 11}});
   // Each button ends the box at once with its result while it fades out.
   addButtons(w, 40 + 20 * n, captions, "But2",
-             [self](int result) { ANIMATEWND(*self, 400, AW_BLEND + AW_HIDE, result); });
-  LBLBOX(w, "lblW", 0, 0, height - 2, width - 2, 2, {colours.frame, colours.frame});
+             [self, hideMs = m.animatedHideMs](int result) { ANIMATEWND(*self, hideMs, AW_BLEND + AW_HIDE, result); });
+  const int frame = m.animatedFrame;
+  LBLBOX(w, "lblW", 0, 0, height - frame, width - frame, frame, {colours.frame, colours.frame});
   w.center();
-  ANIMATEWND(w, 150, AW_CENTER);
+  ANIMATEWND(w, m.animatedShowMs, AW_CENTER);
   w.setFocus("But2");
   const int result = w.run();
   gui::processEvents();

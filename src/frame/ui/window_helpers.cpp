@@ -14,6 +14,16 @@ using common::Colour;
 
 gui::Color guiColour(const Colour& c) { return {c.r, c.g, c.b}; }
 
+namespace {
+DialogMetrics& metrics() {
+  static DialogMetrics m;
+  return m;
+}
+}  // namespace
+
+void useDialogMetrics(const DialogMetrics& m) { metrics() = m; }
+const DialogMetrics& dialogMetrics() { return metrics(); }
+
 int messageLineCount(std::string_view text) { return int(text::tokenCount(text, "\r\n")); }
 
 int longestLineLength(std::string_view text) {

@@ -84,6 +84,8 @@ void OwnerButtonWidget::paintEvent(QPaintEvent*) {
   b.back = c_->desc.back;
   b.fore = c_->desc.fore;
   b.font = c_->desc.font;
+  b.picturePlace = c_->desc.picturePlace;
+  b.opaquePicture = c_->desc.opaquePicture;
   Canvas canvas(p, *this, b.font);
   painter()(canvas, b);
 }

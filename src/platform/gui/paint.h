@@ -25,6 +25,8 @@ struct ButtonPaint {
   bool hovered = false, pressed = false, focused = false, enabled = true;
   std::optional<Color> back, fore;  // the button's own face and text colours
   Font font;
+  PicturePlace picturePlace = PicturePlace::Left;
+  bool opaquePicture = false;
 };
 
 enum class SystemColor { Highlight, Shadow, ButtonFace, Text };

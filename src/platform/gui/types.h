@@ -57,6 +57,10 @@ enum class Kind {
 };
 
 enum class TextMode { Plain, Masked, Password, Date, Number };
+// Where an owner-drawn button's picture stands against its caption: left of
+// it, right of it (caption left), above or below it (caption above), or
+// alone, stretched over the button (no caption drawn).
+enum class PicturePlace { Left, Right, Above, Below, Only };
 enum class Align { Left, Center, Right };
 
 using Handler = std::function<void()>;
@@ -133,6 +137,11 @@ struct ControlDesc {
   // control when taller; controls whose parentControl names the image sit
   // on the picture and scroll with it.
   bool scroll = false;
+  // Owner-drawn button: the picture's place, and whether the picture's
+  // background (the colour of its top-left pixel) shows the button's back
+  // colour instead of what lies under it.
+  PicturePlace picturePlace = PicturePlace::Left;
+  bool opaquePicture = false;
 };
 
 enum class WindowKind { Main, Child, Modal };

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QClipboard>
+#include <QMimeData>
 #include <QCloseEvent>
 #include <QResizeEvent>
 #include <QFileDialog>
@@ -426,6 +427,17 @@ std::string clipboardText() {
 void setClipboardText(const std::string& t) {
   ensureApplication();
   QGuiApplication::clipboard()->setText(qs(t));
+}
+
+bool clearClipboard() {
+  ensureApplication();
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (!clipboard) return false;
+  clipboard->clear();
+  // Another program may own the clipboard again at once, or the system may
+  // not have let it go: only an empty clipboard counts as cleared.
+  const QMimeData* data = clipboard->mimeData();
+  return !data || data->formats().isEmpty();
 }
 
 std::optional<std::string> chooseOpenFile(const std::string& title, const std::string& folder,

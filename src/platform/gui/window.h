@@ -199,6 +199,8 @@ void setMenuColors(const MenuColors& c);
 // Clipboard text.
 std::string clipboardText();
 void setClipboardText(const std::string& t);
+// Empties the clipboard; false when it still holds something afterwards.
+bool clearClipboard();
 
 // A file chosen in the open dialog (a modal observer answers it as "FileOpen").
 std::optional<std::string> chooseOpenFile(const std::string& title, const std::string& folder,

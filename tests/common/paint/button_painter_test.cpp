@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QPalette>
+#include <QFontMetrics>
+#include <cmath>
 #include <cstdlib>
 
 #include "common/paint/button_painter.h"
@@ -173,4 +175,109 @@ TEST(ButtonPainter, PictureLeftOfCaptionAndShiftedWhenPressed) {
   const QImage alone = paint(s, normal, {}, pic);
   EXPECT_EQ(alone.pixel(20 + 72 + 1, py + 1), qRgb(200, 0, 0));
   EXPECT_EQ(alone.pixel(20 + 71, py + 1), qRgb(255, 255, 255));
+}
+
+namespace {
+
+const QRgb kPictureColour = qRgb(0, 0, 200);
+const QRgb kKey = qRgb(255, 0, 255);
+
+QImage picture20() {
+  QImage pic(20, 20, QImage::Format_RGB32);
+  pic.fill(QColor(kPictureColour));
+  pic.setPixel(0, 0, kKey);
+  return pic;
+}
+
+// A button of 160 x 60 at (20, 20) on white, without fill or border, with a
+// black caption in a 12-pixel font.
+QImage paintLaid(const ButtonLayout& layout, const QString& caption, const QImage& picture,
+                 ButtonPaintState state = {}) {
+  app();
+  QImage base(200, 100, QImage::Format_RGB32);
+  base.fill(Qt::white);
+  QPainter p(&base);
+  QFont f("DejaVu Sans");
+  f.setPixelSize(12);
+  p.setFont(f);
+  ButtonStyle s = ABUTSTYLES[3];
+  s.fill = 9;  // no fill
+  s.text = s.hoverText = kBlack;
+  paintButton(p, kButton, s, state, caption, picture, layout);
+  return base;
+}
+
+// The box around the pixels of `colour` (dark enough for text when
+// `textish`: any pixel with every channel below 128 and not the picture).
+QRect boxOf(const QImage& img, bool textish, QRgb colour = 0) {
+  QRect box;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) {
+      const QRgb c = img.pixel(x, y);
+      const bool hit = textish ? (qRed(c) < 128 && qGreen(c) < 128 && qBlue(c) < 128) : c == colour;
+      if (hit) box = box.united(QRect(x, y, 1, 1));
+    }
+  return box;
+}
+
+}  // namespace
+
+TEST(ButtonPainter, PicturePlacesBesideAboveBelowAndAlone) {
+  const QFontMetrics fm([] {
+    app();
+    QFont f("DejaVu Sans");
+    f.setPixelSize(12);
+    return f;
+  }());
+  const int a = fm.ascent(), h = fm.height();
+  // Beside: W 160 > 109 and H - ph 40 > 16 give an indent of 20 / 2.
+  const int gapAbove = int(std::lround((60 - 4 - (a + 20)) / 3.0));
+  const int gapBelow = gapAbove;
+  struct Case {
+    PicturePlace place;
+    QRect picture;          // where the picture lands
+    double captionCentreX;  // the caption is centred in its columns
+    int captionTopMin, captionBottomMax;
+  } cases[] = {
+      // Caption centred over the whole button (columns 0 to 158).
+      {PicturePlace::LeftCaptionAcross, QRect(20 + 15, 20 + 20, 20, 20), 20 + 158 / 2.0, 0, 100},
+      // Caption in the room right of the picture (columns 35 to 158).
+      {PicturePlace::Left, QRect(20 + 15, 20 + 20, 20, 20), 20 + (35 + 158) / 2.0, 0, 100},
+      // Picture right: column 160 - 20 - 5 - 10; caption in columns 3 to 160 - 20 - 15.
+      {PicturePlace::Right, QRect(20 + 125, 20 + 20, 20, 20), 20 + (3 + 125) / 2.0, 0, 100},
+      // Above: picture row max(g, 5), caption from row g + 20 + g - 1.
+      {PicturePlace::Above, QRect(20 + 70, 20 + std::max(gapAbove, 5), 20, 20), 20 + 158 / 2.0,
+       20 + 2 * gapAbove + 20 - 1, 100},
+      // Below: caption from row max(g, 5) - 1, picture at row g + h + g.
+      {PicturePlace::Below, QRect(20 + 70, 20 + 2 * gapBelow + h, 20, 20), 20 + 158 / 2.0,
+       20 + std::max(gapBelow, 5) - 1, 20 + 2 * gapBelow + h},
+  };
+  for (const Case& c : cases) {
+    const QImage img = paintLaid({.place = c.place}, QStringLiteral("Mmm"), picture20());
+    const QRect pic = boxOf(img, false, kPictureColour);
+    // The key pixel is left out, so the box still spans the whole picture.
+    EXPECT_EQ(pic, c.picture) << int(c.place);
+    const QRect text = boxOf(img, true);
+    ASSERT_FALSE(text.isEmpty()) << int(c.place);
+    EXPECT_NEAR((text.left() + text.right() + 1) / 2.0, c.captionCentreX, 2.5) << int(c.place);
+    EXPECT_GE(text.top(), c.captionTopMin) << int(c.place);
+    EXPECT_LE(text.bottom(), c.captionBottomMax) << int(c.place);
+    EXPECT_FALSE(text.intersects(pic)) << int(c.place);
+  }
+}
+
+TEST(ButtonPainter, PictureOnlyIsStretchedAndOpaquePictureShowsTheBackColour) {
+  const QImage alone = paintLaid({.place = PicturePlace::Only}, QStringLiteral("Mmm"), picture20());
+  // The button's area less 3 pixels on each side; no caption.
+  EXPECT_EQ(boxOf(alone, false, kPictureColour), QRect(23, 23, 154, 54));
+  EXPECT_TRUE(boxOf(alone, true).isEmpty());
+  const QImage pushed =
+      paintLaid({.place = PicturePlace::Only}, QStringLiteral("Mmm"), picture20(), {.pressed = true});
+  EXPECT_EQ(boxOf(pushed, false, kPictureColour), QRect(24, 24, 154, 54));
+
+  const QImage opaque = paintLaid({.place = PicturePlace::Left, .pictureBackground = QColor(255, 0, 0)},
+                                  QStringLiteral("Mmm"), picture20());
+  EXPECT_EQ(opaque.pixel(20 + 15, 20 + 20), qRgb(255, 0, 0));
+  const QImage clear = paintLaid({.place = PicturePlace::Left}, QStringLiteral("Mmm"), picture20());
+  EXPECT_EQ(clear.pixel(20 + 15, 20 + 20), qRgb(255, 255, 255));
 }

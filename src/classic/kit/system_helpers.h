@@ -1,0 +1,24 @@
+// The classic edition's small system services: starting its picture
+// service, the keyboard layout taken at start and its reactivation, and
+// emptying the clipboard. Picture sizes themselves: classic/frame/image_size.
+#pragma once
+
+namespace velmora::classic::kit {
+
+// Starts the picture service behind GETIMAGESIZE. The program reads picture
+// headers itself, so there is nothing to load: always true (the LGDI flag).
+bool GPLUSINIT();
+
+// The keyboard layout in force, as a number to hand back to KEYBLAYOUTPREV;
+// -1 where layouts cannot be read (no X display: offscreen, Wayland).
+int GETKEYBLAYOUT();
+
+// Brings back a layout GETKEYBLAYOUT gave; nothing for -1 or where layouts
+// cannot be switched.
+void KEYBLAYOUTPREV(int layout);
+
+// Empties the clipboard; false when it could not be emptied (its callers go
+// on either way).
+bool CLEARCLIPBOARD();
+
+}  // namespace velmora::classic::kit
