@@ -48,7 +48,7 @@ int main() {
   bench::writeClassicPictures((top / "PROJECT" / "bench").string() + "/");
 
   classic::LoadedProject project;
-  const double load = seconds([&] { project = classic::loadForBuild(projectFile, classic::builtInTexts()); }, 1);
+  const double load = seconds([&] { project = classic::loadProject(projectFile, classic::builtInTexts()); }, 1);
   classic::BuildPlace place;
   place.testsFolder = (top / "TESTS").string() + "/";
   place.programFolder = top.string() + "/";

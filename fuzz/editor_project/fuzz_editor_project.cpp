@@ -15,7 +15,7 @@ using namespace velmora::classic::editor;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const InterfaceTexts texts = builtInTexts();
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  const LoadedProject p = editorProjectFromBytes("/p/P.rtf", input, texts);
+  const EditorProject p = editorProjectFromBytes("/p/P.rtf", input, texts);
   if (p.questionCount > kMostQuestions || p.questionCount != static_cast<int>(p.questions.size())) std::abort();
   for (int i = 0; i < p.questionCount; ++i)
     if (p.questions[static_cast<std::size_t>(i)].number != i + 1) std::abort();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "classic/frame/text_tables.h"
+#include "classic/testfiles/loaded_project.h"
 #include "classic/testfiles/rtf_project.h"
 
 namespace velmora::classic {
@@ -22,8 +23,8 @@ inline constexpr int kTag4Plain = 1;
 // text, trimmed; "" when either is missing or the closing comes first.
 std::string EXTRTAG4(std::string_view name, std::string_view text, int mode = kTag4AsIs);
 
-// Most questions an import writes: a project reads no more than these.
-inline constexpr long kMostImportedQuestions = 1500;
+// Most questions an import writes: a project loads no more than these.
+inline constexpr long kMostImportedQuestions = kMostQuestions;
 
 // The classic project text for the text of an older project: its document
 // head, the title, description, grading text as a percent rule, one section

@@ -39,14 +39,4 @@ std::string documentHead(std::string_view projectText) {
   return at == std::string_view::npos ? std::string() : std::string(projectText.substr(0, at));
 }
 
-RtfProject loadProject(const std::string& projectFile, std::string_view charsetRtf) {
-  std::string bytes;
-  READFROMSTREAM(projectFile, bytes);
-  RtfProject p;
-  p.text = CLEARTAG(bytes, ATAGTEST(), charsetRtf);
-  p.mediaFolder = mediaFolderOf(projectFile);
-  p.head = documentHead(p.text);
-  return p;
-}
-
 }  // namespace velmora::classic

@@ -44,15 +44,4 @@ inline constexpr std::string_view kNotGifError = "This file is not a GIF file!";
 // document to convert the piece on its own.
 std::string documentHead(std::string_view projectText);
 
-// A project as loaded for editing and building.
-struct RtfProject {
-  std::string text;         // the file's RTF with its tags repaired; "" when unreadable
-  std::string mediaFolder;  // PATHMEDIA
-  std::string head;         // CZAGRTF
-};
-// Reads a project file and repairs its tags (`charsetRtf` from the
-// interface texts replaces "fcharset0"). A file that can't be read loads
-// as an empty project.
-RtfProject loadProject(const std::string& projectFile, std::string_view charsetRtf);
-
 }  // namespace velmora::classic

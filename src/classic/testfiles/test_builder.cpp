@@ -105,8 +105,8 @@ std::optional<std::string> wholeProjectProblem(const LoadedProject& p, std::vect
     if (row.section.pick > row.section.total) return name + "\r\n" + tx.gen(12) + ">" + tx.gen(11);
     row.found = 0;
   }
-  for (std::size_t i = 1; i < p.rule.size(); ++i)
-    if (threshold(p.rule[i]) == 0) return tx.o(13) + " [RESULT]";
+  for (std::size_t i = 1; i < p.grading.size(); ++i)
+    if (threshold(p.grading[i]) == 0) return tx.o(13) + " [RESULT]";
   return std::nullopt;
 }
 
@@ -208,29 +208,6 @@ std::vector<std::string> keyProblems(std::string_view answer, std::string_view p
   return out;
 }
 
-LoadedProject loadForBuild(const std::string& projectFile, const InterfaceTexts& texts) {
-  RtfProject loaded = loadProject(projectFile, texts.charsetRtf);
-  LoadedProject p;
-  p.projectFile = projectFile;
-  p.mediaFolder = std::move(loaded.mediaFolder);
-  p.head = std::move(loaded.head);
-  p.rtf = std::move(loaded.text);
-  p.title = EXTRTAGRTF("HEADER", p.rtf, kRtfPlain);
-  const std::string rule = text::replaceAll(EXTRTAGRTF("RESULT", p.rtf, kRtfPlain), "\r\n", "");
-  if (!rule.empty()) p.rule = text::splitQuoted(rule, ":");
-  p.sections = SECTIONTOARRAY(p.rtf, texts.at(TextTable::Nouns, 16));
-  const std::vector<std::size_t> tags = queTags(p.rtf);
-  for (long n = 1; n <= kMostImportedQuestions; ++n) {
-    const std::string question = questionAt(p.rtf, tags, n);
-    if (question.empty()) break;
-    std::string key = EXTRTAGRTF("DETAIL", p.head + question + "}", kRtfPlain);
-    p.grid.push_back({n, text::toNumber(text::tokenAt(key, 2, ":")), text::toNumber(text::tokenAt(key, 3, ":")),
-                      question + " \\par", std::move(key)});
-    p.questionCount = n;
-  }
-  return p;
-}
-
 BuildReport APPLP(const LoadedProject& project, const BuildPlace& place) {
   const Texts tx{place.texts};
   BuildReport report;
@@ -257,9 +234,9 @@ BuildReport APPLP(const LoadedProject& project, const BuildPlace& place) {
   conversion.hintWord = tx.o(10);
   PictureRefs refs{project.mediaFolder, &report.pictures, {}};
   conversion.pictures = &refs;
-  const std::string html = RTFTOHTML(project.rtf, conversion);
+  const std::string html = RTFTOHTML(project.text, conversion);
   const std::string description =
-      RTFTOHTML(project.head + EXTRTAGRTF("DESCR", project.rtf, kRtfAsIs) + " \\par}", conversion);
+      RTFTOHTML(project.head + EXTRTAGRTF("DESCR", project.text, kRtfAsIs) + " \\par}", conversion);
   const std::string style = CREATEHTMLSTYLE(report.styles);
   const std::string address = pictureAddress(project.mediaFolder);
 
@@ -276,10 +253,10 @@ BuildReport APPLP(const LoadedProject& project, const BuildPlace& place) {
   b.log += std::string(60, '-') + " <font size=1>";
 
   // D. Every question.
-  std::map<long, const QuestionRow*> rows;
-  for (const QuestionRow& r : project.grid) rows.try_emplace(r.number, &r);
+  std::map<int, const QuestionRow*> rows;
+  for (const QuestionRow& r : project.questions) rows.try_emplace(r.number, &r);
   const std::vector<std::size_t> tags = queTags(html);
-  for (long n = 1; n <= project.questionCount; ++n) {
+  for (int n = 1; n <= project.questionCount; ++n) {
     b.log += "<br>" + std::string(kCrLf) + "    " + esc(tx.o(3)) + " N " + std::to_string(n);
     std::string q = questionAt(html, tags, n);
     std::string sound = EXTRTAGHTML(testfiles::TAG_WAVE, q, testfiles::kPlainText);
@@ -290,7 +267,7 @@ BuildReport APPLP(const LoadedProject& project, const BuildPlace& place) {
     q = testfiles::DELTAGQUE(q);
 
     auto row = rows.find(n);
-    const std::string key = row == rows.end() ? std::string() : text::trim(row->second->key);
+    const std::string key = row == rows.end() ? std::string() : text::trim(row->second->detail);
     if (key.empty()) {
       b.problem(" " + tx.o(13) + " [DETAIL]\r\n");
       continue;
@@ -313,7 +290,7 @@ BuildReport APPLP(const LoadedProject& project, const BuildPlace& place) {
     b.takeMedia(plan, "GIF");
 
     testfiles::QuestionLine line;
-    line.number = static_cast<int>(n);
+    line.number = n;
     line.section = section->section.number;
     line.ordinal = ++section->found;
     line.points = testfiles::plainNumber(points);
@@ -352,8 +329,8 @@ BuildReport APPLP(const LoadedProject& project, const BuildPlace& place) {
     for (const SectionRow& s : sections) b.test.comment.sections.push_back(s.section);
     b.test.content.style = style;
     b.test.content.description = text::replaceAll(description, address, "");
-    for (std::size_t i = 0; i < project.rule.size(); ++i)
-      b.test.content.rule += (i ? ":" : "") + project.rule[i];
+    for (std::size_t i = 0; i < project.grading.size(); ++i)
+      b.test.content.rule += (i ? ":" : "") + project.grading[i];
     const std::string status = testfiles::writeWorkingTest(report.testFile, b.test, testfiles::Edition::v51);
     if (status == testfiles::kArhOk) {
       b.log += "<br><font color=green><b>Test Ok! </b></font>  " + esc(tx.o(2)) + " " + esc(name) + ".vrd";
@@ -376,7 +353,7 @@ BuildReport APPLP(const LoadedProject& project, const BuildPlace& place) {
   const std::string logPath = place.programFolder + std::string(kBuildLogFile);
   if (sys::writeWholeFile(logPath, b.log)) report.logPath = logPath;
   report.logHtml = std::move(b.log);
-  report.projectSaved = sys::writeWholeFile(project.projectFile, project.rtf);
+  report.projectSaved = sys::writeWholeFile(project.projectFile, project.text);
   if (!report.projectSaved && report.message.empty()) report.message = std::string(kImportWriteError) + project.projectFile;
   return report;
 }

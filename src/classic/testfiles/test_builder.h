@@ -3,7 +3,7 @@
 //   classic::BuildReport classic::APPLP(const LoadedProject& project, const BuildPlace& place);
 //
 // It works on the project as the editor holds it (LoadedProject, filled by
-// loadForBuild or by the editor's own load), converts the whole project RTF
+// loadProject), converts the whole project RTF
 // to HTML, checks it, writes TESTS/<name>.vrd through the shared working-test
 // writer only when no question or media problem was found, writes the build
 // log as the HTML page "projectlog.html" in the program folder, and writes
@@ -17,38 +17,11 @@
 #include <vector>
 
 #include "classic/frame/text_tables.h"
+#include "classic/testfiles/loaded_project.h"
 #include "classic/testfiles/project_tags.h"
 #include "testfiles/core/builder.h"
 
 namespace velmora::classic {
-
-// One question row of the editor's grid.
-struct QuestionRow {
-  long number = 0;
-  double points = 0;
-  double section = 0;
-  std::string rtf;  // the question's RTF followed by " \par"
-  std::string key;  // the plain text of its [DETAIL] pair
-};
-
-// What the editor holds of the loaded project.
-struct LoadedProject {
-  std::string title;                   // plain text of [HEADER]
-  std::string rtf;                     // the whole tag-repaired project RTF
-  long questionCount = 0;
-  std::string projectFile;             // full path of <name>.rtf
-  std::vector<SectionRow> sections;    // the section lines
-  std::vector<std::string> rule;       // the grading rule split at ":", mode first
-  std::vector<QuestionRow> grid;
-  std::vector<std::string> pictures;   // picture names converted so far
-  std::string head;                    // the document head (font and colour tables)
-  std::string mediaFolder;             // ends with the folder separator
-};
-
-// Reads a project file as the editor loads it: tags repaired, title, section
-// lines, grading rule and one grid row per question (at most
-// kMostImportedQuestions). A file that can't be read loads as an empty project.
-LoadedProject loadForBuild(const std::string& projectFile, const InterfaceTexts& texts);
 
 // Where and with what the build runs.
 struct BuildPlace {

@@ -54,7 +54,7 @@ TEST(ClassicBuiltTest, RunsInTestingModeFromStartToResults) {
   place.programFolder = f.root.string() + "/";
   place.webAddress = "https://velmora.example/";
   const classic::BuildReport built =
-      classic::APPLP(classic::loadForBuild((projects / "phys9.rtf").string(), place.texts), place);
+      classic::APPLP(classic::loadProject((projects / "phys9.rtf").string(), place.texts), place);
   ASSERT_EQ(built.outcome, tf::BuildOutcome::Built) << built.logHtml;
   ASSERT_TRUE(fs::exists(f.tests() + "phys9.vrd"));
 

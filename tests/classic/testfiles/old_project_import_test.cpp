@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "../../platform/sys/temp_folder.h"
+#include "classic/testfiles/loaded_project.h"
 #include "classic/testfiles/project_tags.h"
 #include "platform/text/literal.h"
 
@@ -190,7 +191,7 @@ TEST(OldProjectImport, WritesTheProjectAndCopiesOnlyPlainMediaFiles) {
   EXPECT_EQ(entries(f.projects + "Phys5"), (std::vector<std::string>{"p.gif", "s.wav"}));
   EXPECT_FALSE(std::filesystem::is_symlink(f.projects + "Phys5/p.gif"));
 
-  const RtfProject loaded = loadProject(r.projectFile, "fcharset204");
+  const LoadedProject loaded = loadProject(r.projectFile, builtInTexts());
   EXPECT_EQ(EXTRTAGRTF("HEADER", loaded.text, kRtfPlain), "Phys");
   EXPECT_EQ(readQuestions(loaded.text).size(), 1u);
 }

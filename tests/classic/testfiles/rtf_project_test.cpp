@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "../../platform/sys/temp_folder.h"
+#include "classic/testfiles/loaded_project.h"
 #include "platform/text/literal.h"
 
 using namespace velmora::classic;
@@ -81,13 +82,13 @@ TEST(RtfProject, LoadingRepairsTagsAndFindsTheHead) {
   velmora::testutil::TempFolder t;
   const std::string head = "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\\pard ";
   write(t / "Phys.rtf", head + "[HEA\\b DER\\b0 ] Title [HEADER] \\par [QUE] q [QU\\i E] }");
-  const RtfProject p = loadProject(t / "Phys.rtf", "fcharset204");
+  const LoadedProject p = loadProject(t / "Phys.rtf", builtInTexts());
   const std::string repairedHead = "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fswiss\\fcharset204 Arial;}}\\pard ";
   EXPECT_EQ(p.text, repairedHead + "[HEADER] Title [HEADER] \\par [QUE] q [QUE] }");
   EXPECT_EQ(p.head, repairedHead);
   EXPECT_EQ(p.mediaFolder, t / "Phys/");
 
-  const RtfProject missing = loadProject(t / "Gone.rtf", "fcharset204");
+  const LoadedProject missing = loadProject(t / "Gone.rtf", builtInTexts());
   EXPECT_EQ(missing.text, "");
   EXPECT_EQ(missing.head, "");
   EXPECT_EQ(missing.mediaFolder, t / "Gone/");

@@ -73,7 +73,7 @@ struct Folder {
     return b;
   }
   BuildReport build(bool replace = true) const {
-    return APPLP(loadForBuild(projectFile, builtInTexts()), place(replace));
+    return APPLP(loadProject(projectFile, builtInTexts()), place(replace));
   }
   std::string test() const { return t / "TESTS/phys.vrd"; }
   std::string log() const { return t / "projectlog.html"; }
@@ -152,13 +152,13 @@ TEST(ClassicBuilder, BuildsTheTestRewritesTheProjectAndLogsAsHtml) {
   p.questions.push_back({"Order [HINT] think [HINT]", "R 3 1 2:1:1"});
   p.sections = "1:First part:2:0:0\\par 2:Second:1:0:5";
   Folder f(p);
-  const LoadedProject loaded = loadForBuild(f.projectFile, builtInTexts());
+  const LoadedProject loaded = loadProject(f.projectFile, builtInTexts());
   EXPECT_EQ(loaded.questionCount, 3);
   const BuildReport r = APPLP(loaded, f.place());
   ASSERT_EQ(r.outcome, tf::BuildOutcome::Built) << r.logHtml;
   EXPECT_TRUE(r.projectSaved);
-  EXPECT_EQ(read(f.projectFile), loaded.rtf);
-  EXPECT_NE(loaded.rtf.find("[HEADER]"), std::string::npos);
+  EXPECT_EQ(read(f.projectFile), loaded.text);
+  EXPECT_NE(loaded.text.find("[HEADER]"), std::string::npos);
 
   // The log page: everything taken from the project or settings is escaped.
   EXPECT_EQ(read(f.log()), r.logHtml);
@@ -266,7 +266,7 @@ TEST(ClassicBuilder, AnExistingTestIsReplacedOnlyWhenAsked) {
     asked = m;
     return false;
   };
-  const BuildReport kept = APPLP(loadForBuild(f.projectFile, builtInTexts()), place);
+  const BuildReport kept = APPLP(loadProject(f.projectFile, builtInTexts()), place);
   EXPECT_EQ(kept.outcome, tf::BuildOutcome::Cancelled);
   EXPECT_EQ(asked, W("Генерация была проведена ранее"_w));
   EXPECT_EQ(read(f.test()), "old");

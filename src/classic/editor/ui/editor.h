@@ -60,7 +60,7 @@ struct EditorSession {
   gui::Window* WinGen = nullptr;
   web::Browser* OBROWSER = nullptr;
   std::vector<std::string> APROJECT;  // the projects when the window opened
-  LoadedProject ATEMA;                // the loaded project (empty until one is loaded)
+  EditorProject ATEMA;                // the loaded project (empty until one is loaded)
   int previewed = 0;                  // the question shown in the preview, 0 = the description
   std::string SHOWWAVE, SHOWPLAN;     // full paths of the previewed question's sound and plan
   std::string previewFile;            // the preview page in the working folder

@@ -251,7 +251,7 @@ void PROJECTCHANGE(EditorSession& s) {
     return;
   }
   s.ATEMA = loadEditorProject(projectFileOf(c.projectsFolder, name), t);
-  const LoadedProject& p = s.ATEMA;
+  const EditorProject& p = s.ATEMA;
 
   for (const QuestionRow& q : p.questions)
     s.questionRows.push_back({std::to_string(q.number), text::formatNumber(q.points),

@@ -6,6 +6,7 @@
 #include "classic/testfiles/old_project_import.h"
 #include "classic/testfiles/rtf_project.h"
 #include "frame/ui/dialogs.h"
+#include "frame/ui/launcher.h"
 #include "platform/gui/window.h"
 #include "platform/text/literal.h"
 #include "platform/text/strings.h"
@@ -19,6 +20,12 @@ using namespace text::literals;
 
 void say(const EditorSession& s, const std::string& text) {
   if (!text.empty()) frame::MSGMY(s.ctx->appName, text);
+}
+
+// An operation whose part this build lacks (its seam is empty) says so
+// rather than doing nothing.
+void unavailable(const EditorSession& s, std::string_view operation) {
+  say(s, frame::modeUnavailableMessage(text::trim(operation)));
 }
 
 std::vector<std::string> saveCancel(const InterfaceTexts& t) { return {t.at(T::Buttons, 5), t.at(T::Buttons, 4)}; }
@@ -64,7 +71,10 @@ void EDITTEST(EditorSession& s) {
   int question = 0;
   if (row >= 1 && static_cast<std::size_t>(row) <= s.questionRows.size())
     question = static_cast<int>(text::toNumber(s.questionRows[static_cast<std::size_t>(row - 1)][0]));
-  if (!s.ctx->editQuestions) return;
+  if (!s.ctx->editQuestions) {
+    unavailable(s, s.ctx->texts.at(T::Generator, 3));
+    return;
+  }
   if (s.ctx->editQuestions(s.ATEMA.projectFile, question)) PROJECTCHANGE(s);
 }
 
@@ -121,6 +131,7 @@ void IMPORTTEMA(EditorSession& s) {
 void BUILDTEMA(EditorSession& s) {
   if (!requireProject(s)) return;
   if (s.ctx->build) s.ctx->build(s);
+  else unavailable(s, s.ctx->texts.at(T::Generator, 8));
 }
 
 }  // namespace velmora::classic::editor

@@ -37,7 +37,7 @@ TEST_F(LoadedProjectTest, ReadsTitleSectionsRuleAndQuestions) {
       "[SECTION] \\par 1:First part:2:1:10 \\par 2:Bad:1:1 \\par [SECTION] \\par " +
       question("S0100:2:1", "Who {\\b is} it?") + question("N5", "How many?") +
       question("R0001:3.5:2", "[WAVE] s.wav [WAVE] \\par [PLAN] p.gif [PLAN]") + "}";
-  const LoadedProject p = loadEditorProject(write(text), texts);
+  const EditorProject p = loadEditorProject(write(text), texts);
   EXPECT_EQ(p.title, "My test");
   ASSERT_EQ(p.sections.size(), 2u);
   EXPECT_EQ(p.sections[0].section.name, "First part");
@@ -77,7 +77,7 @@ TEST_F(LoadedProjectTest, GradingLabelByMode) {
       {"[RESULT] PROC:50=3 [RESULT]", std::string("Расчет оценки (Процент)"_w)},
   };
   for (const Case& c : cases) {
-    const LoadedProject p = loadEditorProject(write(kHead + "[HEADER] T [HEADER] " + c.rule + "}"), texts);
+    const EditorProject p = loadEditorProject(write(kHead + "[HEADER] T [HEADER] " + c.rule + "}"), texts);
     EXPECT_EQ(p.gradingLabel(texts), c.label) << c.rule;
   }
 }
@@ -89,13 +89,13 @@ TEST_F(LoadedProjectTest, StopsAtEmptyQuestionAndAfter1500) {
 
   text = kHead + "[HEADER] T [HEADER] ";
   for (int i = 0; i < kMostQuestions + 2; ++i) text += question("S1:1:1", "q" + std::to_string(i + 1));
-  const LoadedProject p = loadEditorProject(write(text + "}"), texts);
+  const EditorProject p = loadEditorProject(write(text + "}"), texts);
   ASSERT_EQ(p.questionCount, kMostQuestions);
   EXPECT_NE(p.questions.back().rtf.find("q1500"), std::string::npos);
 }
 
 TEST_F(LoadedProjectTest, UnreadableFileLoadsEmpty) {
-  const LoadedProject p = loadEditorProject(folder / "missing.rtf", texts);
+  const EditorProject p = loadEditorProject(folder / "missing.rtf", texts);
   EXPECT_TRUE(p.loaded());
   EXPECT_EQ(p.title, "");
   EXPECT_EQ(p.questionCount, 0);

@@ -71,7 +71,7 @@ TEST_F(ProjectOperations, NewProjectTextReadsBackAsTheFormAsked) {
   EXPECT_TRUE(text.ends_with(" }"));
 
   write(folder / "N.rtf", text);
-  const LoadedProject p = loadEditorProject(folder / "N.rtf", texts);
+  const EditorProject p = loadEditorProject(folder / "N.rtf", texts);
   // Braces and backslashes typed in the form stay characters of the text.
   EXPECT_EQ(p.title, "Physics {1}");
   EXPECT_EQ(p.sections.size(), 3u);

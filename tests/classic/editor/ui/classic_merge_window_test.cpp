@@ -76,7 +76,7 @@ TEST_F(MergeWindow, CopiesTwoQuestionsWithTheirFormattingAndSavesByRename) {
   EXPECT_TRUE(MERGETEST(ctx, {"A", "B"}));
 
   EXPECT_EQ(slurp(projects() + "A.rtf"), sourceBefore);
-  const classic::editor::LoadedProject saved =
+  const classic::editor::EditorProject saved =
       classic::editor::loadEditorProject(projects() + "B.rtf", ctx.texts);
   ASSERT_EQ(saved.questionCount, 3);
   EXPECT_NE(saved.questions[0].rtf.find("Target text"), std::string::npos);

@@ -1,0 +1,62 @@
+#include "classic/app/editor_mode.h"
+
+#include "classic/testfiles/test_builder.h"
+#include "frame/ui/dialogs.h"
+#include "platform/gui/window.h"
+#include "platform/web/browser.h"
+
+namespace velmora::classic {
+
+editor::EditorContext classicEditorContext(const ClassicState& st) {
+  editor::EditorContext c;
+  c.programFolder = st.PATHAPP + "/";
+  c.projectsFolder = st.PATHPROJECT;
+  c.workFolder = st.PATHTMP;
+  c.texts = st.texts;
+  c.appName = st.CNAMEAPP;
+  c.ACLR = st.ACLR;
+  c.KW = st.KW;
+  c.KH = st.KH;
+  c.FONT8 = st.FONT8;
+  c.FONT9 = st.FONT9;
+  c.FONT10 = st.FONT10;
+  c.FONT12 = st.FONT12;
+  c.centre = st.settings.windowSize == 1;
+  c.build = [&st](editor::EditorSession& s) { buildLoadedProject(st, s); };
+  return c;
+}
+
+void buildLoadedProject(const ClassicState& st, editor::EditorSession& s) {
+  BuildPlace place;
+  place.testsFolder = st.PATHTHEME;
+  place.programFolder = st.PATHAPP + "/";
+  place.webAddress = st.CWWW;
+  place.texts = st.texts;
+  place.confirmReplace = [&st](std::string_view question) {
+    return frame::MSGMY(st.CNAMEAPP, question,
+                        {st.text(TextTable::Buttons, 3), st.text(TextTable::Buttons, 4)}) == 1;
+  };
+  const BuildReport r = APPLP(s.ATEMA, place);
+  if (r.outcome == testfiles::BuildOutcome::Cancelled) return;
+  if (r.outcome == testfiles::BuildOutcome::Stopped) {
+    frame::MSGMY(st.CNAMEAPP, r.message);
+    return;
+  }
+  // The whole project was converted: the next question preview is made
+  // afresh.
+  s.previewed = 0;
+  if (s.WinGen)
+    if (gui::Control* label = s.WinGen->control("LblQ")) label->setCaption("");
+  if (s.OBROWSER) {
+    if (!r.logPath.empty()) s.OBROWSER->navigate(r.logPath);
+    else s.OBROWSER->navigateHtml(r.logHtml);
+  }
+  if (!r.message.empty()) frame::MSGMY(st.CNAMEAPP, r.message);
+}
+
+void runClassicEditor(ClassicApp& app) {
+  const editor::EditorContext context = classicEditorContext(app.st);
+  editor::GENER(context);
+}
+
+}  // namespace velmora::classic

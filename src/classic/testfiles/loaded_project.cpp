@@ -1,0 +1,72 @@
+#include "classic/testfiles/loaded_project.h"
+
+#include "classic/testfiles/rtf_project.h"
+#include "platform/text/strings.h"
+#include "testfiles/core/project_text.h"
+
+namespace velmora::classic {
+
+namespace {
+
+// Questions 1, 2 ... of the text, each the trimmed text between the
+// (2n-1)-th and the 2n-th "[QUE]", found in one walk over the text; the
+// walk stops at the first empty question, at an unpaired "[QUE]" or after
+// `most` questions.
+std::vector<std::string> questionTexts(std::string_view text, int most) {
+  const std::string_view tag = testfiles::TAG_QUE;
+  std::vector<std::string> out;
+  std::size_t from = 0;
+  while (static_cast<int>(out.size()) < most) {
+    const std::size_t open = text.find(tag, from);
+    if (open == std::string_view::npos) break;
+    const std::size_t start = open + tag.size();
+    const std::size_t close = text.find(tag, start);
+    if (close == std::string_view::npos) break;
+    std::string question = text::trim(text.substr(start, close - start));
+    if (question.empty()) break;
+    out.push_back(std::move(question));
+    from = close + tag.size();
+  }
+  return out;
+}
+
+}  // namespace
+
+int LoadedProject::sectionTotal() const {
+  int total = 0;
+  for (const SectionRow& row : sections) total += row.section.total;
+  return total;
+}
+
+LoadedProject loadProject(const std::string& projectFile, const InterfaceTexts& texts) {
+  std::string bytes;
+  READFROMSTREAM(projectFile, bytes);
+  return projectFromBytes(projectFile, bytes, texts);
+}
+
+LoadedProject projectFromBytes(const std::string& projectFile, std::string_view bytes, const InterfaceTexts& texts) {
+  LoadedProject p;
+  p.projectFile = projectFile;
+  p.text = CLEARTAG(bytes, ATAGTEST(), texts.charsetRtf);
+  p.head = documentHead(p.text);
+  p.mediaFolder = mediaFolderOf(projectFile);
+
+  p.title = EXTRTAGRTF("HEADER", p.text, kRtfPlain);
+  const std::string rule = EXTRTAGRTF("RESULT", p.text, kRtfPlain);
+  if (!rule.empty()) p.grading = text::splitQuoted(text::replaceAll(rule, "\r\n", ""), ":");
+  p.sections = SECTIONTOARRAY(p.text, texts.at(TextTable::Nouns, 16));
+
+  for (std::string& question : questionTexts(p.text, kMostQuestions)) {
+    QuestionRow row;
+    row.number = static_cast<int>(p.questions.size()) + 1;
+    row.detail = EXTRTAGRTF("DETAIL", p.head + question + "}", kRtfPlain);
+    row.points = text::toNumber(text::tokenAt(row.detail, 2, ":"));
+    row.section = text::toNumber(text::tokenAt(row.detail, 3, ":"));
+    row.rtf = std::move(question) + " \\par";
+    p.questions.push_back(std::move(row));
+  }
+  p.questionCount = static_cast<int>(p.questions.size());
+  return p;
+}
+
+}  // namespace velmora::classic

@@ -1,0 +1,163 @@
+// The editor mode of Velmora5 from the launcher: the password prompt, then
+// the editor window on the program's projects folder; its build button makes
+// the working test file in TESTS and shows the build log in the window's
+// browser; the question editor, which this build lacks, says so.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "classic/app/editor_mode.h"
+#include "classic/ui/fixture.h"
+#include "platform/gui/test_driver.h"
+#include "platform/gui/window.h"
+#include "platform/text/literal.h"
+#include "platform/web/browser.h"
+
+namespace fs = std::filesystem;
+using namespace velmora;
+using namespace velmora::classic;
+using namespace velmora::text::literals;
+using gui::TestDriver;
+using gui::Window;
+
+namespace {
+
+std::string S(std::string_view s) { return std::string(s); }
+
+void write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+std::string read(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::string projectRtf(const std::string& title) {
+  return "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset204 Arial;}}\\pard "
+         "[HEADER] " + title + " [HEADER]\\par [DESCR] About the test \\par [DESCR]\\par "
+         "[SECTION]\\par 1:First part:2:0:0\\par [SECTION]\\par [RESULT] PROC:90=5:50=3 [RESULT]\\par "
+         "[QUE] Which is right?\\par [DETAIL] 0100:1:1 [DETAIL]\\par [QUE]\\par "
+         "[QUE] The capital?\\par [DETAIL] S Moscow:2:1 [DETAIL]\\par [QUE]\\par }";
+}
+
+web::Browser* editorBrowser() {
+  Window* w = gui::findWindow("WinGen");
+  return w ? w->control("Browser")->hostWidget()->findChild<web::Browser*>() : nullptr;
+}
+
+// The page shown in the editor's browser once loaded: its address, then its text.
+std::string pageText() {
+  web::Browser* b = editorBrowser();
+  if (!b) return "no browser";
+  if (!b->waitForPage()) return "not loaded";
+  return b->url().toString().toStdString() + "\n" + b->bodyInnerText().value_or("");
+}
+
+struct Program : classic::testing::ClassicFolder {
+  std::vector<std::string> boxes;
+  Program() {
+    fs::create_directories(app.st.PATHPROJECT);
+    fs::create_directories(app.st.PATHTHEME);
+    write(app.st.PATHPROJECT + "phys.rtf", projectRtf("Physics"));
+    app.modes.editor = [this] { runClassicEditor(app); };
+    setPassword("abc");
+  }
+  std::string testFile() const { return app.st.PATHTHEME + "phys.vrd"; }
+  std::string log() const { return app.st.PATHAPP + "/projectlog.html"; }
+  // The password prompt answered with the right password.
+  void password(TestDriver& d) {
+    d.answer("WinEdit", [&d](Window&) {
+      d.type("WinEdit", "Control_01", "abc");
+      d.press("WinEdit", "BUTTON_1");
+    }, 0);
+  }
+  // The next message box: its text kept, `button` pressed when given.
+  void box(TestDriver& d, const char* button = nullptr) {
+    d.answer("WinMsg", [this, &d, button](Window& w) {
+      boxes.push_back(w.control("lblMess")->value());
+      if (button) d.press("WinMsg", button);
+    }, 2);
+  }
+};
+
+}  // namespace
+
+TEST(ClassicEditorMode, BuildsFromTheLauncherAndShowsTheLog) {
+  TestDriver d;
+  Program p;
+  bool editorShown = false;
+  buildClassicLauncher(p.app);
+  d.answer("WinSpl", [&](Window&) {
+    p.password(d);
+    d.answer("WinGen", [&](Window&) {
+      editorShown = true;
+      EXPECT_EQ(d.read("WinGen", "lblTema1", "caption"), "Physics");
+      ASSERT_TRUE(d.press("WinGen", "tbar7"));
+      ASSERT_TRUE(fs::exists(p.testFile()));
+      ASSERT_TRUE(fs::exists(p.log()));
+      EXPECT_NE(read(p.log()).find("Test Ok!"), std::string::npos);
+      const std::string shown = pageText();
+      EXPECT_NE(shown.find("projectlog.html"), std::string::npos) << shown;
+      EXPECT_NE(shown.find("Test Ok!"), std::string::npos) << shown;
+      EXPECT_NE(shown.find("phys.vrd"), std::string::npos) << shown;
+      EXPECT_EQ(d.read("WinGen", "LblQ", "caption"), "");
+
+      // Built before: "Отмена" keeps the test file, "Продолжить" replaces it.
+      write(p.testFile(), "kept");
+      p.box(d, "But2");
+      ASSERT_TRUE(d.press("WinGen", "tbar7"));
+      EXPECT_EQ(read(p.testFile()), "kept");
+      p.box(d, "But1");
+      ASSERT_TRUE(d.press("WinGen", "tbar7"));
+      EXPECT_NE(read(p.testFile()), "kept");
+      EXPECT_EQ(p.boxes, std::vector<std::string>(2, S("Генерация была проведена ранее"_w)));
+    }, 0);
+    d.press("WinSpl", "btnGen");
+  }, 0);
+  runClassicLauncher(p.app);
+  EXPECT_TRUE(editorShown);
+  EXPECT_TRUE(d.faults().empty()) << (d.faults().empty() ? "" : d.faults().front());
+  EXPECT_EQ(d.pendingAnswers(), 0u);
+}
+
+TEST(ClassicEditorMode, StoppedBuildAndMissingQuestionEditorSaySo) {
+  TestDriver d;
+  Program p;
+  write(p.app.st.PATHPROJECT + "phys.rtf", projectRtf(""));
+  buildClassicLauncher(p.app);
+  d.answer("WinSpl", [&](Window&) {
+    p.password(d);
+    d.answer("WinGen", [&](Window&) {
+      p.box(d);
+      ASSERT_TRUE(d.press("WinGen", "tbar7"));
+      EXPECT_FALSE(fs::exists(p.testFile()));
+      EXPECT_FALSE(fs::exists(p.log()));
+      p.box(d);
+      ASSERT_TRUE(d.press("WinGen", "tbar2"));
+    }, 0);
+    d.press("WinSpl", "btnGen");
+  }, 0);
+  runClassicLauncher(p.app);
+  EXPECT_EQ(p.boxes, (std::vector<std::string>{S("Ошибка заголовка файла"_w),
+                                                S("Режим \"Открыть проект\" пока недоступен."_w)}));
+  EXPECT_TRUE(d.faults().empty());
+  EXPECT_EQ(d.pendingAnswers(), 0u);
+}
+
+// "g" on the command line: the password, the editor, then the program ends.
+TEST(ClassicEditorMode, DirectModeAsksThePasswordThenOpensTheEditor) {
+  TestDriver d;
+  Program p;
+  p.app.st.ISTART = p.app.st.ISTART1 = classicDirectMode("g");
+  buildClassicLauncher(p.app);
+  bool editorShown = false;
+  p.password(d);
+  d.answer("WinGen", [&](Window&) {
+    editorShown = true;
+    EXPECT_EQ(d.read("WinGen", "cboProject", "text"), "phys");
+  }, 0);
+  runClassicLauncher(p.app);
+  EXPECT_TRUE(editorShown);
+  EXPECT_FALSE(gui::findWindow("WinSpl")) << "the program ends after the direct mode";
+  EXPECT_TRUE(d.faults().empty());
+  EXPECT_EQ(d.pendingAnswers(), 0u);
+}
