@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "classic/app/classic_state.h"
+#include "classic/testing/tester_window.h"
 #include "classic/ui/launcher.h"
 #include "frame/ui/dialogs.h"
 #include "platform/gui/window.h"
@@ -55,6 +56,7 @@ int runClassicProgram(int argc, char** argv, const ClassicProgramSeams& seams) {
     stopMessage(app.st.CNAMEAPP, classicStartMessage(app.st, r));
     return 1;
   }
+  app.modes.testing = [&app] { TESTER(app); };
   if (seams.modes) seams.modes(app);
 
   gui::Window& launcher = buildClassicLauncher(app);
