@@ -26,21 +26,21 @@ std::vector<std::string> rosterNames(dbf::Table& roster, std::string_view group)
   return names;
 }
 
-void takeSections(testing::TestingSession& s, int n) {
+void takeSections(velmora::testing::TestingSession& s, int n) {
   s.ASECTION.clear();
   s.ASECTIONSEL.clear();
   s.TIMETEST = 0;
   if (n < 1 || n > static_cast<int>(s.ASECTIONALL.size())) return;
-  s.ASECTION = testing::parseSections(s.ASECTIONALL[static_cast<std::size_t>(n - 1)]);
+  s.ASECTION = velmora::testing::parseSections(s.ASECTIONALL[static_cast<std::size_t>(n - 1)]);
 }
 
-std::string takeChosenSections(testing::TestingSession& s, std::string_view title, bool chooseAll,
+std::string takeChosenSections(velmora::testing::TestingSession& s, std::string_view title, bool chooseAll,
                                std::string_view sectionWord) {
   // The shared choice fills ASECTIONSEL and TIMETEST; the title line is
   // made here with this edition's word for a section.
-  testing::applySectionChoice(s, title, chooseAll);
+  velmora::testing::applySectionChoice(s, title, chooseAll);
   std::string line = std::string(title) + " (" + std::string(sectionWord) + ": ";
-  for (const testing::SectionRow& row : s.ASECTIONSEL) line += std::to_string(row.number) + " ";
+  for (const velmora::testing::SectionRow& row : s.ASECTIONSEL) line += std::to_string(row.number) + " ";
   return line + ")";
 }
 
@@ -62,7 +62,7 @@ common::Colour questionRowColour(long indication, int state) {
   return {0, 0, 200};
 }
 
-ClassicTestChoice makeChoice(const testing::TestingSession& s, std::string group, std::string name, int test) {
+ClassicTestChoice makeChoice(const velmora::testing::TestingSession& s, std::string group, std::string name, int test) {
   ClassicTestChoice c{std::move(group), std::move(name), 0, {}, {}, {}, s.ASECTIONSEL, s.TIMETEST};
   if (test < 1 || test > static_cast<int>(s.AFILETEMA.size())) return c;
   const auto i = static_cast<std::size_t>(test - 1);

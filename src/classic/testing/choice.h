@@ -26,12 +26,12 @@ std::vector<std::string> rosterNames(dbf::Table& roster, std::string_view group)
 
 // The sections of listed test `n` (from 1) into ASECTION, none chosen yet;
 // ASECTIONSEL and TIMETEST emptied. Out of range: no section.
-void takeSections(testing::TestingSession& s, int n);
+void takeSections(velmora::testing::TestingSession& s, int n);
 // Takes the chosen rows of ASECTION (every row when `chooseAll`, the one row
 // of a one-section test) into ASECTIONSEL, sums TIMETEST and gives the title
 // line: title + " (" + `sectionWord` + ": " + each chosen number and a blank
 // + ")".
-std::string takeChosenSections(testing::TestingSession& s, std::string_view title, bool chooseAll,
+std::string takeChosenSections(velmora::testing::TestingSession& s, std::string_view title, bool chooseAll,
                                std::string_view sectionWord);
 
 // What a run is started with: the person, the chosen test and its sections.
@@ -40,7 +40,7 @@ struct ClassicTestChoice {
   std::string name;   // the shown text of the name box
   int test = 0;       // position of the chosen test in the list (from 1), 0 none
   std::string fileName, creator, title;  // of the chosen test
-  std::vector<testing::SectionRow> sections;  // ASECTIONSEL
+  std::vector<velmora::testing::SectionRow> sections;  // ASECTIONSEL
   int minutes = 0;                            // TIMETEST
 };
 
@@ -59,6 +59,6 @@ ChoiceProblem choiceProblem(const ClassicTestChoice& c, const InterfaceTexts& te
 common::Colour questionRowColour(long indication, int state);
 
 // The choice from the session for the test at position `test`.
-ClassicTestChoice makeChoice(const testing::TestingSession& s, std::string group, std::string name, int test);
+ClassicTestChoice makeChoice(const velmora::testing::TestingSession& s, std::string group, std::string name, int test);
 
 }  // namespace velmora::classic

@@ -12,7 +12,7 @@ gui::Color col(common::Colour c) { return {c.r, c.g, c.b}; }
 // The rows as the chooser shows them: the chosen flag and the list line.
 void showSections(ClassicTester& t, gui::Control& grid) {
   std::vector<std::vector<std::string>> rows;
-  for (const testing::SectionRow& s : t.s.ASECTION) rows.push_back({s.chosen ? "1" : "0", testing::sectionListLine(s)});
+  for (const velmora::testing::SectionRow& s : t.s.ASECTION) rows.push_back({s.chosen ? "1" : "0", velmora::testing::sectionListLine(s)});
   grid.setRows(rows);
   for (std::size_t i = 0; i < t.s.ASECTION.size(); ++i) {
     const int r = static_cast<int>(i) + 1;
@@ -40,7 +40,7 @@ bool chooseSectionsWindow(ClassicTester& t) {
   grid.events().dblclick = [tp, g] {
     const int r = g->number();
     if (r < 1 || r > static_cast<int>(tp->s.ASECTION.size())) return;
-    testing::SectionRow& row = tp->s.ASECTION[static_cast<std::size_t>(r - 1)];
+    velmora::testing::SectionRow& row = tp->s.ASECTION[static_cast<std::size_t>(r - 1)];
     row.chosen = !row.chosen;
     showSections(*tp, *g);
     g->setNumber(r);

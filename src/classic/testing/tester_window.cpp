@@ -55,6 +55,8 @@ ClassicTestChoice ClassicTester::choice() const {
 
 void ClassicTester::tell(std::string_view message) const {
   frame::MSG2ANIM(st.CNAMEAPP, message, ACLRMSG);
+  // The keys go back to the testing window once the box is gone.
+  if (win) win->activate();
 }
 
 ClassicTester* classicTester() {
@@ -77,7 +79,7 @@ void TESTER(ClassicApp& app, ClassicTesterSeams seams) {
   holder().reset();
 }
 
-void READZAG(ClassicTester& t) { testing::readTestList(t.s, t.st.PATHTHEME); }
+void READZAG(ClassicTester& t) { velmora::testing::readTestList(t.s, t.st.PATHTHEME); }
 
 void CHANGEGRUP(ClassicTester& t, int n) {
   if (n < 1 || n > static_cast<int>(t.AGR.size())) return;

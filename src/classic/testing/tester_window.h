@@ -39,7 +39,7 @@ struct ClassicTester {
   ClassicApp& app;
   ClassicState& st;
   ClassicTesterSeams run;
-  testing::TestingSession s;      // LTEMA, the list of tests and the chosen sections
+  velmora::testing::TestingSession s;      // LTEMA, the list of tests and the chosen sections
   frame::MessageColours ACLRMSG;  // every message box of testing mode
   std::string CHTMBLANK;          // the blank page's body
   int NSHOWHTML = 0;              // what the page area was last told to show
@@ -61,7 +61,7 @@ struct ClassicTester {
   int Y(double v) const;
   // The choice as the boxes and the session hold it now.
   ClassicTestChoice choice() const;
-  // Shows a message of testing mode.
+  // Shows a message of testing mode; the window is active again after it.
   void tell(std::string_view message) const;
 };
 
