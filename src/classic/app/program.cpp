@@ -21,6 +21,9 @@ using namespace velmora::text::literals;
 int runClassicProgram(int argc, char** argv, const ClassicProgramSeams& seams) {
   // Files written past a file-size limit fail and are reported.
   sys::ignoreFileSizeSignal();
+  // The testing window holds a page view; the page engine asks for this
+  // before the application object exists.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication qapp(argc, argv);
   const std::string exe = sys::programName(QCoreApplication::applicationFilePath().toStdString());
   auto stopMessage = [&seams](std::string_view title, std::string_view message) {

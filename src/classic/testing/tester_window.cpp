@@ -293,10 +293,10 @@ void buildWindow(ClassicTester& t) {
   }
   w.add({.name = "frmD", .kind = gui::Kind::Frame, .x = X(375), .y = Y(522), .width = X(150), .height = Y(40),
          .caption = framed(11), .font = {"Arial", fontSize(st.FONT8)}});
-  w.add({.name = "twinSound", .kind = gui::Kind::OwnerButton, .x = X(383), .y = Y(540), .width = X(60),
+  w.add({.name = "twinSound", .kind = gui::Kind::OwnerButton, .x = X(383), .y = Y(544), .width = X(60),
          .height = Y(15), .caption = T(TextTable::Nouns, 11), .font = {"Arial", fontSize(st.FONT8)},
          .cargo = classicButtonCargo(kWinTest, "twinSound"), .tooltip = T(TextTable::Nouns, 11)});
-  w.add({.name = "twinPlan", .kind = gui::Kind::OwnerButton, .x = X(455), .y = Y(540), .width = X(60),
+  w.add({.name = "twinPlan", .kind = gui::Kind::OwnerButton, .x = X(455), .y = Y(544), .width = X(60),
          .height = Y(15), .caption = T(TextTable::Nouns, 9), .font = {"Arial", fontSize(st.FONT8)},
          .cargo = classicButtonCargo(kWinTest, "twinPlan"), .tooltip = T(TextTable::Nouns, 12)});
   w.add({.name = "OtR", .kind = gui::Kind::OwnerButton, .x = X(590), .y = Y(534), .width = X(180), .height = Y(25),
