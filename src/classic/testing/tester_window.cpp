@@ -123,6 +123,21 @@ void startPressed(ClassicTester& t) {
   t.run.startRun(t, c);
 }
 
+void showRunState(ClassicTester& t, bool running) {
+  t.s.LTEMA = running;
+  if (!t.win) return;
+  t.ctl("Start").setCaption(word(t, TextTable::Testing, running ? 3 : 2));
+  for (const char* box : {"cboGrup", "cboFio", "cboTema"}) t.ctl(box).setEnabled(!running);
+  if (running) return;
+  t.ctl("cboFio").set("text", "");
+  t.ctl("cboTema").setNumber(0);
+  t.ctl("lblTema").setCaption("");
+  t.s.ASECTION.clear();
+  t.s.ASECTIONSEL.clear();
+  t.s.TIMETEST = 0;
+  t.s.titleLine.clear();
+}
+
 void showBlankPage(ClassicTester& t) {
   if (!t.browser) return;
   t.browser->navigate("about:" + t.CHTMBLANK);

@@ -81,6 +81,11 @@ void SELECTSECTION(ClassicTester& t, int n);
 void ALTX(ClassicTester& t);
 // Start: a run is asked for when none goes on, else the running one stops.
 void startPressed(ClassicTester& t);
+// The window while a run goes on (`running`): LTEMA set, Start reads
+// "Стоп тест" and the three choice boxes are disabled. After the run: Start
+// reads "Старт тест" again and the window is ready for the next person, the
+// name box cleared and no test chosen.
+void showRunState(ClassicTester& t, bool running);
 // The chooser of sections under the test box; true when it closed with Ok.
 bool chooseSectionsWindow(ClassicTester& t);
 // The blank page in the page area.

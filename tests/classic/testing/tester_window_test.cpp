@@ -361,3 +361,31 @@ TEST(ClassicTester, OpenedFromTheLauncherAndInTheDirectMode) {
     if (direct) EXPECT_FALSE(gui::findWindow("WinSpl")) << "the direct mode ends the program";
   }
 }
+
+TEST(ClassicTester, WhileARunGoesOnAndAfterIt) {
+  TestDriver d;
+  Station f;
+  f.roster({{"9A", "Petrov P."}});
+  ClassicTester& t = f.open();
+  ASSERT_TRUE(d.choose(kWinTest, "cboGrup", 1));
+  ASSERT_TRUE(d.choose(kWinTest, "cboFio", 1));
+  ASSERT_TRUE(d.choose(kWinTest, "cboTema", 1));
+  showRunState(t, true);
+  EXPECT_TRUE(t.s.LTEMA);
+  EXPECT_EQ(d.read(kWinTest, "Start", "caption"), S("Стоп тест"_w));
+  for (const char* box : {"cboGrup", "cboFio", "cboTema"}) EXPECT_FALSE(d.choose(kWinTest, box, 1)) << box;
+  showRunState(t, false);
+  EXPECT_FALSE(t.s.LTEMA);
+  EXPECT_EQ(d.read(kWinTest, "Start", "caption"), S("Старт тест"_w));
+  EXPECT_EQ(d.read(kWinTest, "cboFio", "text"), "");
+  EXPECT_EQ(d.read(kWinTest, "cboTema", "value"), "0");
+  EXPECT_EQ(d.read(kWinTest, "cboGrup", "text"), "9A") << "the group stays for the next person";
+  EXPECT_TRUE(t.s.ASECTIONSEL.empty());
+  // The next person starts afresh.
+  std::string said;
+  expectMessage(d, &said);
+  ASSERT_TRUE(d.type(kWinTest, "cboFio", "Next N."));
+  ASSERT_TRUE(d.press(kWinTest, "Start"));
+  EXPECT_EQ(said, S("Не выбран тест !"_w));
+  EXPECT_TRUE(f.started.empty());
+}
