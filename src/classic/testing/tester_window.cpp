@@ -37,9 +37,10 @@ void startSession(ClassicTester& t) {
   t.NSHOWHTML = 0;
   t.AGR.clear();
   t.AFIO.clear();
-  const std::string roster = sys::joinPath(st.PATHAPP, kRosterFile);
-  if (sys::fileExists(roster))
-    if (dbf::Table* grst = t.engine.open(roster, "GRST", true, true)) t.AGR = rosterGroups(*grst);
+  // The roster's name in any letter case, as the tables are found.
+  const std::optional<std::string> roster = sys::findNoCase(st.PATHAPP, kRosterFile);
+  if (roster && sys::fileExists(*roster))
+    if (dbf::Table* grst = t.engine.open(*roster, "GRST", true, true)) t.AGR = rosterGroups(*grst);
   READZAG(t);
 }
 

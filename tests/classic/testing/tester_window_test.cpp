@@ -83,8 +83,8 @@ struct Station : classic::testing::ClassicFolder {
     seams.startRun = [this](ClassicTester&, const ClassicTestChoice& c) { started.push_back(c); };
     seams.stopRun = [this](ClassicTester&) { ++stops; };
   }
-  void roster(const std::vector<classic::testing::RosterRow>& rows) {
-    writeRoster(app.st.PATHAPP + "/grst.dbf", rows);
+  void roster(const std::vector<classic::testing::RosterRow>& rows, const std::string& file = "grst.dbf") {
+    writeRoster(app.st.PATHAPP + "/" + file, rows);
   }
   ClassicTester& open() { return openClassicTester(app, seams); }
 };
@@ -224,7 +224,8 @@ TEST(ClassicTester, RosterGroupsAndTheirNames) {
   TestDriver d;
   Station f;
   f.roster({{"9B", "Zotov Z."}, {"9A", "  Petrov P. "}, {"9B", "Abramov A."}, {"9A", "Belov B."},
-            {"9A", "Gone G.", true}});
+            {"9A", "Gone G.", true}},
+           "GRST.DBF");
   ClassicTester& t = f.open();
   EXPECT_EQ(t.AGR, (std::vector<std::string>{"9A", "9B"}));
   EXPECT_EQ(d.read(kWinTest, "cboGrup", "items"), "9A\r\n9B");
