@@ -5,6 +5,7 @@
 
 #include "classic/app/classic_state.h"
 #include "classic/app/editor_mode.h"
+#include "classic/testing/tester_window.h"
 #include "classic/ui/launcher.h"
 #include "frame/ui/dialogs.h"
 #include "platform/gui/window.h"
@@ -21,6 +22,9 @@ using namespace velmora::text::literals;
 int runClassicProgram(int argc, char** argv, const ClassicProgramSeams& seams) {
   // Files written past a file-size limit fail and are reported.
   sys::ignoreFileSizeSignal();
+  // The testing window holds a page view; the page engine asks for this
+  // before the application object exists.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication qapp(argc, argv);
   const std::string exe = sys::programName(QCoreApplication::applicationFilePath().toStdString());
   auto stopMessage = [&seams](std::string_view title, std::string_view message) {
@@ -57,6 +61,7 @@ int runClassicProgram(int argc, char** argv, const ClassicProgramSeams& seams) {
     return 1;
   }
   app.modes.editor = [&app] { runClassicEditor(app); };
+  app.modes.testing = [&app] { TESTER(app); };
   if (seams.modes) seams.modes(app);
 
   gui::Window& launcher = buildClassicLauncher(app);

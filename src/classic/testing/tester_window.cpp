@@ -1,0 +1,334 @@
+#include "classic/testing/tester_window.h"
+
+#include <cmath>
+#include <memory>
+
+#include "classic/ui/button_look.h"
+#include "frame/ui/launcher.h"
+#include "platform/sys/files.h"
+#include "platform/sys/paths.h"
+#include "platform/text/literal.h"
+#include "platform/text/strings.h"
+#include "platform/web/browser.h"
+#include "testing/core/test_list.h"
+
+namespace velmora::classic {
+
+using namespace velmora::text::literals;
+
+namespace {
+
+std::unique_ptr<ClassicTester>& holder() {
+  static std::unique_ptr<ClassicTester> t;
+  return t;
+}
+
+gui::Color col(common::Colour c) { return {c.r, c.g, c.b}; }
+
+const std::string& word(const ClassicTester& t, TextTable table, std::size_t i) { return t.st.text(table, i); }
+
+void buildWindow(ClassicTester& t);
+
+// The session state as the window opens, the roster and the list of tests.
+void startSession(ClassicTester& t) {
+  const ClassicState& st = t.st;
+  t.ACLRMSG = {{12, 36, 164}, {130, 170, 230}, st.ACLR[2]};
+  t.CHTMBLANK = "<body oncontextmenu=\"return false\" bgcolor=\"#e8eeff\"></body>";
+  t.NSHOWHTML = 0;
+  t.AGR.clear();
+  t.AFIO.clear();
+  // The roster's name in any letter case, as the tables are found.
+  const std::optional<std::string> roster = sys::findNoCase(st.PATHAPP, kRosterFile);
+  if (roster && sys::fileExists(*roster))
+    if (dbf::Table* grst = t.engine.open(*roster, "GRST", true, true)) t.AGR = rosterGroups(*grst);
+  READZAG(t);
+}
+
+}  // namespace
+
+int ClassicTester::X(double v) const { return static_cast<int>(std::lround(v * st.KW)); }
+int ClassicTester::Y(double v) const { return static_cast<int>(std::lround(v * st.KH)); }
+
+ClassicTestChoice ClassicTester::choice() const {
+  if (!win) return {};
+  return makeChoice(s, ctl("cboGrup").get("text"), ctl("cboFio").get("text"), ctl("cboTema").number());
+}
+
+void ClassicTester::tell(std::string_view message) const {
+  frame::MSG2ANIM(st.CNAMEAPP, message, ACLRMSG);
+  // The keys go back to the testing window once the box is gone.
+  if (win) win->activate();
+}
+
+ClassicTester* classicTester() {
+  ClassicTester* t = holder().get();
+  return t && t->win ? t : nullptr;
+}
+
+ClassicTester& openClassicTester(ClassicApp& app, ClassicTesterSeams seams) {
+  if (ClassicTester* old = classicTester()) old->win->release();
+  holder() = std::make_unique<ClassicTester>(app, std::move(seams));
+  ClassicTester& t = *holder();
+  startSession(t);
+  buildWindow(t);
+  return t;
+}
+
+void TESTER(ClassicApp& app, ClassicTesterSeams seams) {
+  ClassicTester& t = openClassicTester(app, std::move(seams));
+  if (t.win) t.win->run();
+  holder().reset();
+}
+
+void READZAG(ClassicTester& t) { velmora::testing::readTestList(t.s, t.st.PATHTHEME); }
+
+void CHANGEGRUP(ClassicTester& t, int n) {
+  if (n < 1 || n > static_cast<int>(t.AGR.size())) return;
+  dbf::Table* grst = t.engine.select("GRST");
+  if (!grst) return;
+  t.AFIO = rosterNames(*grst, t.AGR[static_cast<std::size_t>(n - 1)]);
+  if (!t.win || !t.win->control("cboFio")) return;
+  // The items change; the text typed in the box stays.
+  gui::Control& fio = t.ctl("cboFio");
+  const std::string typed = fio.get("text");
+  fio.setItems(t.AFIO);
+  fio.set("text", typed);
+}
+
+void SELECTSECTION(ClassicTester& t, int n) {
+  takeSections(t.s, n);
+  const bool manual = t.st.settings.testing[8] == 1;
+  if (manual && t.s.ASECTION.size() > 1) chooseSectionsWindow(t);
+  const std::string title =
+      n >= 1 && n <= static_cast<int>(t.s.AVIBTEMA.size()) ? t.s.AVIBTEMA[static_cast<std::size_t>(n - 1)] : "";
+  t.s.titleLine = takeChosenSections(t.s, title, !manual, word(t, TextTable::Nouns, 16));
+  if (t.win) t.ctl("lblTema").setCaption(t.s.titleLine);
+}
+
+void startPressed(ClassicTester& t) {
+  if (t.s.LTEMA) {
+    if (t.run.stopRun) t.run.stopRun(t);
+    return;
+  }
+  const ClassicTestChoice c = t.choice();
+  const ChoiceProblem problem = choiceProblem(c, t.st.texts);
+  if (!problem.message.empty()) {
+    t.tell(problem.message);
+    if (t.win) t.win->setFocus(problem.focus);
+    return;
+  }
+  if (!t.run.startRun) {
+    t.tell(frame::modeUnavailableMessage(text::trim(word(t, TextTable::Testing, 2))));
+    return;
+  }
+  t.run.startRun(t, c);
+}
+
+void showRunState(ClassicTester& t, bool running) {
+  t.s.LTEMA = running;
+  if (!t.win) return;
+  t.ctl("Start").setCaption(word(t, TextTable::Testing, running ? 3 : 2));
+  for (const char* box : {"cboGrup", "cboFio", "cboTema"}) t.ctl(box).setEnabled(!running);
+  if (running) return;
+  t.ctl("cboFio").set("text", "");
+  t.ctl("cboTema").setNumber(0);
+  t.ctl("lblTema").setCaption("");
+  t.s.ASECTION.clear();
+  t.s.ASECTIONSEL.clear();
+  t.s.TIMETEST = 0;
+  t.s.titleLine.clear();
+}
+
+void showBlankPage(ClassicTester& t) {
+  if (!t.browser) return;
+  t.browser->navigate("about:" + t.CHTMBLANK);
+  t.browser->waitForPage();
+}
+
+void ALTX(ClassicTester& t) {
+  if (t.s.LTEMA) {
+    t.tell(word(t, TextTable::TestingMsg, 1));
+    return;
+  }
+  showBlankPage(t);
+  t.engine.closeAll();
+  // The station's working folder holds only what runs unpacked there.
+  for (const std::string& name : sys::listFiles(t.st.PATHTMP, "*"))
+    sys::eraseFile(sys::joinPath(t.st.PATHTMP, name));
+  t.tell("Тестирование завершено!"_w);
+  gui::Window* win = t.win;
+  t.win = nullptr;
+  t.browser = nullptr;
+  if (win) win->close(0);
+  if (gui::Window* spl = gui::findWindow("WinSpl")) spl->resize(kLauncherWidth, kLauncherHeight);
+}
+
+namespace {
+
+void buildWindow(ClassicTester& t) {
+  const ClassicState& st = t.st;
+  ClassicTester* tp = &t;
+  auto X = [&t](double v) { return t.X(v); };
+  auto Y = [&t](double v) { return t.Y(v); };
+  const int width = X(800), height = Y(600);
+  const gui::Color white{255, 255, 255}, black{0, 0, 0};
+  auto T = [&t](TextTable table, std::size_t i) { return word(t, table, i); };
+  auto framed = [&T](std::size_t i) { return " " + T(TextTable::Testing, i) + " "; };
+  const auto fontSize = [](int size) { return static_cast<double>(size); };
+
+  gui::Window& w = gui::defineWindow({.name = kWinTest, .kind = gui::WindowKind::Child, .x = 0, .y = 0,
+                                      .width = width, .height = height, .caption = false, .sysMenu = false,
+                                      .resizable = false, .back = col(st.ACLR[1]),
+                                      .onRelease = [tp] {
+                                        tp->win = nullptr;
+                                        tp->browser = nullptr;
+                                        tp->engine.closeAll();
+                                      }});
+  t.win = &w;
+  for (int k : {int('X'), gui::key::F4, gui::key::Tab}) w.setHotKey(k, gui::key::Alt, [tp] { ALTX(*tp); });
+
+  // The top strip: the choice of person and test, and Start.
+  w.add({.name = "Top", .kind = gui::Kind::Image, .x = 0, .y = 0, .width = width, .height = Y(70),
+         .picture = "FW", .stretch = true});
+  w.add({.name = "lblTopLine", .kind = gui::Kind::Label, .x = 0, .y = 0, .width = width, .height = 1, .back = white});
+  w.add({.name = "lblhL1", .kind = gui::Kind::Label, .x = 0, .y = Y(70), .width = width, .height = Y(1),
+         .back = white});
+  w.add({.name = "WinClose", .kind = gui::Kind::OwnerButton, .x = width - 22, .y = 2, .width = 20, .height = 15,
+         .picture = "WC", .cargo = classicButtonCargo(kWinTest, "WinClose"), .on = {.click = [tp] { ALTX(*tp); }}});
+  const gui::Font f9{"Arial", fontSize(st.FONT9)}, f9b{"Arial", fontSize(st.FONT9), true};
+  w.add({.name = "lblGrup", .kind = gui::Kind::Label, .x = X(60), .y = Y(6), .width = X(110), .height = Y(16),
+         .caption = T(TextTable::Testing, 4), .fore = white, .transparent = true, .font = f9b});
+  w.add({.name = "lblFio", .kind = gui::Kind::Label, .x = X(180), .y = Y(6), .width = X(250), .height = Y(16),
+         .caption = T(TextTable::Testing, 1), .fore = white, .transparent = true, .font = f9b});
+  w.add({.name = "lbl4", .kind = gui::Kind::Label, .x = X(10), .y = Y(48), .width = X(46), .height = Y(16),
+         .caption = T(TextTable::Nouns, 8), .fore = white, .transparent = true, .align = gui::Align::Right,
+         .font = f9b});
+  w.add({.name = "cboGrup", .kind = gui::Kind::ComboBox, .x = X(60), .y = Y(22), .width = X(110), .height = Y(22),
+         .items = t.AGR, .font = f9, .editable = true,
+         .on = {.change = [tp] { CHANGEGRUP(*tp, tp->ctl("cboGrup").number()); },
+                .keyPress = [](int, int) { return false; }}});
+  w.add({.name = "cboFio", .kind = gui::Kind::ComboBox, .x = X(180), .y = Y(22), .width = X(250), .height = Y(22),
+         .font = f9, .editable = true});
+  w.add({.name = "cboTema", .kind = gui::Kind::ComboBox, .x = X(60), .y = Y(45), .width = X(490), .height = Y(22),
+         .items = t.s.AVIBTEMA, .font = {"Arial", fontSize(st.FONT10)}, .on = {.change = [tp] {
+           const int n = tp->ctl("cboTema").number();
+           if (n > 0) SELECTSECTION(*tp, n);
+         }}});
+  w.add({.name = "Start", .kind = gui::Kind::OwnerButton, .x = X(640), .y = Y(36), .width = X(90), .height = Y(28),
+         .caption = T(TextTable::Testing, 2), .font = {"Times", fontSize(st.FONT14)},
+         .cargo = classicButtonCargo(kWinTest, "Start"), .on = {.click = [tp] { startPressed(*tp); }}});
+
+  // The title line, the page area and the question list.
+  w.add({.name = "lblTema", .kind = gui::Kind::Label, .x = X(10), .y = Y(74), .width = X(650), .height = Y(20),
+         .fore = black, .transparent = true, .font = {"Times", fontSize(st.FONT10)}});
+  gui::Control& host =
+      w.add({.name = "Browser", .kind = gui::Kind::Host, .x = X(10), .y = Y(96), .width = X(640), .height = Y(355)});
+  t.browser = new web::Browser();
+  host.placeInHost(t.browser);
+  const long indication = st.settings.testing[1];
+  w.add({.name = "Grid1", .kind = gui::Kind::Browse, .x = X(658), .y = Y(76), .width = X(130), .height = Y(375),
+         .items = {""}, .font = {"Times", fontSize(st.FONT10), true}, .columnWidths = {X(130) - 21},
+         .source = {.rowCount = [tp] { return static_cast<int>(tp->questionList.size()); },
+                    .cell = [tp](int r, int) { return tp->questionList[static_cast<std::size_t>(r - 1)].caption; },
+                    .rowColor = [tp, indication](int r) -> std::optional<gui::Color> {
+                      return col(questionRowColour(indication,
+                                                   tp->questionList[static_cast<std::size_t>(r - 1)].state));
+                    }}});
+  w.add({.name = "lblNQ", .kind = gui::Kind::Label, .x = X(690), .y = Y(456), .width = X(90), .height = Y(19),
+         .fore = black, .back = col(st.ACLR[1]), .align = gui::Align::Right,
+         .font = {"Times", fontSize(st.FONT12), false, false, true}});
+
+  // Statistics: the right, wrong and open bars.
+  const gui::Font f10{"Arial", fontSize(st.FONT10)};
+  w.add({.name = "frmStat", .kind = gui::Kind::Frame, .x = X(10), .y = Y(458), .width = X(340), .height = Y(115),
+         .caption = framed(10), .font = f10});
+  struct Bar {
+    const char* image;
+    const char* picture;
+    const char* bar;
+    const char* label;
+    std::size_t text;
+  };
+  const Bar bars[] = {{"imgPR", "PGREEN", "progQwRF", "lblQwR", 8},
+                      {"imgPF", "PRED", "progQwNF", "lblQwN", 7},
+                      {"imgPO", "PBLUE", "progQwOF", "lblQwO", 9}};
+  for (int i = 0; i < 3; ++i) {
+    const Bar& b = bars[i];
+    const int y = Y(478 + 30 * i);
+    w.add({.name = b.image, .kind = gui::Kind::Image, .x = X(20), .y = y, .width = X(230), .height = Y(24),
+           .picture = b.picture, .stretch = true});
+    w.add({.name = b.bar, .kind = gui::Kind::Label, .x = X(20), .y = y + Y(17), .width = 0, .height = Y(7),
+           .back = gui::Color{128, 128, 128}});
+    w.add({.name = b.label, .kind = gui::Kind::Label, .x = X(20), .y = y + Y(2), .width = X(230), .height = Y(20),
+           .caption = T(TextTable::Testing, b.text), .fore = white, .transparent = true,
+           .align = gui::Align::Center, .font = f10});
+  }
+  if (st.settings.testing[7] == 0)
+    w.add({.name = "lblNoSt", .kind = gui::Kind::Label, .x = X(20), .y = Y(505), .width = X(230), .height = Y(30),
+           .caption = T(TextTable::Testing, 5), .fore = black, .transparent = true, .align = gui::Align::Center,
+           .font = {"Arial", fontSize(st.FONT16)}});
+
+  // The two timers in their box.
+  w.add({.name = "lblBoxSt", .kind = gui::Kind::Label, .x = X(262), .y = Y(478), .width = X(80), .height = Y(76),
+         .back = gui::Color{80, 80, 80}, .sunken = true});
+  const gui::Color digits{0, 128, 0}, unit{0, 255, 0};
+  struct Timer {
+    const char* big;
+    const char* small;
+    const char* role;
+    const char* unit;
+    std::string caption;
+    int y;
+  };
+  const Timer timers[] = {{"lblTT", "lblTT1", "lblTT2", "min", T(TextTable::Nouns, 8), 480},
+                          {"lblTQ", "txtTQ1", "lblTQ2", "sec", T(TextTable::Nouns, 3), 518}};
+  for (const Timer& m : timers) {
+    w.add({.name = m.big, .kind = gui::Kind::Label, .x = X(266), .y = Y(m.y), .width = X(48), .height = Y(22),
+           .caption = "000", .fore = digits, .transparent = true, .font = {"Verdana", fontSize(st.FONT14)}});
+    w.add({.name = m.small, .kind = gui::Kind::Label, .x = X(314), .y = Y(m.y + 6), .width = X(26),
+           .height = Y(14), .caption = m.unit, .fore = unit, .transparent = true, .font = f9});
+    w.add({.name = m.role, .kind = gui::Kind::Label, .x = X(266), .y = Y(m.y + 21), .width = X(72),
+           .height = Y(13), .caption = m.caption, .fore = white, .transparent = true,
+           .font = {"Arial", fontSize(st.FONT8)}});
+  }
+  w.add({.name = "lblTS1", .kind = gui::Kind::Label, .x = X(263), .y = Y(516), .width = 77, .height = 1,
+         .back = gui::Color{128, 128, 128}});
+
+  // The answer area.
+  w.add({.name = "frmOtv", .kind = gui::Kind::Frame, .x = X(365), .y = Y(458), .width = X(425), .height = Y(115),
+         .caption = framed(18), .font = f10});
+  for (int k = 1; k <= 9; ++k) {
+    const std::string d = std::to_string(k);
+    const int x = X(375 + 45 * (k - 1)), y = Y(482);
+    w.add({.name = "BOt" + d, .kind = gui::Kind::Image, .x = x, .y = y, .width = X(40), .height = Y(30),
+           .picture = "OT_0", .stretch = true});
+    w.add({.name = "LOt" + d, .kind = gui::Kind::Label, .x = x + X(5), .y = y + Y(3), .width = X(30),
+           .height = Y(25), .caption = d, .fore = white, .transparent = true, .align = gui::Align::Center,
+           .font = {"Times", fontSize(st.FONT14), true}})
+        .setCursor(gui::Cursor::Hand);
+  }
+  w.add({.name = "frmD", .kind = gui::Kind::Frame, .x = X(375), .y = Y(522), .width = X(150), .height = Y(40),
+         .caption = framed(11), .font = {"Arial", fontSize(st.FONT8)}});
+  w.add({.name = "twinSound", .kind = gui::Kind::OwnerButton, .x = X(383), .y = Y(544), .width = X(60),
+         .height = Y(15), .caption = T(TextTable::Nouns, 11), .font = {"Arial", fontSize(st.FONT8)},
+         .cargo = classicButtonCargo(kWinTest, "twinSound"), .tooltip = T(TextTable::Nouns, 11)});
+  w.add({.name = "twinPlan", .kind = gui::Kind::OwnerButton, .x = X(455), .y = Y(544), .width = X(60),
+         .height = Y(15), .caption = T(TextTable::Nouns, 9), .font = {"Arial", fontSize(st.FONT8)},
+         .cargo = classicButtonCargo(kWinTest, "twinPlan"), .tooltip = T(TextTable::Nouns, 12)});
+  w.add({.name = "OtR", .kind = gui::Kind::OwnerButton, .x = X(590), .y = Y(534), .width = X(180), .height = Y(25),
+         .caption = T(TextTable::Testing, 14), .font = {"Times", fontSize(st.FONT11)},
+         .cargo = classicButtonCargo(kWinTest, "OtR")});
+  w.add({.name = "TmrTst", .kind = gui::Kind::Timer, .interval = 60000, .enabled = false});
+  w.add({.name = "TmrQ", .kind = gui::Kind::Timer, .interval = 1000, .enabled = false});
+
+  showBlankPage(t);
+  for (const char* n : {"OtR", "twinSound", "twinPlan"}) w.control(n)->setEnabled(false);
+  if (width < gui::screenWidth()) w.center();
+  w.show();
+  w.setFocus("lblGrup");
+  w.activate();
+}
+
+}  // namespace
+
+}  // namespace velmora::classic

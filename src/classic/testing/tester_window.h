@@ -1,0 +1,94 @@
+// The classic edition's testing window WinTest and the state that lives
+// while it is open: the choice of person, test and sections, the optional
+// roster, the page area and the controls a run works with. The run itself
+// is started and stopped through the seams the program passes in.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "classic/testing/choice.h"
+#include "classic/ui/launcher.h"
+#include "frame/ui/dialogs.h"
+#include "platform/dbf/dbf.h"
+#include "platform/gui/window.h"
+#include "testing/core/session.h"
+
+namespace velmora::web {
+class Browser;
+}
+
+namespace velmora::classic {
+
+inline constexpr const char* kWinTest = "WinTest";
+inline constexpr const char* kWinSect = "WinSect";
+
+struct ClassicTester;
+
+// What the window asks of the run: start one with the choice (Start while
+// no run goes on, the choice already checked) and stop the running one
+// (Start while a run goes on). Empty: the person is told the run cannot
+// start.
+struct ClassicTesterSeams {
+  std::function<void(ClassicTester&, const ClassicTestChoice&)> startRun;
+  std::function<void(ClassicTester&)> stopRun;
+};
+
+struct ClassicTester {
+  ClassicTester(ClassicApp& a, ClassicTesterSeams seams) : app(a), st(a.st), run(std::move(seams)) {}
+  ClassicApp& app;
+  ClassicState& st;
+  ClassicTesterSeams run;
+  velmora::testing::TestingSession s;      // LTEMA, the list of tests and the chosen sections
+  frame::MessageColours ACLRMSG;  // every message box of testing mode
+  std::string CHTMBLANK;          // the blank page's body
+  int NSHOWHTML = 0;              // what the page area was last told to show
+  std::vector<std::string> AGR;   // groups of the roster, sorted
+  std::vector<std::string> AFIO;  // names of the chosen group, sorted
+  dbf::Engine engine;             // the roster GRST while the window is open
+  // The question list: the SHOW_Q caption and state of each row of the run.
+  struct ListRow {
+    std::string caption;
+    int state = 0;
+  };
+  std::vector<ListRow> questionList;
+  gui::Window* win = nullptr;
+  web::Browser* browser = nullptr;
+
+  gui::Control& ctl(const std::string& name) const { return *win->control(name); }
+  // Base sizes of the 800 x 600 layout scaled across and down.
+  int X(double v) const;
+  int Y(double v) const;
+  // The choice as the boxes and the session hold it now.
+  ClassicTestChoice choice() const;
+  // Shows a message of testing mode; the window is active again after it.
+  void tell(std::string_view message) const;
+};
+
+// The open testing window (nullptr when testing mode is not open).
+ClassicTester* classicTester();
+
+// Builds WinTest with the session state, the roster and the list of tests
+// and shows it, without waiting.
+ClassicTester& openClassicTester(ClassicApp& app, ClassicTesterSeams seams = {});
+// TESTER: opens the window and returns when it is released.
+void TESTER(ClassicApp& app, ClassicTesterSeams seams = {});
+
+// The window's operations.
+void CHANGEGRUP(ClassicTester& t, int n);
+void READZAG(ClassicTester& t);
+void SELECTSECTION(ClassicTester& t, int n);
+void ALTX(ClassicTester& t);
+// Start: a run is asked for when none goes on, else the running one stops.
+void startPressed(ClassicTester& t);
+// The window while a run goes on (`running`): LTEMA set, Start reads
+// "Стоп тест" and the three choice boxes are disabled. After the run: Start
+// reads "Старт тест" again and the window is ready for the next person, the
+// name box cleared and no test chosen.
+void showRunState(ClassicTester& t, bool running);
+// The chooser of sections under the test box; true when it closed with Ok.
+bool chooseSectionsWindow(ClassicTester& t);
+// The blank page in the page area.
+void showBlankPage(ClassicTester& t);
+
+}  // namespace velmora::classic
