@@ -60,7 +60,7 @@ void build51(const ClassicState& st) {
   BuildPlace place;
   place.testsFolder = st.PATHTHEME;
   place.programFolder = st.PATHAPP + "/";
-  const BuildReport r = APPLP(loadForBuild((projects / "chem.rtf").string(), place.texts), place);
+  const BuildReport r = APPLP(loadProject((projects / "chem.rtf").string(), place.texts), place);
   ASSERT_TRUE(r.ok()) << r.logHtml;
 }
 
