@@ -3,6 +3,8 @@
 #include <cmath>
 #include <memory>
 
+#include "classic/testing/answer_area.h"
+#include "classic/testing/tester_run.h"
 #include "classic/ui/button_look.h"
 #include "frame/ui/launcher.h"
 #include "platform/sys/files.h"
@@ -71,8 +73,11 @@ ClassicTester& openClassicTester(ClassicApp& app, ClassicTesterSeams seams) {
   ClassicTester& t = *holder();
   startSession(t);
   buildWindow(t);
+  if (t.run.opened) t.run.opened(t);
   return t;
 }
+
+void TESTER(ClassicApp& app) { TESTER(app, classicRunSeams()); }
 
 void TESTER(ClassicApp& app, ClassicTesterSeams seams) {
   ClassicTester& t = openClassicTester(app, std::move(seams));
@@ -233,7 +238,8 @@ void buildWindow(ClassicTester& t) {
                     .rowColor = [tp, indication](int r) -> std::optional<gui::Color> {
                       return col(questionRowColour(indication,
                                                    tp->questionList[static_cast<std::size_t>(r - 1)].state));
-                    }}});
+                    }},
+         .on = {.dblclick = [tp] { CLICKBIL(*tp); }, .change = [tp] { leaveQuestion(*tp); }}});
   w.add({.name = "lblNQ", .kind = gui::Kind::Label, .x = X(690), .y = Y(456), .width = X(90), .height = Y(19),
          .fore = black, .back = col(st.ACLR[1]), .align = gui::Align::Right,
          .font = {"Times", fontSize(st.FONT12), false, false, true}});
@@ -304,7 +310,7 @@ void buildWindow(ClassicTester& t) {
            .picture = "OT_0", .stretch = true});
     w.add({.name = "LOt" + d, .kind = gui::Kind::Label, .x = x + X(5), .y = y + Y(3), .width = X(30),
            .height = Y(25), .caption = d, .fore = white, .transparent = true, .align = gui::Align::Center,
-           .font = {"Times", fontSize(st.FONT14), true}})
+           .font = {"Times", fontSize(st.FONT14), true}, .on = {.click = [tp, d] { CLICKBUTOT(*tp, "LOt" + d); }}})
         .setCursor(gui::Cursor::Hand);
   }
   w.add({.name = "frmD", .kind = gui::Kind::Frame, .x = X(375), .y = Y(522), .width = X(150), .height = Y(40),
@@ -317,9 +323,11 @@ void buildWindow(ClassicTester& t) {
          .cargo = classicButtonCargo(kWinTest, "twinPlan"), .tooltip = T(TextTable::Nouns, 12)});
   w.add({.name = "OtR", .kind = gui::Kind::OwnerButton, .x = X(590), .y = Y(534), .width = X(180), .height = Y(25),
          .caption = T(TextTable::Testing, 14), .font = {"Times", fontSize(st.FONT11)},
-         .cargo = classicButtonCargo(kWinTest, "OtR")});
-  w.add({.name = "TmrTst", .kind = gui::Kind::Timer, .interval = 60000, .enabled = false});
-  w.add({.name = "TmrQ", .kind = gui::Kind::Timer, .interval = 1000, .enabled = false});
+         .cargo = classicButtonCargo(kWinTest, "OtR"), .on = {.click = [tp] { OTREADY(*tp); }}});
+  w.add({.name = "TmrTst", .kind = gui::Kind::Timer, .interval = 60000, .enabled = false,
+         .on = {.timer = [tp] { TIMERTST(*tp); }}});
+  w.add({.name = "TmrQ", .kind = gui::Kind::Timer, .interval = 1000, .enabled = false,
+         .on = {.timer = [tp] { TIMERQ(*tp); }}});
 
   showBlankPage(t);
   for (const char* n : {"OtR", "twinSound", "twinPlan"}) w.control(n)->setEnabled(false);

@@ -3,7 +3,9 @@
 // roster, the page area and the controls a run works with. The run itself
 // is started and stopped through the seams the program passes in.
 #pragma once
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,18 +26,21 @@ inline constexpr const char* kWinTest = "WinTest";
 inline constexpr const char* kWinSect = "WinSect";
 
 struct ClassicTester;
+struct ClassicRun;
 
-// What the window asks of the run: start one with the choice (Start while
-// no run goes on, the choice already checked) and stop the running one
-// (Start while a run goes on). Empty: the person is told the run cannot
-// start.
+// What the window asks of the run: get ready as the window opens, start
+// one with the choice (Start while no run goes on, the choice already
+// checked) and stop the running one (Start while a run goes on). No start:
+// the person is told the run cannot start.
 struct ClassicTesterSeams {
+  std::function<void(ClassicTester&)> opened;
   std::function<void(ClassicTester&, const ClassicTestChoice&)> startRun;
   std::function<void(ClassicTester&)> stopRun;
 };
 
 struct ClassicTester {
   ClassicTester(ClassicApp& a, ClassicTesterSeams seams) : app(a), st(a.st), run(std::move(seams)) {}
+  ~ClassicTester();
   ClassicApp& app;
   ClassicState& st;
   ClassicTesterSeams run;
@@ -50,10 +55,12 @@ struct ClassicTester {
   struct ListRow {
     std::string caption;
     int state = 0;
+    uint32_t recno = 0;  // the row of the question table
   };
   std::vector<ListRow> questionList;
   gui::Window* win = nullptr;
   web::Browser* browser = nullptr;
+  std::unique_ptr<ClassicRun> runner;  // the run's parts, made by the `opened` seam
 
   gui::Control& ctl(const std::string& name) const { return *win->control(name); }
   // Base sizes of the 800 x 600 layout scaled across and down.
@@ -70,9 +77,11 @@ ClassicTester* classicTester();
 
 // Builds WinTest with the session state, the roster and the list of tests
 // and shows it, without waiting.
-ClassicTester& openClassicTester(ClassicApp& app, ClassicTesterSeams seams = {});
-// TESTER: opens the window and returns when it is released.
-void TESTER(ClassicApp& app, ClassicTesterSeams seams = {});
+ClassicTester& openClassicTester(ClassicApp& app, ClassicTesterSeams seams);
+// TESTER: opens the window and returns when it is released. Without seams
+// given, a test runs in it (classicRunSeams, tester_run.h).
+void TESTER(ClassicApp& app);
+void TESTER(ClassicApp& app, ClassicTesterSeams seams);
 
 // The window's operations.
 void CHANGEGRUP(ClassicTester& t, int n);

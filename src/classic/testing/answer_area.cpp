@@ -1,0 +1,143 @@
+#include "classic/testing/answer_area.h"
+
+#include "platform/gui/window.h"
+#include "platform/text/strings.h"
+#include "questions/answer_keys.h"
+
+namespace velmora::classic {
+
+using questions::AnswerKind;
+
+namespace {
+
+const gui::Color kWhite{255, 255, 255}, kBlack{0, 0, 0};
+
+gui::Color col(common::Colour c) { return {c.r, c.g, c.b}; }
+std::string digit(int k) { return std::to_string(k); }
+bool has(const ClassicTester& t, const std::string& name) { return t.win && t.win->control(name) != nullptr; }
+
+void removeAnswerControls(ClassicTester& t) {
+  t.win->remove("txtDV");
+  for (int k = 1; k <= 9; ++k) t.win->remove("lblAn" + digit(k));
+}
+
+// DIRRECTAN: the typed answer box at the place of the first choice
+// position: a text of 200 characters, a number in the key's shape or a date.
+void DIRRECTAN(ClassicTester& t, const testing::ShownQuestion& q) {
+  const bool date = q.kind == AnswerKind::Date;
+  const gui::TextMode mode = date ? gui::TextMode::Date : q.numberEntry ? gui::TextMode::Number : gui::TextMode::Plain;
+  const bool plain = mode == gui::TextMode::Plain;
+  t.win->add({.name = "txtDV", .kind = gui::Kind::TextBox, .x = t.X(375), .y = t.Y(482), .width = t.X(400),
+              .height = t.Y(27), .mode = mode, .mask = q.numberEntry ? q.numberMask : "",
+              .maxLength = plain ? 200 : 0, .fore = kBlack, .back = col(t.st.ACLR[0]),
+              .font = {plain ? "Arial" : "Courier", double(t.st.FONT12), true}});
+}
+
+// RIANSW: the tiles of an order (R) or matching (I) question, the first n
+// active (n the key's length), each cycling up to the key's largest digit
+// (matching) or to n (order).
+void RIANSW(ClassicTester& t, AnswerKind kind, const std::string& aTrue) {
+  const std::string key = text::trimAll(aTrue);
+  const int n = static_cast<int>(key.size());
+  const int max = questions::largestKeyDigit(key);
+  const bool order = kind == AnswerKind::Order;
+  ClassicTester* tp = &t;
+  for (int k = 1; k <= 9; ++k) {
+    const std::string name = "lblAn" + digit(k);
+    const std::string caption = k > n ? "" : order ? digit(k) : questions::matchingCaption(k, 1);
+    gui::Control& tile = t.win->add(
+        {.name = name, .kind = gui::Kind::Label, .x = t.X(375 + 45 * (k - 1)), .y = t.Y(482), .width = t.X(40),
+         .height = t.Y(27), .caption = caption, .fore = kWhite, .back = col(t.st.ACLR[2]),
+         .align = gui::Align::Center,
+         .font = {order ? "Arial" : "Symbol", double(order ? t.st.FONT14 : t.st.FONT12), true}, .sunken = true,
+         .enabled = k <= n});
+    tile.setCursor(gui::Cursor::Hand);
+    if (order)
+      tile.events().click = [tp, name, n] {
+        gui::Control& c = tp->ctl(name);
+        c.setCaption(digit(questions::nextOrderNumber(static_cast<int>(text::toNumber(c.get("caption"))), n)));
+      };
+    else
+      tile.events().click = [tp, name, max] {
+        gui::Control& c = tp->ctl(name);
+        c.setCaption(questions::nextMatchingCaption(c.get("caption"), max));
+        gui::processEvents();
+      };
+  }
+}
+
+// The caption standing in for a plan question's control.
+void showPlanCaption(ClassicTester& t, const std::string& caption) {
+  t.win->add({.name = "lblPla", .kind = gui::Kind::Label, .x = t.X(375), .y = t.Y(482), .width = t.X(400),
+              .height = t.Y(27), .caption = caption, .fore = kBlack, .back = col(t.st.ACLR[1]),
+              .align = gui::Align::Center, .font = {"Arial", double(t.st.FONT11), true}});
+}
+
+}  // namespace
+
+void showChoicePositions(ClassicTester& t, int labels) {
+  for (int k = 1; k <= 9; ++k) {
+    t.ctl("BOt" + digit(k)).setVisible(labels >= 0);
+    t.ctl("LOt" + digit(k)).setVisible(k <= labels);
+  }
+}
+
+void toggleChoicePosition(ClassicTester& t, const std::string& name) {
+  const int k = name.empty() ? 0 : name.back() - '0';
+  if (k < 1 || k > 9 || !t.ctl(name).visible()) return;
+  char& pos = t.s.ABUTOT[static_cast<std::size_t>(k - 1)];
+  pos = pos == '1' ? '0' : '1';
+  t.ctl("BOt" + digit(k)).setPicture(pos == '1' ? "OT_1" : "OT_0");
+  gui::processEvents();
+  t.ctl("LOt" + digit(k)).setColors(pos == '1' ? kBlack : kWhite, std::nullopt);
+}
+
+void clearTickedPositions(ClassicTester& t, const std::string& ticks) {
+  for (int k = 1; k <= 9 && static_cast<std::size_t>(k) <= ticks.size(); ++k) {
+    if (ticks[static_cast<std::size_t>(k - 1)] != '1') continue;
+    t.ctl("BOt" + digit(k)).setPicture("OT_0");
+    gui::processEvents();
+    t.ctl("LOt" + digit(k)).setColors(kWhite, std::nullopt);
+  }
+}
+
+void showAnswerControls(ClassicTester& t, const testing::ShownQuestion& q) {
+  removeAnswerControls(t);
+  if (q.sound) t.ctl("twinSound").setEnabled(true);
+  if (q.plan) t.ctl("twinPlan").setEnabled(true);
+  if (q.kind == AnswerKind::Choice) {
+    showChoicePositions(t, q.positions);
+    return;
+  }
+  showChoicePositions(t, -1);
+  switch (q.kind) {
+    case AnswerKind::Text:
+    case AnswerKind::Number:
+    case AnswerKind::Date: DIRRECTAN(t, q); break;
+    case AnswerKind::Order:
+    case AnswerKind::Matching: RIANSW(t, q.kind, q.key); break;
+    case AnswerKind::Plan: showPlanCaption(t, q.planCaption); break;
+    default: break;  // F: no control, every answer is refused
+  }
+}
+
+void focusTypedAnswer(ClassicTester& t) {
+  if (!has(t, "txtDV")) return;
+  t.ctl("txtDV").setFocus();
+  t.ctl("txtDV").set("caret", "0");
+}
+
+questions::AnswerEntry readAnswerEntry(ClassicTester& t) {
+  questions::AnswerEntry e;
+  if (has(t, "txtDV")) {
+    const std::string v = t.ctl("txtDV").value();
+    e.text = v;
+    e.number = questions::enteredNumber(v);
+    if (auto d = text::parseDate(v); d && text::isValidDate(*d)) e.date = *d;
+  }
+  for (int k = 1; k <= 9; ++k)
+    if (has(t, "lblAn" + digit(k))) e.tileCaptions.push_back(t.ctl("lblAn" + digit(k)).get("caption"));
+  return e;
+}
+
+}  // namespace velmora::classic

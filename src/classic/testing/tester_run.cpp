@@ -1,0 +1,313 @@
+#include "classic/testing/tester_run.h"
+
+#include <chrono>
+
+#include "classic/kit/button_sets.h"
+#include "classic/protocols/protocol.h"
+#include "classic/results/results_sink.h"
+#include "classic/results/results_tables.h"
+#include "classic/testing/answer_area.h"
+#include "classic/testing/line_settings.h"
+#include "classic/testing/testing_texts.h"
+#include "frame/ui/dialogs.h"
+#include "platform/gui/window.h"
+#include "platform/sys/files.h"
+#include "platform/sys/identity.h"
+#include "platform/sys/paths.h"
+#include "platform/text/strings.h"
+#include "platform/web/browser.h"
+#include "testing/core/question_record.h"
+#include "testing/core/question_table.h"
+#include "testing/core/run_controller.h"
+
+namespace velmora::classic {
+
+namespace {
+
+using velmora::testing::EndKind;
+using velmora::testing::RunText;
+
+// What the page area was last told to show.
+enum PageShown { kQuestionPage = 1, kDescription = 2, kBlank = 3, kResult = 4 };
+
+const gui::Color kDigitsOff{0, 128, 0}, kDigitsOn{0, 255, 0};
+
+void setTimer(ClassicTester& t, const char* name, bool on) {
+  if (on)
+    t.ctl(name).start();
+  else
+    t.ctl(name).stop();
+}
+
+void setBarCaptions(ClassicTester& t, const testing::RunTexts& texts) {
+  t.ctl("lblQwR").setCaption(texts.text(RunText::BarRight));
+  t.ctl("lblQwN").setCaption(texts.text(RunText::BarWrong));
+  t.ctl("lblQwO").setCaption(texts.text(RunText::BarLeft));
+}
+
+// The question list anew from the question table, in its current order.
+void refreshQuestionList(ClassicTester& t, dbf::Table* q) {
+  t.questionList.clear();
+  if (q) {
+    const uint32_t keep = q->recno();
+    for (q->top(); !q->eof(); q->skip())
+      t.questionList.push_back({text::trimAll(q->get(testing::qfield::SHOW_Q)),
+                                static_cast<int>(q->getNumber(testing::qfield::TYPE_OTVET)), q->recno()});
+    q->go(keep);
+  }
+  if (t.win) t.ctl("Grid1").refresh();
+}
+
+// The protocols of this edition into the program's documents folder.
+class ClassicRunProtocols : public testing::RunProtocols {
+ public:
+  explicit ClassicRunProtocols(ClassicTester& t) : t_(t) {}
+  void write(const results::TestRun& run, const frame::Settings&, std::string_view grade, int points,
+             testing::RunView& view) override {
+    const results::ProtocolPlace place{t_.st.PATHDOC, text::today()};
+    const ProtocolRun pr{run, t_.s.TEXTTEST, t_.s.LEXETEST, t_.st.settings, t_.st.texts};
+    for (const results::ProtocolResult& r : protocolsAtEnd(place, pr, grade, points))
+      if (!r.message.empty()) view.tell(r.message);
+  }
+
+ private:
+  ClassicTester& t_;
+};
+
+// WinTest as the run controller sees it.
+class ClassicRunView : public testing::TestingView {
+ public:
+  ClassicRunView(ClassicTester& t, const testing::RunTexts& texts) : t_(t), texts_(texts) {}
+  void tell(const std::string& message) override { t_.tell(message); }
+  int ask(const std::string& message, const std::string& first, const std::string& second) override {
+    const int r = frame::MSG2ANIM(t_.st.CNAMEAPP, message, t_.ACLRMSG, {first, second});
+    if (t_.win) t_.win->activate();
+    return r;
+  }
+  void alarm(const std::string& message) override { frame::MSGMY("Stop", message); }
+  void processEvents() override { gui::processEvents(); }
+  void setTestTimer(bool on) override { setTimer(t_, "TmrTst", on); }
+  void setQuestionTimer(bool on) override { setTimer(t_, "TmrQ", on); }
+  void showTestClock(const std::string& text, bool lit) override {
+    t_.ctl("lblTT").setCaption(text);
+    if (lit) t_.ctl("lblTT").setColors(kDigitsOn, std::nullopt);
+  }
+  void showQuestionClock(const std::string& text) override { t_.ctl("lblTQ").setCaption(text); }
+  void lightQuestionClock() override { t_.ctl("lblTQ").setColors(kDigitsOn, std::nullopt); }
+  void showRunStarted(const std::string& header, bool statistics) override {
+    showRunState(t_, true);
+    kit::markTestRunning(true);
+    if (statistics) setBarCaptions(t_, texts_);
+    t_.ctl("Grid1").setItems({header});
+    dbf::Table* q = t_.engine.select(testing::kQuestionTableAlias);
+    if (q) q->top();
+    // The first row is made current before the description comes, so
+    // choosing it leaves the description shown.
+    refreshQuestionList(t_, q);
+    if (!t_.questionList.empty()) t_.ctl("Grid1").setNumber(1);
+    showPageFile(kDescription);
+    t_.ctl("Grid1").setFocus();
+  }
+  void resetAnswerArea(bool open, const std::string& ticks) override {
+    clearTickedPositions(t_, ticks);
+    t_.win->remove("lblPla");
+    t_.ctl("OtR").setEnabled(open);
+    if (!open) {
+      t_.ctl("lblNQ").setCaption("");
+      if (t_.NSHOWHTML != kBlank) {
+        showBlankPage(t_);
+        t_.NSHOWHTML = kBlank;
+      }
+    }
+    t_.ctl("twinSound").setEnabled(false);
+    t_.ctl("twinPlan").setEnabled(false);
+  }
+  void showQuestionPage(const testing::ShownQuestion& q) override {
+    // The page is a file of the working folder, so its pictures and sounds
+    // unpacked there are found beside it.
+    sys::writeWholeFile(sys::joinPath(t_.st.PATHTMP, "sh.html"), t_.s.CZAGHTML + q.page + t_.st.CHTMLEND);
+    if (q.lockList) t_.ctl("Grid1").setEnabled(false);
+  }
+  void showAnswerControl(const testing::ShownQuestion& q) override {
+    showAnswerControls(t_, q);
+    showPageFile(kQuestionPage);
+    t_.ctl("lblNQ").setCaption(q.caption);
+    focusTypedAnswer(t_);
+  }
+  void focusAnswer() override { focusTypedAnswer(t_); }
+  void showAnswerRecorded(bool unlock) override {
+    if (unlock) t_.ctl("Grid1").setEnabled(true);
+    refreshQuestionList(t_, t_.engine.select(testing::kQuestionTableAlias));
+  }
+  void showStatistics(const testing::Statistics& st, int questionCount) override {
+    const double unit = (text::toNumber(t_.ctl("imgPR").get("width")) - 4) / questionCount;
+    const std::pair<const char*, int> bars[] = {{"progQwRF", st.right}, {"progQwNF", st.wrong}, {"progQwOF", st.left}};
+    for (auto [bar, count] : bars) t_.ctl(bar).set("width", std::to_string(static_cast<int>(count * unit)));
+    t_.ctl("lblQwR").setCaption(testing::statisticsCaption(texts_.text(RunText::BarRight), st.right, questionCount));
+    t_.ctl("lblQwN").setCaption(testing::statisticsCaption(texts_.text(RunText::BarWrong), st.wrong, questionCount));
+    t_.ctl("lblQwO").setCaption(testing::statisticsCaption(texts_.text(RunText::BarLeft), st.left, questionCount));
+  }
+  void selectQuestion(uint32_t recno) override {
+    for (std::size_t i = 0; i < t_.questionList.size(); ++i) {
+      if (t_.questionList[i].recno != recno) continue;
+      if (dbf::Table* q = t_.engine.select(testing::kQuestionTableAlias)) q->go(recno);
+      t_.ctl("Grid1").setNumber(static_cast<int>(i) + 1);
+      return;
+    }
+  }
+  void closePlanWindow() override {
+    if (gui::Window* plan = gui::findWindow("WinPlan")) plan->close(0);
+  }
+  void showRunEnded(bool statistics) override {
+    showRunState(t_, false);
+    kit::markTestRunning(false);
+    // The list disabled while an unanswered question was open serves the next run.
+    t_.ctl("Grid1").setEnabled(true);
+    t_.ctl("cboFio").setFocus();
+    t_.ctl("lblNQ").setCaption("");
+    if (statistics) {
+      for (const char* bar : {"progQwRF", "progQwNF", "progQwOF"}) t_.ctl(bar).set("width", "0");
+      setBarCaptions(t_, texts_);
+    }
+    for (const char* n : {"lblTT", "lblTQ"}) {
+      t_.ctl(n).setCaption("000");
+      t_.ctl(n).setColors(kDigitsOff, std::nullopt);
+    }
+    if (t_.win->control("txtDV")) {
+      t_.win->remove("txtDV");
+      showChoicePositions(t_, 9);
+    }
+    t_.questionList.clear();
+    t_.ctl("Grid1").refresh();
+  }
+  void showResult(const testing::RunEnd& end) override {
+    SHOWHTML(t_, t_.st.CHTMLHEAD + "<body oncontextmenu=\"return false\"><br>" + end.page + "</body>");
+    t_.NSHOWHTML = kResult;
+  }
+
+ private:
+  void showPageFile(PageShown what) {
+    t_.NSHOWHTML = what;
+    if (!t_.browser) return;
+    t_.browser->navigate(sys::joinPath(t_.st.PATHTMP, "sh.html"));
+    t_.browser->waitForPage();
+  }
+
+  ClassicTester& t_;
+  const testing::RunTexts& texts_;
+};
+
+}  // namespace
+
+// The run's parts, made when the window opens and kept while it is open.
+struct ClassicRun {
+  explicit ClassicRun(ClassicTester& t)
+      : texts(t.st.texts),
+        edition(testingEdition(texts)),
+        settings(t.st.settings),
+        protocols(t),
+        view(t, texts) {
+    SettingsLine line = t.st.settings;
+    if (line.recordResults == 1) {
+      const std::string problem = USESTD(resultsEngine, t.st.PATHAPP);
+      if (!problem.empty()) {
+        // Without its tables the station tests on and records nothing.
+        frame::MSGMY("Stop", problem);
+        line.recordResults = 0;
+      }
+    }
+    results.engine = &resultsEngine;
+    const std::string busy = t.st.text(TextTable::TestingMsg, 12);
+    sink = std::make_unique<ClassicResultsSink>(results, line, t.st.CCRX, busy,
+                                                [&t](const std::string& m) { t.tell(m); });
+    controller = std::make_unique<testing::RunController>(t.s, t.engine, settings, *sink, protocols, view, edition);
+  }
+  TestingTexts texts;
+  testing::TestingEdition edition;
+  LineSettings settings;
+  dbf::Engine resultsEngine;  // STD and TST
+  results::ResultsSession results;
+  std::unique_ptr<ClassicResultsSink> sink;
+  ClassicRunProtocols protocols;
+  ClassicRunView view;
+  std::unique_ptr<testing::RunController> controller;
+};
+
+ClassicTester::~ClassicTester() = default;
+
+testing::RunController* classicRunner(ClassicTester& t) { return t.runner ? t.runner->controller.get() : nullptr; }
+
+ClassicTesterSeams classicRunSeams() {
+  ClassicTesterSeams seams;
+  seams.opened = [](ClassicTester& t) { t.runner = std::make_unique<ClassicRun>(t); };
+  seams.startRun = [](ClassicTester& t, const ClassicTestChoice& c) {
+    testing::RunController* r = classicRunner(t);
+    if (!r) return;
+    const ClassicState& st = t.st;
+    t.s.NFILETEMA = c.test;
+    const testing::RunPlace place{st.PATHTHEME, st.PATHTMP, {st.CHTMLHEAD, st.CHTMLBODY, st.CHTMLEND}, st.CNAVHINT};
+    const testing::RunPerson who{text::trimAll(c.name), text::trimAll(c.group), text::trimAll(t.s.titleLine), sys::computerName() + "_" + sys::userName()};
+    r->start(place, who);
+  };
+  seams.stopRun = [](ClassicTester& t) { ENDTEMA(t, EndKind::Stopped); };
+  return seams;
+}
+
+void CLICKBIL(ClassicTester& t) {
+  testing::RunController* r = classicRunner(t);
+  if (!r || !t.s.LTEMA || r->ending() || !t.win) return;
+  const int row = t.ctl("Grid1").number();
+  dbf::Table* q = r->questions();
+  if (q && row >= 1 && row <= static_cast<int>(t.questionList.size()))
+    q->go(t.questionList[static_cast<std::size_t>(row - 1)].recno);
+  r->openQuestion();
+}
+
+void leaveQuestion(ClassicTester& t) {
+  testing::RunController* r = classicRunner(t);
+  if (!r || !t.s.LTEMA || r->ending() || !t.win) return;
+  const int row = t.ctl("Grid1").number();
+  if (row < 1 || row > static_cast<int>(t.questionList.size())) return;
+  if (dbf::Table* q = r->questions()) q->go(t.questionList[static_cast<std::size_t>(row - 1)].recno);
+  r->setQuestionOpen(false);
+}
+
+void CLICKBUTOT(ClassicTester& t, const std::string& name) {
+  testing::RunController* r = classicRunner(t);
+  if (!r || !t.s.LTEMA || !r->questionOpen()) return;
+  toggleChoicePosition(t, name);
+}
+
+void OTREADY(ClassicTester& t) {
+  testing::RunController* r = classicRunner(t);
+  if (!r || !t.s.LTEMA || !r->questionOpen() || r->ending()) return;
+  const std::string page = t.browser ? t.browser->bodyInnerText().value_or("") : "";
+  r->answer(readAnswerEntry(t), page);
+}
+
+void TIMERTST(ClassicTester& t) {
+  if (testing::RunController* r = classicRunner(t)) r->tickTest();
+}
+
+void TIMERQ(ClassicTester& t) {
+  if (testing::RunController* r = classicRunner(t)) r->tickQuestion();
+}
+
+void ENDTEMA(ClassicTester& t, EndKind kind) {
+  if (testing::RunController* r = classicRunner(t)) r->end(kind);
+}
+
+void SHOWHTML(ClassicTester& t, const std::string& html) {
+  if (!t.browser) return;
+  t.browser->navigate("about:<html><body></body></html>");
+  t.browser->waitForPage();
+  gui::processEvents();
+  if (html.empty()) return;
+  t.browser->documentWrite(html);
+  // The page engine may never report the page ready: the wait is bounded.
+  using clock = std::chrono::steady_clock;
+  const clock::time_point until = clock::now() + std::chrono::milliseconds(t.browser->pageTimeout());
+  while (t.browser->readyState() < 3 && clock::now() < until) gui::processEvents();
+}
+
+}  // namespace velmora::classic

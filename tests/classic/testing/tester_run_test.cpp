@@ -1,0 +1,291 @@
+// Whole runs in the classic testing window through the test driver: a test
+// built by this edition's builder and one built by the other edition, each
+// started from the name and test boxes, answered right and wrong (choice,
+// typed text, typed number), and ended by every question answered, by Stop
+// and by the time limit; the rows of "std.dvr" and "tst.dvr" read back and
+// unscrambled with the results key, the individual protocol and the result
+// page.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "../ui/fixture.h"
+#include "classic/results/results_tables.h"
+#include "classic/testfiles/test_builder.h"
+#include "classic/testing/tester_run.h"
+#include "classic/testing/tester_window.h"
+#include "platform/dbf/dbf.h"
+#include "platform/gui/test_driver.h"
+#include "platform/sys/files.h"
+#include "platform/text/literal.h"
+#include "platform/text/strings.h"
+#include "platform/web/browser.h"
+#include "testfiles/core/test_format.h"
+
+namespace fs = std::filesystem;
+namespace tf = velmora::testfiles;
+using namespace velmora;
+using namespace velmora::classic;
+using namespace velmora::text::literals;
+using gui::TestDriver;
+using gui::Window;
+
+namespace {
+
+std::string S(std::string_view s) { return std::string(s); }
+void write(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+const std::string kKey = "k7Q";
+
+// A test of edition 6.1: one section of `minutes`, a choice question (key
+// 0100, 1 point), a number question (125, 2 points) and a text question.
+void write61(const std::string& path, int minutes) {
+  tf::WorkingTest t;
+  t.comment = {"Physics", tf::makeCreator(tf::Edition::v61, {2024, 5, 6}), {{1, "Mechanics", 3, 0, minutes}}};
+  t.questions = {{1, 1, 1, "1", ' ', "0100", "", ""}, {2, 1, 2, "2", 'N', "125", "", ""},
+                 {3, 1, 3, "1", 'S', "Kiev", "", ""}};
+  for (int n = 1; n <= 3; ++n) t.content.questions.push_back({n, "<p>Question " + std::to_string(n) + "</p>"});
+  t.content.style = std::string(tf::styleBlock());
+  t.content.description = "<p>About physics</p>";
+  ASSERT_EQ(tf::writeWorkingTest(path, t), "0");
+}
+
+// A project of edition 5.1 built into TESTS by its own builder: a choice
+// question (0101, 2 points) and a text question (Moscow, 3 points), graded
+// by percent.
+void build51(const ClassicState& st) {
+  const fs::path projects = fs::path(st.PATHAPP) / "PROJECT";
+  fs::create_directories(projects / "chem");
+  write(projects / "chem.rtf",
+        "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset204 Arial;}}\\pard\\f0\\fs20 "
+        "[HEADER] " + S("Химия 8"_w) + " [HEADER]\\par [DESCR] Two questions \\par [DESCR]\\par "
+        "[SECTION]\\par 1:Main:2:0:20\\par [SECTION]\\par "
+        "[RESULT] PROC:90=5:50=4:1=3 [RESULT]\\par "
+        "[QUE] Which? \\par [DETAIL] 0101:2:1 [DETAIL]\\par [QUE]\\par "
+        "[QUE] Capital?\\par [DETAIL] S Moscow:3:1 [DETAIL]\\par [QUE]\\par }");
+  BuildPlace place;
+  place.testsFolder = st.PATHTHEME;
+  place.programFolder = st.PATHAPP + "/";
+  const BuildReport r = APPLP(loadProject((projects / "chem.rtf").string(), place.texts), place);
+  ASSERT_TRUE(r.ok()) << r.logHtml;
+}
+
+// A station recording results, writing the individual protocol from
+// template 1, statistics shown, the time limit kept.
+struct Station : classic::testing::ClassicFolder {
+  Station(int minutes = 0) {
+    app.st.CCRX = kKey;
+    app.st.settings.recordResults = 1;
+    app.st.settings.testing[3] = 1;  // time limit
+    app.st.settings.testing[7] = 1;  // statistics
+    app.st.settings.protocol = {1, 0, 1, 2, 0};
+    fs::create_directories(app.st.PATHTHEME);
+    fs::create_directories(app.st.PATHDOC);
+    write(fs::path(app.st.PATHDOC) / "prti1.rtf",
+          "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0 Arial;}} <FIO=[SURNAME]> <TEST=[NAMETEST]> <RES=[RESULT]>}");
+    write61(app.st.PATHTHEME + "a_phys.vrd", minutes);
+    build51(app.st);
+  }
+  ClassicTester& open() { return openClassicTester(app, classicRunSeams()); }
+};
+
+// Answers the next message box with `button`, keeping its text.
+void expectMessage(TestDriver& d, std::vector<std::string>* said, int button = 2) {
+  d.answer("WinMsg", [&d, said](Window&) { said->push_back(d.read("WinMsg", "lblMess", "caption")); }, button);
+}
+
+// Chooses the person and the test, and presses Start.
+void startRun(TestDriver& d, const std::string& person, const std::string& test) {
+  ASSERT_TRUE(d.type(kWinTest, "cboFio", person));
+  ASSERT_TRUE(d.choose(kWinTest, "cboTema", test));
+  ASSERT_TRUE(d.press(kWinTest, "Start"));
+}
+
+void openRow(TestDriver& d, int row) {
+  ASSERT_TRUE(d.choose(kWinTest, "Grid1", row));
+  ASSERT_TRUE(d.dblclick(kWinTest, "Grid1"));
+}
+
+// The rows of a results table, field by field, with the scrambled field
+// unscrambled by the key.
+std::vector<std::map<std::string, std::string>> rows(const std::string& file, const std::string& scrambled) {
+  dbf::Engine e;
+  dbf::Table* t = e.open(file, "R", true, true);
+  EXPECT_TRUE(t) << file;
+  std::vector<std::map<std::string, std::string>> out;
+  if (!t) return out;
+  for (t->top(); !t->eof(); t->skip()) {
+    std::map<std::string, std::string> r;
+    for (const char* f : {"FIO_", "OT_FAKT", "TEST_END", "OT_T", "OT_F", "OT_N", "BALL_", "REZULT_", "ID_STD",
+                          "TEST_FILE"}) {
+      if (t->fieldIndex(f) < 0) continue;
+      std::string v = text::trimRight(t->get(f));
+      if (std::string(f) == scrambled) v = scrambleResult(v, kKey);
+      r[f] = v;
+    }
+    out.push_back(r);
+  }
+  return out;
+}
+
+std::string pageText(ClassicTester& t) { return t.browser->bodyInnerText().value_or(""); }
+
+}  // namespace
+
+// The test of this edition: a choice answered right after an empty try, a
+// text answered wrong; the run ends by itself when every question is
+// answered, with the result page, both tables' rows and the protocol.
+TEST(ClassicRun, EditionFiveTestAnsweredToTheEnd) {
+  TestDriver d;
+  Station f;
+  ClassicTester& t = f.open();
+  const std::string person = S("Иванов И."_w);
+  startRun(d, person, S("Химия 8"_w));
+  ASSERT_TRUE(t.s.LTEMA);
+  EXPECT_EQ(d.read(kWinTest, "Start", "caption"), S("Стоп тест"_w));
+  EXPECT_EQ(d.read(kWinTest, "cboFio", "enabled"), "0");
+  EXPECT_EQ(t.questionList.size(), 2u);
+  EXPECT_EQ(d.read(kWinTest, "lblTT", "caption"), "020");
+  EXPECT_NE(pageText(t).find("Two questions"), std::string::npos) << pageText(t);
+
+  openRow(d, 1);
+  EXPECT_NE(pageText(t).find("Which?"), std::string::npos) << pageText(t);
+  EXPECT_EQ(d.read(kWinTest, "LOt4", "visible"), "1");
+  EXPECT_EQ(d.read(kWinTest, "LOt5", "visible"), "0");
+  EXPECT_EQ(d.read(kWinTest, "OtR", "enabled"), "1");
+  std::vector<std::string> said;
+  expectMessage(d, &said);
+  ASSERT_TRUE(d.press(kWinTest, "OtR"));
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0], S("Вы не выбрали ответ !"_w));
+  ASSERT_TRUE(d.press(kWinTest, "LOt2"));
+  ASSERT_TRUE(d.press(kWinTest, "LOt4"));
+  EXPECT_EQ(t.s.ABUTOT, "010100000");
+  ASSERT_TRUE(d.press(kWinTest, "OtR"));
+  EXPECT_EQ(t.questionList[0].state, 2) << "answered right";
+  EXPECT_NE(d.read(kWinTest, "lblQwR", "caption").find("1"), std::string::npos);
+
+  openRow(d, 2);
+  EXPECT_EQ(d.read(kWinTest, "LOt1", "visible"), "0");
+  EXPECT_EQ(d.read(kWinTest, "BOt1", "visible"), "0");
+  ASSERT_TRUE(d.type(kWinTest, "txtDV", "Paris"));
+  expectMessage(d, &said);
+  ASSERT_TRUE(d.press(kWinTest, "OtR"));
+  ASSERT_EQ(said.size(), 2u);
+  EXPECT_EQ(said[1], S("На все вопросы даны ответы"_w));
+
+  // The run is over and the result page is shown.
+  EXPECT_FALSE(t.s.LTEMA);
+  EXPECT_EQ(d.read(kWinTest, "Start", "caption"), S("Старт тест"_w));
+  EXPECT_EQ(d.read(kWinTest, "cboFio", "enabled"), "1");
+  EXPECT_EQ(d.read(kWinTest, "lblTT", "caption"), "000");
+  EXPECT_FALSE(gui::findWindow(kWinTest)->control("txtDV"));
+  const std::string result = pageText(t);
+  EXPECT_NE(result.find(person), std::string::npos) << result;
+  EXPECT_NE(result.find(S("Химия 8"_w)), std::string::npos) << result;
+  EXPECT_EQ(t.NSHOWHTML, 4);
+
+  const auto runs = rows(f.app.st.PATHAPP + "/std.dvr", "FIO_");
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].at("FIO_"), person);
+  EXPECT_EQ(runs[0].at("TEST_END"), "2");
+  EXPECT_EQ(runs[0].at("OT_T"), "1");
+  EXPECT_EQ(runs[0].at("OT_F"), "1");
+  EXPECT_EQ(runs[0].at("OT_N"), "0");
+  EXPECT_EQ(runs[0].at("BALL_"), "2");
+  EXPECT_EQ(runs[0].at("REZULT_"), "4") << "50 percent";
+  const auto answers = rows(f.app.st.PATHAPP + "/tst.dvr", "OT_FAKT");
+  ASSERT_EQ(answers.size(), 2u);
+  EXPECT_EQ(answers[0].at("OT_FAKT"), "0101");
+  EXPECT_EQ(answers[1].at("OT_FAKT"), "PARIS");
+  EXPECT_EQ(answers[0].at("ID_STD"), runs[0].at("ID_STD"));
+
+  const fs::path stdFolder = fs::path(f.app.st.PATHDOC) / "STD";
+  ASSERT_TRUE(fs::exists(stdFolder));
+  std::vector<fs::path> protocols(fs::directory_iterator(stdFolder), fs::directory_iterator{});
+  ASSERT_EQ(protocols.size(), 1u);
+  const std::string rtf = sys::disk::readWholeFile(protocols[0].string(), 1 << 20).value_or("");
+  EXPECT_NE(rtf.find("<RES= 4>"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find(S("Химия 8"_w)), std::string::npos) << rtf;
+  EXPECT_TRUE(d.faults().empty()) << d.faults().front();
+}
+
+// The test built by the other edition in this window: a number answered
+// right, then Stop confirmed while questions are open; a Stop answered
+// "Нет" first changes nothing.
+TEST(ClassicRun, OtherEditionTestStoppedByThePerson) {
+  TestDriver d;
+  Station f;
+  ClassicTester& t = f.open();
+  startRun(d, "Petrov P.", "Physics");
+  ASSERT_TRUE(t.s.LTEMA);
+  openRow(d, 2);
+  ASSERT_TRUE(d.type(kWinTest, "txtDV", "125"));
+  ASSERT_TRUE(d.press(kWinTest, "OtR"));
+  EXPECT_EQ(t.questionList[1].state, 2);
+
+  std::vector<std::string> said;
+  expectMessage(d, &said, 2);
+  ASSERT_TRUE(d.press(kWinTest, "Start"));
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0], S("Вы хотите прервать тестирование ?"_w));
+  EXPECT_TRUE(t.s.LTEMA) << "answered No";
+  expectMessage(d, &said, 1);
+  ASSERT_TRUE(d.press(kWinTest, "Start"));
+  EXPECT_FALSE(t.s.LTEMA);
+
+  const auto runs = rows(f.app.st.PATHAPP + "/std.dvr", "FIO_");
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].at("FIO_"), "Petrov P.");
+  EXPECT_EQ(runs[0].at("TEST_END"), "0");
+  EXPECT_EQ(runs[0].at("TEST_FILE"), "A_PHYS.VRD");
+  EXPECT_EQ(runs[0].at("OT_T"), "1");
+  EXPECT_EQ(runs[0].at("OT_N"), "2");
+  EXPECT_EQ(runs[0].at("BALL_"), "2");
+  const auto answers = rows(f.app.st.PATHAPP + "/tst.dvr", "OT_FAKT");
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(answers[0].at("OT_FAKT"), "125");
+  EXPECT_NE(pageText(t).find("Petrov P."), std::string::npos);
+  EXPECT_TRUE(d.faults().empty()) << d.faults().front();
+}
+
+// The minute timer counts down and ends the run when the time is up, after
+// telling so; the next person's run starts afresh in the same window.
+TEST(ClassicRun, TimeUpEndsTheRun) {
+  TestDriver d;
+  Station f(2);
+  ClassicTester& t = f.open();
+  startRun(d, "Sidorov S.", "Physics");
+  ASSERT_TRUE(t.s.LTEMA);
+  EXPECT_EQ(d.read(kWinTest, "lblTT", "caption"), "002");
+  openRow(d, 1);
+  ASSERT_TRUE(d.press(kWinTest, "LOt1"));
+  TIMERQ(t);
+  TIMERQ(t);
+  EXPECT_EQ(d.read(kWinTest, "lblTQ", "caption"), "002");
+  TIMERTST(t);
+  EXPECT_EQ(d.read(kWinTest, "lblTT", "caption"), "001");
+  std::vector<std::string> said;
+  expectMessage(d, &said);
+  TIMERTST(t);
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0], S("Ваше время вышло !"_w));
+  EXPECT_FALSE(t.s.LTEMA);
+
+  startRun(d, "Next N.", "Physics");
+  EXPECT_TRUE(t.s.LTEMA);
+  expectMessage(d, &said, 1);
+  ASSERT_TRUE(d.press(kWinTest, "Start"));
+  EXPECT_FALSE(t.s.LTEMA);
+
+  const auto runs = rows(f.app.st.PATHAPP + "/std.dvr", "FIO_");
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0].at("FIO_"), "Sidorov S.");
+  EXPECT_EQ(runs[0].at("TEST_END"), "1");
+  EXPECT_EQ(runs[0].at("OT_N"), "3") << "the ticked answer was never given";
+  EXPECT_EQ(runs[1].at("FIO_"), "Next N.");
+  EXPECT_EQ(runs[1].at("TEST_END"), "0");
+  EXPECT_TRUE(rows(f.app.st.PATHAPP + "/tst.dvr", "OT_FAKT").empty());
+  EXPECT_TRUE(d.faults().empty()) << d.faults().front();
+}
