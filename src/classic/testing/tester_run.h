@@ -32,6 +32,13 @@ void OTREADY(ClassicTester& t);                              // judges and recor
 void TIMERTST(ClassicTester& t);                             // one minute of the test more
 void TIMERQ(ClassicTester& t);                               // one second of the open question more
 void ENDTEMA(ClassicTester& t, testing::EndKind kind);       // ends the run
+// The plan picture of the open question (a GIF) in the plan window; for a
+// plan question the person sets the marker on it (SETPLANZONA, picture
+// pixels from its top-left corner).
+void PLANTEST(ClassicTester& t);
+void SETPLANZONA(ClassicTester& t, int x, int y);
+// Alt+B: every field of every row of the run's question table in a browse.
+void BRWTEST(ClassicTester& t);
 // Shows a whole page in the page area: a blank page, then `html` written
 // into it, waiting a bounded time for the page engine to have it ready.
 // An empty `html` leaves the blank page.

@@ -191,6 +191,7 @@ void buildWindow(ClassicTester& t) {
                                       }});
   t.win = &w;
   for (int k : {int('X'), gui::key::F4, gui::key::Tab}) w.setHotKey(k, gui::key::Alt, [tp] { ALTX(*tp); });
+  w.setHotKey('B', gui::key::Alt, [tp] { BRWTEST(*tp); });
 
   // The top strip: the choice of person and test, and Start.
   w.add({.name = "Top", .kind = gui::Kind::Image, .x = 0, .y = 0, .width = width, .height = Y(70),
@@ -320,7 +321,8 @@ void buildWindow(ClassicTester& t) {
          .cargo = classicButtonCargo(kWinTest, "twinSound"), .tooltip = T(TextTable::Nouns, 11)});
   w.add({.name = "twinPlan", .kind = gui::Kind::OwnerButton, .x = X(455), .y = Y(544), .width = X(60),
          .height = Y(15), .caption = T(TextTable::Nouns, 9), .font = {"Arial", fontSize(st.FONT8)},
-         .cargo = classicButtonCargo(kWinTest, "twinPlan"), .tooltip = T(TextTable::Nouns, 12)});
+         .cargo = classicButtonCargo(kWinTest, "twinPlan"), .tooltip = T(TextTable::Nouns, 12),
+         .on = {.click = [tp] { PLANTEST(*tp); }}});
   w.add({.name = "OtR", .kind = gui::Kind::OwnerButton, .x = X(590), .y = Y(534), .width = X(180), .height = Y(25),
          .caption = T(TextTable::Testing, 14), .font = {"Times", fontSize(st.FONT11)},
          .cargo = classicButtonCargo(kWinTest, "OtR"), .on = {.click = [tp] { OTREADY(*tp); }}});

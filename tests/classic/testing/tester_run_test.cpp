@@ -7,8 +7,11 @@
 // page.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "../ui/fixture.h"
 #include "classic/results/results_tables.h"
@@ -129,6 +132,19 @@ std::vector<std::map<std::string, std::string>> rows(const std::string& file, co
   return out;
 }
 
+// With VELMORA_SHOTS set to a folder, the screen is saved there (a run
+// under a virtual display, to look at the window).
+void screenshot(const char* name) {
+  const char* dir = std::getenv("VELMORA_SHOTS");
+  if (!dir) return;
+  // The page engine paints in its own time.
+  for (int i = 0; i < 50; ++i) {
+    gui::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  std::system(("import -window root '" + std::string(dir) + "/" + name + ".png'").c_str());
+}
+
 std::string pageText(ClassicTester& t) { return t.browser->bodyInnerText().value_or(""); }
 
 }  // namespace
@@ -162,6 +178,7 @@ TEST(ClassicRun, EditionFiveTestAnsweredToTheEnd) {
   ASSERT_TRUE(d.press(kWinTest, "LOt2"));
   ASSERT_TRUE(d.press(kWinTest, "LOt4"));
   EXPECT_EQ(t.s.ABUTOT, "010100000");
+  screenshot("run_choice");
   ASSERT_TRUE(d.press(kWinTest, "OtR"));
   EXPECT_EQ(t.questionList[0].state, 2) << "answered right";
   EXPECT_NE(d.read(kWinTest, "lblQwR", "caption").find("1"), std::string::npos);
@@ -170,6 +187,7 @@ TEST(ClassicRun, EditionFiveTestAnsweredToTheEnd) {
   EXPECT_EQ(d.read(kWinTest, "LOt1", "visible"), "0");
   EXPECT_EQ(d.read(kWinTest, "BOt1", "visible"), "0");
   ASSERT_TRUE(d.type(kWinTest, "txtDV", "Paris"));
+  screenshot("run_typed");
   expectMessage(d, &said);
   ASSERT_TRUE(d.press(kWinTest, "OtR"));
   ASSERT_EQ(said.size(), 2u);
@@ -185,6 +203,7 @@ TEST(ClassicRun, EditionFiveTestAnsweredToTheEnd) {
   EXPECT_NE(result.find(person), std::string::npos) << result;
   EXPECT_NE(result.find(S("Химия 8"_w)), std::string::npos) << result;
   EXPECT_EQ(t.NSHOWHTML, 4);
+  screenshot("result_page");
 
   const auto runs = rows(f.app.st.PATHAPP + "/std.dvr", "FIO_");
   ASSERT_EQ(runs.size(), 1u);
