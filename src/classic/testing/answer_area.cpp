@@ -49,8 +49,8 @@ void RIANSW(ClassicTester& t, AnswerKind kind, const std::string& aTrue) {
         {.name = name, .kind = gui::Kind::Label, .x = t.X(375 + 45 * (k - 1)), .y = t.Y(482), .width = t.X(40),
          .height = t.Y(27), .caption = caption, .fore = kWhite, .back = col(t.st.ACLR[2]),
          .align = gui::Align::Center,
-         .font = {order ? "Arial" : "Symbol", double(order ? t.st.FONT14 : t.st.FONT12), true}, .sunken = true,
-         .enabled = k <= n});
+         .font = {order ? "Arial" : "Symbol", double(order ? t.st.FONT14 : t.st.FONT12), true}, .enabled = k <= n,
+         .sunken = true});
     tile.setCursor(gui::Cursor::Hand);
     if (order)
       tile.events().click = [tp, name, n] {

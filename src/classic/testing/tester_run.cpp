@@ -233,13 +233,11 @@ struct ClassicRun {
   std::unique_ptr<testing::RunController> controller;
 };
 
-ClassicTester::~ClassicTester() = default;
-
 testing::RunController* classicRunner(ClassicTester& t) { return t.runner ? t.runner->controller.get() : nullptr; }
 
 ClassicTesterSeams classicRunSeams() {
   ClassicTesterSeams seams;
-  seams.opened = [](ClassicTester& t) { t.runner = std::make_unique<ClassicRun>(t); };
+  seams.opened = [](ClassicTester& t) { t.runner = std::make_shared<ClassicRun>(t); };
   seams.startRun = [](ClassicTester& t, const ClassicTestChoice& c) {
     testing::RunController* r = classicRunner(t);
     if (!r) return;

@@ -22,7 +22,7 @@ ClassicTesterSeams classicRunSeams();
 
 // The controller of the window's run; nullptr when the window was opened
 // without the run seams.
-testing::RunController* classicRunner(ClassicTester& t);
+velmora::testing::RunController* classicRunner(ClassicTester& t);
 
 // The window's handlers; each does nothing without a run.
 void CLICKBIL(ClassicTester& t);                             // opens the question of the list's row
@@ -31,7 +31,7 @@ void CLICKBUTOT(ClassicTester& t, const std::string& name);  // ticks or unticks
 void OTREADY(ClassicTester& t);                              // judges and records the answer
 void TIMERTST(ClassicTester& t);                             // one minute of the test more
 void TIMERQ(ClassicTester& t);                               // one second of the open question more
-void ENDTEMA(ClassicTester& t, testing::EndKind kind);       // ends the run
+void ENDTEMA(ClassicTester& t, velmora::testing::EndKind kind);      // ends the run
 // The plan picture of the open question (a GIF) in the plan window; for a
 // plan question the person sets the marker on it (SETPLANZONA, picture
 // pixels from its top-left corner).

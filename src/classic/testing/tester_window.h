@@ -40,7 +40,6 @@ struct ClassicTesterSeams {
 
 struct ClassicTester {
   ClassicTester(ClassicApp& a, ClassicTesterSeams seams) : app(a), st(a.st), run(std::move(seams)) {}
-  ~ClassicTester();
   ClassicApp& app;
   ClassicState& st;
   ClassicTesterSeams run;
@@ -60,7 +59,7 @@ struct ClassicTester {
   std::vector<ListRow> questionList;
   gui::Window* win = nullptr;
   web::Browser* browser = nullptr;
-  std::unique_ptr<ClassicRun> runner;  // the run's parts, made by the `opened` seam
+  std::shared_ptr<ClassicRun> runner;  // the run's parts, made by the `opened` seam
 
   gui::Control& ctl(const std::string& name) const { return *win->control(name); }
   // Base sizes of the 800 x 600 layout scaled across and down.

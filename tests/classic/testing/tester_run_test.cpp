@@ -24,6 +24,7 @@
 #include "platform/text/literal.h"
 #include "platform/text/strings.h"
 #include "platform/web/browser.h"
+#include "results/core/rtf_template.h"
 #include "testfiles/core/test_format.h"
 
 namespace fs = std::filesystem;
@@ -123,7 +124,7 @@ std::vector<std::map<std::string, std::string>> rows(const std::string& file, co
     for (const char* f : {"FIO_", "OT_FAKT", "TEST_END", "OT_T", "OT_F", "OT_N", "BALL_", "REZULT_", "ID_STD",
                           "TEST_FILE"}) {
       if (t->fieldIndex(f) < 0) continue;
-      std::string v = text::trimRight(t->get(f));
+      std::string v = std::string(f) == scrambled ? text::trimRight(t->get(f)) : text::trimAll(t->get(f));
       if (std::string(f) == scrambled) v = scrambleResult(v, kKey);
       r[f] = v;
     }
@@ -226,7 +227,8 @@ TEST(ClassicRun, EditionFiveTestAnsweredToTheEnd) {
   ASSERT_EQ(protocols.size(), 1u);
   const std::string rtf = sys::disk::readWholeFile(protocols[0].string(), 1 << 20).value_or("");
   EXPECT_NE(rtf.find("<RES= 4>"), std::string::npos) << rtf;
-  EXPECT_NE(rtf.find(S("Химия 8"_w)), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("<FIO= " + results::rtfEscape(person) + ">"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("<TEST= " + results::rtfEscape(S("Химия 8"_w))), std::string::npos) << rtf;
   EXPECT_TRUE(d.faults().empty()) << d.faults().front();
 }
 
