@@ -81,6 +81,8 @@ void PLANTEST(ClassicTester& t) {
   frameLines(win, w, H);
   if (H < 400) win.center();
   win.run();
+  // The keys go back to the testing window.
+  if (t.win) t.win->activate();
 }
 
 void BRWTEST(ClassicTester& t) {
@@ -113,6 +115,7 @@ void BRWTEST(ClassicTester& t) {
   win.center();
   if (!recnos.empty()) win.control("BrwBrows")->setNumber(1);
   win.run();
+  if (t.win) t.win->activate();
 }
 
 }  // namespace velmora::classic

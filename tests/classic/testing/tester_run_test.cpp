@@ -310,3 +310,81 @@ TEST(ClassicRun, TimeUpEndsTheRun) {
   EXPECT_TRUE(rows(f.app.st.PATHAPP + "/tst.dvr", "OT_FAKT").empty());
   EXPECT_TRUE(d.faults().empty()) << d.faults().front();
 }
+
+namespace {
+
+// A GIF of `w` x `h` pixels (one pixel drawn, the rest background).
+std::string gif(int w, int h) {
+  std::string b = "GIF89a";
+  for (int v : {w, h}) b += {static_cast<char>(v & 255), static_cast<char>(v >> 8)};
+  b += std::string("\x80\x00\x00\x00\x00\x00\xff\xff\xff", 9);
+  b += std::string("\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00\x3b", 16);
+  return b;
+}
+
+}  // namespace
+
+// A plan question of the other edition's test: the GIF plan opens in the
+// plan window, the marker set there is judged against the key's zone; a
+// plan that is no GIF opens no window. Alt+B browses the run's questions.
+TEST(ClassicRun, PlanWindowMarkerAndQuestionBrowse) {
+  TestDriver d;
+  Station f;
+  const fs::path gifFile = f.dir.file("plan.gif"), pngFile = f.dir.file("map.png");
+  write(gifFile, gif(200, 120));
+  write(pngFile, "\x89PNG\r\n\x1a\n not a gif");
+  tf::WorkingTest test;
+  test.comment = {"Maps", tf::makeCreator(tf::Edition::v61, {2024, 5, 6}), {{1, "Maps", 2, 0, 0}}};
+  test.questions = {{1, 1, 1, "1", 'P', "50 40 30 20", "", "plan.gif"}, {2, 1, 2, "1", ' ', "01", "", "map.png"}};
+  test.media = {gifFile.string(), pngFile.string()};
+  for (int n = 1; n <= 2; ++n) test.content.questions.push_back({n, "<p>Where " + std::to_string(n) + "</p>"});
+  test.content.style = std::string(tf::styleBlock());
+  ASSERT_EQ(tf::writeWorkingTest(f.app.st.PATHTHEME + "b_maps.vrd", test), "0");
+  ClassicTester& t = f.open();
+
+  // Alt+B before a run does nothing.
+  ASSERT_TRUE(d.key(kWinTest, 'B', gui::key::Alt));
+  EXPECT_FALSE(gui::findWindow("WinBrw"));
+  startRun(d, "Orlov O.", "Maps");
+  ASSERT_TRUE(t.s.LTEMA);
+  openRow(d, 1);
+  EXPECT_EQ(d.read(kWinTest, "lblPla", "caption"), S("Установка маркера на плане"_w));
+  EXPECT_EQ(d.read(kWinTest, "twinPlan", "enabled"), "1");
+  std::string zona;
+  d.answer("WinPlan", [&](Window&) {
+    ASSERT_TRUE(gui::findControl("WinPlan", "lblZona"));
+    SETPLANZONA(t, 60, 50);
+    zona = d.read("WinPlan", "lblZona", "x") + "," + d.read("WinPlan", "lblZona", "y");
+    screenshot("plan_window");
+  }, 1);
+  ASSERT_TRUE(d.press(kWinTest, "twinPlan"));
+  EXPECT_EQ(zona, "56,45") << "the marker's corner 4 left of and 5 above the point";
+
+  std::string browsed;
+  d.answer("WinBrw", [&](Window& w) {
+    browsed = w.title() + " " + d.read("WinBrw", "BrwBrows", "rowcount");
+    screenshot("browse");
+  }, 0);
+  ASSERT_TRUE(d.key(kWinTest, 'B', gui::key::Alt));
+  EXPECT_EQ(browsed, "TEST 2");
+  EXPECT_TRUE(t.s.LTEMA) << "the run goes on after the browse";
+
+  ASSERT_TRUE(d.press(kWinTest, "OtR"));
+  EXPECT_EQ(t.questionList[0].state, 2) << "(60, 50) lies in the zone 50 40 30 20";
+
+  openRow(d, 2);
+  std::vector<std::string> said;
+  expectMessage(d, &said);
+  ASSERT_TRUE(d.press(kWinTest, "twinPlan"));
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0], "This file is not a GIF file!");
+  EXPECT_FALSE(gui::findWindow("WinPlan"));
+
+  expectMessage(d, &said, 1);
+  ASSERT_TRUE(d.press(kWinTest, "Start"));
+  EXPECT_FALSE(t.s.LTEMA);
+  const auto answers = rows(f.app.st.PATHAPP + "/tst.dvr", "OT_FAKT");
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(answers[0].at("OT_FAKT"), "PLAN: 60 50");
+  EXPECT_TRUE(d.faults().empty()) << d.faults().front();
+}
