@@ -10,6 +10,7 @@
 #include "classic/testing/line_settings.h"
 #include "classic/testing/testing_texts.h"
 #include "frame/ui/dialogs.h"
+#include "platform/gui/sound.h"
 #include "platform/gui/window.h"
 #include "platform/sys/files.h"
 #include "platform/sys/identity.h"
@@ -111,6 +112,7 @@ class ClassicRunView : public testing::TestingView {
   void resetAnswerArea(bool open, const std::string& ticks) override {
     clearTickedPositions(t_, ticks);
     t_.win->remove("lblPla");
+    gui::stopSound();
     t_.ctl("OtR").setEnabled(open);
     if (!open) {
       t_.ctl("lblNQ").setCaption("");
@@ -281,6 +283,13 @@ void OTREADY(ClassicTester& t) {
   if (!r || !t.s.LTEMA || !r->questionOpen() || r->ending()) return;
   const std::string page = t.browser ? t.browser->bodyInnerText().value_or("") : "";
   r->answer(readAnswerEntry(t), page);
+}
+
+void playQuestionSound(ClassicTester& t) {
+  testing::RunController* r = classicRunner(t);
+  dbf::Table* q = r ? r->questions() : nullptr;
+  if (!q || !t.s.LTEMA || !r->questionOpen()) return;
+  gui::playSound(t.st.PATHTMP + text::trimAll(q->get(testing::qfield::F_WAVE)));
 }
 
 void TIMERTST(ClassicTester& t) {

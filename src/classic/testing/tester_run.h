@@ -37,6 +37,8 @@ void ENDTEMA(ClassicTester& t, velmora::testing::EndKind kind);      // ends the
 // pixels from its top-left corner).
 void PLANTEST(ClassicTester& t);
 void SETPLANZONA(ClassicTester& t, int x, int y);
+// The sound of the open question, from the working folder.
+void playQuestionSound(ClassicTester& t);
 // Alt+B: every field of every row of the run's question table in a browse.
 void BRWTEST(ClassicTester& t);
 // Shows a whole page in the page area: a blank page, then `html` written

@@ -318,7 +318,8 @@ void buildWindow(ClassicTester& t) {
          .caption = framed(11), .font = {"Arial", fontSize(st.FONT8)}});
   w.add({.name = "twinSound", .kind = gui::Kind::OwnerButton, .x = X(383), .y = Y(544), .width = X(60),
          .height = Y(15), .caption = T(TextTable::Nouns, 11), .font = {"Arial", fontSize(st.FONT8)},
-         .cargo = classicButtonCargo(kWinTest, "twinSound"), .tooltip = T(TextTable::Nouns, 11)});
+         .cargo = classicButtonCargo(kWinTest, "twinSound"), .tooltip = T(TextTable::Nouns, 11),
+         .on = {.click = [tp] { playQuestionSound(*tp); }}});
   w.add({.name = "twinPlan", .kind = gui::Kind::OwnerButton, .x = X(455), .y = Y(544), .width = X(60),
          .height = Y(15), .caption = T(TextTable::Nouns, 9), .font = {"Arial", fontSize(st.FONT8)},
          .cargo = classicButtonCargo(kWinTest, "twinPlan"), .tooltip = T(TextTable::Nouns, 12),
