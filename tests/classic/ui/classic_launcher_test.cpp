@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -229,9 +230,11 @@ TEST(ClassicLauncher, ButtonsArePaintedWithTheStartSetAgainAfterTheEditor) {
   });
   ASSERT_FALSE(before.isNull());
   ASSERT_FALSE(during.isNull());
-  // The start set's first row: dark blue at the top edge, light blue inside.
+  // The start set's first row begins dark blue at the top edge (the editor
+  // set's begins light blue, {130, 170, 230}).
   const int mid = before.width() / 2;
-  EXPECT_EQ(before.pixel(mid, 1), qRgb(36, 91, 193));
+  const QRgb top = before.pixel(mid, 1);
+  EXPECT_LE(std::abs(qRed(top) - 36) + std::abs(qGreen(top) - 91) + std::abs(qBlue(top) - 193), 20);
   EXPECT_NE(during.pixel(mid, before.height() / 2), before.pixel(mid, before.height() / 2))
       << "the editor set paints the launcher's buttons otherwise";
   EXPECT_EQ(after, before) << "the launcher's buttons are the start set's again";

@@ -136,11 +136,13 @@ void buildControls(EditorSession& s) {
   w.add({.name = "lblSec", .kind = gui::Kind::Label, .x = rx, .y = y, .width = 150, .height = 18,
          .caption = t.at(T::Generator, 18), .transparent = true, .font = {"Arial", double(c.FONT9)}});
   // The captions stand over the last three columns, apart by blanks that grow with the scale.
+  // They end at the grid's right edge and may reach over the name column, so
+  // the three always fit on one line.
   const std::string gap(static_cast<std::size_t>(2 * c.KW), ' ');
-  w.add({.name = "lblSecH", .kind = gui::Kind::Label, .x = rx + scaled(204, c.KW), .y = y,
-         .width = half - scaled(204, c.KW), .height = 18,
+  w.add({.name = "lblSecH", .kind = gui::Kind::Label, .x = rx + scaled(150, c.KW), .y = y,
+         .width = half - scaled(150, c.KW), .height = 18,
          .caption = t.at(T::Generator, 11) + gap + t.at(T::Generator, 12) + gap + t.at(T::Nouns, 7),
-         .transparent = true, .font = {"Arial", double(c.FONT8)}});
+         .transparent = true, .align = gui::Align::Right, .font = {"Arial", double(c.FONT8)}});
   w.add({.name = "lblRez", .kind = gui::Kind::Label, .x = rx + half + 5, .y = y, .width = rw - half - 5,
          .height = 18, .transparent = true, .font = {"Arial", double(c.FONT9)}});
   y += 19;
