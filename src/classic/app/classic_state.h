@@ -12,15 +12,11 @@
 #include "classic/frame/installation.h"
 #include "classic/frame/settings_line.h"
 #include "classic/frame/text_tables.h"
+#include "classic/kit/colours.h"
 #include "classic/testfiles/symbol_tables.h"
 #include "common/colour.h"
 
 namespace velmora::classic {
-
-// The edition's theme: light, medium, dark.
-inline constexpr std::array<common::Colour, 3> kClassicTheme{{{220, 230, 255}, {180, 200, 230}, {36, 91, 193}}};
-// Background of the launcher.
-inline constexpr common::Colour kLauncherBack{40, 100, 190};
 
 struct ClassicState {
   // PATHAPP as the disk spells it, without a trailing "/"; the folders end
@@ -30,8 +26,8 @@ struct ClassicState {
   std::string FILEINI;    // PATHAPP + "/Velmora.ini"
   std::string FILEEXE;    // the running program file: target and icon of the desktop launcher
 
-  std::array<common::Colour, 3> ACLR = kClassicTheme;
-  common::Colour CLRBTIT = kLauncherBack;
+  std::array<common::Colour, 3> ACLR = kit::ACLR;
+  common::Colour CLRBTIT = kit::CLRBTIT;
 
   int NSCRWIDTH = 800, NSCRHEIGHT = 600;
   std::string CNAMEAPP{"Velmora-KD"}, CVER{"5.1"}, FORMATTEST{"vr10~htmdb"};

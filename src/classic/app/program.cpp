@@ -5,6 +5,8 @@
 
 #include "classic/app/classic_state.h"
 #include "classic/app/editor_mode.h"
+#include "classic/kit/classic_look.h"
+#include "classic/kit/system_helpers.h"
 #include "classic/testing/tester_window.h"
 #include "classic/ui/launcher.h"
 #include "frame/ui/dialogs.h"
@@ -26,6 +28,9 @@ int runClassicProgram(int argc, char** argv, const ClassicProgramSeams& seams) {
   // before the application object exists.
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication qapp(argc, argv);
+  // Every box, form and owner-drawn button from here on takes the
+  // edition's metrics and its button table.
+  kit::useClassicLook();
   const std::string exe = sys::programName(QCoreApplication::applicationFilePath().toStdString());
   auto stopMessage = [&seams](std::string_view title, std::string_view message) {
     if (seams.stopMessage) seams.stopMessage(title, message);
@@ -50,7 +55,9 @@ int runClassicProgram(int argc, char** argv, const ClassicProgramSeams& seams) {
   ClassicStartInput in{.programFile = exe,
                        .workingFolder = *work,
                        .screenWidth = gui::screenWidth(),
-                       .screenHeight = gui::screenHeight()};
+                       .screenHeight = gui::screenHeight(),
+                       .keyboardLayout = std::to_string(kit::GETKEYBLAYOUT()),
+                       .pictureService = kit::GPLUSINIT()};
   if (argc > 1) in.argument = std::string(argv[1]);
   const ClassicStartResult r = startUpClassic(app.st, in);
   if (r.defaultsFailed)

@@ -80,6 +80,14 @@ std::string buttonPicture(const ButtonTable& table, std::string_view window, std
   return std::string(ownPicture);
 }
 
+std::string buttonCargo(std::string_view window, std::string_view control) {
+  const ListedButton* b = listedButton(currentButtons(), window, control);
+  if (!b) return "";
+  std::string cargo = std::to_string(b->style);
+  if (!b->hoverPicture.empty()) cargo += "," + b->hoverPicture;
+  return cargo;
+}
+
 const ButtonTable& currentButtons() { return current(); }
 void useStartSet() { current() = startSet(); }
 void useEditorSet() { current() = editorSet(); }

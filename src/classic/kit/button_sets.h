@@ -8,15 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "classic/kit/colours.h"
 #include "common/button_styles.h"
 #include "common/colour.h"
 
 namespace velmora::classic::kit {
-
-// The classic colour theme {light, medium, dark} and the launcher's
-// background, which the link button's style takes as its fill.
-inline constexpr common::Colour ACLR[3] = {{220, 230, 255}, {180, 200, 230}, {36, 91, 193}};
-inline constexpr common::Colour CLRBTIT{40, 100, 190};
 
 // A button listed in the table: the window name followed directly by the
 // control name ("WinGentbar1"), its style number and the picture it shows
@@ -55,6 +51,11 @@ const common::ButtonStyle& buttonStyle(const ButtonTable& table, std::string_vie
 // always its own picture.
 std::string buttonPicture(const ButtonTable& table, std::string_view window, std::string_view control,
                           std::string_view ownPicture, bool hovered);
+
+// The "Cargo" text a listed button keeps with its control: its style number,
+// then "," and its hover picture when it has one ("3,WC"); "" for a button
+// painted with the first row. Taken from the table in force.
+std::string buttonCargo(std::string_view window, std::string_view control);
 
 // The table in force (the start set until another is put in place).
 const ButtonTable& currentButtons();

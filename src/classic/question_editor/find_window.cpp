@@ -3,6 +3,7 @@
 // the found text as its find text and goes on after it.
 #include "classic/question_editor/rtf_session.h"
 #include "classic/question_editor/window_parts.h"
+#include "classic/ui/window_top.h"
 #include "frame/ui/dialogs.h"
 
 namespace velmora::classic::question_editor {
@@ -31,7 +32,8 @@ void SEARCHRTF(RtfSession& s) {
       .back = frame::guiColour(s.ctx->ACLR[1]),
   });
   gui::Window* self = &w;
-  const int top = titleStrip(w, "  " + s.t(TextTable::Editor, 5), s.ctx->ACLR[2]);
+  SETWINTOP(w, "  " + s.t(TextTable::Editor, 5));
+  const int top = kWindowTopHeight;
   w.add({.name = "lblFind", .kind = gui::Kind::Label, .x = 10, .y = top + 12, .width = 70, .height = 22,
          .caption = s.t(TextTable::Editor, 6), .transparent = true, .font = {"Arial", 11}});
   // INIT_FIND: a selection becomes the find text.

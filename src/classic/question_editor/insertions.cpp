@@ -4,6 +4,7 @@
 #include "classic/question_editor/project_files.h"
 #include "classic/question_editor/rtf_session.h"
 #include "classic/question_editor/window_parts.h"
+#include "classic/ui/window_top.h"
 #include "classic/testfiles/rtf_project.h"
 #include "editor/core/insertion.h"
 #include "editor/ui/zone_window.h"
@@ -185,7 +186,7 @@ gui::Window& dialogWindow(RtfSession& s, const char* name, int width, int height
                           double fontSize) {
   gui::Window& w = gui::defineWindow({.name = name, .kind = gui::WindowKind::Modal, .width = width, .height = height,
                                       .caption = false, .back = frame::guiColour(s.ctx->ACLR[1])});
-  titleStrip(w, stripText, s.ctx->ACLR[2]);
+  SETWINTOP(w, stripText);
   for (const std::string& c : w.controlNames()) w.control(c)->setFont({"Arial", fontSize});
   return w;
 }

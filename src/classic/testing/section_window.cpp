@@ -1,6 +1,6 @@
 // WinSect: the chooser of a test's sections, opened under the test box.
 #include "classic/testing/tester_window.h"
-#include "classic/ui/button_look.h"
+#include "classic/kit/button_sets.h"
 #include "testing/core/choice.h"
 
 namespace velmora::classic {
@@ -51,7 +51,7 @@ bool chooseSectionsWindow(ClassicTester& t) {
            .caption = t.st.text(TextTable::Testing, 13), .transparent = true, .font = {"Arial", 9}});
   gui::Window* wp = &win;
   win.add({.name = "twinOk", .kind = gui::Kind::OwnerButton, .x = w - 29, .y = h - 23, .width = 25, .height = 20,
-           .caption = "Ok", .cargo = classicButtonCargo(kWinSect, "twinOk"), .on = {.click = [wp] { wp->close(1); }}});
+           .caption = "Ok", .cargo = kit::buttonCargo(kWinSect, "twinOk"), .on = {.click = [wp] { wp->close(1); }}});
   frame::LBLBOX(win, "lblBox", 0, 0, h - 1, w - 1, 1, {t.st.ACLR[2], t.st.ACLR[2]});
   return win.run() == 1;
 }

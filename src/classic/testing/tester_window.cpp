@@ -5,7 +5,7 @@
 
 #include "classic/testing/answer_area.h"
 #include "classic/testing/tester_run.h"
-#include "classic/ui/button_look.h"
+#include "classic/kit/button_sets.h"
 #include "frame/ui/launcher.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
@@ -200,7 +200,7 @@ void buildWindow(ClassicTester& t) {
   w.add({.name = "lblhL1", .kind = gui::Kind::Label, .x = 0, .y = Y(70), .width = width, .height = Y(1),
          .back = white});
   w.add({.name = "WinClose", .kind = gui::Kind::OwnerButton, .x = width - 22, .y = 2, .width = 20, .height = 15,
-         .picture = "WC", .cargo = classicButtonCargo(kWinTest, "WinClose"), .on = {.click = [tp] { ALTX(*tp); }}});
+         .picture = "WC", .cargo = kit::buttonCargo(kWinTest, "WinClose"), .on = {.click = [tp] { ALTX(*tp); }}});
   const gui::Font f9{"Arial", fontSize(st.FONT9)}, f9b{"Arial", fontSize(st.FONT9), true};
   w.add({.name = "lblGrup", .kind = gui::Kind::Label, .x = X(60), .y = Y(6), .width = X(110), .height = Y(16),
          .caption = T(TextTable::Testing, 4), .fore = white, .transparent = true, .font = f9b});
@@ -222,7 +222,7 @@ void buildWindow(ClassicTester& t) {
          }}});
   w.add({.name = "Start", .kind = gui::Kind::OwnerButton, .x = X(640), .y = Y(36), .width = X(90), .height = Y(28),
          .caption = T(TextTable::Testing, 2), .font = {"Times", fontSize(st.FONT14)},
-         .cargo = classicButtonCargo(kWinTest, "Start"), .on = {.click = [tp] { startPressed(*tp); }}});
+         .cargo = kit::buttonCargo(kWinTest, "Start"), .on = {.click = [tp] { startPressed(*tp); }}});
 
   // The title line, the page area and the question list.
   w.add({.name = "lblTema", .kind = gui::Kind::Label, .x = X(10), .y = Y(74), .width = X(650), .height = Y(20),
@@ -318,15 +318,15 @@ void buildWindow(ClassicTester& t) {
          .caption = framed(11), .font = {"Arial", fontSize(st.FONT8)}});
   w.add({.name = "twinSound", .kind = gui::Kind::OwnerButton, .x = X(383), .y = Y(544), .width = X(60),
          .height = Y(15), .caption = T(TextTable::Nouns, 11), .font = {"Arial", fontSize(st.FONT8)},
-         .cargo = classicButtonCargo(kWinTest, "twinSound"), .tooltip = T(TextTable::Nouns, 11),
+         .cargo = kit::buttonCargo(kWinTest, "twinSound"), .tooltip = T(TextTable::Nouns, 11),
          .on = {.click = [tp] { playQuestionSound(*tp); }}});
   w.add({.name = "twinPlan", .kind = gui::Kind::OwnerButton, .x = X(455), .y = Y(544), .width = X(60),
          .height = Y(15), .caption = T(TextTable::Nouns, 9), .font = {"Arial", fontSize(st.FONT8)},
-         .cargo = classicButtonCargo(kWinTest, "twinPlan"), .tooltip = T(TextTable::Nouns, 12),
+         .cargo = kit::buttonCargo(kWinTest, "twinPlan"), .tooltip = T(TextTable::Nouns, 12),
          .on = {.click = [tp] { PLANTEST(*tp); }}});
   w.add({.name = "OtR", .kind = gui::Kind::OwnerButton, .x = X(590), .y = Y(534), .width = X(180), .height = Y(25),
          .caption = T(TextTable::Testing, 14), .font = {"Times", fontSize(st.FONT11)},
-         .cargo = classicButtonCargo(kWinTest, "OtR"), .on = {.click = [tp] { OTREADY(*tp); }}});
+         .cargo = kit::buttonCargo(kWinTest, "OtR"), .on = {.click = [tp] { OTREADY(*tp); }}});
   w.add({.name = "TmrTst", .kind = gui::Kind::Timer, .interval = 60000, .enabled = false,
          .on = {.timer = [tp] { TIMERTST(*tp); }}});
   w.add({.name = "TmrQ", .kind = gui::Kind::Timer, .interval = 1000, .enabled = false,

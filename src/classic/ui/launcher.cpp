@@ -1,6 +1,6 @@
 #include "classic/ui/launcher.h"
 
-#include "classic/ui/button_look.h"
+#include "classic/kit/button_sets.h"
 #include "classic/ui/login.h"
 #include "classic/ui/settings_window.h"
 #include "frame/core/program_state.h"
@@ -66,12 +66,12 @@ gui::Window& buildClassicLauncher(ClassicApp& app) {
   for (int i = 0; i < 4; ++i)
     w.add({.name = buttons[i].name, .kind = gui::Kind::OwnerButton, .x = 280, .y = 25 + 26 * i, .width = 200,
            .height = 25, .caption = buttons[i].caption, .font = {.name = "Times", .size = 12},
-           .cargo = classicButtonCargo(kLauncher, buttons[i].name), .on = {.click = buttons[i].click}});
+           .cargo = kit::buttonCargo(kLauncher, buttons[i].name), .on = {.click = buttons[i].click}});
   const std::string address = st.CWWW;
   gui::Control& link = w.add({.name = "btnWWW", .kind = gui::Kind::OwnerButton, .x = 40, .y = 128, .width = 200,
                               .height = 24, .caption = address, .back = guiColour(st.CLRBTIT),
                               .font = {.name = "Courier", .size = 12, .underline = true},
-                              .cargo = classicButtonCargo(kLauncher, "btnWWW"),
+                              .cargo = kit::buttonCargo(kLauncher, "btnWWW"),
                               .on = {.click = [address] { frame::openWebLink(address); }}});
   link.setCursor(gui::Cursor::Hand);
   frame::LBLBOX(w, "lblW", 0, 0, kLauncherHeight - 1, kLauncherWidth - 1, 1,
@@ -98,6 +98,8 @@ void SPLASHDELAY(ClassicApp& app, int mode) {
   gui::processEvents();
   if (mode == 0 && st.ISTART == 0) return;
   if (mode > 0 && st.ISTART == 0) st.ISTART = mode;
+  // A mode may put its own button set in place (the editor does); the
+  // launcher is painted with the start set again once the mode ends.
   if (st.ISTART == 1) {
     shrinkLauncher();
     runMode(app, app.modes.testing, st.text(TextTable::Start, 2));
@@ -107,6 +109,7 @@ void SPLASHDELAY(ClassicApp& app, int mode) {
       runMode(app, app.modes.editor, st.text(TextTable::Start, 3));
     }
   }
+  kit::useStartSet();
   if (st.ISTART1 > 0) {
     RELEASEAPP(app);
     return;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "classic/ui/button_look.h"
+#include "classic/kit/button_sets.h"
 #include "classic/ui/desktop_link.h"
 #include "classic/ui/login.h"
 #include "classic/ui/window_top.h"
@@ -183,11 +183,11 @@ gui::Window& buildSettingsWindow(ClassicApp& app, const std::string& desktopFold
   gui::Window* win = &w;
   const std::string folder = desktopFolder;
   w.add({.name = "ButSave", .kind = gui::Kind::OwnerButton, .x = 540, .y = 550, .width = 120, .height = 20,
-         .caption = st.text(TextTable::Buttons, 5), .font = arial, .cargo = classicButtonCargo(kWindow, "ButSave"),
+         .caption = st.text(TextTable::Buttons, 5), .font = arial, .cargo = kit::buttonCargo(kWindow, "ButSave"),
          .on = {.click = [a, win, folder] { SAVEINI(*a, *win, folder); }}});
   w.add({.name = "ButCancel", .kind = gui::Kind::OwnerButton, .x = 670, .y = 550, .width = 120, .height = 20,
          .caption = st.text(TextTable::Buttons, 4), .font = arial,
-         .cargo = classicButtonCargo(kWindow, "ButCancel"), .on = {.click = [win] { win->close(); }}});
+         .cargo = kit::buttonCargo(kWindow, "ButCancel"), .on = {.click = [win] { win->close(); }}});
 
   SettingsLine shown = line;
   for (const Binding& b : kBindings)

@@ -10,6 +10,9 @@ class Window;
 
 namespace velmora::classic {
 
+// The strip's height: a window's own controls start below it.
+inline constexpr int kWindowTopHeight = 26;
+
 // Adds the strip to a window being built, before its own controls; the
 // title takes the focus. The close button closes (ends the run of) the
 // window.

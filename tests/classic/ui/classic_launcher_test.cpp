@@ -4,9 +4,14 @@
 // modes given on the command line.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QWidget>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "classic/kit/button_sets.h"
+#include "classic/kit/classic_look.h"
 #include "classic/ui/launcher.h"
 #include "fixture.h"
 #include "frame/ui/dialogs.h"
@@ -198,4 +203,40 @@ TEST(ClassicLauncher, DirectModesFromTheFirstArgument) {
     EXPECT_TRUE(d.faults().empty()) << name;
     EXPECT_EQ(d.pendingAnswers(), 0u) << name;
   }
+}
+
+TEST(ClassicLauncher, ButtonsArePaintedWithTheStartSetAgainAfterTheEditor) {
+  TestDriver d;
+  Program p;
+  classic::kit::useClassicLook();
+  classic::kit::useStartSet();
+  auto shot = [] {
+    gui::processEvents();
+    return gui::findControl("WinSpl", "btnTest")->widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  };
+  QImage before, during, after;
+  // The editor puts its own button set in place while it is open.
+  p.app.modes.editor = [&] {
+    classic::kit::useEditorSet();
+    gui::Window* w = gui::findWindow("WinSpl");
+    w->resize(classic::kLauncherWidth, classic::kLauncherHeight);
+    during = shot();
+    w->resize(1, 2);
+  };
+  p.run(d, std::nullopt, [&](Window&) {
+    before = shot();
+    EXPECT_TRUE(d.press("WinSpl", "btnGen"));
+    after = shot();
+  });
+  ASSERT_FALSE(before.isNull());
+  ASSERT_FALSE(during.isNull());
+  // The start set's first row begins dark blue at the top edge (the editor
+  // set's begins light blue, {130, 170, 230}).
+  const int mid = before.width() / 2;
+  const QRgb top = before.pixel(mid, 1);
+  EXPECT_LE(std::abs(qRed(top) - 36) + std::abs(qGreen(top) - 91) + std::abs(qBlue(top) - 193), 20);
+  EXPECT_NE(during.pixel(mid, before.height() / 2), before.pixel(mid, before.height() / 2))
+      << "the editor set paints the launcher's buttons otherwise";
+  EXPECT_EQ(after, before) << "the launcher's buttons are the start set's again";
+  EXPECT_TRUE(d.faults().empty());
 }

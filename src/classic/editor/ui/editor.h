@@ -64,7 +64,8 @@ struct EditorSession {
   int previewed = 0;                  // the question shown in the preview, 0 = the description
   std::string SHOWWAVE, SHOWPLAN;     // full paths of the previewed question's sound and plan
   std::string previewFile;            // the preview page in the working folder
-  // Grid1's rows in their shown order: {number, points, section}.
+  // Grid1's rows as loaded: {number, points, section}; a header click
+  // sorts the grid itself.
   std::vector<std::vector<std::string>> questionRows;
 };
 
@@ -78,6 +79,8 @@ std::unique_ptr<EditorSession> openEditor(const EditorContext& ctx);
 // The window's operations.
 void PROJECTCHANGE(EditorSession& s);
 void PREQUE(EditorSession& s);
+// The question number of Grid1's chosen row; 0 when none is chosen.
+int chosenQuestion(const EditorSession& s);
 void SHOWOBJ(EditorSession& s, const std::string& control);  // "bPlan" or "bWave"
 void NEWTEMA(EditorSession& s);
 void EDITTEST(EditorSession& s);

@@ -7,6 +7,8 @@
 #include "classic/editor/ui/editor.h"
 #include "classic/editor/ui/editor_pictures.h"
 #include "classic/editor/ui/window_parts.h"
+#include "classic/kit/button_sets.h"
+#include "classic/kit/grid_headers.h"
 #include "frame/ui/dialogs.h"
 #include "platform/gui/window.h"
 #include "platform/sys/files.h"
@@ -45,14 +47,6 @@ void fillQuestions(EditorSession& s) {
   grid->events().change = std::move(change);
 }
 
-// Grid1's rows sorted by a column's numeric value (the header label's click).
-void sortQuestions(EditorSession& s, std::size_t column) {
-  std::stable_sort(s.questionRows.begin(), s.questionRows.end(), [column](const auto& a, const auto& b) {
-    return text::toNumber(a[column]) < text::toNumber(b[column]);
-  });
-  if (s.WinGen) fillQuestions(s);
-}
-
 struct ToolSpec {
   const char* name;
   std::string caption;
@@ -82,7 +76,7 @@ void buildControls(EditorSession& s) {
   const gui::Color light = frame::guiColour(c.ACLR[0]), dark = frame::guiColour(c.ACLR[2]);
   const int width = scaled(800, c.KW), height = scaled(575, c.KH);
 
-  addTitleStrip(w, c, c.appName + " - " + t.at(T::Start, 3), width, true);
+  SETWINTOP(w, c.appName + " - " + t.at(T::Start, 3), true);
   const int bandTop = kTitleHeight;
   w.add({.name = "imgFW", .kind = gui::Kind::Image, .x = 0, .y = bandTop, .width = width, .height = 59,
          .picture = "FW", .stretch = true});
@@ -106,7 +100,7 @@ void buildControls(EditorSession& s) {
            .height = 55, .caption = tool.caption,
            .font = help ? gui::Font{"Arial", 10} : gui::Font{"Arial", 9}, .picture = tool.picture,
            .cargo = std::string("WinGen") + tool.name, .tooltip = tool.tooltip,
-           .on = {.click = [sp, run] { run(*sp); }}});
+           .on = {.click = [sp, run] { run(*sp); }}, .picturePlace = gui::PicturePlace::Above});
     x += 80;
   }
 
@@ -119,22 +113,15 @@ void buildControls(EditorSession& s) {
   w.add({.name = "cboProject", .kind = gui::Kind::ComboBox, .x = left, .y = y, .width = colW, .height = 22,
          .items = s.APROJECT, .back = light, .font = {"Arial", double(c.FONT9)}});
   y += 28;
-  const std::array<std::string, 3> heads = {t.at(T::Nouns, 3), t.at(T::Nouns, 17), t.at(T::Nouns, 16)};
-  const std::array<int, 3> widths = {scaled(50, c.KW), scaled(35, c.KW), scaled(35, c.KW)};
-  int hx = left;
-  for (std::size_t i = 0; i < heads.size(); ++i) {
-    w.add({.name = "hGrid1_" + std::to_string(i + 1), .kind = gui::Kind::Label, .x = hx, .y = y,
-           .width = widths[i], .height = 20, .caption = heads[i], .fore = gui::Color{0, 0, 0}, .back = light,
-           .align = gui::Align::Center, .font = {"Arial", double(c.FONT8)},
-           .on = {.click = [sp, i] { sortQuestions(*sp, i); }}});
-    hx += widths[i];
-  }
-  w.add({.name = "hGrid1Line", .kind = gui::Kind::Label, .x = left, .y = y + 20, .width = hx - left, .height = 1,
-         .back = dark});
+  const std::vector<std::string> heads = {t.at(T::Nouns, 3), t.at(T::Nouns, 17), t.at(T::Nouns, 16)};
+  const std::vector<int> widths = {scaled(50, c.KW), scaled(35, c.KW), scaled(35, c.KW)};
   y += 21;
   w.add({.name = "Grid1", .kind = gui::Kind::Grid, .x = left, .y = y, .width = colW, .height = height - y - 10,
          .items = {"", "", ""}, .back = light, .font = {"Arial", double(c.FONT8)},
          .columnWidths = {widths[0], widths[1], widths[2]}, .on = {.change = [sp] { PREQUE(*sp); }}});
+  // Header labels over the three columns; a click sorts the grid by its column.
+  kit::SETHGRID(w, "Grid1", widths, heads, 20, {.text = {0, 0, 0}, .back = c.ACLR[0], .line = c.ACLR[2]}, false,
+                true);
 
   // The right area.
   const int rx = scaled(155, c.KW), rw = scaled(640, c.KW);
@@ -149,11 +136,13 @@ void buildControls(EditorSession& s) {
   w.add({.name = "lblSec", .kind = gui::Kind::Label, .x = rx, .y = y, .width = 150, .height = 18,
          .caption = t.at(T::Generator, 18), .transparent = true, .font = {"Arial", double(c.FONT9)}});
   // The captions stand over the last three columns, apart by blanks that grow with the scale.
+  // They end at the grid's right edge and may reach over the name column, so
+  // the three always fit on one line.
   const std::string gap(static_cast<std::size_t>(2 * c.KW), ' ');
-  w.add({.name = "lblSecH", .kind = gui::Kind::Label, .x = rx + scaled(204, c.KW), .y = y,
-         .width = half - scaled(204, c.KW), .height = 18,
+  w.add({.name = "lblSecH", .kind = gui::Kind::Label, .x = rx + scaled(150, c.KW), .y = y,
+         .width = half - scaled(150, c.KW), .height = 18,
          .caption = t.at(T::Generator, 11) + gap + t.at(T::Generator, 12) + gap + t.at(T::Nouns, 7),
-         .transparent = true, .font = {"Arial", double(c.FONT8)}});
+         .transparent = true, .align = gui::Align::Right, .font = {"Arial", double(c.FONT8)}});
   w.add({.name = "lblRez", .kind = gui::Kind::Label, .x = rx + half + 5, .y = y, .width = rw - half - 5,
          .height = 18, .transparent = true, .font = {"Arial", double(c.FONT9)}});
   y += 19;
@@ -274,13 +263,19 @@ void PROJECTCHANGE(EditorSession& s) {
   w.setFocus("Grid1");
 }
 
+int chosenQuestion(const EditorSession& s) {
+  const gui::Control* grid = s.WinGen ? s.WinGen->control("Grid1") : nullptr;
+  if (!grid) return 0;
+  const int row = grid->number();
+  if (row < 1 || row > grid->rowCount()) return 0;
+  // The row's question number, whatever order the grid is sorted in.
+  return static_cast<int>(text::toNumber(grid->cell(row, 1)));
+}
+
 void PREQUE(EditorSession& s) {
   if (!s.WinGen || !s.ATEMA.loaded()) return;
   gui::Window& w = *s.WinGen;
-  const int row = w.control("Grid1")->number();
-  if (row < 1 || static_cast<std::size_t>(row) > s.questionRows.size()) return;
-  // The row's question number, whatever order the grid is sorted in.
-  const int number = static_cast<int>(text::toNumber(s.questionRows[static_cast<std::size_t>(row - 1)][0]));
+  const int number = chosenQuestion(s);
   if (number < 1 || number > s.ATEMA.questionCount || number == s.previewed) return;
   const QuestionRow& q = s.ATEMA.questions[static_cast<std::size_t>(number - 1)];
   const QuestionPreview preview = previewQuestion(s.ATEMA, q, s.ctx->texts);
@@ -302,6 +297,9 @@ std::unique_ptr<EditorSession> openEditor(const EditorContext& ctx) {
   resources::init();
   registerClassicEditorPictures();
   frame::installButtonPainter();
+  // The editor's buttons are painted from the editor set while it is open;
+  // the launcher puts its start set back when the editor closes.
+  kit::useEditorSet();
 
   const int width = scaled(800, ctx.KW), height = scaled(575, ctx.KH);
   gui::Window& w = gui::defineWindow({

@@ -9,6 +9,7 @@
 #include "classic/editor/ui/editor.h"
 #include "classic/editor/ui/editor_pictures.h"
 #include "classic/editor/ui/window_parts.h"
+#include "classic/kit/system_helpers.h"
 #include "classic/testfiles/project_tags.h"
 #include "classic/testfiles/rtf_project.h"
 #include "frame/ui/dialogs.h"
@@ -36,10 +37,6 @@ struct MergeState {
   int OLDQUE = 1;
   bool saved = false;
 };
-
-// The clipboard is emptied when the window opens, at each question choice
-// and after each copy, so no question lingers there.
-void emptyClipboard() { gui::setClipboardText(""); }
 
 std::vector<std::string> boxLines(const richedit::RichEditBox& box) {
   std::vector<std::string> lines;
@@ -77,7 +74,9 @@ void SELECTPROJECT2(MergeState& m) {
 
 void QUESELECTMER(MergeState& m) {
   const int n = m.win->control("List1")->number();
-  emptyClipboard();
+  // The clipboard is emptied when the window opens, at each question choice
+  // and after each copy, so no question lingers there.
+  kit::CLEARCLIPBOARD();
   std::vector<std::string> lines = boxLines(*m.edit1);
   if (static_cast<int>(lines.size()) > m.NLINECOUNT1 + 1) lines.resize(static_cast<std::size_t>(m.NLINECOUNT1 + 1));
   const std::optional<QuestionLines> found = findQuestionLines(lines, n);
@@ -99,10 +98,10 @@ void COPYQUETO(MergeState& m) {
     frame::MSGMY(m.ctx->appName, t.at(T::Editor, *refusal == PlaceRefusal::NotEmpty ? 30 : 29));
     return;
   }
-  emptyClipboard();
+  kit::CLEARCLIPBOARD();
   richedit::copyRtf(*m.edit1);
   richedit::pasteRtf(*m.edit2);
-  emptyClipboard();
+  kit::CLEARCLIPBOARD();
   richedit::setSelRange(*m.edit1, 1, 1);
   m.win->control("ButMer")->setEnabled(false);
 }
@@ -131,7 +130,7 @@ bool MERGETEST(const EditorContext& ctx, const std::vector<std::string>& project
                                       .back = frame::guiColour(ctx.ACLR[1])});
   m.win = &w;
   gui::Window* self = &w;
-  addTitleStrip(w, ctx, std::string("   Перенос вопросов"_w), width, false);
+  SETWINTOP(w, std::string("   Перенос вопросов"_w));
   const gui::Color light = frame::guiColour(ctx.ACLR[0]);
   const int top = kTitleHeight + 6, boxTop = top + 30, boxH = 430;
 
@@ -178,7 +177,7 @@ bool MERGETEST(const EditorContext& ctx, const std::vector<std::string>& project
   // Loading the source moved its caret: the arrow waits for a choice.
   w.control("ButMer")->setEnabled(false);
   w.setFocus("List1");
-  emptyClipboard();
+  kit::CLEARCLIPBOARD();
   w.center();
   w.run();
   return m.saved;

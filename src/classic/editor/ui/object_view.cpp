@@ -19,7 +19,8 @@ void SHOWOBJ(EditorSession& s, const std::string& control) {
                                       .height = height, .caption = false, .sysMenu = false,
                                       .back = frame::guiColour(c.ACLR[1])});
   gui::Window* self = &w;
-  addTitleStrip(w, c, "   " + t.at(TextTable::Generator, 17), width, false);
+  // The window draws its own frame below.
+  SETWINTOP(w, "   " + t.at(TextTable::Generator, 17), false, false);
   // A click anywhere on the window closes it.
   w.add({.name = "lblBack", .kind = gui::Kind::Label, .x = 0, .y = kTitleHeight, .width = width,
          .height = height - kTitleHeight, .transparent = true, .on = {.click = [self] { self->close(0); }}});

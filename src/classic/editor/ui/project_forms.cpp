@@ -67,10 +67,7 @@ void NEWTEMA(EditorSession& s) {
 
 void EDITTEST(EditorSession& s) {
   if (!requireProject(s)) return;
-  const int row = s.WinGen->control("Grid1")->number();
-  int question = 0;
-  if (row >= 1 && static_cast<std::size_t>(row) <= s.questionRows.size())
-    question = static_cast<int>(text::toNumber(s.questionRows[static_cast<std::size_t>(row - 1)][0]));
+  const int question = chosenQuestion(s);
   if (!s.ctx->editQuestions) {
     unavailable(s, s.ctx->texts.at(T::Generator, 3));
     return;

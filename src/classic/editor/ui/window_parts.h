@@ -1,20 +1,16 @@
-// Pieces the classic editor windows share: the title strip drawn in place
-// of the system caption, and the project choice of WinGen that the project
+// Pieces the classic editor windows share: the height of the title strip
+// drawn in place of the system caption (SETWINTOP), and the project choice of WinGen that the project
 // operations use.
 #pragma once
 #include <string>
 
 #include "classic/editor/ui/editor.h"
+#include "classic/ui/window_top.h"
 #include "platform/gui/window.h"
 
 namespace velmora::classic::editor {
 
-inline constexpr int kTitleHeight = 24;
-
-// The strip "lblTop" across the top of the window being built, with the
-// window's title; `closeButton` adds "WinClose", which releases the window.
-// The strip drags the window.
-void addTitleStrip(gui::Window& w, const EditorContext& c, const std::string& title, int width, bool closeButton);
+inline constexpr int kTitleHeight = kWindowTopHeight;
 
 // True when a project is loaded; otherwise the refusal box is shown.
 bool requireProject(EditorSession& s);

@@ -1,3 +1,4 @@
+#include "classic/kit/button_sets.h"
 #include "classic_editor_fixture.h"
 
 namespace {
@@ -73,13 +74,21 @@ TEST_F(EditorWindow, ShowsTheFirstProjectAndPreviewsQuestionsInTheWorkFolder) {
 TEST_F(EditorWindow, HeaderLabelSortsAndThePreviewFollowsTheQuestionNumber) {
   twoProjects();
   open();
-  ASSERT_TRUE(d.press("WinGen", "hGrid1_2"));  // by points: 1, 2, 5
+  ASSERT_TRUE(d.press("WinGen", "Grid1H2"));  // by points: 1, 2, 5
   gui::Control* grid = gui::findControl("WinGen", "Grid1");
   EXPECT_EQ(grid->cell(1, 1), "3");
   EXPECT_EQ(grid->cell(3, 1), "2");
   ASSERT_TRUE(d.choose("WinGen", "Grid1", 3));
   ASSERT_TRUE(session->OBROWSER->waitForPage());
   EXPECT_EQ(read("LblQ", "caption"), W("Вопрос 2"_w));
+}
+
+TEST_F(EditorWindow, OpeningPutsTheEditorButtonSetInPlace) {
+  classic::kit::useStartSet();
+  open();
+  // The tool bar buttons are listed in the editor set only.
+  EXPECT_NE(classic::kit::listedButton(classic::kit::currentButtons(), "WinGen", "tbar1"), nullptr);
+  classic::kit::useStartSet();
 }
 
 TEST_F(EditorWindow, EmptyFolderOpensEmptyAndRefusesWhatNeedsAProject) {
