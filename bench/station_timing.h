@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/dbf/dbf.h"
+#include "results/core/test_run.h"
 
 namespace velmora::bench {
 
@@ -43,6 +44,18 @@ inline std::vector<double> bareAppendFloor(const std::filesystem::path& dir, int
   }
   std::sort(floor.begin(), floor.end());
   return floor;
+}
+
+// The run row a timed station starts before its answers.
+inline results::TestRun benchRun(int station, int answers) {
+  results::TestRun run;
+  run.person = "Station" + std::to_string(station);
+  run.title = "Bench";
+  run.testFile = "BENCH.VRD";
+  run.questionCount = answers;
+  run.date = {2024, 1, 1};
+  run.startTime = "10:00:00";
+  return run;
 }
 
 struct StationTimes {

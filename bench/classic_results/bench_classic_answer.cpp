@@ -37,13 +37,7 @@ int station(const fs::path& folder, int id, const fs::path& out) {
   settings.recordResults = 1;
   int busy = 0;
   classic::ClassicResultsSink sink(session, settings, "kWz", "busy", [&](const std::string&) { ++busy; });
-  results::TestRun run;
-  run.person = "Station" + std::to_string(id);
-  run.title = "Bench";
-  run.testFile = "BENCH.VRD";
-  run.questionCount = kAnswers;
-  run.date = {2024, 1, 1};
-  run.startTime = "10:00:00";
+  const results::TestRun run = bench::benchRun(id, kAnswers);
   sink.runStarted(run);
   if (session.runId.empty()) return 2;
   std::ofstream times(out);

@@ -30,13 +30,7 @@ int station(const fs::path& folder, int id, const fs::path& out) {
   dbf::Engine engine;
   if (!results::openResultsTables(engine, folder)) return 1;
   results::ResultsSession session{&engine};
-  results::TestRun run;
-  run.person = "Station" + std::to_string(id);
-  run.title = "Bench";
-  run.testFile = "BENCH.VRD";
-  run.questionCount = kAnswers;
-  run.date = {2024, 1, 1};
-  run.startTime = "10:00:00";
+  const results::TestRun run = bench::benchRun(id, kAnswers);
   if (!results::APPTEST1(session, run, true)) return 2;
   dbf::Table* test = testing::CREATEDBFTESTMEM(engine);
   std::vector<testing::QuestionLine> lines;
