@@ -1,6 +1,9 @@
 // The names every window test uses: the test driver and its windows, the
-// windows-1251 literals and the file system.
+// windows-1251 literals and the file system. The test framework comes
+// first, before these names can make its own ambiguous.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 #include <string_view>
