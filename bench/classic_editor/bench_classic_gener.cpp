@@ -4,8 +4,6 @@
 // to HTML with the RTF layer, in the same run.
 #include <QApplication>
 #include <QCoreApplication>
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +15,7 @@
 #include "classic/editor/ui/editor.h"
 #include "classic/testfiles/rtf_project.h"
 #include "classic/testfiles/rtf_to_html.h"
+#include "gui_timing.h"
 #include "platform/gui/test_driver.h"
 #include "platform/web/browser.h"
 
@@ -40,25 +39,10 @@ std::string projectText() {
   return t + "}";
 }
 
-template <class F>
-double median(F&& f) {
-  std::vector<double> ms;
-  for (int i = 0; i < kRounds; ++i) {
-    auto t0 = std::chrono::steady_clock::now();
-    f();
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-  }
-  std::sort(ms.begin(), ms.end());
-  return ms[ms.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
-  setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu", 0);
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  bench::useOffscreenWindows();
   QApplication app(argc, argv);
 
   const fs::path root = fs::temp_directory_path() / ("velmora-bench-gener-" + std::to_string(getpid()));
@@ -76,14 +60,14 @@ int main(int argc, char** argv) {
     gui::TestDriver d;
 
     std::size_t htmlSize = 0;
-    const double floor = median([&] {
+    const double floor = bench::medianMs(kRounds, [&] {
       std::string text;
       READFROMSTREAM(file, text);
       std::vector<std::string> styles;
       HtmlConversion conversion{&styles, {}, nullptr};
       htmlSize = RTFTOHTML(text, conversion).size();
     });
-    const double load = median([&] { classic::editor::loadEditorProject(file, ctx.texts); });
+    const double load = bench::medianMs(kRounds, [&] { classic::editor::loadEditorProject(file, ctx.texts); });
     int listed = 0;
     // The window opens once (its page view starts the engine); each round
     // then opens the other of two equal projects from the list and previews
@@ -91,7 +75,7 @@ int main(int argc, char** argv) {
     auto session = classic::editor::openEditor(ctx);
     session->OBROWSER->waitForPage();
     int round = 0;
-    const double open = median([&] {
+    const double open = bench::medianMs(kRounds, [&] {
       d.choose("WinGen", "cboProject", 1 + (++round % 2));
       session->OBROWSER->waitForPage();
       d.choose("WinGen", "Grid1", kQuestions / 2);

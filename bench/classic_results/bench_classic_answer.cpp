@@ -4,11 +4,6 @@
 // "std.dvr" and "tst.dvr": median and worst time of an answer, against the
 // floor of a bare lock-append-unlock of one row on that folder measured in
 // the same run. Goal: worst under 100 ms.
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,17 +15,17 @@
 #include "platform/dbf/dbf.h"
 #include "questions/judge.h"
 #include "questions/rules.h"
+#include "station_timing.h"
 
 namespace fs = std::filesystem;
 using namespace velmora;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::since;
 
 namespace {
 
 constexpr int kStations = 16;
 constexpr int kAnswers = 200;
-
-double since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
 // One station: a run row, then kAnswers choice answers, each timed from
 // the verdict to the answer row written.
@@ -42,13 +37,7 @@ int station(const fs::path& folder, int id, const fs::path& out) {
   settings.recordResults = 1;
   int busy = 0;
   classic::ClassicResultsSink sink(session, settings, "kWz", "busy", [&](const std::string&) { ++busy; });
-  results::TestRun run;
-  run.person = "Station" + std::to_string(id);
-  run.title = "Bench";
-  run.testFile = "BENCH.VRD";
-  run.questionCount = kAnswers;
-  run.date = {2024, 1, 1};
-  run.startTime = "10:00:00";
+  const results::TestRun run = bench::benchRun(id, kAnswers);
   sink.runStarted(run);
   if (session.runId.empty()) return 2;
   std::ofstream times(out);
@@ -73,43 +62,12 @@ int main() {
   fs::path dir = ::mkdtemp(tmpl.data());
 
   // the floor: a bare lock, append, unlock of one row, one station
-  std::vector<double> floor;
-  {
-    dbf::Engine e;
-    std::string file = (dir / "floor.dbf").string();
-    e.create(file, {{"ID", 'C', 12}, {"N", 'N', 4}});
-    dbf::Table* t = e.open(file, "F", true);
-    for (int i = 0; i < kAnswers; ++i) {
-      auto start = Clock::now();
-      t->lockTable();
-      t->append();
-      t->set("ID", "X");
-      t->setNumber("N", i);
-      t->commit();
-      t->unlock();
-      floor.push_back(since(start));
-    }
-  }
-  std::sort(floor.begin(), floor.end());
+  const std::vector<double> floor = bench::bareAppendFloor(dir, kAnswers);
 
-  std::vector<pid_t> pids;
-  for (int s = 0; s < kStations; ++s) {
-    pid_t pid = fork();
-    if (pid == 0) _exit(station(dir, s, dir / ("times" + std::to_string(s))));
-    pids.push_back(pid);
-  }
-  bool ok = true;
-  for (pid_t p : pids) {
-    int st = 0;
-    waitpid(p, &st, 0);
-    ok = ok && WIFEXITED(st) && WEXITSTATUS(st) == 0;
-  }
-  std::vector<double> all;
-  for (int s = 0; s < kStations; ++s) {
-    std::ifstream in(dir / ("times" + std::to_string(s)));
-    for (double v; in >> v;) all.push_back(v);
-  }
-  std::sort(all.begin(), all.end());
+  const bench::StationTimes timed = bench::timeStations(
+      dir, kStations, [&](int s, const fs::path& times) { return station(dir, s, times); });
+  const bool ok = timed.ok;
+  const std::vector<double>& all = timed.all;
   dbf::Engine engine;
   dbf::Table* answers = engine.open((dir / std::string(classic::kAnswerTableFile)).string(), "TST", true, true);
   if (all.empty()) return 2;

@@ -3,8 +3,6 @@
 // against the floor of setting the same page's body once in the same engine.
 #include <QApplication>
 #include <QCoreApplication>
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +12,7 @@
 #include "editor/ui/editor.h"
 #include "frame/core/program_state.h"
 #include "frame/core/work_tables.h"
+#include "gui_timing.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/test_driver.h"
 #include "platform/sys/paths.h"
@@ -37,25 +36,10 @@ std::string projectText() {
   return t;
 }
 
-template <class F>
-double median(F&& f) {
-  std::vector<double> ms;
-  for (int i = 0; i < kRounds; ++i) {
-    auto t0 = std::chrono::steady_clock::now();
-    f();
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-  }
-  std::sort(ms.begin(), ms.end());
-  return ms[ms.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
-  setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu", 0);
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  bench::useOffscreenWindows();
   QApplication app(argc, argv);
 
   fs::path root = fs::temp_directory_path() / ("velmora-bench-insertque-" + std::to_string(getpid()));
@@ -79,8 +63,8 @@ int main(int argc, char** argv) {
     d.press("WinGen", "BUTEDT");
     const std::string page = b.bodyInnerHtml().value_or("");
 
-    double floor = median([&] { b.setBodyInnerHtml(page); });
-    double insert = median([&] {
+    double floor = bench::medianMs(kRounds, [&] { b.setBodyInnerHtml(page); });
+    double insert = bench::medianMs(kRounds, [&] {
       d.answer("WinEdit", [&d](gui::Window& w) {
         w.control("Control_05")->setValue(std::to_string(kQuestions / 2));
         d.press("WinEdit", "BUTTON_1");

@@ -19,18 +19,12 @@
 #include "platform/sys/launch.h"
 #include "platform/text/cp1251.h"
 #include "platform/text/literal.h"
+#include "window_test_names.h"
 
-namespace fs = std::filesystem;
-using namespace velmora;
 using namespace velmora::frame;
-using namespace velmora::text::literals;
-using gui::TestDriver;
-using gui::Window;
 using velmora::testing_support::TempFolder;
 
 namespace {
-
-std::string S(std::string_view s) { return std::string(s); }
 
 struct Program {
   TempFolder dir;

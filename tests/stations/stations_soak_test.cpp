@@ -5,29 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "stations/soak.h"
+#include "stations/soak_expect.h"
 
-namespace {
-
-struct TempRoot {
-  std::filesystem::path path;
-  TempRoot() {
-    std::string t = (std::filesystem::temp_directory_path() / "velmora-soak-XXXXXX").string();
-    path = ::mkdtemp(t.data());
-  }
-  ~TempRoot() { std::filesystem::remove_all(path); }
-};
-
-void expectSound(const velmora::soak::Rows& r, long maxExtra, const char* what) {
-  EXPECT_EQ(r.missing, 0) << what;
-  EXPECT_EQ(r.duplicated, 0) << what;
-  EXPECT_EQ(r.blank, 0) << what;
-  EXPECT_LE(r.extra, maxExtra) << what << ": rows no station reported, beyond the kills";
-}
-
-}  // namespace
+using velmora::stations::expectSound;
 
 TEST(StationsSoak, SixteenStationsKilledAtRandomLoseAndDoubleNothing) {
-  TempRoot root;
+  velmora::stations::TempRoot root("velmora-soak");
   ASSERT_TRUE(velmora::soak::prepare(root.path));
   velmora::soak::Config c;
   c.runs = 4;

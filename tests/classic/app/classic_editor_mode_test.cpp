@@ -14,16 +14,7 @@
 #include "platform/text/literal.h"
 #include "platform/web/browser.h"
 
-namespace fs = std::filesystem;
-using namespace velmora;
-using namespace velmora::classic;
-using namespace velmora::text::literals;
-using gui::TestDriver;
-using gui::Window;
-
 namespace {
-
-std::string S(std::string_view s) { return std::string(s); }
 
 void write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 std::string read(const std::string& path) {

@@ -7,24 +7,12 @@
 // the key, against what every station reported through a pipe. Used in a
 // short form by the tests and at length by bench/classic_results.
 #pragma once
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <cstdio>
 #include <filesystem>
-#include <map>
-#include <random>
-#include <set>
-#include <sstream>
-#include <string>
-#include <vector>
 
 #include "classic/results/results_sink.h"
 #include "classic/results/results_tables.h"
 #include "platform/dbf/dbf.h"
+#include "stations/station_pool.h"
 
 namespace velmora::classic_soak {
 
@@ -34,22 +22,13 @@ namespace fs = std::filesystem;
 // names' last letter, scrambles to a blank or a zero byte.
 inline constexpr char kKey[] = "kWz";
 
-struct Config {
-  int stations = 16;
+struct Config : stations::Pool {
   int runs = 25;     // runs each station completes
   int answers = 20;  // answers of a run
   int thinkMinMs = 0, thinkMaxMs = 10;  // a person's pause between answers
-  int killMinMs = 100, killMaxMs = 400;
-  std::chrono::milliseconds killFor{0};  // stations are killed during this time
-  unsigned seed = 1;
 };
 
-// Expected: what the stations reported written; found: what the table
-// holds; extra rows are those whose station was killed before it could
-// report them (never more than the kills).
-struct Rows {
-  long expected = 0, found = 0, missing = 0, duplicated = 0, blank = 0, extra = 0;
-};
+using stations::Rows;
 
 struct Figures {
   long kills = 0, runsDone = 0;
@@ -72,18 +51,11 @@ inline std::string personOf(int station, int run, int life) {
 }
 inline std::string givenOf(int q) { return std::to_string(q % 9 + 1) + "-" + std::to_string(q); }
 
-// One line to the parent; a write below PIPE_BUF is never interleaved.
-inline void report(int fd, const std::string& line) {
-  const std::string l = line + "\n";
-  (void)!::write(fd, l.data(), l.size());
-}
+using stations::report;
 
 inline int station(const Config& c, int s, int firstRun, int life, const fs::path& root, int out) {
-  unsigned seed = c.seed * 7919u + static_cast<unsigned>(s * 131 + life);
-  const auto think = [&] {
-    const int span = c.thinkMaxMs - c.thinkMinMs + 1;
-    ::usleep(static_cast<useconds_t>((c.thinkMinMs + static_cast<int>(rand_r(&seed) % span)) * 1000));
-  };
+  unsigned seed = stations::stationSeed(c.seed, s, life);
+  const auto think = [&] { stations::pause(seed, c.thinkMinMs, c.thinkMaxMs); };
   dbf::Engine engine;
   if (!classic::USESTD(engine, root.string()).empty()) return 100;
   results::ResultsSession session{&engine};
@@ -97,29 +69,13 @@ inline int station(const Config& c, int s, int firstRun, int life, const fs::pat
   for (int r = firstRun; r < c.runs; ++r) {
     const std::string id = std::to_string(s) + " " + std::to_string(r);
     report(out, "B " + id);
-    results::TestRun run;
-    run.person = personOf(s, r, life);
-    run.group = "G";
-    run.title = "Soak";
-    run.testFile = "SOAK.VRD";
-    run.computer = "ST" + std::to_string(s);
-    run.date = {2014, 2, 5};
-    run.startTime = "10:00:00";
-    run.endTime = "10:20:00";
-    run.questionCount = c.answers;
+    results::TestRun run = stations::soakRun(s, personOf(s, r, life), c.answers);
     sink.runStarted(run);
     const bool started = !session.runId.empty();
     report(out, (started ? "A " : "a ") + id + " " + session.runId);
     for (int q = 1; q <= c.answers; ++q) {
       think();
-      results::QuestionRow row;
-      row.num = q;
-      row.shownNumber = q;
-      row.section = 1;
-      row.numInSection = q;
-      row.state = 2;
-      row.attempts = 1;
-      row.given = givenOf(q);
+      results::QuestionRow row = stations::soakAnswer(q, givenOf(q));
       // the first question is answered twice: its row is overwritten
       if (q == 1) {
         row.given = "9";
@@ -146,109 +102,20 @@ inline int station(const Config& c, int s, int firstRun, int life, const fs::pat
 
 inline Figures run(const Config& c, const fs::path& root) {
   Figures fig;
-  int pipeFd[2];
-  if (::pipe(pipeFd) != 0) std::abort();
-  std::mt19937 rng(c.seed);
-  std::vector<pid_t> pid(c.stations, -1);
-  std::vector<int> nextRun(c.stations, 0), life(c.stations, 0);
-  std::vector<bool> done(c.stations, false);
-  const auto start = [&](int s) {
-    const pid_t p = ::fork();
-    if (p == 0) {
-      ::close(pipeFd[0]);
-      ::_exit(detail::station(c, s, nextRun[s], life[s], root, pipeFd[1]));
-    }
-    pid[s] = p;
-  };
-  for (int s = 0; s < c.stations; ++s) start(s);
-
-  std::vector<std::string> lines;
-  std::string pending;
-  const auto drain = [&](int timeoutMs) {
-    pollfd pfd{pipeFd[0], POLLIN, 0};
-    if (::poll(&pfd, 1, timeoutMs) <= 0) return;
-    char buf[65536];
-    const ssize_t n = ::read(pipeFd[0], buf, sizeof buf);
-    if (n <= 0) return;
-    pending.append(buf, static_cast<std::size_t>(n));
-    std::size_t at;
-    while ((at = pending.find('\n')) != std::string::npos) {
-      std::string line = pending.substr(0, at);
-      pending.erase(0, at + 1);
-      std::istringstream in(line);
-      std::string kind;
-      int s = 0, r = 0;
-      in >> kind >> s >> r;
-      // a station killed in a run starts it again (as a new person)
-      if (kind == "B") nextRun[s] = r;
-      if (kind == "F") nextRun[s] = r + 1;
-      lines.push_back(std::move(line));
-    }
-  };
-  const auto begin = std::chrono::steady_clock::now();
-  auto nextKill = begin + std::chrono::milliseconds(c.killMinMs);
-  for (;;) {
-    const auto now = std::chrono::steady_clock::now();
-    int alive = 0;
-    for (int s = 0; s < c.stations; ++s) alive += !done[s];
-    if (alive == 0) break;
-    if (now - begin < c.killFor && now >= nextKill) {
-      std::vector<int> running;
-      for (int s = 0; s < c.stations; ++s)
-        if (!done[s] && pid[s] > 0) running.push_back(s);
-      if (!running.empty()) {
-        const int s = running[rng() % running.size()];
-        ::kill(pid[s], SIGKILL);
-        int st = 0;
-        ::waitpid(pid[s], &st, 0);
-        pid[s] = -1;
-        drain(0);
-        if (WIFSIGNALED(st)) {
-          ++fig.kills;
-          ++life[s];
-        } else {
-          done[s] = true;
-        }
-      }
-      nextKill = now + std::chrono::milliseconds(
-                           c.killMinMs + static_cast<int>(rng() % (c.killMaxMs - c.killMinMs + 1)));
-    }
-    drain(10);
-    // A station that finished its runs starts them again (as new persons)
-    // while the kills go on; afterwards, or when it failed, it is done.
-    const bool killing = std::chrono::steady_clock::now() - begin < c.killFor;
-    for (int s = 0; s < c.stations; ++s) {
-      if (done[s] || pid[s] < 0) continue;
-      int st = 0;
-      if (::waitpid(pid[s], &st, WNOHANG) != pid[s]) continue;
-      pid[s] = -1;
-      if (killing && WIFEXITED(st) && WEXITSTATUS(st) == 0) {
-        nextRun[s] = 0;
-        ++life[s];
-      } else {
-        done[s] = true;
-      }
-    }
-    for (int s = 0; s < c.stations; ++s)
-      if (!done[s] && pid[s] < 0) start(s);
-  }
-  ::close(pipeFd[1]);
-  for (;;) {
-    const std::size_t before = lines.size() + pending.size();
-    drain(0);
-    if (lines.size() + pending.size() == before) break;
-  }
-  ::close(pipeFd[0]);
+  const stations::Outcome out = stations::runStations(c, [&](int s, int firstRun, int life, int fd) {
+    return detail::station(c, s, firstRun, life, root, fd);
+  });
+  fig.kills = out.kills;
 
   // What the stations reported.
   std::set<std::string> runIds;
   std::set<std::string> endedIds, droppedIds;
   std::set<std::pair<std::string, int>> answersReported;
-  for (const std::string& line : lines) {
-    std::istringstream in(line);
-    std::string kind, a, b;
-    int s = 0, r = 0;
-    in >> kind >> s >> r;
+  for (const std::string& text : out.lines) {
+    stations::Line line(text);
+    std::istringstream& in = line.in;
+    const std::string& kind = line.kind;
+    std::string a, b;
     if (kind == "A") {
       in >> a;
       runIds.insert(a);
@@ -276,10 +143,7 @@ inline Figures run(const Config& c, const fs::path& root) {
     if (endedIds.count(id) && (row.getTrim("REZULT_").empty() || row.getNumber("TEST_END") != 2))
       ++fig.endsUnwritten;
   });
-  fig.runRows.expected = static_cast<long>(runIds.size());
-  fig.runRows.found = static_cast<long>(runs.visibleCount());
-  for (const std::string& id : runIds) fig.runRows.missing += runsFound.count(id) == 0;
-  for (const auto& [id, n] : runsFound) fig.runRows.extra += runIds.count(id) == 0;
+  stations::tally(fig.runRows, runIds, runsFound, static_cast<long>(runs.visibleCount()));
 
   std::map<std::pair<std::string, int>, int> answersFound;
   answers.evaluate([&](dbf::Table& row) {
@@ -290,19 +154,10 @@ inline Figures run(const Config& c, const fs::path& root) {
     if (answersReported.count({id, q}) && classic::scrambleResult(row.getTrim("OT_FAKT"), kKey) != detail::givenOf(q))
       ++fig.garbled;
   });
-  fig.answerRows.expected = static_cast<long>(answersReported.size());
-  fig.answerRows.found = static_cast<long>(answers.visibleCount());
-  for (const auto& k : answersReported) fig.answerRows.missing += answersFound.count(k) == 0;
-  for (const auto& [k, n] : answersFound) fig.answerRows.extra += answersReported.count(k) == 0;
+  stations::tally(fig.answerRows, answersReported, answersFound, static_cast<long>(answers.visibleCount()));
   return fig;
 }
 
-inline std::string describe(const char* what, const Rows& r) {
-  char line[256];
-  std::snprintf(line, sizeof line,
-                "%-12s expected %6ld found %6ld missing %3ld duplicated %3ld blank %3ld unreported (killed) %3ld",
-                what, r.expected, r.found, r.missing, r.duplicated, r.blank, r.extra);
-  return line;
-}
+inline std::string describe(const char* what, const Rows& r) { return stations::describe(what, r, 12); }
 
 }  // namespace velmora::classic_soak

@@ -5,29 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "classic/results/classic_stations.h"
+#include "stations/soak_expect.h"
 
-namespace {
-
-struct TempRoot {
-  std::filesystem::path path;
-  TempRoot() {
-    std::string t = (std::filesystem::temp_directory_path() / "velmora-classic-soak-XXXXXX").string();
-    path = ::mkdtemp(t.data());
-  }
-  ~TempRoot() { std::filesystem::remove_all(path); }
-};
-
-void expectSound(const velmora::classic_soak::Rows& r, long maxExtra, const char* what) {
-  EXPECT_EQ(r.missing, 0) << what;
-  EXPECT_EQ(r.duplicated, 0) << what;
-  EXPECT_EQ(r.blank, 0) << what;
-  EXPECT_LE(r.extra, maxExtra) << what << ": rows no station reported, beyond the kills";
-}
-
-}  // namespace
+using velmora::stations::expectSound;
 
 TEST(ClassicStations, StationsKilledAtRandomLoseAndDoubleNothing) {
-  TempRoot root;
+  velmora::stations::TempRoot root("velmora-classic-soak");
   velmora::classic_soak::Config c;
   c.stations = 8;
   c.runs = 4;

@@ -9,12 +9,6 @@
 #include "platform/text/literal.h"
 #include "testing/ui/fixture.h"
 
-using namespace velmora;
-using namespace velmora::text::literals;
-using velmora::testing::kWinTest;
-namespace vt = velmora::testing;
-namespace tf = velmora::testfiles;
-
 namespace {
 
 void write(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }

@@ -15,18 +15,11 @@
 #include "roster_file.h"
 #include "testfiles/core/test_format.h"
 
-namespace fs = std::filesystem;
 namespace tf = velmora::testfiles;
-using namespace velmora;
-using namespace velmora::classic;
-using namespace velmora::text::literals;
-using gui::TestDriver;
-using gui::Window;
 using velmora::classic::testing::writeRoster;
 
 namespace {
 
-std::string S(std::string_view s) { return std::string(s); }
 void write(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 // A test written by the working-test writer of edition 6.1 with the given

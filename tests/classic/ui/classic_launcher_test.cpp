@@ -19,13 +19,6 @@
 #include "platform/gui/test_driver.h"
 #include "platform/text/literal.h"
 
-namespace fs = std::filesystem;
-using namespace velmora;
-using namespace velmora::classic;
-using namespace velmora::text::literals;
-using gui::TestDriver;
-using gui::Window;
-
 namespace {
 
 struct Program : classic::testing::ClassicFolder {
@@ -46,8 +39,6 @@ struct Program : classic::testing::ClassicFolder {
     runClassicLauncher(app);
   }
 };
-
-std::string S(std::string_view s) { return std::string(s); }
 
 }  // namespace
 

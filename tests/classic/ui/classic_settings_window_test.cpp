@@ -14,13 +14,6 @@
 #include "platform/gui/test_driver.h"
 #include "platform/text/literal.h"
 
-namespace fs = std::filesystem;
-using namespace velmora;
-using namespace velmora::classic;
-using namespace velmora::text::literals;
-using gui::TestDriver;
-using gui::Window;
-
 namespace {
 
 using Folder = classic::testing::ClassicFolder;

@@ -8,6 +8,9 @@
 #include "classic/ui/launcher.h"
 #include "common/password_check.h"
 #include "platform/dbf/station.h"
+#include "window_test_names.h"
+
+using namespace velmora::classic;
 
 namespace velmora::classic::testing {
 

@@ -12,11 +12,11 @@
 #include "platform/gui/test_driver.h"
 #include "testfiles/core/test_format.h"
 #include "testing/ui/testing_window.h"
+#include "window_test_names.h"
 
-namespace fs = std::filesystem;
-
-// A windows-1251 literal as a string.
-inline std::string S(std::string_view v) { return std::string(v); }
+using velmora::testing::kWinTest;
+namespace vt = velmora::testing;
+namespace tf = velmora::testfiles;
 
 struct ProgramFolder {
   fs::path root;                       // the program folder

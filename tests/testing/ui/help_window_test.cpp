@@ -10,8 +10,6 @@
 #include "platform/richedit/box.h"
 #include "testing/ui/fixture.h"
 
-using namespace velmora;
-using velmora::testing::kWinTest;
 
 TEST(TestingHelp, ShowsTheHelpTextFormattedAndClosesOnAClick) {
   ProgramFolder f;

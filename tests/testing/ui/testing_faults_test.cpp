@@ -16,12 +16,6 @@
 #include "results/core/other_station.h"
 #include "testing/ui/fixture.h"
 
-using namespace velmora;
-using namespace velmora::text::literals;
-using velmora::testing::kWinTest;
-namespace vt = velmora::testing;
-namespace tf = velmora::testfiles;
-
 namespace {
 
 

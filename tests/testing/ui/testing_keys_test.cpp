@@ -18,12 +18,6 @@
 #include "testfiles/core/test_format.h"
 #include "testing/ui/fixture.h"
 
-using namespace velmora;
-using namespace velmora::text::literals;
-using velmora::testing::kWinTest;
-namespace vt = velmora::testing;
-namespace tf = velmora::testfiles;
-
 namespace {
 
 // The widget that has the keyboard in the testing window.

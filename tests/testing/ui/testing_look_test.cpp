@@ -17,12 +17,6 @@
 #include "platform/text/literal.h"
 #include "testing/ui/fixture.h"
 
-using namespace velmora;
-using namespace velmora::text::literals;
-using velmora::testing::kWinTest;
-namespace vt = velmora::testing;
-namespace tf = velmora::testfiles;
-
 namespace {
 
 // With VELMORA_LOOK_SHOTS set to a folder and a real display, the screen is

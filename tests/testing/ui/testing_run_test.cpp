@@ -11,12 +11,6 @@
 #include "platform/text/strings.h"
 #include "testing/ui/fixture.h"
 
-using namespace velmora;
-using namespace velmora::text::literals;
-using velmora::testing::kWinTest;
-namespace vt = velmora::testing;
-namespace tf = velmora::testfiles;
-
 namespace {
 
 

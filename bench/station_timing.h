@@ -1,0 +1,91 @@
+// Timing of rows written by several stations, several processes, on one
+// folder: each station writes its times, one a line, into a file of its
+// own; the floor is a bare lock-append-unlock of one row by one station on
+// the same folder, measured in the same run.
+#pragma once
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/dbf/dbf.h"
+#include "results/core/test_run.h"
+
+namespace velmora::bench {
+
+using Clock = std::chrono::steady_clock;
+
+// Seconds since `t`.
+inline double since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+// `rows` bare appends of one row each into a table of its own in `dir`,
+// each timed; sorted, in seconds.
+inline std::vector<double> bareAppendFloor(const std::filesystem::path& dir, int rows) {
+  std::vector<double> floor;
+  dbf::Engine e;
+  const std::string file = (dir / "floor.dbf").string();
+  e.create(file, {{"ID", 'C', 12}, {"N", 'N', 4}});
+  dbf::Table* t = e.open(file, "F", true);
+  for (int i = 0; i < rows; ++i) {
+    const auto start = Clock::now();
+    t->lockTable();
+    t->append();
+    t->set("ID", "X");
+    t->setNumber("N", i);
+    t->commit();
+    t->unlock();
+    floor.push_back(since(start));
+  }
+  std::sort(floor.begin(), floor.end());
+  return floor;
+}
+
+// The run row a timed station starts before its answers.
+inline results::TestRun benchRun(int station, int answers) {
+  results::TestRun run;
+  run.person = "Station" + std::to_string(station);
+  run.title = "Bench";
+  run.testFile = "BENCH.VRD";
+  run.questionCount = answers;
+  run.date = {2024, 1, 1};
+  run.startTime = "10:00:00";
+  return run;
+}
+
+struct StationTimes {
+  bool ok = true;           // every station ended with status 0
+  std::vector<double> all;  // the times of all stations, sorted, in seconds
+};
+
+// Starts `stations` processes at once, each running `station(id, timesFile)`
+// and ending with what it returns, waits for all and gathers their times.
+inline StationTimes timeStations(const std::filesystem::path& dir, int stations,
+                                 const std::function<int(int, const std::filesystem::path&)>& station) {
+  const auto timesOf = [&](int s) { return dir / ("times" + std::to_string(s)); };
+  std::vector<pid_t> pids;
+  for (int s = 0; s < stations; ++s) {
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(station(s, timesOf(s)));
+    pids.push_back(pid);
+  }
+  StationTimes r;
+  for (const pid_t p : pids) {
+    int st = 0;
+    ::waitpid(p, &st, 0);
+    r.ok = r.ok && WIFEXITED(st) && WEXITSTATUS(st) == 0;
+  }
+  for (int s = 0; s < stations; ++s) {
+    std::ifstream in(timesOf(s));
+    for (double v; in >> v;) r.all.push_back(v);
+  }
+  std::sort(r.all.begin(), r.all.end());
+  return r;
+}
+
+}  // namespace velmora::bench
