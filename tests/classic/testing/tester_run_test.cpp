@@ -27,17 +27,10 @@
 #include "results/core/rtf_template.h"
 #include "testfiles/core/test_format.h"
 
-namespace fs = std::filesystem;
 namespace tf = velmora::testfiles;
-using namespace velmora;
-using namespace velmora::classic;
-using namespace velmora::text::literals;
-using gui::TestDriver;
-using gui::Window;
 
 namespace {
 
-std::string S(std::string_view s) { return std::string(s); }
 void write(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 const std::string kKey = "k7Q";
