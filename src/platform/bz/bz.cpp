@@ -2,7 +2,10 @@
 
 #include <bzlib.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdlib>
+#include <memory>
 
 namespace velmora::bz {
 
@@ -29,6 +32,10 @@ int decompress(std::string_view in, std::string& out, std::size_t cap) {
   std::size_t inLeft = in.size();
   std::size_t chunk = in.size() * 4 + 4096;
   if (chunk > (std::size_t(1) << 24)) chunk = std::size_t(1) << 24;
+  // The output grows in a plain buffer: realloc keeps what is written
+  // without copying it or filling the new room first, as a string would.
+  std::unique_ptr<char, decltype(&std::free)> buf(nullptr, &std::free);
+  std::size_t have = 0, room = 0;
   int result = kOk;
   for (;;) {
     if (s.avail_in == 0 && inLeft > 0) {
@@ -36,7 +43,6 @@ int decompress(std::string_view in, std::string& out, std::size_t cap) {
       s.avail_in = take;
       inLeft -= take;
     }
-    std::size_t have = out.size();
     if (have >= cap) {  // room is used up but the stream goes on
       char probe;
       s.next_out = &probe;
@@ -45,19 +51,28 @@ int decompress(std::string_view in, std::string& out, std::size_t cap) {
       result = (rc == BZ_STREAM_END && s.avail_out == 1) ? kOk : (rc < 0 ? rc : kOutputFull);
       break;
     }
-    std::size_t grow = chunk < cap - have ? chunk : cap - have;
-    if (grow > UINT_MAX) grow = UINT_MAX;
-    out.resize(have + grow);
-    s.next_out = out.data() + have;
-    s.avail_out = static_cast<unsigned int>(grow);
+    if (have == room) {
+      std::size_t grow = chunk < cap - have ? chunk : cap - have;
+      char* more = static_cast<char*>(std::realloc(buf.get(), have + grow));
+      if (!more) { result = BZ_MEM_ERROR; break; }
+      buf.release();
+      buf.reset(more);
+      room = have + grow;
+      // each step adds at least what is there already: few reallocations
+      chunk = std::max(chunk, room);
+    }
+    std::size_t space = room - have;
+    if (space > UINT_MAX) space = UINT_MAX;
+    s.next_out = buf.get() + have;
+    s.avail_out = static_cast<unsigned int>(space);
     rc = BZ2_bzDecompress(&s);
-    out.resize(have + (grow - s.avail_out));
+    have += space - s.avail_out;
     if (rc == BZ_STREAM_END) { result = kOk; break; }
     if (rc != BZ_OK) { result = rc; break; }
     if (s.avail_in == 0 && inLeft == 0 && s.avail_out > 0) { result = kUnexpectedEof; break; }
   }
   BZ2_bzDecompressEnd(&s);
-  if (result != kOk) out.clear();
+  if (result == kOk) out.assign(buf.get(), have);
   return result;
 }
 

@@ -1,6 +1,8 @@
 #include "testing/core/loading.h"
 
+#include "platform/sys/atomic_writer.h"
 #include "platform/sys/files.h"
+#include "platform/sys/paths.h"
 #include "platform/text/cp1251.h"
 #include "platform/text/strings.h"
 #include "testfiles/core/project_text.h"
@@ -50,13 +52,21 @@ void provideReferencedNames(const std::string& workFolder, const std::vector<std
   }
 }
 
+// Files of the working folder are made again at every start from the test
+// file and the run: they replace their old version whole but are not waited
+// for on the disk, which would hold the start up for nothing.
+bool writeWorkFile(const std::string& path, std::string_view bytes) {
+  sys::AtomicWriter out(sys::diskName(path));
+  return out.write(bytes) && out.commit(false);
+}
+
 }  // namespace
 
 std::string copyToWorkFolder(const std::string& testFile, const std::string& workFolder) {
   std::optional<std::string> bytes = sys::readWholeFile(testFile, testfiles::kMaxTestFileSize);
   if (!bytes) return "";
   std::string copy = joinPath(workFolder, baseName(testFile));
-  return sys::writeWholeFile(copy, *bytes) ? copy : "";
+  return writeWorkFile(copy, *bytes) ? copy : "";
 }
 
 LoadStatus unpackTest(const std::string& copy, const std::string& workFolder, UnpackedTest& out) {
@@ -106,7 +116,7 @@ LoadStatus startRun(TestingSession& s, dbf::Engine& engine, const std::string& t
   s.KOLQUETEST = numberQuestions(*table, settings.qMix, edition);
   s.NTMR1 = 0;
   s.ARCZONA = PlanMarker{};
-  if (!sys::writeWholeFile(joinPath(workFolder, "sh.html"), s.CZAGHTML + description + blocks.end)) {
+  if (!writeWorkFile(joinPath(workFolder, "sh.html"), s.CZAGHTML + description + blocks.end)) {
     engine.drop(kQuestionTableFile);
     return LoadStatus::CopyFailed;
   }
