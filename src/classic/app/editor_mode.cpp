@@ -1,5 +1,7 @@
 #include "classic/app/editor_mode.h"
 
+#include "classic/question_editor/question_editor.h"
+#include "classic/testfiles/loaded_project.h"
 #include "classic/testfiles/test_builder.h"
 #include "frame/ui/dialogs.h"
 #include "platform/gui/window.h"
@@ -22,8 +24,32 @@ editor::EditorContext classicEditorContext(const ClassicState& st) {
   c.FONT10 = st.FONT10;
   c.FONT12 = st.FONT12;
   c.centre = st.settings.windowSize == 1;
+  c.editQuestions = [&st](const std::string& projectFile, int question) {
+    return editProjectQuestions(st, projectFile, question);
+  };
   c.build = [&st](editor::EditorSession& s) { buildLoadedProject(st, s); };
   return c;
+}
+
+question_editor::QuestionEditorContext questionEditorContext(const ClassicState& st, const std::string& projectFile,
+                                                              int question) {
+  question_editor::QuestionEditorContext c;
+  c.texts = &st.texts;
+  c.CNAMEAPP = st.CNAMEAPP;
+  c.ACLR = st.ACLR;
+  c.KH = st.KH;
+  c.NSCRWIDTH = st.NSCRWIDTH;
+  c.NSCRHEIGHT = st.NSCRHEIGHT;
+  c.projectFile = projectFile;
+  c.question = question;
+  // The sections a new question may go to: those of the file as it is now,
+  // the same reading the editor window shows.
+  c.ASECTION = loadProject(projectFile, st.texts).sections;
+  return c;
+}
+
+bool editProjectQuestions(const ClassicState& st, const std::string& projectFile, int question) {
+  return question_editor::RTFEDIT(questionEditorContext(st, projectFile, question));
 }
 
 void buildLoadedProject(const ClassicState& st, editor::EditorSession& s) {

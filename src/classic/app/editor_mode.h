@@ -3,14 +3,23 @@
 // test file from the project the editor has loaded.
 #pragma once
 #include "classic/editor/ui/editor.h"
+#include "classic/question_editor/question_editor.h"
 #include "classic/ui/launcher.h"
 
 namespace velmora::classic {
 
 // The editor's context for the program-wide state: folders, texts, colours,
-// screen scale and the build seam. The question editor is not given, so the
-// editor says it is not available.
+// screen scale, the question editor and the build seam.
 editor::EditorContext classicEditorContext(const ClassicState& st);
+
+// The question editor's context for a project file opened at question n
+// (0 none): the program's texts, colours and screen, and the project's
+// sections as the file holds them.
+question_editor::QuestionEditorContext questionEditorContext(const ClassicState& st, const std::string& projectFile,
+                                                              int question);
+// The RTF question editor on the project file: true when it saved at least
+// once, so the editor window reloads the project.
+bool editProjectQuestions(const ClassicState& st, const std::string& projectFile, int question);
 
 // The build of the session's loaded project: a problem of the project as a
 // whole is shown in a message box; an existing test file is replaced only

@@ -8,6 +8,7 @@
 #include "classic/question_editor/editor_tables.h"
 #include "classic/question_editor/project_files.h"
 #include "classic/question_editor/rtf_session.h"
+#include "classic/question_editor/tool_pictures.h"
 #include "classic/question_editor/window_parts.h"
 #include "classic/testfiles/rtf_project.h"
 #include "frame/ui/dialogs.h"
@@ -77,6 +78,7 @@ std::vector<std::string> texts(std::span<const std::string_view> list) {
 }
 
 void buildToolBar(RtfSession& s) {
+  registerToolPictures();
   gui::Window& w = *s.WinRTF;
   const auto tip = [&s](int i) { return s.t(TextTable::EditorMenu, static_cast<std::size_t>(i)); };
   int x = 2;

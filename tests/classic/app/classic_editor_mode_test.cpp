@@ -1,7 +1,7 @@
 // The editor mode of Velmora5 from the launcher: the password prompt, then
 // the editor window on the program's projects folder; its build button makes
 // the working test file in TESTS and shows the build log in the window's
-// browser; the question editor, which this build lacks, says so.
+// browser; its open button takes the question editor to the chosen question.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +11,8 @@
 #include "classic/ui/fixture.h"
 #include "platform/gui/test_driver.h"
 #include "platform/gui/window.h"
+#include "platform/richedit/box.h"
+#include "platform/richedit/operations.h"
 #include "platform/text/literal.h"
 #include "platform/web/browser.h"
 
@@ -110,11 +112,12 @@ TEST(ClassicEditorMode, BuildsFromTheLauncherAndShowsTheLog) {
   EXPECT_EQ(d.pendingAnswers(), 0u);
 }
 
-TEST(ClassicEditorMode, StoppedBuildAndMissingQuestionEditorSaySo) {
+TEST(ClassicEditorMode, StoppedBuildSaysSoAndOpenTakesTheQuestionEditorToTheChosenQuestion) {
   TestDriver d;
   Program p;
   write(p.app.st.PATHPROJECT + "phys.rtf", projectRtf(""));
   buildClassicLauncher(p.app);
+  std::string selected;
   d.answer("WinSpl", [&](Window&) {
     p.password(d);
     d.answer("WinGen", [&](Window&) {
@@ -122,14 +125,21 @@ TEST(ClassicEditorMode, StoppedBuildAndMissingQuestionEditorSaySo) {
       ASSERT_TRUE(d.press("WinGen", "tbar7"));
       EXPECT_FALSE(fs::exists(p.testFile()));
       EXPECT_FALSE(fs::exists(p.log()));
-      p.box(d);
+      ASSERT_TRUE(d.choose("WinGen", "Grid1", 2));
+      d.answer("WinRTF", [&](Window& w) {
+        auto* box = w.control("EditRTF")->hostWidget()->findChild<richedit::RichEditBox*>();
+        ASSERT_NE(box, nullptr);
+        selected = richedit::getSelText(*box);
+        d.press("WinRTF", "Btn_Close");
+      }, 0);
       ASSERT_TRUE(d.press("WinGen", "tbar2"));
     }, 0);
     d.press("WinSpl", "btnGen");
   }, 0);
   runClassicLauncher(p.app);
-  EXPECT_EQ(p.boxes, (std::vector<std::string>{S("Ошибка заголовка файла"_w),
-                                                S("Режим \"Открыть проект\" пока недоступен."_w)}));
+  EXPECT_EQ(p.boxes, std::vector<std::string>{S("Ошибка заголовка файла"_w)});
+  EXPECT_NE(selected.find("The capital?"), std::string::npos) << selected;
+  EXPECT_EQ(selected.find("Which is right?"), std::string::npos) << selected;
   EXPECT_TRUE(d.faults().empty());
   EXPECT_EQ(d.pendingAnswers(), 0u);
 }
