@@ -10,7 +10,8 @@
 #include "frame/ui/dialogs.h"
 #include "platform/gui/window.h"
 #include "platform/web/browser.h"
-#include "testfiles/core/file_io.h"
+#include "platform/sys/files.h"
+#include "platform/sys/paths.h"
 #include "testfiles/core/project_text.h"
 
 namespace velmora::editor {
@@ -28,14 +29,14 @@ bool loadPage(EditorSession& s, std::string_view page) {
   const testfiles::ProjectRow* row = s.chosen();
   if (!b || !row) return false;
   fs::path temporary = row->folder / std::string(kTemporaryPage);
-  if (testfiles::writeFileReplacing(temporary, page)) {
-    b->navigate(testfiles::textPath(temporary));
+  if (sys::disk::writeWholeFile(temporary, page)) {
+    b->navigate(sys::Path(temporary).text());
     bool loaded = b->waitForPage();
     std::error_code ec;
     fs::remove(temporary, ec);
     return loaded;
   }
-  b->navigateHtml(page, testfiles::textPath(row->folder));
+  b->navigateHtml(page, sys::Path(row->folder).text());
   return b->waitForPage();
 }
 

@@ -7,7 +7,8 @@
 #include "platform/sys/launch.h"
 #include "platform/web/browser.h"
 #include "testfiles/core/builder.h"
-#include "testfiles/core/file_io.h"
+#include "platform/sys/files.h"
+#include "platform/sys/paths.h"
 
 namespace velmora::editor {
 
@@ -73,14 +74,14 @@ void buildTest(EditorSession& s) {
   testfiles::BuildRequest request;
   request.name = row->name;
   request.projectFolder = row->folder;
-  request.testsFolder = testfiles::diskPath(s.st->PATHTESTS);
-  request.programFolder = testfiles::diskPath(s.st->PATHAPP);
+  request.testsFolder = sys::Path::fromText(s.st->PATHTESTS);
+  request.programFolder = sys::Path::fromText(s.st->PATHAPP);
   request.webAddress = s.st->CWWW1;
   gui::processEvents();  // the window repaints before the build blocks it
   testfiles::BuildResult result = testfiles::APPLP(request, s.dialogs.confirm);
   if (result.outcome == testfiles::BuildOutcome::Stopped) s.dialogs.message(result.message);
   if (result.log.empty()) return;
-  if (sys::openTextFile(testfiles::textPath(result.log)) == sys::LaunchResult::Started) return;
+  if (sys::openTextFile(sys::Path(result.log).text()) == sys::LaunchResult::Started) return;
   // No viewer on this desktop: the log is shown all the same.
   showBuildLog(result.log.filename().string(), result.logText);
 }

@@ -12,7 +12,8 @@
 #include "platform/sys/paths.h"
 #include "platform/text/literal.h"
 #include "platform/web/browser.h"
-#include "testfiles/core/file_io.h"
+#include "platform/sys/files.h"
+#include "platform/sys/paths.h"
 #include "testfiles/core/project_file.h"
 
 namespace velmora::editor {
@@ -35,7 +36,7 @@ void SHOWOBJ(EditorSession& s) {
   const std::string t = b->rangeText(b->selectionRange()).value_or("");
   const SelectedObject object = selectedObject(t);
   if (object.kind == SelectedObject::Kind::None) return;
-  const std::string path = testfiles::textPath(row->folder / sys::diskName(object.file));
+  const std::string path = sys::Path(row->folder / sys::diskName(object.file)).text();
 
   const bool picture = object.kind == SelectedObject::Kind::Picture;
   const int width = picture ? 700 : 470, height = picture ? 480 : 130;
@@ -68,22 +69,22 @@ void SAVECODE(EditorSession& s, gui::Window& window) {
   const testfiles::ProjectRow* row = s.chosen();
   if (!row) return;
   const std::string code = window.control("Edit_1")->value();
-  const int choice = frame::MSGMYCHOICE(frame::CNAMEAPP, std::string("Сохранить "_w) + testfiles::textPath(row->folder) + "/",
+  const int choice = frame::MSGMYCHOICE(frame::CNAMEAPP, std::string("Сохранить "_w) + sys::Path(row->folder).text() + "/",
                                         {"htm", "bht"});
   // Closing the question without a choice saves nothing and keeps the box.
   if (choice == 0) return;
   if (choice == 1) {
     const std::filesystem::path file = row->folder / sys::diskName(row->name + ".htm");
     // A file that cannot be written leaves the box open with its text.
-    if (!testfiles::writeFileReplacing(file, code)) {
-      frame::MSGMY(frame::CNAMEAPP, std::string("Не удалось записать "_w) + testfiles::textPath(file));
+    if (!sys::disk::writeWholeFile(file, code)) {
+      frame::MSGMY(frame::CNAMEAPP, std::string("Не удалось записать "_w) + sys::Path(file).text());
       return;
     }
     window.close(1);
     return;
   }
   if (!testfiles::CREATEBHT(row->folder / sys::diskName(row->name), code)) {
-    frame::MSGMY(frame::CNAMEAPP, std::string("Не удалось записать "_w) + testfiles::textPath(row->folder));
+    frame::MSGMY(frame::CNAMEAPP, std::string("Не удалось записать "_w) + sys::Path(row->folder).text());
     return;
   }
   window.close(2);
@@ -97,7 +98,7 @@ void SAVECODE(EditorSession& s, gui::Window& window) {
 void SHOWHTMLCODE(EditorSession& s, std::string_view CTEXT) {
   const testfiles::ProjectRow* row = s.chosen();
   if (!row || !s.WinGen) return;
-  const std::string text = sourceViewText(CTEXT, folderAddress(testfiles::textPath(row->folder)));
+  const std::string text = sourceViewText(CTEXT, folderAddress(sys::Path(row->folder).text()));
   // The window's height counts its caption; the controls lie in the area below it.
   const int height = static_cast<int>(550 * s.st->KH);
   constexpr int kCaption = 30;

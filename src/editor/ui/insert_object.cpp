@@ -14,7 +14,8 @@
 #include "platform/sys/paths.h"
 #include "platform/text/literal.h"
 #include "platform/web/browser.h"
-#include "testfiles/core/file_io.h"
+#include "platform/sys/files.h"
+#include "platform/sys/paths.h"
 #include "testfiles/core/project_text.h"
 
 namespace velmora::editor {
@@ -48,7 +49,7 @@ std::string copyIntoProject(EditorSession& s, const std::string& chosen) {
   const testfiles::ProjectRow* row = s.chosen();
   std::string name = fileNameOf(chosen);
   if (!row || !mediaNameUsable(name)) return "";
-  const std::string to = testfiles::textPath(row->folder / sys::diskName(name));
+  const std::string to = sys::Path(row->folder / sys::diskName(name)).text();
   std::error_code ec;
   if (fs::equivalent(sys::diskName(chosen), sys::diskName(to), ec)) return name;
   if (!sys::copyFile(chosen, to, true)) {

@@ -189,14 +189,14 @@ BuildResult APPLP(const BuildRequest& request,
     test.content.style = text::replaceAll(request.style, STYLEHINT, kHintRule);
     test.content.description = EXTRTAGHTML(TAG_DESCR, text, kKeepMarkup);
     test.content.rule = head.rule;
-    std::string status = writeWorkingTest(sys::Path(testFile).text(), test, Edition::v61);
-    if (status == kArhOk) {
+    const sys::Status status = writeWorkingTest(sys::Path(testFile).text(), test, Edition::v61);
+    if (status.ok()) {
       b.log += std::string(kCrLf) + std::string("Файл "_w) + request.name + ".vrd";
       result.outcome = BuildOutcome::Built;
-    } else if (status == kTestTooLarge) {
+    } else if (status == testFileStatus(TestFileCode::TooLarge)) {
       b.problem(testTooLargeMessage());
     } else {
-      b.problem(std::string("Ошибка записи файла "_w) + request.name + ".vrd (" + status + ")");
+      b.problem(std::string("Ошибка записи файла "_w) + request.name + ".vrd (" + status.codeText() + ")");
     }
   }
   if (!b.allGood) {

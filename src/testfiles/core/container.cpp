@@ -32,8 +32,6 @@ constexpr std::size_t kMostWorkers = 4;
 
 std::string diskPath(std::string_view path) { return text::toUtf8(path); }
 
-std::string codeText(int code) { return std::to_string(code); }
-
 bool readAt(int fd, std::uint64_t offset, std::size_t size, std::string& out) {
   out.resize(size);
   std::size_t done = 0;
@@ -98,7 +96,7 @@ struct PendingEntry {
   std::uint64_t size = 0;
 };
 
-std::string pendingFromItem(const std::string& item, std::string_view name, bool compress,
+sys::Status pendingFromItem(const std::string& item, std::string_view name, bool compress,
                             PendingEntry& e) {
   if (!item.empty() && item[0] == '~') {
     e.name = text::trimRight(item.substr(1, kMemoryNameWidth));
@@ -109,22 +107,22 @@ std::string pendingFromItem(const std::string& item, std::string_view name, bool
              : slash == std::string::npos ? item : item.substr(slash + 1);
     e.file = diskPath(item);
     struct stat st;
-    if (::stat(e.file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::string(kArhFileError);
+    if (::stat(e.file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return arhStatus(ArhCode::FileError);
     e.size = static_cast<std::uint64_t>(st.st_size);
   }
-  if (!isPlainEntryName(e.name)) return std::string(kArhBadName);
+  if (!isPlainEntryName(e.name)) return arhStatus(ArhCode::BadName);
   if (!e.file.empty() && compress) {
-    if (!readDiskFile(e.file, e.size, e.data)) return std::string(kArhFileError);
+    if (!readDiskFile(e.file, e.size, e.data)) return arhStatus(ArhCode::FileError);
     e.file.clear();
   }
   if (compress) {
     std::string packed;
     int rc = bz::compress(e.data, packed);
-    if (rc != bz::kOk) return codeText(rc);
+    if (rc != bz::kOk) return sys::Status::failure(rc, "the entry does not compress");
     e.data = std::move(packed);
   }
   if (e.file.empty()) e.size = e.data.size();
-  return std::string(kArhOk);
+  return sys::Status::success();
 }
 
 // Small pieces of a new container gathered into few writes.
@@ -181,7 +179,7 @@ bool isPlainEntryName(std::string_view name) {
   return sys::isPlainName(name) && name.find_first_of("#^") == std::string_view::npos;
 }
 
-std::string CREATEARHFILE(const std::string& target, const std::vector<std::string>& items,
+sys::Status CREATEARHFILE(const std::string& target, const std::vector<std::string>& items,
                           bool compress, std::optional<std::string_view> comment,
                           const std::vector<std::string>& names) {
   std::string note = comment && !comment->empty() ? std::string(*comment) : std::string(" ");
@@ -189,11 +187,11 @@ std::string CREATEARHFILE(const std::string& target, const std::vector<std::stri
   std::string directory = std::string(kCommentName) + "#" + std::to_string(note.size()) + "^";
   for (std::size_t i = 0; i < items.size(); ++i) {
     std::string_view name = i < names.size() ? std::string_view(names[i]) : std::string_view();
-    std::string status = pendingFromItem(items[i], name, compress, entries[i]);
-    if (status != kArhOk) return status;
+    sys::Status status = pendingFromItem(items[i], name, compress, entries[i]);
+    if (!status.ok()) return status;
     directory += entries[i].name + "#" + std::to_string(entries[i].size) + "^";
   }
-  if (directory.size() > kMaxDirectory) return std::string(kArhFileError);
+  if (directory.size() > kMaxDirectory) return arhStatus(ArhCode::FileError);
 
   sys::AtomicWriter out(diskPath(target));
   OutputBuffer buffer{out};
@@ -209,8 +207,8 @@ std::string CREATEARHFILE(const std::string& target, const std::vector<std::stri
       buffer.add(e.data);
     } else if (e.size <= kSmallFile) {
       auto [at, fresh] = smallFiles.try_emplace(e.file);
-      if (fresh && !readDiskFile(e.file, e.size, at->second)) return std::string(kArhFileError);
-      if (at->second.size() != e.size) return std::string(kArhFileError);
+      if (fresh && !readDiskFile(e.file, e.size, at->second)) return arhStatus(ArhCode::FileError);
+      if (at->second.size() != e.size) return arhStatus(ArhCode::FileError);
       buffer.add(at->second);
     } else {
       buffer.flush();
@@ -219,7 +217,7 @@ std::string CREATEARHFILE(const std::string& target, const std::vector<std::stri
     }
   }
   buffer.flush();
-  return out.commit() ? std::string(kArhOk) : std::string(kArhFileError);
+  return out.commit() ? sys::Status::success() : arhStatus(ArhCode::FileError);
 }
 
 std::optional<std::vector<ContainerEntry>> READDESCRARH(int fd) {

@@ -93,7 +93,7 @@ bool isPlainEntryName(std::string_view name);
 // `names`, when given, holds one entry name per item: a file item whose
 // name there is not empty is stored under it in place of its file name (a
 // file the project names in other letter case keeps the project's name).
-std::string CREATEARHFILE(const std::string& target, const std::vector<std::string>& items,
+sys::Status CREATEARHFILE(const std::string& target, const std::vector<std::string>& items,
                           bool compress, std::optional<std::string_view> comment = std::nullopt,
                           const std::vector<std::string>& names = {});
 
