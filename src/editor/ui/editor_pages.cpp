@@ -47,7 +47,7 @@ void enableEditing(EditorSession& s, bool on) {
 
 }  // namespace
 
-void SHOWTESTNOEDIT(EditorSession& s, std::string_view projectText) {
+void showProjectPage(EditorSession& s, std::string_view projectText) {
   s.LONKEY = false;
   s.HTMLPRE = std::string(projectText);
   if (!s.WinGen) return;
@@ -58,7 +58,10 @@ void SHOWTESTNOEDIT(EditorSession& s, std::string_view projectText) {
   s.WinGen->control("BUTEDT")->setEnabled(true);
 }
 
-void SHOWTESTEDIT(EditorSession& s) {
+// SHOWTESTNOEDIT: shows the chosen project's page, not editable.
+void SHOWTESTNOEDIT(EditorSession& s, std::string_view projectText) { showProjectPage(s, projectText); }
+
+void startEditingProject(EditorSession& s) {
   if (!s.WinGen || !s.chosen()) return;
   s.LONKEY = true;
   enableEditing(s, true);
@@ -67,7 +70,10 @@ void SHOWTESTEDIT(EditorSession& s) {
   if (s.WEBBROWSER) s.WEBBROWSER->setBodyInnerHtml(s.HTMLPRE);
 }
 
-void INSCLIP(EditorSession& s) {
+// SHOWTESTEDIT: makes the chosen project's page editable.
+void SHOWTESTEDIT(EditorSession& s) { startEditingProject(s); }
+
+void pasteClipboard(EditorSession& s) {
   web::Browser* b = s.WEBBROWSER;
   if (!b || !s.WinGen) return;
   // Through the hidden edit box, so every line ends in CR LF.
@@ -78,12 +84,18 @@ void INSCLIP(EditorSession& s) {
   else INSERTHTML(s, step.html);
 }
 
-void RETDELDOWN(EditorSession& s, char key) {
+// INSCLIP: pastes the clipboard into the page.
+void INSCLIP(EditorSession& s) { pasteClipboard(s); }
+
+void editKeyPressed(EditorSession& s, char key) {
   web::Browser* b = s.WEBBROWSER;
   if (!s.LONKEY || !b) return;
   if (key == 'R') b->breakLine(b->selectionRange());
   else if (key == 'D') b->clearSelection();
 }
+
+// RETDELDOWN: breaks the line (Enter) or clears the selection (Delete).
+void RETDELDOWN(EditorSession& s, char key) { editKeyPressed(s, key); }
 
 void PRINTPRJ(EditorSession& s) {
   if (s.projects.NROWPRJ > 0 && s.print) s.print();

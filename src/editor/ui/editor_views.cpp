@@ -28,7 +28,7 @@ gui::Color colour(const common::Colour& c) { return {c.r, c.g, c.b}; }
 
 }  // namespace
 
-void SHOWOBJ(EditorSession& s) {
+void showSelectedObject(EditorSession& s) {
   web::Browser* b = s.WEBBROWSER;
   const testfiles::ProjectRow* row = s.chosen();
   if (!b || !row || !s.WinGen) return;
@@ -56,16 +56,21 @@ void SHOWOBJ(EditorSession& s) {
   }
   w.add({.name = "lblFile", .kind = gui::Kind::Label, .x = 5, .y = 5, .width = width - 10, .height = 20,
          .caption = t, .transparent = true, .font = {"Arial", 10}});
-  frame::LBLBOX(w, "lblObj", 0, 0, height - 1, width - 1, 1, {kWhite, kGrey});
+  frame::addLabelFrame(w, "lblObj", 0, 0, height - 1, width - 1, 1, {kWhite, kGrey});
   w.center();
   w.activate();
   w.run();
   if (!picture) gui::stopSound();
 }
 
+// SHOWOBJ: shows the selected plan picture or sound in its own window.
+void SHOWOBJ(EditorSession& s) { showSelectedObject(s); }
+
 namespace {
 
-void SAVECODE(EditorSession& s, gui::Window& window) {
+// The source view's save button: writes the view's text as <project>.htm or as
+// the project file.
+void saveSourceView(EditorSession& s, gui::Window& window) {
   const testfiles::ProjectRow* row = s.chosen();
   if (!row) return;
   const std::string code = window.control("Edit_1")->value();
@@ -83,7 +88,7 @@ void SAVECODE(EditorSession& s, gui::Window& window) {
     window.close(1);
     return;
   }
-  if (!testfiles::CREATEBHT(row->folder / sys::diskName(row->name), code)) {
+  if (!testfiles::writeProjectFile(row->folder / sys::diskName(row->name), code)) {
     frame::MSGMY(frame::CNAMEAPP, std::string("Не удалось записать "_w) + sys::Path(row->folder).text());
     return;
   }
@@ -95,7 +100,7 @@ void SAVECODE(EditorSession& s, gui::Window& window) {
 
 }  // namespace
 
-void SHOWHTMLCODE(EditorSession& s, std::string_view CTEXT) {
+void showPageSource(EditorSession& s, std::string_view CTEXT) {
   const testfiles::ProjectRow* row = s.chosen();
   if (!row || !s.WinGen) return;
   const std::string text = sourceViewText(CTEXT, folderAddress(sys::Path(row->folder).text()));
@@ -110,10 +115,13 @@ void SHOWHTMLCODE(EditorSession& s, std::string_view CTEXT) {
   w.add({.name = "Edit_1", .kind = gui::Kind::EditBox, .x = 2, .y = 2, .width = 980, .height = height - 80,
          .caption = text, .maxLength = 600000, .font = {"Courier New", 9}});
   w.add({.name = "butSave", .kind = gui::Kind::Button, .x = 800, .y = height - 70, .width = 100, .height = 25,
-         .caption = std::string("Сохранить"_w), .on = {.click = [sp, self] { SAVECODE(*sp, *self); }}});
+         .caption = std::string("Сохранить"_w), .on = {.click = [sp, self] { saveSourceView(*sp, *self); }}});
   w.center();
   w.activate();
   w.run();
 }
+
+// SHOWHTMLCODE: shows the page's HTML source in its own window.
+void SHOWHTMLCODE(EditorSession& s, std::string_view CTEXT) { showPageSource(s, CTEXT); }
 
 }  // namespace velmora::editor

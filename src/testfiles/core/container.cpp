@@ -179,9 +179,9 @@ bool isPlainEntryName(std::string_view name) {
   return sys::isPlainName(name) && name.find_first_of("#^") == std::string_view::npos;
 }
 
-sys::Status CREATEARHFILE(const std::string& target, const std::vector<std::string>& items,
-                          bool compress, std::optional<std::string_view> comment,
-                          const std::vector<std::string>& names) {
+sys::Status writeContainer(const std::string& target, const std::vector<std::string>& items,
+                           bool compress, std::optional<std::string_view> comment,
+                           const std::vector<std::string>& names) {
   std::string note = comment && !comment->empty() ? std::string(*comment) : std::string(" ");
   std::vector<PendingEntry> entries(items.size());
   std::string directory = std::string(kCommentName) + "#" + std::to_string(note.size()) + "^";
@@ -220,7 +220,13 @@ sys::Status CREATEARHFILE(const std::string& target, const std::vector<std::stri
   return out.commit() ? sys::Status::success() : arhStatus(ArhCode::FileError);
 }
 
-std::optional<std::vector<ContainerEntry>> READDESCRARH(int fd) {
+// CREATEARHFILE: writes a container of files and in-memory items.
+sys::Status CREATEARHFILE(const std::string& target, const std::vector<std::string>& items, bool compress,
+                          std::optional<std::string_view> comment, const std::vector<std::string>& names) {
+  return writeContainer(target, items, compress, comment, names);
+}
+
+std::optional<std::vector<ContainerEntry>> readContainerDirectory(int fd) {
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
   const std::uint64_t fileSize = static_cast<std::uint64_t>(st.st_size);
@@ -249,13 +255,16 @@ std::optional<std::vector<ContainerEntry>> READDESCRARH(int fd) {
   return items;
 }
 
+// READDESCRARH: reads the directory of an open container.
+std::optional<std::vector<ContainerEntry>> READDESCRARH(int fd) { return readContainerDirectory(fd); }
+
 ContainerReader::ContainerReader(const std::string& path)
     : fd_(sys::disk::openRegularFile(diskPath(path))) {
   if (fd_ < 0) {
     status_ = arhStatus(ArhCode::FileError);
     return;
   }
-  std::optional<std::vector<ContainerEntry>> items = READDESCRARH(fd_);
+  std::optional<std::vector<ContainerEntry>> items = readContainerDirectory(fd_);
   if (!items) {
     status_ = arhStatus(ArhCode::Damaged);
     return;
@@ -359,7 +368,7 @@ std::string FILEFROMARH(const std::string& path, const std::vector<std::string>&
   return ContainerReader(path).extract(names, decompress, folder).codeText();
 }
 
-std::string STRFROMARH(const std::string& path, std::string_view name, bool decompress, bool* ok) {
+std::string readEntryText(const std::string& path, std::string_view name, bool decompress, bool* ok) {
   std::string data;
   const sys::Status status = ContainerReader(path).read(name, decompress, data);
   if (ok) *ok = status.ok();
@@ -370,12 +379,20 @@ std::string STRFROMARH(const std::string& path, std::string_view name, bool deco
   return ownFailure ? std::string() : status.codeText();
 }
 
-std::vector<std::string> LISTFILEARH(const std::string& path, bool* ok) {
+// STRFROMARH: gives one entry's bytes, or its failure code as text.
+std::string STRFROMARH(const std::string& path, std::string_view name, bool decompress, bool* ok) {
+  return readEntryText(path, name, decompress, ok);
+}
+
+std::vector<std::string> listEntryNames(const std::string& path, bool* ok) {
   ContainerReader reader(path);
   std::vector<std::string> names;
   for (const ContainerEntry& e : reader.entries()) names.push_back(e.name);
   if (ok) *ok = reader.ok();
   return names;
 }
+
+// LISTFILEARH: lists the container's entry names.
+std::vector<std::string> LISTFILEARH(const std::string& path, bool* ok) { return listEntryNames(path, ok); }
 
 }  // namespace velmora::testfiles

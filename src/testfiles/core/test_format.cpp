@@ -415,7 +415,7 @@ sys::Status writeWorkingTest(const std::string& path, const WorkingTest& test, E
   std::vector<std::string> items = test.media;
   items.push_back(memoryItem(kQuestionsEntry, testd));
   items.push_back(memoryItem(kContentEntry, testc));
-  return CREATEARHFILE(path, items, false, *comment, test.mediaNames);
+  return writeContainer(path, items, false, *comment, test.mediaNames);
 }
 
 std::optional<WorkingTest> readWorkingTest(const std::string& path, Edition edition) {
