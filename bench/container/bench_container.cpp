@@ -63,7 +63,7 @@ int main() {
   double write = 1e9, read = 1e9, copyFlushed = 1e9, copyPlain = 1e9, copyRead = 1e9;
   for (int round = 0; round < 5; ++round) {
     auto start = Clock::now();
-    if (CREATEARHFILE(target, items, false, "Title:creator!!1:a:1:0:0*") != kArhOk) return 1;
+    if (CREATEARHFILE(target, items, false, "Title:creator!!1:a:1:0:0*").codeText() != kArhOk) return 1;
     write = std::min(write, bench::seconds(start));
     copyFlushed = std::min(copyFlushed, copyFile(target, copy, true));
     copyPlain = std::min(copyPlain, copyFile(target, copy, false));

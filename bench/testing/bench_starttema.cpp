@@ -56,7 +56,7 @@ struct Figures {
 bool measure(const fs::path& dir, const testfiles::WorkingTest& t, const testing::TestingEdition& edition,
              const testing::PageBlocks& blocks, Figures& out) {
   const std::string file = (dir / "TESTS" / "BIG.VRD").string();
-  if (testfiles::writeWorkingTest(file, t) != "0") return false;
+  if (testfiles::writeWorkingTest(file, t).codeText() != "0") return false;
   // the floor: the two entries as bare bzip2 streams, decompressed by the command
   const std::pair<const char*, testfiles::EntryMarkers> entries[] = {{"testd", testfiles::kQuestionsMarkers},
                                                                      {"testc", testfiles::kContentMarkers}};

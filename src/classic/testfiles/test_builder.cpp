@@ -331,14 +331,14 @@ BuildReport APPLP(const LoadedProject& project, const BuildPlace& place) {
     b.test.content.description = text::replaceAll(description, address, "");
     for (std::size_t i = 0; i < project.grading.size(); ++i)
       b.test.content.rule += (i ? ":" : "") + project.grading[i];
-    const std::string status = testfiles::writeWorkingTest(report.testFile, b.test, testfiles::Edition::v51);
-    if (status == testfiles::kArhOk) {
+    const sys::Status status = testfiles::writeWorkingTest(report.testFile, b.test, testfiles::Edition::v51);
+    if (status.ok()) {
       b.log += "<br><font color=green><b>Test Ok! </b></font>  " + esc(tx.o(2)) + " " + esc(name) + ".vrd";
       report.outcome = testfiles::BuildOutcome::Built;
     } else {
-      const std::string failure = status == testfiles::kTestTooLarge
+      const std::string failure = status == testfiles::testFileStatus(testfiles::TestFileCode::TooLarge)
                                       ? std::string(testfiles::testTooLargeMessage())
-                                      : tx.o(2) + " " + name + ".vrd (" + status + ")";
+                                      : tx.o(2) + " " + name + ".vrd (" + status.codeText() + ")";
       b.problem(failure);
       report.message = failure;
     }

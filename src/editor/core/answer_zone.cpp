@@ -33,7 +33,7 @@ std::string zoneText(const Zone& z) {
 }
 
 std::string withZoneKey(std::string_view question, const Zone& z) {
-  std::string key = testfiles::EXTRTAGHTML(testfiles::TAG_DETAIL, question, testfiles::kKeepMarkup);
+  std::string key = testfiles::textBetweenTags(testfiles::TAG_DETAIL, question, testfiles::kKeepMarkup);
   if (key.empty()) return std::string(question);
   std::vector<std::string> fields = text::splitPlain(key, ":");
   std::string points = fields.size() > 1 ? fields[1] : "";

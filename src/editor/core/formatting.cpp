@@ -18,11 +18,14 @@ const std::vector<std::string>& ASIZENAME() {
   return sizes;
 }
 
-std::string COLORHTML(Rgb c) {
+std::string htmlColour(Rgb c) {
   char out[8];
   std::snprintf(out, sizeof out, "#%02X%02X%02X", c.r & 0xFF, c.g & 0xFF, c.b & 0xFF);
   return out;
 }
+
+// COLORHTML: the colour as HTML text "#RRGGBB".
+std::string COLORHTML(Rgb c) { return htmlColour(c); }
 
 std::vector<PaletteCell> paletteCells() {
   static constexpr int kLevels[4] = {0, 64, 160, 255};
@@ -69,9 +72,9 @@ std::string replaceAll(std::string_view text, std::string_view what, std::string
 SelectedObject selectedObject(std::string_view t) {
   // A selection holding both whole blocks shows the picture.
   if (occurrences(t, testfiles::TAG_PLAN) == 2)
-    return {SelectedObject::Kind::Picture, testfiles::EXTRTAGHTML(testfiles::TAG_PLAN, t)};
+    return {SelectedObject::Kind::Picture, testfiles::textBetweenTags(testfiles::TAG_PLAN, t)};
   if (occurrences(t, testfiles::TAG_WAVE) == 2)
-    return {SelectedObject::Kind::Sound, testfiles::EXTRTAGHTML(testfiles::TAG_WAVE, t)};
+    return {SelectedObject::Kind::Sound, testfiles::textBetweenTags(testfiles::TAG_WAVE, t)};
   return {};
 }
 

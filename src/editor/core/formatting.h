@@ -18,6 +18,8 @@ struct Rgb {
 };
 
 // "#RRGGBB" in upper-case hexadecimal, two digits each.
+std::string htmlColour(Rgb c);
+// COLORHTML: the colour as HTML text "#RRGGBB".
 std::string COLORHTML(Rgb c);
 
 // One colour of the palette: colour k (1 to 64) takes red, green and blue

@@ -45,7 +45,7 @@ const std::vector<AnswerType>& answerTypes() {
 
 std::vector<SectionChoice> sectionChoices(std::string_view projectText) {
   std::vector<SectionChoice> out;
-  std::string list = testfiles::EXTRTAGHTML(testfiles::TAG_SECTION, projectText, testfiles::kPlainText);
+  std::string list = testfiles::textBetweenTags(testfiles::TAG_SECTION, projectText, testfiles::kPlainText);
   for (const std::string& piece : text::splitQuoted(list, "*")) {
     if (piece.empty()) continue;
     std::vector<std::string> fields = text::splitPlain(piece, ":");
@@ -67,7 +67,7 @@ std::string questionBlock(int type, long points, long section, std::string_view 
 
 std::string insertQuestionBefore(std::string_view projectText, std::string_view block, long n) {
   std::string out(projectText);
-  std::string target = testfiles::TEXTQUENUMBER(projectText, n < 1 ? 1 : n);
+  std::string target = testfiles::questionWithTags(projectText, n < 1 ? 1 : n);
   std::size_t at = target.empty() ? std::string::npos : out.find(target);
   out.insert(at == std::string::npos ? out.size() : at, block);
   return out;
@@ -75,7 +75,7 @@ std::string insertQuestionBefore(std::string_view projectText, std::string_view 
 
 SelectedQuestion checkSelectedQuestion(std::string_view html) {
   if (testfiles::countQueTags(html) != 2) return SelectedQuestion::NotOneQuestion;
-  if (testfiles::EXTRTAGHTML(TAG_QUE, html, testfiles::kPlainText).empty()) return SelectedQuestion::EmptyQuestion;
+  if (testfiles::textBetweenTags(TAG_QUE, html, testfiles::kPlainText).empty()) return SelectedQuestion::EmptyQuestion;
   return SelectedQuestion::Ok;
 }
 

@@ -29,7 +29,7 @@ std::string hintBlock(const std::string& id, std::string_view hint) {
 // after the question. Only the hint inside its pair is replaced, so the same
 // words elsewhere in the question stay as they are.
 std::string withHint(std::string q, long n, std::string_view hintButton) {
-  std::string hint = tf::EXTRTAGHTML(tf::TAG_HINT, q, tf::kKeepMarkup);
+  std::string hint = tf::textBetweenTags(tf::TAG_HINT, q, tf::kKeepMarkup);
   if (hint.empty()) return q;
   std::string id = "obv" + std::to_string(n);
   std::size_t open = q.find(tf::TAG_HINT);
@@ -80,16 +80,16 @@ std::string fillValues(std::string_view question, std::string_view answer) {
 PreviewBody previewBody(std::string_view projectText, std::string_view hintButton) {
   PreviewBody body;
   body.html = std::string("</FONT><FONT color=blue size=3 ><u> Описание теста</u> </FONT>"_w) +
-              tf::EXTRTAGHTML(tf::TAG_DESCR, projectText, tf::kKeepMarkup) + "<BR><HR>";
+              tf::textBetweenTags(tf::TAG_DESCR, projectText, tf::kKeepMarkup) + "<BR><HR>";
   for (long n = 1; n <= kPreviewQuestions; ++n) {
-    std::string q = tf::EXTRQUEHTML(projectText, n);
+    std::string q = tf::questionBody(projectText, n);
     if (q.empty()) break;
-    std::string key = tf::EXTRTAGHTML(tf::TAG_DETAIL, q, tf::kPlainText);
+    std::string key = tf::textBetweenTags(tf::TAG_DETAIL, q, tf::kPlainText);
     if (key.empty()) body.withoutKey.push_back(n);
     std::string answer = text::trim(text::splitPlain(key, ":")[0]);
     if (!answer.empty() && answer[0] == 'Z') q = fillValues(q, answer);
     q = withHint(std::move(q), n, hintButton);
-    q = text::replaceAll(text::trim(tf::DELTAGQUE(q)), tf::TAG_HINT, "");
+    q = text::replaceAll(text::trim(tf::withoutMediaBlocks(q)), tf::TAG_HINT, "");
     body.html += std::string(" </FONT><FONT color=blue size=3 ><u> Вопрос № "_w) + std::to_string(n) + "</u> </FONT>" + q +
                  "<HR>";
   }

@@ -17,11 +17,21 @@ void GENER(frame::ProgramState& st, dbf::Engine& engine);
 std::unique_ptr<EditorSession> openEditor(frame::ProgramState& st, dbf::Engine& engine);
 
 // The commands of the window.
+void showProjectPage(EditorSession& s, std::string_view projectText);
+// SHOWTESTNOEDIT: shows the chosen project's page, not editable.
 void SHOWTESTNOEDIT(EditorSession& s, std::string_view projectText);
+void startEditingProject(EditorSession& s);
+// SHOWTESTEDIT: makes the chosen project's page editable.
 void SHOWTESTEDIT(EditorSession& s);
+void pasteClipboard(EditorSession& s);
+// INSCLIP: pastes the clipboard into the page.
 void INSCLIP(EditorSession& s);
+void editKeyPressed(EditorSession& s, char key);
+// RETDELDOWN: breaks the line (Enter) or clears the selection (Delete).
 void RETDELDOWN(EditorSession& s, char key);  // 'R' Enter, 'D' Delete
 void PRINTPRJ(EditorSession& s);
+void forgetEditorWindow(EditorSession& s);
+// EDITORCLOSE: forgets the closed editor window and closes its tables.
 void EDITORCLOSE(EditorSession& s);
 
 // The project operations on the window: each runs the operation and opens

@@ -19,7 +19,7 @@ constexpr int kWideBox = 100;
 constexpr int kDescriptionLength = 300;
 
 std::optional<testfiles::NewProjectForm> newProjectForm() {
-  std::optional<std::vector<frame::InputValue>> v = frame::INPUTREC(
+  std::optional<std::vector<frame::InputValue>> v = frame::askRecord(
       "Новый проект"_w, {
                             frame::textField(W("Наименование теста"_w), "", kWideBox),
                             frame::textField(W("Текст описания теста"_w), "", kDescriptionLength),
@@ -41,7 +41,7 @@ std::optional<testfiles::NewProjectForm> newProjectForm() {
 
 std::optional<std::string> copyName(std::string_view title) {
   std::optional<std::vector<frame::InputValue>> v =
-      frame::INPUTREC(title, {frame::textField(W("Новый проект"_w), "", kShortBox)});
+      frame::askRecord(title, {frame::textField(W("Новый проект"_w), "", kShortBox)});
   if (!v || v->empty()) return std::nullopt;
   return (*v)[0].text;
 }

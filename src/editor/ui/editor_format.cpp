@@ -37,7 +37,7 @@ void fontChosen(EditorSession& s) { commandWithItem(s, "cboFont", "fontname", &A
 
 void sizeChosen(EditorSession& s) { commandWithItem(s, "cboSize", "fontsize", nullptr); }
 
-std::string SETCOLORHTML(EditorSession& s) {
+std::string chooseColourFromPalette(EditorSession& s) {
   std::string result;
   if (!s.WinGen) return result;
   // Beside the editing panel, whose top is under the main tool bar.
@@ -57,14 +57,14 @@ std::string SETCOLORHTML(EditorSession& s) {
            .height = kPaletteCellHeight, .caption = std::to_string(c.number), .fore = number,
            .back = guiRgb(c.colour), .align = gui::Align::Center, .font = {"Times", 7},
            .on = {.click = [&result, self, colour = c.colour] {
-             result = COLORHTML(colour);
+             result = htmlColour(colour);
              (*self)->close(1);
            }}});
     // The sunken edge: dark above and left, light below and right.
-    frame::LBLBOX(w, c.name + "_", c.y, c.x, c.y + kPaletteCellHeight - 1, c.x + kPaletteCellWidth - 1, 1,
+    frame::addLabelFrame(w, c.name + "_", c.y, c.x, c.y + kPaletteCellHeight - 1, c.x + kPaletteCellWidth - 1, 1,
                   {kGrey, kWhite});
   }
-  frame::LBLBOX(w, "lblClr", 0, 0, kPaletteHeight - 1, kPaletteWidth - 1, 1, {kGrey, kGrey});
+  frame::addLabelFrame(w, "lblClr", 0, 0, kPaletteHeight - 1, kPaletteWidth - 1, 1, {kGrey, kGrey});
   w.activate();
   w.run();
   *self = nullptr;
@@ -72,8 +72,11 @@ std::string SETCOLORHTML(EditorSession& s) {
   return result;
 }
 
+// SETCOLORHTML: shows the colour palette and gives the chosen colour's text.
+std::string SETCOLORHTML(EditorSession& s) { return chooseColourFromPalette(s); }
+
 void colourCommand(EditorSession& s, const char* command) {
-  const std::string colour = SETCOLORHTML(s);
+  const std::string colour = chooseColourFromPalette(s);
   if (!colour.empty() && s.WEBBROWSER) s.WEBBROWSER->execCommand(command, false, colour);
 }
 
@@ -81,19 +84,29 @@ void INSERTHTML(EditorSession& s, std::string_view html) {
   if (web::Browser* b = s.WEBBROWSER) b->pasteHtml(b->selectionRange(), html);
 }
 
-void SETTBLATTRIB(EditorSession& s, std::string_view name, std::string_view value) {
+void setSelectedTableAttribute(EditorSession& s, std::string_view name, std::string_view value) {
   web::Browser* b = s.WEBBROWSER;
   if (b && objectSelected(*b, "TABLE")) b->controlSetAttribute(name, value);
 }
 
-void SETIMGATTRIB(EditorSession& s, std::string_view name, std::optional<std::string_view> value) {
+// SETTBLATTRIB: sets an attribute of the selected table.
+void SETTBLATTRIB(EditorSession& s, std::string_view name, std::string_view value) {
+  setSelectedTableAttribute(s, name, value);
+}
+
+void setSelectedPictureAttribute(EditorSession& s, std::string_view name, std::optional<std::string_view> value) {
   web::Browser* b = s.WEBBROWSER;
   if (!b || !objectSelected(*b, "IMG")) return;
   if (value) b->controlSetAttribute(name, *value);
   else b->controlRemoveAttribute(name);
 }
 
-void FINDHTML(EditorSession& s, std::string_view text, int mode) {
+// SETIMGATTRIB: sets or removes an attribute of the selected picture.
+void SETIMGATTRIB(EditorSession& s, std::string_view name, std::optional<std::string_view> value) {
+  setSelectedPictureAttribute(s, name, value);
+}
+
+void findInPage(EditorSession& s, std::string_view text, int mode) {
   web::Browser* b = s.WEBBROWSER;
   if (!b || text.empty() || !b->hasElement("edt")) return;
   // A search of a page shown since then starts again from the top.
@@ -104,9 +117,12 @@ void FINDHTML(EditorSession& s, std::string_view text, int mode) {
   b->scrollIntoView(s.RNGFIND);
 }
 
+// FINDHTML: finds text in the page.
+void FINDHTML(EditorSession& s, std::string_view text, int mode) { findInPage(s, text, mode); }
+
 void findFromBox(EditorSession& s, int mode) {
   if (!s.WinGen) return;
-  FINDHTML(s, text::trim(s.WinGen->control("txtFind")->value()), mode);
+  findInPage(s, text::trim(s.WinGen->control("txtFind")->value()), mode);
 }
 
 }  // namespace velmora::editor

@@ -18,6 +18,8 @@ void sizeChosen(EditorSession& s);
 
 // The palette WinClr beside the editing panel; the colour text of the
 // clicked colour, or "" when it closed without a choice.
+std::string chooseColourFromPalette(EditorSession& s);
+// SETCOLORHTML: shows the colour palette and gives the chosen colour's text.
 std::string SETCOLORHTML(EditorSession& s);
 // The colour buttons: the palette, then `command` ("ForeColor" or
 // "BackColor") with the chosen colour; nothing without a choice.
@@ -29,23 +31,33 @@ void INSERTHTML(EditorSession& s, std::string_view html);
 // An attribute of the table (picture) selected as an object; nothing when
 // text or nothing or another object is selected. A picture's attribute
 // without a value is removed.
+void setSelectedTableAttribute(EditorSession& s, std::string_view name, std::string_view value);
+// SETTBLATTRIB: sets an attribute of the selected table.
 void SETTBLATTRIB(EditorSession& s, std::string_view name, std::string_view value);
+void setSelectedPictureAttribute(EditorSession& s, std::string_view name, std::optional<std::string_view> value);
+// SETIMGATTRIB: sets or removes an attribute of the selected picture.
 void SETIMGATTRIB(EditorSession& s, std::string_view name, std::optional<std::string_view> value);
 
 // Find: mode 0 searches from the top of the page, mode 1 goes on from the
 // last match (from the top when no search runs). A match is selected and
 // scrolled into view; nothing happens when there is none.
+void findInPage(EditorSession& s, std::string_view text, int mode);
+// FINDHTML: finds text in the page.
 void FINDHTML(EditorSession& s, std::string_view text, int mode);
 // The find box's buttons: its trimmed text with mode 1 (FIND2) or 0 (FIND1).
 void findFromBox(EditorSession& s, int mode);
 
 // The object view: the plan picture or the sound whose whole block is
 // selected in the page, in the window WinObj; nothing otherwise.
+void showSelectedObject(EditorSession& s);
+// SHOWOBJ: shows the selected plan picture or sound in its own window.
 void SHOWOBJ(EditorSession& s);
 
 // The source view WinHtml of the page's HTML `CTEXT`; its save button
-// writes it as <project>.htm or as the project file (SAVECODE). Returns
+// writes it as <project>.htm or as the project file (saveSourceView). Returns
 // when the window has closed.
+void showPageSource(EditorSession& s, std::string_view CTEXT);
+// SHOWHTMLCODE: shows the page's HTML source in its own window.
 void SHOWHTMLCODE(EditorSession& s, std::string_view CTEXT);
 
 }  // namespace velmora::editor

@@ -10,7 +10,8 @@
 #include "frame/ui/dialogs.h"
 #include "platform/gui/window.h"
 #include "platform/web/browser.h"
-#include "testfiles/core/file_io.h"
+#include "platform/sys/files.h"
+#include "platform/sys/paths.h"
 #include "testfiles/core/project_text.h"
 
 namespace velmora::editor {
@@ -28,14 +29,14 @@ bool loadPage(EditorSession& s, std::string_view page) {
   const testfiles::ProjectRow* row = s.chosen();
   if (!b || !row) return false;
   fs::path temporary = row->folder / std::string(kTemporaryPage);
-  if (testfiles::writeFileReplacing(temporary, page)) {
-    b->navigate(testfiles::textPath(temporary));
+  if (sys::disk::writeWholeFile(temporary, page)) {
+    b->navigate(sys::Path(temporary).text());
     bool loaded = b->waitForPage();
     std::error_code ec;
     fs::remove(temporary, ec);
     return loaded;
   }
-  b->navigateHtml(page, testfiles::textPath(row->folder));
+  b->navigateHtml(page, sys::Path(row->folder).text());
   return b->waitForPage();
 }
 
@@ -46,7 +47,7 @@ void enableEditing(EditorSession& s, bool on) {
 
 }  // namespace
 
-void SHOWTESTNOEDIT(EditorSession& s, std::string_view projectText) {
+void showProjectPage(EditorSession& s, std::string_view projectText) {
   s.LONKEY = false;
   s.HTMLPRE = std::string(projectText);
   if (!s.WinGen) return;
@@ -57,7 +58,10 @@ void SHOWTESTNOEDIT(EditorSession& s, std::string_view projectText) {
   s.WinGen->control("BUTEDT")->setEnabled(true);
 }
 
-void SHOWTESTEDIT(EditorSession& s) {
+// SHOWTESTNOEDIT: shows the chosen project's page, not editable.
+void SHOWTESTNOEDIT(EditorSession& s, std::string_view projectText) { showProjectPage(s, projectText); }
+
+void startEditingProject(EditorSession& s) {
   if (!s.WinGen || !s.chosen()) return;
   s.LONKEY = true;
   enableEditing(s, true);
@@ -66,7 +70,10 @@ void SHOWTESTEDIT(EditorSession& s) {
   if (s.WEBBROWSER) s.WEBBROWSER->setBodyInnerHtml(s.HTMLPRE);
 }
 
-void INSCLIP(EditorSession& s) {
+// SHOWTESTEDIT: makes the chosen project's page editable.
+void SHOWTESTEDIT(EditorSession& s) { startEditingProject(s); }
+
+void pasteClipboard(EditorSession& s) {
   web::Browser* b = s.WEBBROWSER;
   if (!b || !s.WinGen) return;
   // Through the hidden edit box, so every line ends in CR LF.
@@ -77,12 +84,18 @@ void INSCLIP(EditorSession& s) {
   else INSERTHTML(s, step.html);
 }
 
-void RETDELDOWN(EditorSession& s, char key) {
+// INSCLIP: pastes the clipboard into the page.
+void INSCLIP(EditorSession& s) { pasteClipboard(s); }
+
+void editKeyPressed(EditorSession& s, char key) {
   web::Browser* b = s.WEBBROWSER;
   if (!s.LONKEY || !b) return;
   if (key == 'R') b->breakLine(b->selectionRange());
   else if (key == 'D') b->clearSelection();
 }
+
+// RETDELDOWN: breaks the line (Enter) or clears the selection (Delete).
+void RETDELDOWN(EditorSession& s, char key) { editKeyPressed(s, key); }
 
 void PRINTPRJ(EditorSession& s) {
   if (s.projects.NROWPRJ > 0 && s.print) s.print();

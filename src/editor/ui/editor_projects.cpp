@@ -7,7 +7,8 @@
 #include "platform/sys/launch.h"
 #include "platform/web/browser.h"
 #include "testfiles/core/builder.h"
-#include "testfiles/core/file_io.h"
+#include "platform/sys/files.h"
+#include "platform/sys/paths.h"
 
 namespace velmora::editor {
 
@@ -38,7 +39,7 @@ void projectSave(EditorSession& s) {
   if (!row || !s.WEBBROWSER) return;
   std::optional<std::string> html = s.WEBBROWSER->bodyInnerHtml();
   if (!html) return;
-  if (std::optional<std::string> message = testfiles::PROJECTSAVE(*row, *html)) s.dialogs.message(*message);
+  if (std::optional<std::string> message = testfiles::saveProject(*row, *html)) s.dialogs.message(*message);
 }
 
 void projectChange(EditorSession& s) {
@@ -47,24 +48,24 @@ void projectChange(EditorSession& s) {
   int row = grid->number();
   if (row > 0)
     for (const char* name : {"ToolBar_1", "cboFont", "cboSize"}) s.WinGen->control(name)->setEnabled(false);
-  std::optional<testfiles::OpenedProject> opened = testfiles::PROJECTCHANGE(s.projects, row, s.dialogs);
+  std::optional<testfiles::OpenedProject> opened = testfiles::openProjectRow(s.projects, row, s.dialogs);
   if (!opened) return;
   s.WinGen->control("lblTema")->setCaption(opened->label);
-  SHOWTESTNOEDIT(s, opened->text);
+  showProjectPage(s, opened->text);
   if (s.WinGen) grid->setFocus();
   s.RNGFIND = {};
 }
 
 void newProject(EditorSession& s) {
-  if (testfiles::NEWTEMA(s.projects, s.dialogs)) afterListChange(s);
+  if (testfiles::makeNewProject(s.projects, s.dialogs)) afterListChange(s);
 }
 
 void deleteProject(EditorSession& s) {
-  if (s.projects.NROWPRJ > 0 && testfiles::DELTEMA(s.projects, s.dialogs)) afterListChange(s);
+  if (s.projects.NROWPRJ > 0 && testfiles::deleteChosenProject(s.projects, s.dialogs)) afterListChange(s);
 }
 
 void copyProject(EditorSession& s) {
-  if (s.projects.NROWPRJ > 0 && testfiles::COPYTEMA(s.projects, s.dialogs)) afterListChange(s);
+  if (s.projects.NROWPRJ > 0 && testfiles::copyChosenProject(s.projects, s.dialogs)) afterListChange(s);
 }
 
 void buildTest(EditorSession& s) {
@@ -73,14 +74,14 @@ void buildTest(EditorSession& s) {
   testfiles::BuildRequest request;
   request.name = row->name;
   request.projectFolder = row->folder;
-  request.testsFolder = testfiles::diskPath(s.st->PATHTESTS);
-  request.programFolder = testfiles::diskPath(s.st->PATHAPP);
+  request.testsFolder = sys::Path::fromText(s.st->PATHTESTS);
+  request.programFolder = sys::Path::fromText(s.st->PATHAPP);
   request.webAddress = s.st->CWWW1;
   gui::processEvents();  // the window repaints before the build blocks it
-  testfiles::BuildResult result = testfiles::APPLP(request, s.dialogs.confirm);
+  testfiles::BuildResult result = testfiles::buildTestFile(request, s.dialogs.confirm);
   if (result.outcome == testfiles::BuildOutcome::Stopped) s.dialogs.message(result.message);
   if (result.log.empty()) return;
-  if (sys::openTextFile(testfiles::textPath(result.log)) == sys::LaunchResult::Started) return;
+  if (sys::openTextFile(sys::Path(result.log).text()) == sys::LaunchResult::Started) return;
   // No viewer on this desktop: the log is shown all the same.
   showBuildLog(result.log.filename().string(), result.logText);
 }

@@ -12,7 +12,8 @@
 #include "platform/sys/paths.h"
 #include "platform/text/literal.h"
 #include "platform/web/browser.h"
-#include "testfiles/core/file_io.h"
+#include "platform/sys/files.h"
+#include "platform/sys/paths.h"
 #include "testfiles/core/project_file.h"
 
 namespace velmora::editor {
@@ -27,7 +28,7 @@ gui::Color colour(const common::Colour& c) { return {c.r, c.g, c.b}; }
 
 }  // namespace
 
-void SHOWOBJ(EditorSession& s) {
+void showSelectedObject(EditorSession& s) {
   web::Browser* b = s.WEBBROWSER;
   const testfiles::ProjectRow* row = s.chosen();
   if (!b || !row || !s.WinGen) return;
@@ -35,7 +36,7 @@ void SHOWOBJ(EditorSession& s) {
   const std::string t = b->rangeText(b->selectionRange()).value_or("");
   const SelectedObject object = selectedObject(t);
   if (object.kind == SelectedObject::Kind::None) return;
-  const std::string path = testfiles::textPath(row->folder / sys::diskName(object.file));
+  const std::string path = sys::Path(row->folder / sys::diskName(object.file)).text();
 
   const bool picture = object.kind == SelectedObject::Kind::Picture;
   const int width = picture ? 700 : 470, height = picture ? 480 : 130;
@@ -55,35 +56,40 @@ void SHOWOBJ(EditorSession& s) {
   }
   w.add({.name = "lblFile", .kind = gui::Kind::Label, .x = 5, .y = 5, .width = width - 10, .height = 20,
          .caption = t, .transparent = true, .font = {"Arial", 10}});
-  frame::LBLBOX(w, "lblObj", 0, 0, height - 1, width - 1, 1, {kWhite, kGrey});
+  frame::addLabelFrame(w, "lblObj", 0, 0, height - 1, width - 1, 1, {kWhite, kGrey});
   w.center();
   w.activate();
   w.run();
   if (!picture) gui::stopSound();
 }
 
+// SHOWOBJ: shows the selected plan picture or sound in its own window.
+void SHOWOBJ(EditorSession& s) { showSelectedObject(s); }
+
 namespace {
 
-void SAVECODE(EditorSession& s, gui::Window& window) {
+// The source view's save button: writes the view's text as <project>.htm or as
+// the project file.
+void saveSourceView(EditorSession& s, gui::Window& window) {
   const testfiles::ProjectRow* row = s.chosen();
   if (!row) return;
   const std::string code = window.control("Edit_1")->value();
-  const int choice = frame::MSGMYCHOICE(frame::CNAMEAPP, std::string("Сохранить "_w) + testfiles::textPath(row->folder) + "/",
+  const int choice = frame::MSGMYCHOICE(frame::CNAMEAPP, std::string("Сохранить "_w) + sys::Path(row->folder).text() + "/",
                                         {"htm", "bht"});
   // Closing the question without a choice saves nothing and keeps the box.
   if (choice == 0) return;
   if (choice == 1) {
     const std::filesystem::path file = row->folder / sys::diskName(row->name + ".htm");
     // A file that cannot be written leaves the box open with its text.
-    if (!testfiles::writeFileReplacing(file, code)) {
-      frame::MSGMY(frame::CNAMEAPP, std::string("Не удалось записать "_w) + testfiles::textPath(file));
+    if (!sys::disk::writeWholeFile(file, code)) {
+      frame::MSGMY(frame::CNAMEAPP, std::string("Не удалось записать "_w) + sys::Path(file).text());
       return;
     }
     window.close(1);
     return;
   }
-  if (!testfiles::CREATEBHT(row->folder / sys::diskName(row->name), code)) {
-    frame::MSGMY(frame::CNAMEAPP, std::string("Не удалось записать "_w) + testfiles::textPath(row->folder));
+  if (!testfiles::writeProjectFile(row->folder / sys::diskName(row->name), code)) {
+    frame::MSGMY(frame::CNAMEAPP, std::string("Не удалось записать "_w) + sys::Path(row->folder).text());
     return;
   }
   window.close(2);
@@ -94,10 +100,10 @@ void SAVECODE(EditorSession& s, gui::Window& window) {
 
 }  // namespace
 
-void SHOWHTMLCODE(EditorSession& s, std::string_view CTEXT) {
+void showPageSource(EditorSession& s, std::string_view CTEXT) {
   const testfiles::ProjectRow* row = s.chosen();
   if (!row || !s.WinGen) return;
-  const std::string text = sourceViewText(CTEXT, folderAddress(testfiles::textPath(row->folder)));
+  const std::string text = sourceViewText(CTEXT, folderAddress(sys::Path(row->folder).text()));
   // The window's height counts its caption; the controls lie in the area below it.
   const int height = static_cast<int>(550 * s.st->KH);
   constexpr int kCaption = 30;
@@ -109,10 +115,13 @@ void SHOWHTMLCODE(EditorSession& s, std::string_view CTEXT) {
   w.add({.name = "Edit_1", .kind = gui::Kind::EditBox, .x = 2, .y = 2, .width = 980, .height = height - 80,
          .caption = text, .maxLength = 600000, .font = {"Courier New", 9}});
   w.add({.name = "butSave", .kind = gui::Kind::Button, .x = 800, .y = height - 70, .width = 100, .height = 25,
-         .caption = std::string("Сохранить"_w), .on = {.click = [sp, self] { SAVECODE(*sp, *self); }}});
+         .caption = std::string("Сохранить"_w), .on = {.click = [sp, self] { saveSourceView(*sp, *self); }}});
   w.center();
   w.activate();
   w.run();
 }
+
+// SHOWHTMLCODE: shows the page's HTML source in its own window.
+void SHOWHTMLCODE(EditorSession& s, std::string_view CTEXT) { showPageSource(s, CTEXT); }
 
 }  // namespace velmora::editor

@@ -53,9 +53,9 @@ std::function<void()> command(EditorSession* s, const char* name) {
 }
 
 std::vector<gui::MenuItem> pictureMenu(EditorSession* s) {
-  auto align = [s](std::optional<std::string_view> value) { return [s, value] { SETIMGATTRIB(*s, "align", value); }; };
+  auto align = [s](std::optional<std::string_view> value) { return [s, value] { setSelectedPictureAttribute(*s, "align", value); }; };
   return {
-      {.name = "mnuImgInsert", .caption = W("Вставить изображение"_w), .action = [s] { INSERTOBJ(*s, kInsertPicture); }},
+      {.name = "mnuImgInsert", .caption = W("Вставить изображение"_w), .action = [s] { runInsertCommand(*s, kInsertPicture); }},
       {.name = "", .caption = ""},
       {.name = "mnuImgLeft", .caption = W("Положение-слева"_w), .action = align("left")},
       {.name = "mnuImgCenter", .caption = W("Положение-центр"_w), .action = align("center")},
@@ -65,9 +65,9 @@ std::vector<gui::MenuItem> pictureMenu(EditorSession* s) {
 }
 
 std::vector<gui::MenuItem> tableMenu(EditorSession* s) {
-  auto set = [s](const char* name, const char* value) { return [s, name, value] { SETTBLATTRIB(*s, name, value); }; };
+  auto set = [s](const char* name, const char* value) { return [s, name, value] { setSelectedTableAttribute(*s, name, value); }; };
   return {
-      {.name = "mnuTblInsert", .caption = W("Вставить таблицу"_w), .action = [s] { INSERTOBJ(*s, kInsertTable); }},
+      {.name = "mnuTblInsert", .caption = W("Вставить таблицу"_w), .action = [s] { runInsertCommand(*s, kInsertTable); }},
       {.name = "", .caption = ""},
       {.name = "mnuTblLeft", .caption = W("Положение-слева"_w), .action = set("align", "left")},
       {.name = "mnuTblCenter", .caption = W("Положение-центр"_w), .action = set("align", "center")},
@@ -98,7 +98,7 @@ std::vector<gui::ToolButton> editingTools(EditorSession* s) {
                  if (s->WEBBROWSER) s->WEBBROWSER->execCommand("Copy");
                  s->clipboard.LCLBOARD = true;
                }),
-      editTool("PASTE", "Вставить"_w, [s] { INSCLIP(*s); }),
+      editTool("PASTE", "Вставить"_w, [s] { pasteClipboard(*s); }),
       sep,
       editTool("BOLD", "Полужирный"_w, command(s, "Bold")),
       editTool("ITALIC", "Курсив"_w, command(s, "Italic")),
@@ -111,16 +111,16 @@ std::vector<gui::ToolButton> editingTools(EditorSession* s) {
       editTool("FCLR", "Цвет шрифта"_w, [s] { colourCommand(*s, "ForeColor"); }),
       editTool("BCLR", "Цвет фона"_w, [s] { colourCommand(*s, "BackColor"); }),
       sep,
-      editTool("SYMB", "Вставить символ"_w, [s] { INSERTOBJ(*s, kInsertSymbol); }),
+      editTool("SYMB", "Вставить символ"_w, [s] { runInsertCommand(*s, kInsertSymbol); }),
       editTool("HR", "Вставить линию"_w, command(s, "InsertHorizontalRule")),
       image,
       table,
       sep,
-      editTool("QUE", "Вставить вопрос"_w, [s] { INSERTOBJ(*s, kInsertQuestion); }),
-      editTool("HINT", "Вставить подсказку"_w, [s] { INSERTOBJ(*s, kInsertHint); }),
-      editTool("AUDI", "Вставить звук"_w, [s] { INSERTOBJ(*s, kInsertSound); }),
-      editTool("PLAN", "Вставить изображение плана"_w, [s] { INSERTOBJ(*s, kInsertPlan); }),
-      editTool("PROP", "Просмотр объекта"_w, [s] { SHOWOBJ(*s); }),
+      editTool("QUE", "Вставить вопрос"_w, [s] { runInsertCommand(*s, kInsertQuestion); }),
+      editTool("HINT", "Вставить подсказку"_w, [s] { runInsertCommand(*s, kInsertHint); }),
+      editTool("AUDI", "Вставить звук"_w, [s] { runInsertCommand(*s, kInsertSound); }),
+      editTool("PLAN", "Вставить изображение плана"_w, [s] { runInsertCommand(*s, kInsertPlan); }),
+      editTool("PROP", "Просмотр объекта"_w, [s] { showSelectedObject(*s); }),
   };
 }
 
@@ -129,7 +129,7 @@ void openHelp(const frame::ProgramState& st) {
 }
 
 // The panel height for the window's height, and the places that follow it.
-void ONSIZEEDITOR(EditorSession& s) {
+void layOutEditorWindow(EditorSession& s) {
   gui::Window* w = s.WinGen;
   if (!w || !w->control("Browser")) return;
   const frame::ProgramState& st = *s.st;
@@ -204,7 +204,7 @@ void buildControls(EditorSession& s) {
          .picture = "FIND1", .on = {.click = [sp] { findFromBox(*sp, 0); }}});
   w.add({.name = "BUTEDT", .kind = gui::Kind::OwnerButton, .x = x0 + s.ARC[1] - 134, .y = y1 + 3,
          .width = 100, .height = 24, .caption = W("Редактировать"_w), .font = {"Arial", 9},
-         .on = {.click = [sp] { SHOWTESTEDIT(*sp); }}});
+         .on = {.click = [sp] { startEditingProject(*sp); }}});
   w.add({.name = "BUTPRINT", .kind = gui::Kind::OwnerButton, .x = x0 + s.ARC[1] - 30, .y = y1 + 3,
          .width = 26, .height = 24, .picture = "PRINT", .tooltip = W("Печать"_w),
          .on = {.click = [sp] { PRINTPRJ(*sp); }}});
@@ -221,10 +221,10 @@ void buildControls(EditorSession& s) {
 void hotKeys(EditorSession& s) {
   EditorSession* sp = &s;
   gui::Window& w = *s.WinGen;
-  w.setHotKey('H', gui::key::Alt, [sp] { INSERTOBJ(*sp, kShowSource); });
-  w.setHotKey(gui::key::Return, 0, [sp] { RETDELDOWN(*sp, 'R'); });
-  w.setHotKey(gui::key::Enter, 0, [sp] { RETDELDOWN(*sp, 'R'); });  // the keypad's
-  w.setHotKey(gui::key::Delete, 0, [sp] { RETDELDOWN(*sp, 'D'); });
+  w.setHotKey('H', gui::key::Alt, [sp] { runInsertCommand(*sp, kShowSource); });
+  w.setHotKey(gui::key::Return, 0, [sp] { editKeyPressed(*sp, 'R'); });
+  w.setHotKey(gui::key::Enter, 0, [sp] { editKeyPressed(*sp, 'R'); });  // the keypad's
+  w.setHotKey(gui::key::Delete, 0, [sp] { editKeyPressed(*sp, 'D'); });
 }
 
 void INITEDIT(EditorSession& s) {
@@ -261,8 +261,8 @@ std::unique_ptr<EditorSession> openEditor(frame::ProgramState& st, dbf::Engine& 
       .back = colour(st.ACLR[1]),
       .icon = "VRKDI",
       .onInit = [sp] { INITEDIT(*sp); },
-      .onRelease = [sp] { EDITORCLOSE(*sp); },
-      .onSize = [sp] { ONSIZEEDITOR(*sp); },
+      .onRelease = [sp] { forgetEditorWindow(*sp); },
+      .onSize = [sp] { layOutEditorWindow(*sp); },
       .minWidth = width,
       .maxWidth = width,
       .minHeight = 300 - kFrameHeight,
@@ -272,7 +272,7 @@ std::unique_ptr<EditorSession> openEditor(frame::ProgramState& st, dbf::Engine& 
   hotKeys(*s);
   if (!s->projects.APROJECTS.empty()) w.control("Grid1")->setNumber(1);
   for (const char* name : {"BUTEDT", "ToolBar_1", "cboFont", "cboSize"}) w.control(name)->setEnabled(false);
-  ONSIZEEDITOR(*s);
+  layOutEditorWindow(*s);
   w.center();
   w.activate();
   return s;
@@ -287,11 +287,14 @@ void GENER(frame::ProgramState& st, dbf::Engine& engine) {
   s->WinGen->run();
 }
 
-void EDITORCLOSE(EditorSession& s) {
+void forgetEditorWindow(EditorSession& s) {
   // The browser goes with the window's widgets; the session forgets it first.
   s.WEBBROWSER = nullptr;
   s.WinGen = nullptr;
   if (s.engine) s.engine->closeAll();
 }
+
+// EDITORCLOSE: forgets the closed editor window and closes its tables.
+void EDITORCLOSE(EditorSession& s) { forgetEditorWindow(s); }
 
 }  // namespace velmora::editor

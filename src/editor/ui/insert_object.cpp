@@ -14,7 +14,8 @@
 #include "platform/sys/paths.h"
 #include "platform/text/literal.h"
 #include "platform/web/browser.h"
-#include "testfiles/core/file_io.h"
+#include "platform/sys/files.h"
+#include "platform/sys/paths.h"
 #include "testfiles/core/project_text.h"
 
 namespace velmora::editor {
@@ -48,7 +49,7 @@ std::string copyIntoProject(EditorSession& s, const std::string& chosen) {
   const testfiles::ProjectRow* row = s.chosen();
   std::string name = fileNameOf(chosen);
   if (!row || !mediaNameUsable(name)) return "";
-  const std::string to = testfiles::textPath(row->folder / sys::diskName(name));
+  const std::string to = sys::Path(row->folder / sys::diskName(name)).text();
   std::error_code ec;
   if (fs::equivalent(sys::diskName(chosen), sys::diskName(to), ec)) return name;
   if (!sys::copyFile(chosen, to, true)) {
@@ -58,7 +59,7 @@ std::string copyIntoProject(EditorSession& s, const std::string& chosen) {
   return name;
 }
 
-void INSERTOBJ(EditorSession& s, int kind) {
+void runInsertCommand(EditorSession& s, int kind) {
   web::Browser* b = s.WEBBROWSER;
   if (!b || !s.LONKEY) return;
   if (b->selectionType() == "Control") {
@@ -67,20 +68,23 @@ void INSERTOBJ(EditorSession& s, int kind) {
   }
   std::string CTEXT = b->bodyInnerHtml().value_or("");
   switch (kind) {
-    case kInsertQuestion: INSERTQUE(s, CTEXT); break;
-    case kInsertSound: INSERTWAVE(s); break;
-    case kInsertHint: INSERTHINT(s); break;
-    case kInsertPlan: INSERTPLAN(s); break;
-    case kInsertPicture: INSERTPICT(s); break;
-    case kInsertTable: INSERTTABLE(s); break;
-    case kInsertSymbol: INSERTSYMB(s); break;
-    case kShowSource: SHOWHTMLCODE(s, CTEXT); break;
+    case kInsertQuestion: insertQuestion(s, CTEXT); break;
+    case kInsertSound: insertSound(s); break;
+    case kInsertHint: insertHint(s); break;
+    case kInsertPlan: insertPlan(s); break;
+    case kInsertPicture: insertPicture(s); break;
+    case kInsertTable: insertTable(s); break;
+    case kInsertSymbol: insertSymbol(s); break;
+    case kShowSource: showPageSource(s, CTEXT); break;
     default: break;
   }
   gui::processEvents();
 }
 
-std::string SELECTQUEEDIT(EditorSession& s) {
+// INSERTOBJ: runs an insertion command unless a picture or table is selected.
+void INSERTOBJ(EditorSession& s, int kind) { runInsertCommand(s, kind); }
+
+std::string selectedQuestion(EditorSession& s) {
   web::Browser* b = s.WEBBROWSER;
   if (!b) return "";
   std::string h = b->rangeHtmlText(b->selectionRange()).value_or("");
@@ -92,8 +96,11 @@ std::string SELECTQUEEDIT(EditorSession& s) {
   return h;
 }
 
-void INSERTWAVE(EditorSession& s) {
-  std::string q = SELECTQUEEDIT(s);
+// SELECTQUEEDIT: the selected question's HTML, or "" after saying why there is none.
+std::string SELECTQUEEDIT(EditorSession& s) { return selectedQuestion(s); }
+
+void insertSound(EditorSession& s) {
+  std::string q = selectedQuestion(s);
   if (q.empty() || alreadyHas(q, testfiles::TAG_WAVE)) return;
   std::optional<std::string> file = gui::chooseOpenFile("", "", std::string("Звук WAV MID MP3 (*.wav *.mid *.mp3)"_w));
   if (!file) return;
@@ -102,13 +109,19 @@ void INSERTWAVE(EditorSession& s) {
   pasteOverSelection(s, withBlockAtEnd(q, waveBlock(name)));
 }
 
-void INSERTHINT(EditorSession& s) {
-  std::string q = SELECTQUEEDIT(s);
+// INSERTWAVE: adds a sound to the selected question.
+void INSERTWAVE(EditorSession& s) { insertSound(s); }
+
+void insertHint(EditorSession& s) {
+  std::string q = selectedQuestion(s);
   if (q.empty() || alreadyHas(q, testfiles::TAG_HINT)) return;
   pasteOverSelection(s, withBlockAtEnd(q, hintBlock()));
 }
 
-void INSERTPICT(EditorSession& s) {
+// INSERTHINT: adds a hint to the selected question.
+void INSERTHINT(EditorSession& s) { insertHint(s); }
+
+void insertPicture(EditorSession& s) {
   std::optional<std::string> file =
       gui::chooseOpenFile("", "", std::string("Изображение JPG GIF PNG (*.jpg *.gif *.png)"_w));
   if (!file) return;
@@ -116,5 +129,8 @@ void INSERTPICT(EditorSession& s) {
   if (name.empty()) return;
   pasteOverSelection(s, "<IMG src=\"" + name + "\" hspace=5 vspace=5>");
 }
+
+// INSERTPICT: inserts a picture file into the page.
+void INSERTPICT(EditorSession& s) { insertPicture(s); }
 
 }  // namespace velmora::editor

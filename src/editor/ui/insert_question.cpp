@@ -18,7 +18,7 @@ constexpr int kQuestionTextLimit = 400;
 
 }  // namespace
 
-void INSERTQUE(EditorSession& s, const std::string& CTEXT) {
+void insertQuestion(EditorSession& s, const std::string& CTEXT) {
   std::vector<SectionChoice> sections = sectionChoices(CTEXT);
   if (sections.empty()) {
     frame::MSGMY(frame::CNAMEAPP, "Нет разделов теста: вопрос некуда вставить"_w);
@@ -33,7 +33,7 @@ void INSERTQUE(EditorSession& s, const std::string& CTEXT) {
   text.check = [](const std::vector<frame::InputValue>& v) { return questionTextAllowed(v[3].text); };
   text.message = std::string("Текст вопроса не может содержать [ ]"_w);
   std::optional<std::vector<frame::InputValue>> form =
-      frame::INPUTREC("  Вставить вопрос"_w, {
+      frame::askRecord("  Вставить вопрос"_w, {
                                                 frame::listField(std::string("Раздел"_w), sectionNames, 1),
                                                 frame::listField(std::string("Тип ответа"_w), typeNames, 1),
                                                 frame::numberField(std::string("Балл"_w), 0, "9999"),
@@ -50,5 +50,8 @@ void INSERTQUE(EditorSession& s, const std::string& CTEXT) {
   gui::processEvents();
   if (s.WEBBROWSER) s.WEBBROWSER->setBodyInnerHtml(page);
 }
+
+// INSERTQUE: inserts a new question of the chosen kind.
+void INSERTQUE(EditorSession& s, const std::string& CTEXT) { insertQuestion(s, CTEXT); }
 
 }  // namespace velmora::editor

@@ -9,9 +9,9 @@ namespace velmora::editor {
 
 using namespace velmora::text::literals;
 
-void INSERTTABLE(EditorSession& s) {
+void insertTable(EditorSession& s) {
   std::optional<std::vector<frame::InputValue>> form =
-      frame::INPUTREC("  Вставка таблицы"_w, {
+      frame::askRecord("  Вставка таблицы"_w, {
                                                  frame::textField(std::string("Количество ширина столбцов в %"_w),
                                                                   "70,30", 30),
                                                  frame::numberField(std::string("Количество строк"_w), 2, "99"),
@@ -26,5 +26,8 @@ void INSERTTABLE(EditorSession& s) {
   int rows = static_cast<int>((*form)[1].number);
   pasteOverSelection(s, tableHtml(*widths, rows < 0 ? 0 : rows));
 }
+
+// INSERTTABLE: inserts a table into the page.
+void INSERTTABLE(EditorSession& s) { insertTable(s); }
 
 }  // namespace velmora::editor

@@ -23,18 +23,36 @@ enum InsertKind {
 
 // Refuses while a picture or table is selected as an object, then runs the
 // command of `kind` on the page's body HTML.
+void runInsertCommand(EditorSession& s, int kind);
+// INSERTOBJ: runs an insertion command unless a picture or table is selected.
 void INSERTOBJ(EditorSession& s, int kind);
 
 // The selection's HTML when it is exactly one question, else "" after a
 // message saying why.
+std::string selectedQuestion(EditorSession& s);
+// SELECTQUEEDIT: the selected question's HTML, or "" after saying why there is none.
 std::string SELECTQUEEDIT(EditorSession& s);
 
+void insertQuestion(EditorSession& s, const std::string& CTEXT);
+// INSERTQUE: inserts a new question of the chosen kind.
 void INSERTQUE(EditorSession& s, const std::string& CTEXT);
+void insertSound(EditorSession& s);
+// INSERTWAVE: adds a sound to the selected question.
 void INSERTWAVE(EditorSession& s);
+void insertHint(EditorSession& s);
+// INSERTHINT: adds a hint to the selected question.
 void INSERTHINT(EditorSession& s);
+void insertPicture(EditorSession& s);
+// INSERTPICT: inserts a picture file into the page.
 void INSERTPICT(EditorSession& s);
+void insertTable(EditorSession& s);
+// INSERTTABLE: inserts a table into the page.
 void INSERTTABLE(EditorSession& s);
+void insertSymbol(EditorSession& s);
+// INSERTSYMB: inserts a sign chosen from the symbol table.
 void INSERTSYMB(EditorSession& s);
+void insertPlan(EditorSession& s);
+// INSERTPLAN: adds a plan picture with its answer zone to the selected question.
 void INSERTPLAN(EditorSession& s);
 
 // Whether the selected question has the tag's object already; a message

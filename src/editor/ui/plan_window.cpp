@@ -16,8 +16,8 @@ namespace velmora::editor {
 
 using namespace velmora::text::literals;
 
-void INSERTPLAN(EditorSession& s) {
-  std::string q = SELECTQUEEDIT(s);
+void insertPlan(EditorSession& s) {
+  std::string q = selectedQuestion(s);
   if (q.empty() || !s.st || alreadyHas(q, testfiles::TAG_PLAN)) return;
   std::optional<std::string> file = gui::chooseOpenFile("", "", std::string("Изображение JPG GIF (*.jpg *.gif)"_w));
   if (!file || !mediaNameUsable(fileNameOf(*file))) return;
@@ -36,5 +36,8 @@ void INSERTPLAN(EditorSession& s) {
   if (choice.NRETZONA == 2) withPlan = withZoneKey(withPlan, choice.AZONARCHW);
   pasteOverSelection(s, withPlan);
 }
+
+// INSERTPLAN: adds a plan picture with its answer zone to the selected question.
+void INSERTPLAN(EditorSession& s) { insertPlan(s); }
 
 }  // namespace velmora::editor

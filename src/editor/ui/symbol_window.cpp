@@ -19,7 +19,7 @@ constexpr common::Colour kGrey{128, 128, 128};
 
 }  // namespace
 
-void INSERTSYMB(EditorSession& s) {
+void insertSymbol(EditorSession& s) {
   if (!s.WinGen || !s.st) return;
   EditorSession* sp = &s;
   gui::Window& w = gui::defineWindow({
@@ -43,12 +43,15 @@ void INSERTSYMB(EditorSession& s) {
            .caption = std::string(1, static_cast<char>(code)), .font = {"Symbol", 9},
            .on = {.click = [sp, code] { pasteOverSelection(*sp, symbolHtml(code)); }}});
   }
-  frame::LBLBOX(w, "lblSymb", 0, 0, kHeight - 1, kWidth - 1, 1, {kGrey, kGrey});
+  frame::addLabelFrame(w, "lblSymb", 0, 0, kHeight - 1, kWidth - 1, 1, {kGrey, kGrey});
   if (gui::Control* panel = s.WinGen->control("Win1"); panel && panel->widget()) {
     QPoint corner = panel->widget()->mapToGlobal(QPoint(0, 0));
     w.move(corner.x() + kRightOfPanel, corner.y() + kBelowPanel);
   }
   w.run();
 }
+
+// INSERTSYMB: inserts a sign chosen from the symbol table.
+void INSERTSYMB(EditorSession& s) { insertSymbol(s); }
 
 }  // namespace velmora::editor

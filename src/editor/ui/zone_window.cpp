@@ -34,7 +34,7 @@ ZoneMenuTexts defaultZoneMenuTexts() {
           std::string("Включить в вопрос только план"_w), std::string("Завершить без изменений"_w)};
 }
 
-void MOVESIZEZONA(ZoneChoice& choice) {
+void keepZoneInPlan(ZoneChoice& choice) {
   gui::Window* plan = gui::findWindow("WinPlan");
   gui::Window* zone = gui::findWindow("WinZona");
   if (!plan || !zone) return;
@@ -46,7 +46,10 @@ void MOVESIZEZONA(ZoneChoice& choice) {
   choice.AZONARCHW = zoneOf(limited, planRect);
 }
 
-void SETWINZONA(ZoneChoice& choice, const ZoneMenuTexts& texts) {
+// MOVESIZEZONA: keeps the zone window over the plan and records the zone.
+void MOVESIZEZONA(ZoneChoice& choice) { keepZoneInPlan(choice); }
+
+void openZoneWindow(ZoneChoice& choice, const ZoneMenuTexts& texts) {
   ZoneChoice* c = &choice;
   gui::Window& w = gui::defineWindow({
       .name = "WinZona",
@@ -59,19 +62,19 @@ void SETWINZONA(ZoneChoice& choice, const ZoneMenuTexts& texts) {
       .onSize =
           [c] {
             if (gui::Window* z = gui::findWindow("WinZona")) fitBody(*z);
-            MOVESIZEZONA(*c);
+            keepZoneInPlan(*c);
           },
-      .onMove = [c] { MOVESIZEZONA(*c); },
+      .onMove = [c] { keepZoneInPlan(*c); },
       .inside = "WinPlan",
   });
   gui::Window* self = &w;
   frame::SETTRANSPARENT(w, kOpacity);
   w.add({.name = "lblZona", .kind = gui::Kind::Label, .transparent = true,
-         .on = {.mouseDown = [self] { frame::MOVEACTIVEWINDOW(self); }}});
+         .on = {.mouseDown = [self] { frame::dragWindow(self); }}});
   fitBody(w);
   auto choose = [self, c](int n) {
     return [self, c, n] {
-      MOVESIZEZONA(*c);
+      keepZoneInPlan(*c);
       c->NRETZONA = n;
       self->close();
     };
@@ -89,6 +92,9 @@ void SETWINZONA(ZoneChoice& choice, const ZoneMenuTexts& texts) {
   w.run();
 }
 
+// SETWINZONA: opens the zone window over the plan and waits until it closes.
+void SETWINZONA(ZoneChoice& choice, const ZoneMenuTexts& texts) { openZoneWindow(choice, texts); }
+
 void showPlanWindow(const std::string& file, const sys::PictureSize& size, ZoneChoice& choice,
                     const ZoneMenuTexts& texts) {
   ZoneChoice* c = &choice;
@@ -100,7 +106,7 @@ void showPlanWindow(const std::string& file, const sys::PictureSize& size, ZoneC
       .caption = false,
       .onMove =
           [c] {
-            if (gui::findWindow("WinZona")) MOVESIZEZONA(*c);
+            if (gui::findWindow("WinZona")) keepZoneInPlan(*c);
           },
   });
   gui::Window* self = &w;
@@ -111,7 +117,7 @@ void showPlanWindow(const std::string& file, const sys::PictureSize& size, ZoneC
   };
   w.add({.name = "imgPlan", .kind = gui::Kind::Image, .width = size.width, .height = size.height,
          .picture = file, .on = {.click = closePlan}});
-  frame::LBLBOX(w, "lblPlan", 0, 0, size.height - 1, size.width - 1, 1, {kBlack, kBlack});
+  frame::addLabelFrame(w, "lblPlan", 0, 0, size.height - 1, size.width - 1, 1, {kBlack, kBlack});
   w.add({.name = "TmrClose", .kind = gui::Kind::Timer, .interval = 1000, .enabled = false,
          .on = {.timer = closePlan}});
   w.center();
@@ -120,7 +126,7 @@ void showPlanWindow(const std::string& file, const sys::PictureSize& size, ZoneC
   // waits for its timer.
   w.show();
   gui::processEvents();
-  SETWINZONA(choice, texts);
+  openZoneWindow(choice, texts);
   if (gui::findWindow("WinPlan") == self) w.run();
 }
 

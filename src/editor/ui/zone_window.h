@@ -26,9 +26,13 @@ ZoneMenuTexts defaultZoneMenuTexts();
 
 // Opens WinZona over the middle of WinPlan, starts WinPlan's TmrClose and
 // returns when WinZona has closed.
+void openZoneWindow(ZoneChoice& choice, const ZoneMenuTexts& texts = defaultZoneMenuTexts());
+// SETWINZONA: opens the zone window over the plan and waits until it closes.
 void SETWINZONA(ZoneChoice& choice, const ZoneMenuTexts& texts = defaultZoneMenuTexts());
 
 // Keeps WinZona within its limits over WinPlan and records the zone.
+void keepZoneInPlan(ZoneChoice& choice);
+// MOVESIZEZONA: keeps the zone window over the plan and records the zone.
 void MOVESIZEZONA(ZoneChoice& choice);
 
 // WinPlan: the plan picture `file` of `size` in a window as large as the

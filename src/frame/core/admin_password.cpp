@@ -9,7 +9,7 @@ namespace velmora::frame {
 
 using namespace velmora::text::literals;
 
-int LOGIN(const dbf::Table& sett, const PasswordPrompt& prompt, const ShowMessage& message) {
+int checkAdminPassword(const dbf::Table& sett, const PasswordPrompt& prompt, const ShowMessage& message) {
   const std::string stored = text::trimAll(sett.getTrim("PW_32"));
   if (stored.empty()) return 2;
   const std::optional<std::string> typed = prompt();
@@ -19,7 +19,12 @@ int LOGIN(const dbf::Table& sett, const PasswordPrompt& prompt, const ShowMessag
   return 0;
 }
 
-bool SETLOGIN(dbf::Table& sett, const NewPasswordPrompt& prompt, const ShowMessage& message) {
+// LOGIN: asks for the administrator's password when one is set.
+int LOGIN(const dbf::Table& sett, const PasswordPrompt& prompt, const ShowMessage& message) {
+  return checkAdminPassword(sett, prompt, message);
+}
+
+bool changeStoredPassword(dbf::Table& sett, const NewPasswordPrompt& prompt, const ShowMessage& message) {
   const auto entries = prompt();
   if (!entries) return false;
   const std::string first = text::trim(entries->first), second = text::trim(entries->second);
@@ -48,6 +53,11 @@ bool SETLOGIN(dbf::Table& sett, const NewPasswordPrompt& prompt, const ShowMessa
   sett.unlock();
   if (!saved) message("Пароль не сохранен"_w);
   return saved;
+}
+
+// SETLOGIN: asks for a new administrator's password and stores it.
+bool SETLOGIN(dbf::Table& sett, const NewPasswordPrompt& prompt, const ShowMessage& message) {
+  return changeStoredPassword(sett, prompt, message);
 }
 
 }  // namespace velmora::frame

@@ -22,11 +22,15 @@ using ShowMessage = std::function<void(std::string_view)>;
 
 // 2 when admitted (without any prompt when no password is set), 0 when the
 // password is wrong (after the message) or the prompt was cancelled.
+int checkAdminPassword(const dbf::Table& sett, const PasswordPrompt& prompt, const ShowMessage& message);
+// LOGIN: asks for the administrator's password when one is set.
 int LOGIN(const dbf::Table& sett, const PasswordPrompt& prompt, const ShowMessage& message);
 
 // Sets or removes the password: entries that differ, a refused lock and a
 // value wider than the PW_32 field are reported and change nothing; a write
 // that fails is reported too. Returns whether a value was stored.
+bool changeStoredPassword(dbf::Table& sett, const NewPasswordPrompt& prompt, const ShowMessage& message);
+// SETLOGIN: asks for a new administrator's password and stores it.
 bool SETLOGIN(dbf::Table& sett, const NewPasswordPrompt& prompt, const ShowMessage& message);
 
 }  // namespace velmora::frame

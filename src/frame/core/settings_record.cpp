@@ -92,7 +92,7 @@ std::string_view lockRefusedMessage() { return "Операция заблоки�
 
 std::string_view writeFailedMessage() { return "Ошибка записи. Изменения не сохранены"_w; }
 
-SaveResult SAVEINI(dbf::Table& sett, const Settings& fromDialog) {
+SaveResult saveSettingsRecord(dbf::Table& sett, const Settings& fromDialog) {
   if (!sett.lockTable()) return {false, std::string(lockRefusedMessage())};
   for (const Field& f : layout())
     if (f.dialog) writeField(sett, f, fromDialog);
@@ -100,6 +100,11 @@ SaveResult SAVEINI(dbf::Table& sett, const Settings& fromDialog) {
   sett.unlock();
   if (!saved) return {false, std::string(writeFailedMessage())};
   return {true, {}};
+}
+
+// SAVEINI: writes the dialog's settings into the settings record.
+SaveResult SAVEINI(dbf::Table& sett, const Settings& fromDialog) {
+  return saveSettingsRecord(sett, fromDialog);
 }
 
 }  // namespace velmora::frame

@@ -56,6 +56,8 @@ struct SaveResult {
   bool saved = false;
   std::string message;  // windows-1251; empty when saved
 };
+SaveResult saveSettingsRecord(dbf::Table& sett, const Settings& fromDialog);
+// SAVEINI: writes the dialog's settings into the settings record.
 SaveResult SAVEINI(dbf::Table& sett, const Settings& fromDialog);
 
 // The message of a refused whole-table lock on a WRK table.

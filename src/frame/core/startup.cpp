@@ -14,12 +14,12 @@ StartUpResult startUpProgram(dbf::Engine& engine, const StartUpInput& in) {
   // The table must not be open anywhere else; a missing one is skipped too.
   if (!missingWorkTable(r.st, {"TSTDAY"}).empty()) r.dayTableTrimmed = false;
   else r.dayTableTrimmed = trimDayAttempts(engine, r.st.PATHWORK, in.today);
-  WRITEREGISTRYIE();
+  enableBrowserPicturesAndAnimations();
   r.st.ISTART = r.st.ISTART1 = 0;
   return r;
 }
 
-void WRITEREGISTRYIE() {
+void enableBrowserPicturesAndAnimations() {
   static const std::string key = "Software\\Microsoft\\Internet Explorer\\Main";
   if (!sys::registryKeyExists(key)) return;
   for (const char* name : {"Display Inline Images", "Play_Animations"}) {
@@ -27,6 +27,9 @@ void WRITEREGISTRYIE() {
     if (!v || v->compare(0, 3, "yes") != 0) sys::registryWrite(key, name, "yes");
   }
 }
+
+// WRITEREGISTRYIE: turns on pictures and animations of the browser settings key.
+void WRITEREGISTRYIE() { enableBrowserPicturesAndAnimations(); }
 
 std::string missingWorkTable(const ProgramState& st, std::initializer_list<std::string_view> tables) {
   for (std::string_view t : tables)

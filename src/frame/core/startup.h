@@ -33,6 +33,8 @@ StartUpResult startUpProgram(dbf::Engine& engine, const StartUpInput& in);
 // Explorer\Main" of the registry store, "Display Inline Images" and
 // "Play_Animations" become "yes" when missing or not beginning with "yes".
 // The key is never created: without it nothing is written.
+void enableBrowserPicturesAndAnimations();
+// WRITEREGISTRYIE: turns on pictures and animations of the browser settings key.
 void WRITEREGISTRYIE();
 
 // The first of the named WRK tables ("TPTL", ...) that is missing from the

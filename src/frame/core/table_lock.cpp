@@ -33,7 +33,7 @@ bool lockAll(dbf::Engine& engine, const std::vector<std::string>& aliases) {
 
 }  // namespace
 
-bool LOCKTABLE(dbf::Engine& engine, const std::vector<std::string>& aliases, int attempts) {
+bool lockTables(dbf::Engine& engine, const std::vector<std::string>& aliases, int attempts) {
   auto& services = lockTableServices();
   for (int i = 0; i < attempts; ++i) {
     if (lockAll(engine, aliases)) return true;
@@ -41,6 +41,11 @@ bool LOCKTABLE(dbf::Engine& engine, const std::vector<std::string>& aliases, int
   }
   if (services.stop) services.stop("Операция заблокирована другим пользователем. Повторите!"_w, "Stop");
   return false;
+}
+
+// LOCKTABLE: locks every listed table, retrying, or tells the user.
+bool LOCKTABLE(dbf::Engine& engine, const std::vector<std::string>& aliases, int attempts) {
+  return lockTables(engine, aliases, attempts);
 }
 
 bool waitForLock(const std::function<bool()>& tryLock, int tries) {

@@ -25,6 +25,8 @@ LockTableServices& lockTableServices();
 // before the call stay), waits 100 ms and tries again, `attempts` times.
 // True when every table is locked. After the last attempt the stop box
 // tells the user and the result is false; no lock taken here remains.
+bool lockTables(dbf::Engine& engine, const std::vector<std::string>& aliases, int attempts = 5);
+// LOCKTABLE: locks every listed table, retrying, or tells the user.
 bool LOCKTABLE(dbf::Engine& engine, const std::vector<std::string>& aliases, int attempts = 5);
 
 // Waits for a lock that others hold only for a moment of writing: tries

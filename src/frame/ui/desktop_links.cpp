@@ -36,8 +36,8 @@ bool MAKESHORTCUT(const std::string& folder, const std::string& baseName, const 
   return sys::createShortcut(baseName, {target, arguments, icon, description, workingFolder}, folder);
 }
 
-std::vector<std::string> CREATESHORTCUTS(const ProgramState& st, const std::array<bool, 3>& ticked,
-                                         const std::string& folder) {
+std::vector<std::string> updateDesktopLinks(const ProgramState& st, const std::array<bool, 3>& ticked,
+                                            const std::string& folder) {
   std::vector<std::string> failed;
   const std::string dir = folder.empty() ? sys::desktopFolder() : folder;
   for (std::size_t i = 0; i < desktopLinks().size(); ++i) {
@@ -52,6 +52,12 @@ std::vector<std::string> CREATESHORTCUTS(const ProgramState& st, const std::arra
     if (!ok) failed.push_back(link.baseName);
   }
   return failed;
+}
+
+// CREATESHORTCUTS: writes or deletes the ticked desktop launchers.
+std::vector<std::string> CREATESHORTCUTS(const ProgramState& st, const std::array<bool, 3>& ticked,
+                                         const std::string& folder) {
+  return updateDesktopLinks(st, ticked, folder);
 }
 
 }  // namespace velmora::frame

@@ -31,6 +31,9 @@ bool MAKESHORTCUT(const std::string& folder, const std::string& baseName, const 
 // For each link in order: ticked and missing - written; ticked and present -
 // left as it is; not ticked - deleted (a missing file is no error). Returns
 // the base names of the links that could not be written or deleted.
+std::vector<std::string> updateDesktopLinks(const ProgramState& st, const std::array<bool, 3>& ticked,
+                                            const std::string& folder = "");
+// CREATESHORTCUTS: writes or deletes the ticked desktop launchers.
 std::vector<std::string> CREATESHORTCUTS(const ProgramState& st, const std::array<bool, 3>& ticked,
                                          const std::string& folder = "");
 

@@ -83,6 +83,9 @@ struct MessageColours {
 // the caller's colours, shown growing from its centre and fading out when it
 // closes. The second button (or "Ok") has the focus, so Enter gives 2.
 // Captions and result as for MSGMY.
+int animatedMessageBox(std::string_view title, std::string_view text, const MessageColours& colours,
+                       const std::vector<std::string>& captions = {});
+// MSG2ANIM: shows the animated message box.
 int MSG2ANIM(std::string_view title, std::string_view text, const MessageColours& colours,
              const std::vector<std::string>& captions = {});
 
@@ -145,6 +148,9 @@ InputField actionField(std::string label, std::string initial, std::function<std
 // own that drags the form; style 0: the system's caption bar. captions
 // default to {"Сохранить", "Отмена"}. Returns one value per field, or none
 // when the form was cancelled ("BUTTON_2") or closed otherwise.
+std::optional<std::vector<InputValue>> askRecord(std::string_view title, const std::vector<InputField>& fields,
+                                                 int style = 1, const std::vector<std::string>& captions = {});
+// INPUTREC: shows the record input form and gives the values entered.
 std::optional<std::vector<InputValue>> INPUTREC(std::string_view title, const std::vector<InputField>& fields,
                                                 int style = 1, const std::vector<std::string>& captions = {});
 
@@ -154,15 +160,22 @@ std::optional<std::vector<InputValue>> INPUTREC(std::string_view title, const st
 // top and left sides in colours[0], bottom and right in colours[1]. It covers
 // rows top .. bottom + thickness - 1 and columns left .. right + thickness - 1,
 // so framing a whole window passes its height and width less the thickness.
+void addLabelFrame(gui::Window& window, const std::string& name, int top, int left, int bottom, int right,
+                   int thickness, const std::array<common::Colour, 2>& colours);
+// LBLBOX: draws a frame of four thin labels.
 void LBLBOX(gui::Window& window, const std::string& name, int top, int left, int bottom, int right,
             int thickness, const std::array<common::Colour, 2>& colours);
 
 // Lets the user drag the window (the active one when none is given) with the
 // mouse, as from its caption bar. Called while the mouse button is down.
+void dragWindow(gui::Window* window = nullptr);
+// MOVEACTIVEWINDOW: lets the user drag the window with the mouse.
 void MOVEACTIVEWINDOW(gui::Window* window = nullptr);
 
 // Menu colours from {light, medium, dark}, each red + 256 x green + 65536 x
 // blue, for every menu drawn afterwards.
+void setMenuColours(const std::array<int, 3>& colours);
+// SETMENUTHEMES: sets the colours of menus drawn afterwards.
 void SETMENUTHEMES(const std::array<int, 3>& colours);
 
 // The 24 menu colour entries SETMENUTHEMES sets, in table order: bar
@@ -176,13 +189,21 @@ std::array<common::Colour, 24> menuThemeEntries(const std::array<int, 3>& colour
 // becomes <folder of the link file>/<base>.desktop starting `target`, with
 // the icon and description, in `workingFolder`. The hot key has no place in
 // a desktop launcher and is not stored. False when it cannot be written.
+bool writeDesktopLauncher(const std::string& linkFile, const std::string& target, const std::string& hotKey,
+                          const std::string& iconFile, const std::string& description,
+                          const std::string& workingFolder);
+// CREATELINK: writes a desktop launcher.
 bool CREATELINK(const std::string& linkFile, const std::string& target, const std::string& hotKey,
                 const std::string& iconFile, const std::string& description, const std::string& workingFolder);
 
 // Pops `menu` up just below the control `control` of `window`, at its left
 // edge (a button's drop-down menu). Nothing when there is no such control.
+void popUpButtonMenu(gui::Window& window, const std::string& control, std::vector<gui::MenuItem> menu);
+// SHOWBTNDROPMENU: pops a button's drop-down menu up below it.
 void SHOWBTNDROPMENU(gui::Window& window, const std::string& control, std::vector<gui::MenuItem> menu);
 // Releases every defined window except the main window.
+void releaseChildWindows();
+// ALLCHILDRELEASE: releases every window but the main one.
 void ALLCHILDRELEASE();
 // A solid background colour for the window's menu bar and, when `menusToo`,
 // for its drop-down menus.
@@ -195,6 +216,8 @@ inline constexpr int AW_BLEND = 524288;
 // With AW_HIDE the window fades out over `ms` and goes, ending a running
 // window's run() with `result`; otherwise it is shown growing from its
 // centre. True when it ran.
+bool animateWindow(gui::Window& window, int ms, int flags, int result = 0);
+// ANIMATEWND: shows a window growing or closes it fading.
 bool ANIMATEWND(gui::Window& window, int ms, int flags, int result = 0);
 
 // ---- shared pieces ----

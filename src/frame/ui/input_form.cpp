@@ -126,8 +126,8 @@ bool pressDefaultOnEnter(int key, int modifiers) {
 
 }  // namespace
 
-std::optional<std::vector<InputValue>> INPUTREC(std::string_view title, const std::vector<InputField>& fields,
-                                                int style, const std::vector<std::string>& captions) {
+std::optional<std::vector<InputValue>> askRecord(std::string_view title, const std::vector<InputField>& fields,
+                                                 int style, const std::vector<std::string>& captions) {
   installButtonPainter();
   const DialogMetrics& m = dialogMetrics();
   const double W = gui::screenWidth() / 800.0;
@@ -144,7 +144,7 @@ std::optional<std::vector<InputValue>> INPUTREC(std::string_view title, const st
     w.add({.name = "lblTit", .kind = gui::Kind::Label, .x = 0, .y = 1, .width = width,
            .height = m.formStripHeight, .caption = shownTitle, .fore = guiColour(kWhite),
            .back = guiColour(m.dark), .font = m.stripFont,
-           .on = {.mouseDown = [self] { MOVEACTIVEWINDOW(self); }}});
+           .on = {.mouseDown = [self] { dragWindow(self); }}});
     w.add({.name = "Line1", .kind = gui::Kind::Label, .x = 0, .y = m.formStripLine, .width = width, .height = 1,
            .back = guiColour(kWhite)});
   }
@@ -311,11 +311,17 @@ std::optional<std::vector<InputValue>> INPUTREC(std::string_view title, const st
 
   const int height = r + 60;
   w.resize(width, height);
-  if (strip) LBLBOX(w, "lblW", 0, 0, height - 1, width - 1, 1, {kWhite, kGrey});
+  if (strip) addLabelFrame(w, "lblW", 0, 0, height - 1, width - 1, 1, {kWhite, kGrey});
   w.setFocus("Label_1");
   w.center();
   if (w.run() != 1) return std::nullopt;
   return *values;
+}
+
+// INPUTREC: shows the record input form and gives the values entered.
+std::optional<std::vector<InputValue>> INPUTREC(std::string_view title, const std::vector<InputField>& fields,
+                                                int style, const std::vector<std::string>& captions) {
+  return askRecord(title, fields, style, captions);
 }
 
 }  // namespace velmora::frame

@@ -140,10 +140,10 @@ void buildLauncher(App& app) {
   };
   App* a = &app;
   const ModeButton buttons[] = {
-      {"VRest_1", "        Тестирование        "_w, "MTEST", [a] { SPLASHDELAY(*a, 1); }},
-      {"VRest_2", "        Редактор тестов     "_w, "MEDIT", [a] { SPLASHDELAY(*a, 2); }},
+      {"VRest_1", "        Тестирование        "_w, "MTEST", [a] { runStartMode(*a, 1); }},
+      {"VRest_2", "        Редактор тестов     "_w, "MEDIT", [a] { runStartMode(*a, 2); }},
       {"VRest_3", "        Установка параметров"_w, "MSET", [a] { SETPARAM(*a); }},
-      {"VRest_4", "        Завершение работы   "_w, "MEXIT", [a] { RELEASEAPP(*a); }},
+      {"VRest_4", "        Завершение работы   "_w, "MEXIT", [a] { quitProgram(*a); }},
   };
   for (int i = 0; i < 4; ++i) {
     const ModeButton& b = buttons[i];
@@ -159,7 +159,7 @@ void buildLauncher(App& app) {
                               .on = {.click = [address] { openWebLink(address); }}});
   link.setCursor(gui::Cursor::Hand);
   gui::Control& host = w.add({.name = "Browser", .kind = gui::Kind::Host, .x = 1, .y = -2, .width = 2, .height = 2});
-  LBLBOX(w, "lblMax", 0, 0, kHeight - 1, kWidth - 1, 1, {st.ACLR[2], st.ACLR[2]});
+  addLabelFrame(w, "lblMax", 0, 0, kHeight - 1, kWidth - 1, 1, {st.ACLR[2], st.ACLR[2]});
 
   w.setHotKey(gui::key::F4, gui::key::Alt, [] {});
   w.setHotKey('X', gui::key::Alt, [] {
@@ -180,12 +180,12 @@ void runLauncher(App& app, std::optional<std::string_view> argument) {
   gui::Window* w = launcher();
   if (!w) return;
   w->show();
-  SPLASHDELAY(app, 0);
+  runStartMode(app, 0);
   if ((w = launcher())) w->run();
   releaseLauncherView(app);
 }
 
-void SPLASHDELAY(App& app, int mode) {
+void runStartMode(App& app, int mode) {
   ProgramState& st = app.st;
   if (mode == 0 && st.ISTART == 0) {
     centreLauncher();
@@ -197,13 +197,16 @@ void SPLASHDELAY(App& app, int mode) {
   if (st.ISTART == 1) runTesting(app);
   else if (st.ISTART == 2) runEditor(app);
   if (st.ISTART1 > 0) {
-    RELEASEAPP(app);
+    quitProgram(app);
     return;
   }
   st.ISTART = st.ISTART1;
 }
 
-void RELEASEAPP(App& app) {
+// SPLASHDELAY: runs the launcher or the mode asked at start.
+void SPLASHDELAY(App& app, int mode) { runStartMode(app, mode); }
+
+void quitProgram(App& app) {
   if (gui::Window* w = launcher()) w->resize(1, 2);
   deleteWorkingCopies(app.st.PATHTMP);
   // Releasing the main window closes every window and table.
@@ -213,5 +216,8 @@ void RELEASEAPP(App& app) {
   app.engine.closeAll();
   if (gui::Window* w = launcher()) w->release();
 }
+
+// RELEASEAPP: deletes the working copies of tests and ends the program.
+void RELEASEAPP(App& app) { quitProgram(app); }
 
 }  // namespace velmora::frame

@@ -50,10 +50,14 @@ void runLauncher(App& app, std::optional<std::string_view> argument);
 
 // mode 0: the launcher is shown (or the direct mode runs); 1 testing,
 // 2 editor.
+void runStartMode(App& app, int mode);
+// SPLASHDELAY: runs the launcher or the mode asked at start.
 void SPLASHDELAY(App& app, int mode);
 
 // The orderly exit: the working copies of test files are deleted and the
 // launcher released.
+void quitProgram(App& app);
+// RELEASEAPP: deletes the working copies of tests and ends the program.
 void RELEASEAPP(App& app);
 
 // Opens the product's web address with the user's browser: only http and

@@ -59,13 +59,13 @@ int messageBox(std::string_view title, std::string_view message, const std::vect
   w.add({.name = "LblTit", .kind = gui::Kind::Label, .x = 0, .y = 1, .width = width,
          .height = m.messageStripHeight, .caption = "  " + std::string(title), .fore = guiColour(kWhite),
          .back = guiColour(m.dark), .font = m.stripFont,
-         .on = {.mouseDown = [self] { MOVEACTIVEWINDOW(self); }}});
+         .on = {.mouseDown = [self] { dragWindow(self); }}});
   w.add({.name = "Line1", .kind = gui::Kind::Label, .x = 0, .y = m.messageStripLine, .width = width, .height = 1,
          .back = guiColour(kWhite)});
   w.add({.name = "lblMess", .kind = gui::Kind::Label, .x = 0, .y = 40, .width = width, .height = 20 * n,
          .caption = std::string(message), .transparent = true, .align = gui::Align::Center});
   addButtons(w, 50 + 20 * n, captions, "But1", [self](int result) { self->close(result); });
-  LBLBOX(w, "lblW", 0, 0, height - 1, width - 1, 1, {kWhite, kGrey});
+  addLabelFrame(w, "lblW", 0, 0, height - 1, width - 1, 1, {kWhite, kGrey});
   w.setFocus("lblMess");
   w.center();
   return w.run();
@@ -83,8 +83,8 @@ int MSGMYCHOICE(std::string_view title, std::string_view message, const std::vec
 
 void stopBox(std::string_view title, std::string_view text) { MSGMY(title, text); }
 
-int MSG2ANIM(std::string_view title, std::string_view message, const MessageColours& colours,
-             const std::vector<std::string>& captions) {
+int animatedMessageBox(std::string_view title, std::string_view message, const MessageColours& colours,
+                       const std::vector<std::string>& captions) {
   installButtonPainter();
   const DialogMetrics& m = dialogMetrics();
   const int n = messageLineCount(message);
@@ -101,15 +101,21 @@ int MSG2ANIM(std::string_view title, std::string_view message, const MessageColo
          .align = gui::Align::Center, .font = {.name = "Arial", .size = 11}});
   // Each button ends the box at once with its result while it fades out.
   addButtons(w, 40 + 20 * n, captions, "But2",
-             [self, hideMs = m.animatedHideMs](int result) { ANIMATEWND(*self, hideMs, AW_BLEND + AW_HIDE, result); });
+             [self, hideMs = m.animatedHideMs](int result) { animateWindow(*self, hideMs, AW_BLEND + AW_HIDE, result); });
   const int frame = m.animatedFrame;
-  LBLBOX(w, "lblW", 0, 0, height - frame, width - frame, frame, {colours.frame, colours.frame});
+  addLabelFrame(w, "lblW", 0, 0, height - frame, width - frame, frame, {colours.frame, colours.frame});
   w.center();
-  ANIMATEWND(w, m.animatedShowMs, AW_CENTER);
+  animateWindow(w, m.animatedShowMs, AW_CENTER);
   w.setFocus("But2");
   const int result = w.run();
   gui::processEvents();
   return result;
+}
+
+// MSG2ANIM: shows the animated message box.
+int MSG2ANIM(std::string_view title, std::string_view message, const MessageColours& colours,
+             const std::vector<std::string>& captions) {
+  return animatedMessageBox(title, message, colours, captions);
 }
 
 }  // namespace velmora::frame

@@ -11,14 +11,14 @@ using namespace velmora::text::literals;
 bool changeAdminPassword(dbf::Table& sett, std::string_view appName) {
   const std::string name(appName);
   auto prompt = []() -> std::optional<std::pair<std::string, std::string>> {
-    auto v = INPUTREC("Установка пароля"_w,
+    auto v = askRecord("Установка пароля"_w,
                       {passwordField(std::string("Новый пароль"_w)), passwordField(std::string("Повторить пароль"_w))},
                       1, {"Ok", std::string("Отмена"_w)});
     if (!v) return std::nullopt;
     return std::pair{(*v)[0].text, (*v)[1].text};
   };
   auto message = [name](std::string_view text) { MSGMY(name, text); };
-  return SETLOGIN(sett, prompt, message);
+  return changeStoredPassword(sett, prompt, message);
 }
 
 }  // namespace velmora::frame

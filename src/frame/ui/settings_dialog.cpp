@@ -148,8 +148,8 @@ Settings settingsFromDialog(const gui::Window& w, Settings s) {
   return s;
 }
 
-void SAVEINI(const ProgramState& st, dbf::Table& sett, const gui::Window& w, const std::string& linkFolder) {
-  const SaveResult r = SAVEINI(sett, settingsFromDialog(w, readSettings(sett)));
+void saveSettingsDialog(const ProgramState& st, dbf::Table& sett, const gui::Window& w, const std::string& linkFolder) {
+  const SaveResult r = saveSettingsRecord(sett, settingsFromDialog(w, readSettings(sett)));
   if (!r.saved) {
     MSGMY(st.CNAMEAPP, r.message);
     return;
@@ -157,7 +157,7 @@ void SAVEINI(const ProgramState& st, dbf::Table& sett, const gui::Window& w, con
   std::array<bool, 3> ticked{};
   for (std::size_t i = 0; i < ticked.size(); ++i)
     ticked[i] = w.control(desktopLinks()[i].checkBox)->number() != 0;
-  const std::vector<std::string> failed = CREATESHORTCUTS(st, ticked, linkFolder);
+  const std::vector<std::string> failed = updateDesktopLinks(st, ticked, linkFolder);
   if (!failed.empty()) {
     std::string text = W("Настройки сохранены. Не удалось изменить ярлык:"_w);
     for (const std::string& f : failed) text += "\r\n" + f;
@@ -165,8 +165,13 @@ void SAVEINI(const ProgramState& st, dbf::Table& sett, const gui::Window& w, con
   }
 }
 
-void SETPARAM(const ProgramState& st, dbf::Engine& engine, const SettingsPages& pages,
-              const std::string& linkFolder) {
+// SAVEINI: saves the settings dialog's values and the desktop launchers.
+void SAVEINI(const ProgramState& st, dbf::Table& sett, const gui::Window& w, const std::string& linkFolder) {
+  saveSettingsDialog(st, sett, w, linkFolder);
+}
+
+void runSettingsDialog(const ProgramState& st, dbf::Engine& engine, const SettingsPages& pages,
+                       const std::string& linkFolder) {
   dbf::Table* sett = engine.open(st.PATHWORK + "TPTL.dbf", "SETT", true);
   if (!sett) {
     MSGMY(st.CNAMEAPP, W("Отсутствует таблица настроек"_w));
@@ -199,13 +204,19 @@ void SETPARAM(const ProgramState& st, dbf::Engine& engine, const SettingsPages& 
          .back = guiColour(st.ACLR[1]), .font = {"Arial", 10}, .pictures = {"TOOLS", "PEOPLE", "LIST"}});
   Page1 page{st, w};
   page.build(
-      linkFolder, [&st, sett, &w, linkFolder] { SAVEINI(st, *sett, w, linkFolder); },
+      linkFolder, [&st, sett, &w, linkFolder] { saveSettingsDialog(st, *sett, w, linkFolder); },
       [sett, &st] { changeAdminPassword(*sett, st.CNAMEAPP); });
   showSettings(w, readSettings(*sett));
   if (pages) pages(w);
   w.center();
   w.run();
   closeAll();
+}
+
+// SETPARAM: opens the settings dialog after the password check.
+void SETPARAM(const ProgramState& st, dbf::Engine& engine, const SettingsPages& pages,
+              const std::string& linkFolder) {
+  runSettingsDialog(st, engine, pages, linkFolder);
 }
 
 }  // namespace velmora::frame

@@ -32,6 +32,9 @@ using SettingsPages = std::function<void(gui::Window& winParam)>;
 // STD, builds the dialog and runs it; every table it opened is closed when
 // it ends. The launcher folder for the three launchers is the desktop's
 // unless `linkFolder` is given.
+void runSettingsDialog(const ProgramState& st, dbf::Engine& engine, const SettingsPages& pages = {},
+                       const std::string& linkFolder = "");
+// SETPARAM: opens the settings dialog after the password check.
 void SETPARAM(const ProgramState& st, dbf::Engine& engine, const SettingsPages& pages = {},
               const std::string& linkFolder = "");
 
@@ -41,6 +44,9 @@ Settings settingsFromDialog(const gui::Window& winParam, Settings base);
 
 // "Сохранить": the record under a whole-table lock (a refused lock is told
 // and nothing is saved), then the desktop launchers.
+void saveSettingsDialog(const ProgramState& st, dbf::Table& sett, const gui::Window& winParam,
+                        const std::string& linkFolder = "");
+// SAVEINI: saves the settings dialog's values and the desktop launchers.
 void SAVEINI(const ProgramState& st, dbf::Table& sett, const gui::Window& winParam,
              const std::string& linkFolder = "");
 

@@ -32,8 +32,8 @@ int longestLineLength(std::string_view text) {
   return longest;
 }
 
-void LBLBOX(gui::Window& window, const std::string& name, int top, int left, int bottom, int right,
-            int thickness, const std::array<Colour, 2>& colours) {
+void addLabelFrame(gui::Window& window, const std::string& name, int top, int left, int bottom, int right,
+                   int thickness, const std::array<Colour, 2>& colours) {
   struct Side {
     int x, y, w, h, colour;
   };
@@ -50,13 +50,22 @@ void LBLBOX(gui::Window& window, const std::string& name, int top, int left, int
   }
 }
 
-void MOVEACTIVEWINDOW(gui::Window* window) {
+// LBLBOX: draws a frame of four thin labels.
+void LBLBOX(gui::Window& window, const std::string& name, int top, int left, int bottom, int right,
+            int thickness, const std::array<Colour, 2>& colours) {
+  addLabelFrame(window, name, top, left, bottom, right, thickness, colours);
+}
+
+void dragWindow(gui::Window* window) {
   if (!window) {
     for (const std::string& name : gui::openWindows())
       if (gui::Window* w = gui::findWindow(name); w && w->isActive()) window = w;
   }
   if (window) window->startSystemMove();
 }
+
+// MOVEACTIVEWINDOW: lets the user drag the window with the mouse.
+void MOVEACTIVEWINDOW(gui::Window* window) { dragWindow(window); }
 
 namespace {
 Colour fromNumber(int n) { return {n & 0xFF, (n >> 8) & 0xFF, (n >> 16) & 0xFF}; }
@@ -69,7 +78,7 @@ std::array<Colour, 24> menuThemeEntries(const std::array<int, 3>& colours) {
           D, D, L, M, D, L, Colour{168, 169, 163}, white, border, border, border, border};
 }
 
-void SETMENUTHEMES(const std::array<int, 3>& colours) {
+void setMenuColours(const std::array<int, 3>& colours) {
   const auto e = menuThemeEntries(colours);
   auto g = [&](int entry) { return guiColour(e[entry - 1]); };
   gui::MenuColors m;
@@ -86,24 +95,36 @@ void SETMENUTHEMES(const std::array<int, 3>& colours) {
   gui::setMenuColors(m);
 }
 
-void SHOWBTNDROPMENU(gui::Window& window, const std::string& control, std::vector<gui::MenuItem> menu) {
+// SETMENUTHEMES: sets the colours of menus drawn afterwards.
+void SETMENUTHEMES(const std::array<int, 3>& colours) { setMenuColours(colours); }
+
+void popUpButtonMenu(gui::Window& window, const std::string& control, std::vector<gui::MenuItem> menu) {
   const gui::Control* c = window.control(control);
   if (!c) return;
   const int x = std::stoi(c->get("x")), y = std::stoi(c->get("y")), h = std::stoi(c->get("height"));
   window.popupMenu(std::move(menu), x, y + h);
 }
 
-void ALLCHILDRELEASE() {
+// SHOWBTNDROPMENU: pops a button's drop-down menu up below it.
+void SHOWBTNDROPMENU(gui::Window& window, const std::string& control, std::vector<gui::MenuItem> menu) {
+  popUpButtonMenu(window, control, std::move(menu));
+}
+
+void releaseChildWindows() {
   for (const std::string& name : gui::openWindows())
     if (gui::Window* w = gui::findWindow(name); w && w->kind() != gui::WindowKind::Main) w->release();
 }
+
+// ALLCHILDRELEASE: releases every window but the main one.
+void ALLCHILDRELEASE() { releaseChildWindows(); }
 
 void SETMENUBARCOLOR(gui::Window& window, const Colour& colour, bool menusToo) {
   window.setMenuBarColor(guiColour(colour), menusToo);
 }
 
-bool CREATELINK(const std::string& linkFile, const std::string& target, const std::string& /*hotKey*/,
-                const std::string& iconFile, const std::string& description, const std::string& workingFolder) {
+bool writeDesktopLauncher(const std::string& linkFile, const std::string& target, const std::string& /*hotKey*/,
+                          const std::string& iconFile, const std::string& description,
+                          const std::string& workingFolder) {
   std::string base = sys::baseNameOf(linkFile);
   if (base.size() > 4 && text::upper(base.substr(base.size() - 4)) == ".LNK") base.resize(base.size() - 4);
   if (base.empty()) return false;
@@ -114,10 +135,21 @@ bool CREATELINK(const std::string& linkFile, const std::string& target, const st
   return sys::createShortcut(base, s, folder);
 }
 
-bool ANIMATEWND(gui::Window& window, int ms, int flags, int result) {
+// CREATELINK: writes a desktop launcher.
+bool CREATELINK(const std::string& linkFile, const std::string& target, const std::string& hotKey,
+                const std::string& iconFile, const std::string& description, const std::string& workingFolder) {
+  return writeDesktopLauncher(linkFile, target, hotKey, iconFile, description, workingFolder);
+}
+
+bool animateWindow(gui::Window& window, int ms, int flags, int result) {
   if (flags & AW_HIDE) window.closeFading(result, (flags & AW_BLEND) ? ms : 0);
   else window.animateShow((flags & AW_CENTER) ? ms : 0);
   return true;
+}
+
+// ANIMATEWND: shows a window growing or closes it fading.
+bool ANIMATEWND(gui::Window& window, int ms, int flags, int result) {
+  return animateWindow(window, ms, flags, result);
 }
 
 }  // namespace velmora::frame

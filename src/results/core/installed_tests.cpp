@@ -34,7 +34,7 @@ std::string titleOf(const std::string& comment) { return comment.substr(0, comme
 bool soundContainer(const std::string& path) {
   const int fd = sys::disk::openRegularFile(sys::diskName(path));
   if (fd < 0) return false;
-  const auto items = testfiles::READDESCRARH(fd);
+  const auto items = testfiles::readContainerDirectory(fd);
   ::close(fd);
   return items && !items->empty() && items->front().size <= kMaxTestCommentSize;
 }
@@ -170,10 +170,10 @@ std::optional<std::string> testInfoText(const std::string& path, std::string_vie
   line("Разделы теста:"_w);
   for (const std::string& d : text::tokens(sections, "*")) line(d);
   line("");
-  const std::string rule = testfiles::EXTRTAGHTML(testfiles::TAG_RESULT, *content, testfiles::kPlainText);
+  const std::string rule = testfiles::textBetweenTags(testfiles::TAG_RESULT, *content, testfiles::kPlainText);
   line(std::string("Расчет оценки: "_w) + text::replaceAll(rule, ":", kCrLf));
   line("");
-  line(testfiles::EXTRTAGHTML(testfiles::TAG_DESCR, *content, testfiles::kPlainText));
+  line(testfiles::textBetweenTags(testfiles::TAG_DESCR, *content, testfiles::kPlainText));
   return out;
 }
 

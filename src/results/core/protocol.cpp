@@ -153,7 +153,7 @@ const ProtocolForm& protocolForm61() {
     ProtocolForm f;
     f.words = protocolWords61();
     f.repair = [](const fs::path& file, std::string& text, std::string& fault) {
-      text = CREATEFORMPROT(file);
+      text = readProtocolTemplate(file);
       if (!isTemplateFault(text, &fault)) return true;
       text.clear();
       return false;
@@ -205,12 +205,15 @@ const std::vector<std::string>& protocolPlaceholders() {
   return list;
 }
 
-std::string CREATEFORMPROT(const fs::path& templateFile) {
+std::string readProtocolTemplate(const fs::path& templateFile) {
   std::optional<std::string> data = sys::disk::readWholeFile(templateFile, kMostProtocolBytes);
-  if (!data) return CLEARTAGRTF("", protocolPlaceholders());
+  if (!data) return repairTemplatePlaceholders("", protocolPlaceholders());
   if (!data->empty() && data->back() == '\x1A') data->pop_back();
-  return CLEARTAGRTF(*data, protocolPlaceholders());
+  return repairTemplatePlaceholders(*data, protocolPlaceholders());
 }
+
+// CREATEFORMPROT: reads a protocol template and repairs its placeholders.
+std::string CREATEFORMPROT(const fs::path& templateFile) { return readProtocolTemplate(templateFile); }
 
 std::string fillPlaceholders(std::string_view text, const std::vector<NamedValue>& values, bool escapeRest) {
   std::string out;
@@ -332,9 +335,9 @@ std::string plainFileName(std::string_view name) {
   return out;
 }
 
-ProtocolResult PROTOCOLSTD(const ProtocolPlace& place, const TestRun& run,
-                           std::string_view templateNumber, std::string_view grade, int points,
-                           const ProtocolForm& form) {
+ProtocolResult writePersonProtocol(const ProtocolPlace& place, const TestRun& run,
+                                   std::string_view templateNumber, std::string_view grade, int points,
+                                   const ProtocolForm& form) {
   ProtocolResult result;
   fs::path folder;
   const int folderError = protocolFolder(place.docFolder, "STD", folder);
@@ -353,8 +356,14 @@ ProtocolResult PROTOCOLSTD(const ProtocolPlace& place, const TestRun& run,
   return result;
 }
 
-ProtocolResult PROTOCOLTST(const ProtocolPlace& place, const TestRun& run,
-                           std::string_view templateNumber, std::string_view grade, int points) {
+// PROTOCOLSTD: writes the person's protocol of the run.
+ProtocolResult PROTOCOLSTD(const ProtocolPlace& place, const TestRun& run, std::string_view templateNumber,
+                           std::string_view grade, int points, const ProtocolForm& form) {
+  return writePersonProtocol(place, run, templateNumber, grade, points, form);
+}
+
+ProtocolResult appendToListProtocol(const ProtocolPlace& place, const TestRun& run,
+                                    std::string_view templateNumber, std::string_view grade, int points) {
   ProtocolResult result;
   fs::path folder;
   const int folderError = protocolFolder(place.docFolder, "TST", folder);
@@ -402,6 +411,12 @@ ProtocolResult PROTOCOLTST(const ProtocolPlace& place, const TestRun& run,
   result.written = true;
   result.file = file;
   return result;
+}
+
+// PROTOCOLTST: adds the run's row to the list protocol.
+ProtocolResult PROTOCOLTST(const ProtocolPlace& place, const TestRun& run, std::string_view templateNumber,
+                           std::string_view grade, int points) {
+  return appendToListProtocol(place, run, templateNumber, grade, points);
 }
 
 }  // namespace velmora::results

@@ -28,6 +28,8 @@ const std::vector<std::string>& protocolPlaceholders();
 
 // Reads a template whole (a final 0x1A dropped) and repairs it with
 // CLEARTAGRTF; a fault (also an unreadable file) comes back as a fault text.
+std::string readProtocolTemplate(const fs::path& templateFile);
+// CREATEFORMPROT: reads a protocol template and repairs its placeholders.
 std::string CREATEFORMPROT(const fs::path& templateFile);
 
 // Bare placeholder name and the RTF text that takes its place.
@@ -143,11 +145,18 @@ fs::path listProtocolLock(const fs::path& folder);
 void setProtocolReadOnly(const fs::path& file, bool readOnly);
 
 // Writes the individual protocol from DOCUM/prti<n>.rtf.
+ProtocolResult writePersonProtocol(const ProtocolPlace& place, const TestRun& run,
+                                   std::string_view templateNumber, std::string_view grade, int points,
+                                   const ProtocolForm& form = protocolForm61());
+// PROTOCOLSTD: writes the person's protocol of the run.
 ProtocolResult PROTOCOLSTD(const ProtocolPlace& place, const TestRun& run,
                            std::string_view templateNumber, std::string_view grade, int points,
                            const ProtocolForm& form = protocolForm61());
 // Adds the run's row to the list protocol from DOCUM/prts<n>.rtf, under a lock
 // shared by every station.
+ProtocolResult appendToListProtocol(const ProtocolPlace& place, const TestRun& run,
+                                    std::string_view templateNumber, std::string_view grade, int points);
+// PROTOCOLTST: adds the run's row to the list protocol.
 ProtocolResult PROTOCOLTST(const ProtocolPlace& place, const TestRun& run,
                            std::string_view templateNumber, std::string_view grade, int points);
 

@@ -31,7 +31,7 @@ std::string withSlash(std::string s) {
 
 }  // namespace
 
-std::string PREFPATH(std::string_view path) {
+std::string pathPrefix(std::string_view path) {
   if (path.find(":\\") != std::string_view::npos) return std::string(path.substr(0, 2));
   if (path.find("\\\\") == std::string_view::npos) return {};
   std::size_t slashes = 0;
@@ -40,12 +40,15 @@ std::string PREFPATH(std::string_view path) {
   return std::string(path);
 }
 
-std::string CREATEPATHREG(std::string_view storedRaw, std::string_view programFolder,
-                          std::string_view programMount) {
+// PREFPATH: gives the drive or server prefix of a Windows path.
+std::string PREFPATH(std::string_view path) { return pathPrefix(path); }
+
+std::string resultsFolderPath(std::string_view storedRaw, std::string_view programFolder,
+                              std::string_view programMount) {
   const std::string stored = text::trimAll(storedRaw);
   if (!isWindowsPath(stored)) return stored;
   if (isWindowsPath(programFolder)) {
-    const std::string p1 = PREFPATH(stored), p2 = PREFPATH(programFolder);
+    const std::string p1 = pathPrefix(stored), p2 = pathPrefix(programFolder);
     if (p1.empty() || p2.empty() || p1 == p2) return stored;
     return text::replaceAll(stored, p1, p2);
   }
@@ -53,6 +56,12 @@ std::string CREATEPATHREG(std::string_view storedRaw, std::string_view programFo
   std::string mount(programMount);
   while (!mount.empty() && mount.back() == '/') mount.pop_back();
   return mount + (rest.empty() || rest[0] != '/' ? "/" : "") + rest;
+}
+
+// CREATEPATHREG: turns the stored results folder into a path of this system.
+std::string CREATEPATHREG(std::string_view storedRaw, std::string_view programFolder,
+                          std::string_view programMount) {
+  return resultsFolderPath(storedRaw, programFolder, programMount);
 }
 
 fs::path mountPointOf(const fs::path& folder) {
@@ -69,7 +78,7 @@ fs::path mountPointOf(const fs::path& folder) {
 }
 
 fs::path resultsTablesFolder(std::string_view stored, const fs::path& programFolder) {
-  const std::string base = CREATEPATHREG(stored, text::fromUtf8(programFolder.string()),
+  const std::string base = resultsFolderPath(stored, text::fromUtf8(programFolder.string()),
                                          text::fromUtf8(mountPointOf(programFolder).string()));
   return sys::disk::findNoCaseOr(text::toUtf8(withSlash(base)), "WRK");
 }

@@ -12,6 +12,8 @@ namespace fs = std::filesystem;
 
 // The prefix of a Windows path: a drive letter and colon when it holds ":\",
 // otherwise for a network path "\\server"; "" when it has neither.
+std::string pathPrefix(std::string_view path);
+// PREFPATH: gives the drive or server prefix of a Windows path.
 std::string PREFPATH(std::string_view path);
 
 // The results folder from the stored path (blanks at both ends removed).
@@ -23,6 +25,9 @@ std::string PREFPATH(std::string_view path);
 //   is the file system the program folder lies on, so it is replaced by the
 //   mount point and the backslashes become "/".
 // - A path of this system: used as stored.
+std::string resultsFolderPath(std::string_view stored, std::string_view programFolder,
+                              std::string_view programMount);
+// CREATEPATHREG: turns the stored results folder into a path of this system.
 std::string CREATEPATHREG(std::string_view stored, std::string_view programFolder,
                           std::string_view programMount);
 

@@ -117,8 +117,8 @@ std::string sectionField(const std::vector<testfiles::Section>& sections) {
   return s;
 }
 
-bool APPTEST1(ResultsSession& session, const TestRun& run, bool recording,
-              const common::IdClock& clock) {
+bool writeRunRow(ResultsSession& session, const TestRun& run, bool recording,
+                 const common::IdClock& clock) {
   session.runId.clear();
   session.runRecord = 0;
   session.answerRecords.clear();
@@ -178,7 +178,12 @@ bool APPTEST1(ResultsSession& session, const TestRun& run, bool recording,
   return true;
 }
 
-bool APPTEST2(ResultsSession& session, const QuestionRow& q, bool recording) {
+// APPTEST1: writes the run's row into the results table.
+bool APPTEST1(ResultsSession& session, const TestRun& run, bool recording, const common::IdClock& clock) {
+  return writeRunRow(session, run, recording, clock);
+}
+
+bool writeAnswerRow(ResultsSession& session, const QuestionRow& q, bool recording) {
   if (!recording || !session.engine || session.runRecord == 0 || session.runId.empty()) return false;
   dbf::Engine& engine = *session.engine;
   Table* t2 = engine.select("TEST2");
@@ -207,8 +212,13 @@ bool APPTEST2(ResultsSession& session, const QuestionRow& q, bool recording) {
   return ok && flushed;
 }
 
-bool ENDTEST1(ResultsSession& session, const TestRun& run, int endKind, int points,
-              std::string_view grade, bool recording) {
+// APPTEST2: writes the answer's row into the answers table.
+bool APPTEST2(ResultsSession& session, const QuestionRow& q, bool recording) {
+  return writeAnswerRow(session, q, recording);
+}
+
+bool writeRunEnd(ResultsSession& session, const TestRun& run, int endKind, int points,
+                 std::string_view grade, bool recording) {
   if (!recording || !session.engine || session.runRecord == 0) return false;
   dbf::Engine& engine = *session.engine;
   Table* t1 = engine.select("TEST1");
@@ -223,6 +233,12 @@ bool ENDTEST1(ResultsSession& session, const TestRun& run, int endKind, int poin
   engine.unlockAll();
   const bool flushed = t1->commit();
   return ok && flushed;
+}
+
+// ENDTEST1: writes the run's end into its row.
+bool ENDTEST1(ResultsSession& session, const TestRun& run, int endKind, int points, std::string_view grade,
+              bool recording) {
+  return writeRunEnd(session, run, endKind, points, grade, recording);
 }
 
 std::string endNotWrittenMessage(const ResultsSession& session) {

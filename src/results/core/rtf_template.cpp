@@ -36,7 +36,7 @@ std::size_t countOf(std::string_view s, char c) {
 
 }  // namespace
 
-std::string CLEARTAGRTF(std::string_view templateText, const std::vector<std::string>& placeholders) {
+std::string repairTemplatePlaceholders(std::string_view templateText, const std::vector<std::string>& placeholders) {
   std::string work = text::replaceAll(templateText, "fcharset0", "fcharset204");
   work = text::replaceAll(work, "fcharset128", "fcharset204");
 
@@ -67,6 +67,11 @@ std::string CLEARTAGRTF(std::string_view templateText, const std::vector<std::st
     const std::string name = match->substr(1, match->size() - 2);
     work = text::replaceAll(work, span, name);
   }
+}
+
+// CLEARTAGRTF: makes the template's placeholders plain names.
+std::string CLEARTAGRTF(std::string_view templateText, const std::vector<std::string>& placeholders) {
+  return repairTemplatePlaceholders(templateText, placeholders);
 }
 
 bool isTemplateFault(std::string_view text, std::string* message) {

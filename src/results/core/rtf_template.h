@@ -11,6 +11,8 @@ namespace velmora::results {
 // every bracketed placeholder of `placeholders` (given with its brackets),
 // even when split by control words or groups, becomes its bare name.
 // A malformed template gives a fault text: "ERROR", CR LF and the message.
+std::string repairTemplatePlaceholders(std::string_view templateText, const std::vector<std::string>& placeholders);
+// CLEARTAGRTF: makes the template's placeholders plain names.
 std::string CLEARTAGRTF(std::string_view templateText, const std::vector<std::string>& placeholders);
 
 // Whether a text returned by CLEARTAGRTF is a fault text; `message` gets the

@@ -33,14 +33,14 @@ std::vector<std::string> memberRow(const std::string& id, int number, const std:
 
 // The group form: the name, or nothing when cancelled.
 std::optional<std::string> askGroupName(const std::string& name) {
-  const auto r = frame::INPUTREC("Группа"_w, {frame::textField(W("Наименование"_w), name, 30)});
+  const auto r = frame::askRecord("Группа"_w, {frame::textField(W("Наименование"_w), name, 30)});
   if (!r) return std::nullopt;
   return (*r)[0].text;
 }
 
 // The person form: name, registration date and additional data.
 std::optional<PersonData> askPerson(const PersonData& p) {
-  const auto r = frame::INPUTREC("Данные"_w, {frame::textField(W("Фамилия И О"_w), p.name, 30),
+  const auto r = frame::askRecord("Данные"_w, {frame::textField(W("Фамилия И О"_w), p.name, 30),
                                               frame::dateField(W("Дата регистрации"_w), p.date),
                                               frame::textField(W("Дополнительные данные"_w), p.extra, 100)});
   if (!r) return std::nullopt;
@@ -63,7 +63,7 @@ void addRosterControls(SettingsPagesSession& s) {
        .items = {W("Наименование"_w)}, .back = light, .columnWidths = {175},
        .source = {.rowCount = [&s] { return static_cast<int>(s.groupNames.size()); },
                   .cell = [&s](int row, int) { return s.groupNames.at(row - 1); }},
-       .on = {.change = [&s] { GRPCHANGE(s); }}});
+       .on = {.change = [&s] { showGroupPersons(s); }}});
   add({.name = "lblGr", .kind = gui::Kind::Label, .x = 236, .y = 34, .width = 500, .height = 20,
        .caption = W("Состав группы "_w), .transparent = true});
   add({.name = "Grid2", .kind = gui::Kind::Grid, .x = 236, .y = 56, .width = 506, .height = 440,
@@ -73,23 +73,23 @@ void addRosterControls(SettingsPagesSession& s) {
        .caption = W("Правая кнопка мыши  на таблице - вызов контекстного меню"_w), .transparent = true});
 
   grid1(s).setContextMenu({
-      {.name = "mnuGrpAdd", .caption = W("Добавить группу"_w), .action = [&s] { GRPEDIT(s, 0); }},
+      {.name = "mnuGrpAdd", .caption = W("Добавить группу"_w), .action = [&s] { addOrRenameGroup(s, 0); }},
       {.name = "mnuGrpDel", .caption = W("Удалить группу"_w), .action = [&s] {
-         if (selectedGroup(s)) GRPDEL(s);
+         if (selectedGroup(s)) deleteChosenGroup(s);
        }},
       {.name = "mnuGrpEdit", .caption = W("Редактировать"_w), .action = [&s] {
-         if (selectedGroup(s)) GRPEDIT(s, 1);
+         if (selectedGroup(s)) addOrRenameGroup(s, 1);
        }},
   });
   grid2(s).setContextMenu({
       {.name = "mnuStdAdd", .caption = W("Добавить фамилию"_w), .action = [&s] {
-         if (selectedGroup(s)) STDEDIT(s, 0);
+         if (selectedGroup(s)) addOrRenamePerson(s, 0);
        }},
       {.name = "mnuStdDel", .caption = W("Удалить фамилию"_w), .action = [&s] {
-         if (grid2(s).number() > 0) STDDEL(s, grid2(s).number());
+         if (grid2(s).number() > 0) deletePersonRow(s, grid2(s).number());
        }},
       {.name = "mnuStdEdit", .caption = W("Редактировать"_w), .action = [&s] {
-         if (grid2(s).number() > 0) STDEDIT(s, 1);
+         if (grid2(s).number() > 0) addOrRenamePerson(s, 1);
        }},
   });
 }
@@ -110,10 +110,10 @@ void refreshGroups(SettingsPagesSession& s, uint32_t selectRecno) {
     if (s.groupRecnos[i] <= selectRecno) row = static_cast<int>(i) + 1;
   if (row == 0 && !s.groupRecnos.empty()) row = 1;
   grid1(s).setNumber(row);
-  GRPCHANGE(s);
+  showGroupPersons(s);
 }
 
-void GRPCHANGE(SettingsPagesSession& s) {
+void showGroupPersons(SettingsPagesSession& s) {
   std::vector<std::vector<std::string>> rows;
   std::string name;
   if (const uint32_t recno = selectedGroup(s); recno && s.grp.go(recno)) {
@@ -125,7 +125,10 @@ void GRPCHANGE(SettingsPagesSession& s) {
   grid2(s).setRows(rows);
 }
 
-void GRPEDIT(SettingsPagesSession& s, int mode) {
+// GRPCHANGE: shows the persons of the chosen group.
+void GRPCHANGE(SettingsPagesSession& s) { showGroupPersons(s); }
+
+void addOrRenameGroup(SettingsPagesSession& s, int mode) {
   const uint32_t recno = selectedGroup(s);
   if (mode == 1 && !recno) return;
   std::string name;
@@ -140,7 +143,10 @@ void GRPEDIT(SettingsPagesSession& s, int mode) {
   refreshGroups(s, r.recno);
 }
 
-void GRPDEL(SettingsPagesSession& s) {
+// GRPEDIT: adds or renames a group.
+void GRPEDIT(SettingsPagesSession& s, int mode) { addOrRenameGroup(s, mode); }
+
+void deleteChosenGroup(SettingsPagesSession& s) {
   const uint32_t recno = selectedGroup(s);
   if (!recno) return;
   const RosterChange r = deleteGroup(s.grp, s.persons, recno);
@@ -151,7 +157,10 @@ void GRPDEL(SettingsPagesSession& s) {
   refreshGroups(s, recno);
 }
 
-void STDEDIT(SettingsPagesSession& s, int mode) {
+// GRPDEL: deletes the chosen group with its persons.
+void GRPDEL(SettingsPagesSession& s) { deleteChosenGroup(s); }
+
+void addOrRenamePerson(SettingsPagesSession& s, int mode) {
   gui::Control& list = grid2(s);
   const int item = list.number();
   const uint32_t group = selectedGroup(s);
@@ -182,7 +191,10 @@ void STDEDIT(SettingsPagesSession& s, int mode) {
   list.setFocus();
 }
 
-void STDDEL(SettingsPagesSession& s, int position) {
+// STDEDIT: adds or renames a person.
+void STDEDIT(SettingsPagesSession& s, int mode) { addOrRenamePerson(s, mode); }
+
+void deletePersonRow(SettingsPagesSession& s, int position) {
   gui::Control& list = grid2(s);
   if (position < 1 || position > list.rowCount()) return;
   const RosterChange r = deletePerson(s.persons, list.cell(position, 1));
@@ -199,6 +211,9 @@ void STDDEL(SettingsPagesSession& s, int position) {
   }
   list.setRows(rows);
 }
+
+// STDDEL: deletes a person of the group.
+void STDDEL(SettingsPagesSession& s, int position) { deletePersonRow(s, position); }
 
 void buildRosterPage(SettingsPagesSession& s) {
   addRosterControls(s);

@@ -8,9 +8,9 @@
 namespace velmora::results {
 
 void openSettings(const frame::ProgramState& st, dbf::Engine& engine, const std::string& linkFolder) {
-  // The pages' state lives as long as the dialog: SETPARAM returns when it closes.
+  // The pages' state lives as long as the dialog: runSettingsDialog returns when it closes.
   std::unique_ptr<SettingsPagesSession> session;
-  frame::SETPARAM(
+  frame::runSettingsDialog(
       st, engine,
       [&](gui::Window& w) {
         session.reset(new SettingsPagesSession{st, *engine.select("GRP"), *engine.select("STD"), w, {}, {}});

@@ -44,16 +44,34 @@ void buildTestsPage(SettingsPagesSession& s);
 
 // Roster page.
 void refreshGroups(SettingsPagesSession& s, uint32_t selectRecno = 0);
+void showGroupPersons(SettingsPagesSession& s);
+// GRPCHANGE: shows the persons of the chosen group.
 void GRPCHANGE(SettingsPagesSession& s);
+void addOrRenameGroup(SettingsPagesSession& s, int mode);
+// GRPEDIT: adds or renames a group.
 void GRPEDIT(SettingsPagesSession& s, int mode);
+void addOrRenamePerson(SettingsPagesSession& s, int mode);
+// STDEDIT: adds or renames a person.
 void STDEDIT(SettingsPagesSession& s, int mode);
+void deleteChosenGroup(SettingsPagesSession& s);
+// GRPDEL: deletes the chosen group with its persons.
 void GRPDEL(SettingsPagesSession& s);
+void deletePersonRow(SettingsPagesSession& s, int position);
+// STDDEL: deletes a person of the group.
 void STDDEL(SettingsPagesSession& s, int position);
 
 // Tests page.
+void addTestFile(SettingsPagesSession& s);
+// APPENDTEST: adds a test file to the installed tests.
 void APPENDTEST(SettingsPagesSession& s);
+void removeInstalledTest(SettingsPagesSession& s);
+// DELETETEST: removes the chosen installed test.
 void DELETETEST(SettingsPagesSession& s);
+void previewInstalledTest(SettingsPagesSession& s);
+// LOOKTEST: shows the chosen installed test's questions.
 void LOOKTEST(SettingsPagesSession& s);
+void showTestInformation(SettingsPagesSession& s);
+// INFOTEST: shows what the chosen installed test holds.
 void INFOTEST(SettingsPagesSession& s);
 
 // The settings dialog with all three pages: what the launcher's settings

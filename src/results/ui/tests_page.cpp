@@ -77,7 +77,7 @@ void addTestControls(SettingsPagesSession& s) {
     };
   };
   grid3(s).setContextMenu({
-      {.name = "mnuTestAdd", .caption = W("Добавить тест"_w), .action = [&s] { APPENDTEST(s); }},
+      {.name = "mnuTestAdd", .caption = W("Добавить тест"_w), .action = [&s] { addTestFile(s); }},
       {.name = "mnuTestDel", .caption = W("Удалить тест"_w), .action = selected(DELETETEST)},
       {.name = "mnuTestLock", .caption = W("Блокировать/разблокировать"_w), .action = selected(LOOKTEST)},
       {.name = "mnuTestInfo", .caption = W("Информация"_w), .action = selected(INFOTEST)},
@@ -98,7 +98,7 @@ void buildTestsPage(SettingsPagesSession& s) {
   for (const InstalledTest& t : listInstalledTests(s.st.PATHTESTS)) addTestRow(grid3(s), t);
 }
 
-void APPENDTEST(SettingsPagesSession& s) {
+void addTestFile(SettingsPagesSession& s) {
   const std::optional<std::string> chosen =
       testFileChooser()(W("Добавить тест в "_w), W("Файлы тестов vrd (*.vrd)"_w));
   if (!chosen) return;
@@ -117,7 +117,10 @@ void APPENDTEST(SettingsPagesSession& s) {
   grid.setNumber(grid.rowCount());
 }
 
-void DELETETEST(SettingsPagesSession& s) {
+// APPENDTEST: adds a test file to the installed tests.
+void APPENDTEST(SettingsPagesSession& s) { addTestFile(s); }
+
+void removeInstalledTest(SettingsPagesSession& s) {
   gui::Control& grid = grid3(s);
   const int row = grid.number();
   if (!ask(s, quoted("Удалить тест"_w, text::trim(grid.cell(row, kTitle))))) return;
@@ -128,7 +131,10 @@ void DELETETEST(SettingsPagesSession& s) {
   removeRow(grid, row);
 }
 
-void LOOKTEST(SettingsPagesSession& s) {
+// DELETETEST: removes the chosen installed test.
+void DELETETEST(SettingsPagesSession& s) { removeInstalledTest(s); }
+
+void previewInstalledTest(SettingsPagesSession& s) {
   gui::Control& grid = grid3(s);
   const int row = grid.number();
   const bool block = grid.cell(row, kFlag) == "0";
@@ -143,7 +149,10 @@ void LOOKTEST(SettingsPagesSession& s) {
   grid.setFocus();
 }
 
-void INFOTEST(SettingsPagesSession& s) {
+// LOOKTEST: shows the chosen installed test's questions.
+void LOOKTEST(SettingsPagesSession& s) { previewInstalledTest(s); }
+
+void showTestInformation(SettingsPagesSession& s) {
   gui::Control& grid = grid3(s);
   const int row = grid.number();
   const std::optional<std::string> info =
@@ -164,5 +173,8 @@ void INFOTEST(SettingsPagesSession& s) {
   w.move(s.win.x() + 170, s.win.y() + 135);
   w.run();
 }
+
+// INFOTEST: shows what the chosen installed test holds.
+void INFOTEST(SettingsPagesSession& s) { showTestInformation(s); }
 
 }  // namespace velmora::results

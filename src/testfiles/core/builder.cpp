@@ -106,8 +106,8 @@ std::vector<std::size_t> queTags(std::string_view text) {
 
 }  // namespace
 
-BuildResult APPLP(const BuildRequest& request,
-                  const std::function<bool(std::string_view)>& confirmReplace) {
+BuildResult buildTestFile(const BuildRequest& request,
+                          const std::function<bool(std::string_view)>& confirmReplace) {
   BuildResult result;
   const fs::path testFile = request.testsFolder / sys::Path::fromText(request.name + ".vrd");
   fs::path projectPath = request.projectFolder / sys::Path::fromText(request.name);
@@ -158,8 +158,8 @@ BuildResult APPLP(const BuildRequest& request,
     int ordinal = section == head.sections.end() ? 0 : ++section->found;
     test.questions.push_back({static_cast<int>(n), c.section, ordinal, c.points, c.type, c.answer,
                               c.sound, c.plan});
-    std::string page = q.find(TAG_HINT) != std::string::npos ? TRANSHINT(q) : q;
-    test.content.questions.push_back({static_cast<int>(n), DELTAGQUE(page)});
+    std::string page = q.find(TAG_HINT) != std::string::npos ? withHintBlock(q) : q;
+    test.content.questions.push_back({static_cast<int>(n), withoutMediaBlocks(page)});
   }
 
   b.log += std::string(kCrLf) + std::string(11, '-');
@@ -171,7 +171,7 @@ BuildResult APPLP(const BuildRequest& request,
   }
   // Pictures: every reference, repeats packed again. A missing one is logged
   // but does not stop the test file.
-  for (const std::string& picture : QUEPICT(text)) {
+  for (const std::string& picture : pictureSources(text)) {
     std::optional<fs::path> path = b.locate(picture);
     if (path) b.media.push_back({*path, picture});
     else b.log += problemLine(std::string(" Отсутствует "_w) + picture);
@@ -187,16 +187,16 @@ BuildResult APPLP(const BuildRequest& request,
       test.mediaNames.push_back(m.name);
     }
     test.content.style = text::replaceAll(request.style, STYLEHINT, kHintRule);
-    test.content.description = EXTRTAGHTML(TAG_DESCR, text, kKeepMarkup);
+    test.content.description = textBetweenTags(TAG_DESCR, text, kKeepMarkup);
     test.content.rule = head.rule;
-    std::string status = writeWorkingTest(sys::Path(testFile).text(), test, Edition::v61);
-    if (status == kArhOk) {
+    const sys::Status status = writeWorkingTest(sys::Path(testFile).text(), test, Edition::v61);
+    if (status.ok()) {
       b.log += std::string(kCrLf) + std::string("Файл "_w) + request.name + ".vrd";
       result.outcome = BuildOutcome::Built;
-    } else if (status == kTestTooLarge) {
+    } else if (status == testFileStatus(TestFileCode::TooLarge)) {
       b.problem(testTooLargeMessage());
     } else {
-      b.problem(std::string("Ошибка записи файла "_w) + request.name + ".vrd (" + status + ")");
+      b.problem(std::string("Ошибка записи файла "_w) + request.name + ".vrd (" + status.codeText() + ")");
     }
   }
   if (!b.allGood) {
@@ -208,6 +208,11 @@ BuildResult APPLP(const BuildRequest& request,
   if (sys::disk::writeWholeFile(logPath, b.log)) result.log = logPath;
   result.logText = std::move(b.log);
   return result;
+}
+
+// APPLP: builds the working test file from a project.
+BuildResult APPLP(const BuildRequest& request, const std::function<bool(std::string_view)>& confirmReplace) {
+  return buildTestFile(request, confirmReplace);
 }
 
 }  // namespace velmora::testfiles

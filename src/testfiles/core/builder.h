@@ -40,6 +40,9 @@ std::string_view testExistsMessage();
 // Builds the working test file of the project as last saved. `confirmReplace`
 // gets the message above when the test file exists and returns true for
 // "Продолжить".
+BuildResult buildTestFile(const BuildRequest& request,
+                          const std::function<bool(std::string_view)>& confirmReplace);
+// APPLP: builds the working test file from a project.
 BuildResult APPLP(const BuildRequest& request,
                   const std::function<bool(std::string_view)>& confirmReplace);
 

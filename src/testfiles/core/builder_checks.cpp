@@ -56,7 +56,7 @@ double threshold(std::string_view entry) {
 ProjectCheck checkWholeProject(std::string_view projectText) {
   ProjectCheck c;
   ProjectHead& h = c.head;
-  h.title = text::trim(EXTRTAGHTML(TAG_HEADER, projectText, kPlainText));
+  h.title = text::trim(textBetweenTags(TAG_HEADER, projectText, kPlainText));
   if (h.title.empty()) {
     c.message = std::string("Ошибка заголовка файла"_w);
     return c;
@@ -67,7 +67,7 @@ ProjectCheck checkWholeProject(std::string_view projectText) {
     return c;
   }
 
-  std::string list = removeBlanks(EXTRTAGHTML(TAG_SECTION, projectText, kPlainText));
+  std::string list = removeBlanks(textBetweenTags(TAG_SECTION, projectText, kPlainText));
   if (list.find('*') == std::string::npos) {
     c.message = std::string("Отсутствует разделитель "_w) + "\"*\" [SECTION]";
     return c;
@@ -105,7 +105,7 @@ ProjectCheck checkWholeProject(std::string_view projectText) {
     }
   }
 
-  h.rule = text::replaceAll(EXTRTAGHTML(TAG_RESULT, projectText, kPlainText), "\r\n", "");
+  h.rule = text::replaceAll(textBetweenTags(TAG_RESULT, projectText, kPlainText), "\r\n", "");
   std::vector<std::string> pieces = text::splitQuoted(h.rule, ":");
   for (std::size_t i = 1; i + 1 < pieces.size(); ++i) {
     if (threshold(pieces[i]) == 0) {
@@ -208,9 +208,9 @@ QuestionCheck checkQuestion(std::string_view question, const std::vector<Section
     ck.problem(std::string(" Отсутствует вопрос"_w) + "\r\n");
     return c;
   }
-  c.sound = EXTRTAGHTML(TAG_WAVE, question, kPlainText);
-  c.plan = EXTRTAGHTML(TAG_PLAN, question, kPlainText);
-  std::string key = EXTRTAGHTML(TAG_DETAIL, question, kPlainText);
+  c.sound = textBetweenTags(TAG_WAVE, question, kPlainText);
+  c.plan = textBetweenTags(TAG_PLAN, question, kPlainText);
+  std::string key = textBetweenTags(TAG_DETAIL, question, kPlainText);
   if (key.empty()) {
     ck.problem(std::string(" Отсутствует [DETAIL]"_w) + "\r\n");
     return c;

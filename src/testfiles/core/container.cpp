@@ -32,8 +32,6 @@ constexpr std::size_t kMostWorkers = 4;
 
 std::string diskPath(std::string_view path) { return text::toUtf8(path); }
 
-std::string codeText(int code) { return std::to_string(code); }
-
 bool readAt(int fd, std::uint64_t offset, std::size_t size, std::string& out) {
   out.resize(size);
   std::size_t done = 0;
@@ -98,7 +96,7 @@ struct PendingEntry {
   std::uint64_t size = 0;
 };
 
-std::string pendingFromItem(const std::string& item, std::string_view name, bool compress,
+sys::Status pendingFromItem(const std::string& item, std::string_view name, bool compress,
                             PendingEntry& e) {
   if (!item.empty() && item[0] == '~') {
     e.name = text::trimRight(item.substr(1, kMemoryNameWidth));
@@ -109,22 +107,22 @@ std::string pendingFromItem(const std::string& item, std::string_view name, bool
              : slash == std::string::npos ? item : item.substr(slash + 1);
     e.file = diskPath(item);
     struct stat st;
-    if (::stat(e.file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::string(kArhFileError);
+    if (::stat(e.file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return arhStatus(ArhCode::FileError);
     e.size = static_cast<std::uint64_t>(st.st_size);
   }
-  if (!isPlainEntryName(e.name)) return std::string(kArhBadName);
+  if (!isPlainEntryName(e.name)) return arhStatus(ArhCode::BadName);
   if (!e.file.empty() && compress) {
-    if (!readDiskFile(e.file, e.size, e.data)) return std::string(kArhFileError);
+    if (!readDiskFile(e.file, e.size, e.data)) return arhStatus(ArhCode::FileError);
     e.file.clear();
   }
   if (compress) {
     std::string packed;
     int rc = bz::compress(e.data, packed);
-    if (rc != bz::kOk) return codeText(rc);
+    if (rc != bz::kOk) return sys::Status::failure(rc, "the entry does not compress");
     e.data = std::move(packed);
   }
   if (e.file.empty()) e.size = e.data.size();
-  return std::string(kArhOk);
+  return sys::Status::success();
 }
 
 // Small pieces of a new container gathered into few writes.
@@ -181,19 +179,19 @@ bool isPlainEntryName(std::string_view name) {
   return sys::isPlainName(name) && name.find_first_of("#^") == std::string_view::npos;
 }
 
-std::string CREATEARHFILE(const std::string& target, const std::vector<std::string>& items,
-                          bool compress, std::optional<std::string_view> comment,
-                          const std::vector<std::string>& names) {
+sys::Status writeContainer(const std::string& target, const std::vector<std::string>& items,
+                           bool compress, std::optional<std::string_view> comment,
+                           const std::vector<std::string>& names) {
   std::string note = comment && !comment->empty() ? std::string(*comment) : std::string(" ");
   std::vector<PendingEntry> entries(items.size());
   std::string directory = std::string(kCommentName) + "#" + std::to_string(note.size()) + "^";
   for (std::size_t i = 0; i < items.size(); ++i) {
     std::string_view name = i < names.size() ? std::string_view(names[i]) : std::string_view();
-    std::string status = pendingFromItem(items[i], name, compress, entries[i]);
-    if (status != kArhOk) return status;
+    sys::Status status = pendingFromItem(items[i], name, compress, entries[i]);
+    if (!status.ok()) return status;
     directory += entries[i].name + "#" + std::to_string(entries[i].size) + "^";
   }
-  if (directory.size() > kMaxDirectory) return std::string(kArhFileError);
+  if (directory.size() > kMaxDirectory) return arhStatus(ArhCode::FileError);
 
   sys::AtomicWriter out(diskPath(target));
   OutputBuffer buffer{out};
@@ -209,8 +207,8 @@ std::string CREATEARHFILE(const std::string& target, const std::vector<std::stri
       buffer.add(e.data);
     } else if (e.size <= kSmallFile) {
       auto [at, fresh] = smallFiles.try_emplace(e.file);
-      if (fresh && !readDiskFile(e.file, e.size, at->second)) return std::string(kArhFileError);
-      if (at->second.size() != e.size) return std::string(kArhFileError);
+      if (fresh && !readDiskFile(e.file, e.size, at->second)) return arhStatus(ArhCode::FileError);
+      if (at->second.size() != e.size) return arhStatus(ArhCode::FileError);
       buffer.add(at->second);
     } else {
       buffer.flush();
@@ -219,10 +217,16 @@ std::string CREATEARHFILE(const std::string& target, const std::vector<std::stri
     }
   }
   buffer.flush();
-  return out.commit() ? std::string(kArhOk) : std::string(kArhFileError);
+  return out.commit() ? sys::Status::success() : arhStatus(ArhCode::FileError);
 }
 
-std::optional<std::vector<ContainerEntry>> READDESCRARH(int fd) {
+// CREATEARHFILE: writes a container of files and in-memory items.
+sys::Status CREATEARHFILE(const std::string& target, const std::vector<std::string>& items, bool compress,
+                          std::optional<std::string_view> comment, const std::vector<std::string>& names) {
+  return writeContainer(target, items, compress, comment, names);
+}
+
+std::optional<std::vector<ContainerEntry>> readContainerDirectory(int fd) {
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
   const std::uint64_t fileSize = static_cast<std::uint64_t>(st.st_size);
@@ -251,13 +255,16 @@ std::optional<std::vector<ContainerEntry>> READDESCRARH(int fd) {
   return items;
 }
 
+// READDESCRARH: reads the directory of an open container.
+std::optional<std::vector<ContainerEntry>> READDESCRARH(int fd) { return readContainerDirectory(fd); }
+
 ContainerReader::ContainerReader(const std::string& path)
     : fd_(sys::disk::openRegularFile(diskPath(path))) {
   if (fd_ < 0) {
     status_ = arhStatus(ArhCode::FileError);
     return;
   }
-  std::optional<std::vector<ContainerEntry>> items = READDESCRARH(fd_);
+  std::optional<std::vector<ContainerEntry>> items = readContainerDirectory(fd_);
   if (!items) {
     status_ = arhStatus(ArhCode::Damaged);
     return;
@@ -361,7 +368,7 @@ std::string FILEFROMARH(const std::string& path, const std::vector<std::string>&
   return ContainerReader(path).extract(names, decompress, folder).codeText();
 }
 
-std::string STRFROMARH(const std::string& path, std::string_view name, bool decompress, bool* ok) {
+std::string readEntryText(const std::string& path, std::string_view name, bool decompress, bool* ok) {
   std::string data;
   const sys::Status status = ContainerReader(path).read(name, decompress, data);
   if (ok) *ok = status.ok();
@@ -372,12 +379,20 @@ std::string STRFROMARH(const std::string& path, std::string_view name, bool deco
   return ownFailure ? std::string() : status.codeText();
 }
 
-std::vector<std::string> LISTFILEARH(const std::string& path, bool* ok) {
+// STRFROMARH: gives one entry's bytes, or its failure code as text.
+std::string STRFROMARH(const std::string& path, std::string_view name, bool decompress, bool* ok) {
+  return readEntryText(path, name, decompress, ok);
+}
+
+std::vector<std::string> listEntryNames(const std::string& path, bool* ok) {
   ContainerReader reader(path);
   std::vector<std::string> names;
   for (const ContainerEntry& e : reader.entries()) names.push_back(e.name);
   if (ok) *ok = reader.ok();
   return names;
 }
+
+// LISTFILEARH: lists the container's entry names.
+std::vector<std::string> LISTFILEARH(const std::string& path, bool* ok) { return listEntryNames(path, ok); }
 
 }  // namespace velmora::testfiles

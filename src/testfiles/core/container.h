@@ -93,7 +93,11 @@ bool isPlainEntryName(std::string_view name);
 // `names`, when given, holds one entry name per item: a file item whose
 // name there is not empty is stored under it in place of its file name (a
 // file the project names in other letter case keeps the project's name).
-std::string CREATEARHFILE(const std::string& target, const std::vector<std::string>& items,
+sys::Status writeContainer(const std::string& target, const std::vector<std::string>& items,
+                           bool compress, std::optional<std::string_view> comment = std::nullopt,
+                           const std::vector<std::string>& names = {});
+// CREATEARHFILE: writes a container of files and in-memory items.
+sys::Status CREATEARHFILE(const std::string& target, const std::vector<std::string>& items,
                           bool compress, std::optional<std::string_view> comment = std::nullopt,
                           const std::vector<std::string>& names = {});
 
@@ -110,16 +114,23 @@ std::string FILEFROMARH(const std::string& path, const std::vector<std::string>&
 // The bytes of the entry found by `name` (decompressed when asked); on a
 // decompression failure the code as text. *ok tells success from failure.
 // New code calls ContainerReader::read, which keeps data and status apart.
+std::string readEntryText(const std::string& path, std::string_view name, bool decompress,
+                          bool* ok = nullptr);
+// STRFROMARH: gives one entry's bytes, or its failure code as text.
 std::string STRFROMARH(const std::string& path, std::string_view name, bool decompress,
                        bool* ok = nullptr);
 
 // Entry names in directory order without the comment item; empty and *ok
 // false when the container cannot be read.
+std::vector<std::string> listEntryNames(const std::string& path, bool* ok = nullptr);
+// LISTFILEARH: lists the container's entry names.
 std::vector<std::string> LISTFILEARH(const std::string& path, bool* ok = nullptr);
 
 // The directory of a container open for reading (file descriptor), the
 // comment item first; nullopt when it is no container or a damaged one (the
 // sizes must account for the file's bytes exactly).
+std::optional<std::vector<ArhItem>> readContainerDirectory(int fd);
+// READDESCRARH: reads the directory of an open container.
 std::optional<std::vector<ArhItem>> READDESCRARH(int fd);
 
 }  // namespace velmora::testfiles

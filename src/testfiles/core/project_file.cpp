@@ -37,12 +37,17 @@ ProjectRead decodeProject(std::string_view bytes, std::size_t cap, Signature sig
   return r;
 }
 
-bool CREATEBHT(const std::filesystem::path& pathWithoutExtension, std::string_view projectText) {
+bool writeProjectFile(const std::filesystem::path& pathWithoutExtension, std::string_view projectText) {
   std::string bytes = encodeProject(projectText);
   if (bytes.empty()) return false;
   std::filesystem::path target = pathWithoutExtension;
   target += std::string(kProjectExtension);
   return sys::disk::writeWholeFile(target, bytes);
+}
+
+// CREATEBHT: writes the project file.
+bool CREATEBHT(const std::filesystem::path& pathWithoutExtension, std::string_view projectText) {
+  return writeProjectFile(pathWithoutExtension, projectText);
 }
 
 ProjectRead readProjectFile(const std::filesystem::path& file, std::size_t cap, Signature signature) {

@@ -43,6 +43,8 @@ ProjectRead decodeProject(std::string_view bytes, std::size_t cap = kProjectText
 
 // Writes path + ".bht" through a temporary file in the same folder, so a
 // failed write leaves the former project file whole. False on failure.
+bool writeProjectFile(const std::filesystem::path& pathWithoutExtension, std::string_view projectText);
+// CREATEBHT: writes the project file.
 bool CREATEBHT(const std::filesystem::path& pathWithoutExtension, std::string_view projectText);
 
 // Reads only a regular file of at most kProjectTextCap bytes.

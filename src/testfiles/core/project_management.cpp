@@ -80,18 +80,23 @@ void add(ProjectList& list, const std::string& name) {
 
 }  // namespace
 
-std::optional<std::string> PROJECTSAVE(const ProjectRow& project, std::string_view bodyHtml) {
+std::optional<std::string> saveProject(const ProjectRow& project, std::string_view bodyHtml) {
   // Pictures inserted from the project folder are referenced by bare names.
   std::string prefix = "file://" + folderText(project.folder);
   std::string html = text::replaceAll(bodyHtml, prefix, "");
-  TagRepair repaired = CLEARTAGHTML(html);
+  TagRepair repaired = repairTags(html);
   if (!repaired.ok) return std::string(bracketMismatchMessage());
-  if (!CREATEBHT(project.folder / sys::Path::fromText(project.name), repaired.text))
+  if (!writeProjectFile(project.folder / sys::Path::fromText(project.name), repaired.text))
     return std::string("Ошибка записи файла "_w) + sys::Path(projectFile(project)).text();
   return std::nullopt;
 }
 
-std::optional<OpenedProject> PROJECTCHANGE(ProjectList& list, int row, const ProjectDialogs& dialogs) {
+// PROJECTSAVE: saves the edited page as the project file.
+std::optional<std::string> PROJECTSAVE(const ProjectRow& project, std::string_view bodyHtml) {
+  return saveProject(project, bodyHtml);
+}
+
+std::optional<OpenedProject> openProjectRow(ProjectList& list, int row, const ProjectDialogs& dialogs) {
   list.NROWPRJ = validRow(list, row) ? row : 0;
   if (list.NROWPRJ == 0) return std::nullopt;
   const ProjectRow& project = list.APROJECTS[static_cast<std::size_t>(row - 1)];
@@ -103,12 +108,17 @@ std::optional<OpenedProject> PROJECTCHANGE(ProjectList& list, int row, const Pro
   std::size_t tags = countQueTags(read.text);
   std::string count = std::to_string(tags / 2) + (tags % 2 ? ".5" : "");
   OpenedProject opened;
-  opened.label = EXTRTAGHTML(TAG_HEADER, read.text, kPlainText) + " - " + count;
+  opened.label = textBetweenTags(TAG_HEADER, read.text, kPlainText) + " - " + count;
   opened.text = std::move(read.text);
   return opened;
 }
 
-bool NEWTEMA(ProjectList& list, const ProjectDialogs& dialogs) {
+// PROJECTCHANGE: opens the project of the chosen row.
+std::optional<OpenedProject> PROJECTCHANGE(ProjectList& list, int row, const ProjectDialogs& dialogs) {
+  return openProjectRow(list, row, dialogs);
+}
+
+bool makeNewProject(ProjectList& list, const ProjectDialogs& dialogs) {
   std::optional<NewProjectForm> form = dialogs.newProject ? dialogs.newProject() : std::nullopt;
   if (!form) return false;
   std::string title = text::trim(form->title);
@@ -144,7 +154,7 @@ bool NEWTEMA(ProjectList& list, const ProjectDialogs& dialogs) {
   std::string page = projectTemplate(
       text::htmlEscape(title), text::replaceAll(text::htmlEscape(description), "\r\n", " <BR>"),
       form->sections, form->questions < 0 ? 0 : form->questions, form->separator);
-  if (!CREATEBHT(folder / sys::Path::fromText(*name), page)) {
+  if (!writeProjectFile(folder / sys::Path::fromText(*name), page)) {
     fs::remove(folder, ec);
     dialogs.message(std::string("Ошибка записи файла "_w) + folderText(folder));
     return false;
@@ -153,7 +163,10 @@ bool NEWTEMA(ProjectList& list, const ProjectDialogs& dialogs) {
   return true;
 }
 
-bool DELTEMA(ProjectList& list, const ProjectDialogs& dialogs) {
+// NEWTEMA: makes a new project.
+bool NEWTEMA(ProjectList& list, const ProjectDialogs& dialogs) { return makeNewProject(list, dialogs); }
+
+bool deleteChosenProject(ProjectList& list, const ProjectDialogs& dialogs) {
   if (!validRow(list, list.NROWPRJ)) return false;
   std::size_t index = static_cast<std::size_t>(list.NROWPRJ - 1);
   std::string name = list.APROJECTS[index].name;
@@ -181,7 +194,10 @@ bool DELTEMA(ProjectList& list, const ProjectDialogs& dialogs) {
   return true;
 }
 
-bool COPYTEMA(ProjectList& list, const ProjectDialogs& dialogs) {
+// DELTEMA: deletes the chosen project.
+bool DELTEMA(ProjectList& list, const ProjectDialogs& dialogs) { return deleteChosenProject(list, dialogs); }
+
+bool copyChosenProject(ProjectList& list, const ProjectDialogs& dialogs) {
   if (!validRow(list, list.NROWPRJ)) return false;
   std::string oldName = list.APROJECTS[static_cast<std::size_t>(list.NROWPRJ - 1)].name;
   std::optional<std::string> plainOld = plainProjectName(oldName);
@@ -222,5 +238,8 @@ bool COPYTEMA(ProjectList& list, const ProjectDialogs& dialogs) {
   add(list, *newName);
   return true;
 }
+
+// COPYTEMA: copies the chosen project under a new name.
+bool COPYTEMA(ProjectList& list, const ProjectDialogs& dialogs) { return copyChosenProject(list, dialogs); }
 
 }  // namespace velmora::testfiles

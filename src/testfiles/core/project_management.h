@@ -62,6 +62,8 @@ std::string projectTemplate(std::string_view title, std::string_view description
 // Saving the edited page: the body's inner HTML with the project folder's
 // "file://" prefix removed and broken tags repaired, written as the project
 // file. Returns the message to show, or nothing when saved.
+std::optional<std::string> saveProject(const ProjectRow& project, std::string_view bodyHtml);
+// PROJECTSAVE: saves the edited page as the project file.
 std::optional<std::string> PROJECTSAVE(const ProjectRow& project, std::string_view bodyHtml);
 
 // A project opened for the read-only preview.
@@ -72,12 +74,20 @@ struct OpenedProject {
 // Opens row `row` (from 1): sets NROWPRJ and reads the project file. A file
 // that is no project shows a stop box with the project's name (the row stays
 // chosen). Nothing when no row is chosen or the file is unusable.
+std::optional<OpenedProject> openProjectRow(ProjectList& list, int row, const ProjectDialogs& dialogs);
+// PROJECTCHANGE: opens the project of the chosen row.
 std::optional<OpenedProject> PROJECTCHANGE(ProjectList& list, int row, const ProjectDialogs& dialogs);
 
 // The next three return true when they changed the list; the editor then runs
 // PROJECTCHANGE on list.NROWPRJ.
+bool makeNewProject(ProjectList& list, const ProjectDialogs& dialogs);
+// NEWTEMA: makes a new project.
 bool NEWTEMA(ProjectList& list, const ProjectDialogs& dialogs);
+bool deleteChosenProject(ProjectList& list, const ProjectDialogs& dialogs);
+// DELTEMA: deletes the chosen project.
 bool DELTEMA(ProjectList& list, const ProjectDialogs& dialogs);
+bool copyChosenProject(ProjectList& list, const ProjectDialogs& dialogs);
+// COPYTEMA: copies the chosen project under a new name.
 bool COPYTEMA(ProjectList& list, const ProjectDialogs& dialogs);
 
 }  // namespace velmora::testfiles

@@ -47,7 +47,7 @@ std::string plainText(std::string_view s) {
   return text::trim(removeMarkup(t));
 }
 
-std::string EXTRTAGHTML(std::string_view tag, std::string_view text, int mode) {
+std::string textBetweenTags(std::string_view tag, std::string_view text, int mode) {
   if (tag.empty()) return "";
   std::size_t open = text.find(tag);
   if (open == std::string_view::npos) return "";
@@ -58,9 +58,14 @@ std::string EXTRTAGHTML(std::string_view tag, std::string_view text, int mode) {
   return mode == kPlainText ? plainText(content) : content;
 }
 
+// EXTRTAGHTML: gives the text between a tag's first two occurrences.
+std::string EXTRTAGHTML(std::string_view tag, std::string_view text, int mode) {
+  return textBetweenTags(tag, text, mode);
+}
+
 std::string_view bracketMismatchMessage() { return "Несоответствие количества [ ]"_w; }
 
-TagRepair CLEARTAGHTML(std::string_view original, const std::vector<std::string>& tags) {
+TagRepair repairTags(std::string_view original, const std::vector<std::string>& tags) {
   std::size_t opens = 0, closes = 0;
   for (char c : original) {
     opens += c == '[';
@@ -69,6 +74,11 @@ TagRepair CLEARTAGHTML(std::string_view original, const std::vector<std::string>
   if (opens != closes) return {false, "ERROR\r\n" + std::string(bracketMismatchMessage())};
 
   return {true, repairBrokenTags(std::string(original), tags, [](std::string_view span) { return plainText(span); })};
+}
+
+// CLEARTAGHTML: repairs tags split by formatting mark-up.
+TagRepair CLEARTAGHTML(std::string_view original, const std::vector<std::string>& tags) {
+  return repairTags(original, tags);
 }
 
 std::string repairBrokenTags(std::string text, const std::vector<std::string>& tags,
@@ -99,7 +109,7 @@ std::string repairBrokenTags(std::string text, const std::vector<std::string>& t
   return text;
 }
 
-std::string DELTAGQUE(std::string_view question) {
+std::string withoutMediaBlocks(std::string_view question) {
   std::string text(question);
   for (std::string_view tag : {TAG_DETAIL, TAG_PLAN, TAG_WAVE}) {
     std::size_t first = text.find(tag);
@@ -111,6 +121,9 @@ std::string DELTAGQUE(std::string_view question) {
   }
   return text;
 }
+
+// DELTAGQUE: removes the detail, plan and sound blocks from a question.
+std::string DELTAGQUE(std::string_view question) { return withoutMediaBlocks(question); }
 
 std::size_t countQueTags(std::string_view text) {
   std::size_t n = 0;
@@ -137,20 +150,26 @@ bool questionBounds(std::string_view text, long n, std::size_t& open, std::size_
 }
 }  // namespace
 
-std::string EXTRQUEHTML(std::string_view text, long n) {
+std::string questionBody(std::string_view text, long n) {
   std::size_t open, close;
   if (!questionBounds(text, n, open, close)) return "";
   std::size_t start = open + TAG_QUE.size();
   return text::trim(text.substr(start, close - start));
 }
 
-std::string TEXTQUENUMBER(std::string_view text, long n) {
+// EXTRQUEHTML: gives question n without its tags.
+std::string EXTRQUEHTML(std::string_view text, long n) { return questionBody(text, n); }
+
+std::string questionWithTags(std::string_view text, long n) {
   std::size_t open, close;
   if (!questionBounds(text, n, open, close)) return "";
   return std::string(text.substr(open, close + TAG_QUE.size() - open));
 }
 
-std::string TRANSHINT(std::string_view question) {
+// TEXTQUENUMBER: gives question n with its tags.
+std::string TEXTQUENUMBER(std::string_view text, long n) { return questionWithTags(text, n); }
+
+std::string withHintBlock(std::string_view question) {
   std::string text(question);
   std::size_t open = text.find(TAG_HINT);
   if (open != std::string::npos) {
@@ -170,7 +189,10 @@ std::string TRANSHINT(std::string_view question) {
   return text::replaceAll(text, TAG_HINT, "");
 }
 
-std::vector<std::string> QUEPICT(std::string_view text) {
+// TRANSHINT: turns the question's hint into the hint block.
+std::string TRANSHINT(std::string_view question) { return withHintBlock(question); }
+
+std::vector<std::string> pictureSources(std::string_view text) {
   static constexpr std::size_t kTagLimit = 1001;
   std::vector<std::string> out;
   for (std::size_t p = text.find("<IMG"); p != std::string_view::npos; p = text.find("<IMG", p + 4)) {
@@ -187,5 +209,8 @@ std::vector<std::string> QUEPICT(std::string_view text) {
   }
   return out;
 }
+
+// QUEPICT: lists the pictures the text shows.
+std::vector<std::string> QUEPICT(std::string_view text) { return pictureSources(text); }
 
 }  // namespace velmora::testfiles

@@ -40,6 +40,8 @@ std::string plainText(std::string_view s);
 
 // Content between the tag's first two occurrences, trimmed; "" when there
 // are not two. Mode 0 turns it into plain text.
+std::string textBetweenTags(std::string_view tag, std::string_view text, int mode = kKeepMarkup);
+// EXTRTAGHTML: gives the text between a tag's first two occurrences.
 std::string EXTRTAGHTML(std::string_view tag, std::string_view text, int mode = kKeepMarkup);
 
 // Result of the tag repair: the repaired text, or the error text when the
@@ -58,24 +60,36 @@ std::string repairBrokenTags(std::string text, const std::vector<std::string>& t
 // "Несоответствие количества [ ]": what the author is shown.
 std::string_view bracketMismatchMessage();
 // Repairs tags whose letters the editor wrapped in formatting mark-up.
+TagRepair repairTags(std::string_view text, const std::vector<std::string>& tags = ATAGTEST());
+// CLEARTAGHTML: repairs tags split by formatting mark-up.
 TagRepair CLEARTAGHTML(std::string_view text, const std::vector<std::string>& tags = ATAGTEST());
 
 // The text without its "[DETAIL]", "[PLAN]" and "[WAVE]" pairs and their content.
+std::string withoutMediaBlocks(std::string_view question);
+// DELTAGQUE: removes the detail, plan and sound blocks from a question.
 std::string DELTAGQUE(std::string_view question);
 
 // Number of "[QUE]" occurrences (not overlapping); questions = count / 2.
 std::size_t countQueTags(std::string_view text);
 // Question n (from 1) between its "[QUE]" tags, trimmed; "" when there is none.
+std::string questionBody(std::string_view text, long n);
+// EXTRQUEHTML: gives question n without its tags.
 std::string EXTRQUEHTML(std::string_view text, long n);
 // Question n with both of its "[QUE]" tags; "" when there is none.
+std::string questionWithTags(std::string_view text, long n);
+// TEXTQUENUMBER: gives question n with its tags.
 std::string TEXTQUENUMBER(std::string_view text, long n);
 
 // The question with the hint of its first "[HINT]" pair turned into the hint
 // block and every "[HINT]" removed.
+std::string withHintBlock(std::string_view question);
+// TRANSHINT: turns the question's hint into the hint block.
 std::string TRANSHINT(std::string_view question);
 
 // The src values of the text's "<IMG" tags, in order, repeats kept; a tag
 // without a quoted src gives nothing.
+std::vector<std::string> pictureSources(std::string_view text);
+// QUEPICT: lists the pictures the text shows.
 std::vector<std::string> QUEPICT(std::string_view text);
 
 }  // namespace velmora::testfiles

@@ -314,23 +314,33 @@ std::optional<TestContent> parseTestContent(std::string_view text, const std::ve
 
 // ---- The two compressed entries ----
 
-std::string packEntry(std::string plain, EntryMarkers markers, std::string& out,
+sys::Status testFileStatus(TestFileCode code) {
+  switch (code) {
+    case TestFileCode::BadText: return sys::Status::failure(int(code), "a text the test file cannot carry");
+    case TestFileCode::MarkerClash:
+      return sys::Status::failure(int(code), "no compressed form of an entry survives escaping");
+    case TestFileCode::TooLarge: return sys::Status::failure(int(code), "the test is too large to be read back");
+  }
+  return sys::Status::failure(int(code), "the test file cannot be written");
+}
+
+sys::Status packEntry(std::string plain, EntryMarkers markers, std::string& out,
                       const Compressor& compress) {
   out.clear();
   for (int attempt = 0; attempt < kPackTries; ++attempt) {
     std::string packed;
     int rc = compress ? compress(plain, packed) : bz::compress(plain, packed);
-    if (rc != bz::kOk) return std::to_string(rc);
+    if (rc != bz::kOk) return sys::Status::failure(rc, "the entry does not compress");
     std::string masked = frame::MASKBINDATA(packed, markers.first, markers.second);
     if (frame::UNMASKBINDATA(masked, markers.first, markers.second) == packed) {
       out = std::move(masked);
-      return std::string(kArhOk);
+      return sys::Status::success();
     }
     // The stream holds a marker text by chance: a different text gives a
     // different stream, and both entries read the same with a line end more.
     plain += kCrLf;
   }
-  return std::string(kTestMarkerClash);
+  return testFileStatus(TestFileCode::MarkerClash);
 }
 
 std::optional<std::string> unpackEntry(std::string_view stored, EntryMarkers markers,
@@ -378,34 +388,34 @@ std::string_view testTooLargeMessage() { return "Тест слишком вел�
 
 // ---- Whole working test files ----
 
-std::string writeWorkingTest(const std::string& path, const WorkingTest& test, Edition edition) {
+sys::Status writeWorkingTest(const std::string& path, const WorkingTest& test, Edition edition) {
   std::optional<std::string> comment = formatComment(test.comment, edition);
-  if (!comment) return std::string(kTestBadText);
-  if (test.questions.size() != test.content.questions.size()) return std::string(kTestBadText);
+  if (!comment) return testFileStatus(TestFileCode::BadText);
+  if (test.questions.size() != test.content.questions.size()) return testFileStatus(TestFileCode::BadText);
   std::string lines;
   for (std::size_t i = 0; i < test.questions.size(); ++i) {
-    if (test.questions[i].number != test.content.questions[i].number) return std::string(kTestBadText);
+    if (test.questions[i].number != test.content.questions[i].number) return testFileStatus(TestFileCode::BadText);
     std::optional<std::string> line = formatQuestionLine(test.questions[i]);
-    if (!line) return std::string(kTestBadText);
+    if (!line) return testFileStatus(TestFileCode::BadText);
     lines += *line;
   }
   std::optional<std::string> content = formatTestContent(test.content);
-  if (!content) return std::string(kTestBadText);
+  if (!content) return testFileStatus(TestFileCode::BadText);
   // Readers refuse what unpacks to more than the caps: such a test is not written.
   if (lines.size() > kTestEntryCap || content->size() > kTestEntryCap ||
       lines.size() + content->size() > kTestEntriesCap)
-    return std::string(kTestTooLarge);
+    return testFileStatus(TestFileCode::TooLarge);
 
   std::string testd, testc;
-  std::string status = packEntry(std::move(lines), kQuestionsMarkers, testd);
-  if (status != kArhOk) return status;
+  sys::Status status = packEntry(std::move(lines), kQuestionsMarkers, testd);
+  if (!status.ok()) return status;
   status = packEntry(std::move(*content), kContentMarkers, testc);
-  if (status != kArhOk) return status;
+  if (!status.ok()) return status;
 
   std::vector<std::string> items = test.media;
   items.push_back(memoryItem(kQuestionsEntry, testd));
   items.push_back(memoryItem(kContentEntry, testc));
-  return CREATEARHFILE(path, items, false, *comment, test.mediaNames);
+  return writeContainer(path, items, false, *comment, test.mediaNames);
 }
 
 std::optional<WorkingTest> readWorkingTest(const std::string& path, Edition edition) {

@@ -22,11 +22,18 @@ namespace velmora::testfiles {
 // points of the format (creator string, blanks in section names, hint block).
 enum class Edition { v61, v51 };
 
-// Status texts of writeWorkingTest besides the container's ("0", bzip2 codes,
-// kArh...):
-inline constexpr std::string_view kTestBadText = "-105";     // a text the format cannot carry
-inline constexpr std::string_view kTestMarkerClash = "-106"; // no compressed form survives escaping
-inline constexpr std::string_view kTestTooLarge = "-107";    // the entries exceed the caps below
+// Failure codes of writeWorkingTest besides the container's (ArhCode) and
+// bzip2's own.
+enum class TestFileCode : int {
+  BadText = -105,      // a text the format cannot carry
+  MarkerClash = -106,  // no compressed form survives escaping
+  TooLarge = -107,     // the entries exceed the caps below
+};
+sys::Status testFileStatus(TestFileCode code);
+// The same codes as decimal texts (Status::codeText).
+inline constexpr std::string_view kTestBadText = "-105";
+inline constexpr std::string_view kTestMarkerClash = "-106";
+inline constexpr std::string_view kTestTooLarge = "-107";
 
 // What the two compressed entries of one test may unpack to: each of them,
 // and both together. A test of 2,000 questions with a picture, six variants
@@ -169,8 +176,8 @@ using Compressor = std::function<int(std::string_view, std::string&)>;
 
 // Compresses and escapes `plain`. When the escaped stream would not unescape
 // back to itself, CR LF is added to the plain text and it is compressed again
-// (a bounded number of times). Returns "0" or a failure status.
-std::string packEntry(std::string plain, EntryMarkers markers, std::string& out,
+// (a bounded number of times).
+sys::Status packEntry(std::string plain, EntryMarkers markers, std::string& out,
                       const Compressor& compress = {});
 // Unescapes and decompresses; nullopt when the stream is damaged or would
 // give more than `cap` bytes (then *tooLarge is set).
@@ -210,9 +217,9 @@ struct WorkingTest {
   friend bool operator==(const WorkingTest&, const WorkingTest&) = default;
 };
 
-// "0" on success, else a failure status; an existing file is replaced only
-// by a complete one.
-std::string writeWorkingTest(const std::string& path, const WorkingTest& test,
+// Success or a failure status; an existing file is replaced only by a
+// complete one.
+sys::Status writeWorkingTest(const std::string& path, const WorkingTest& test,
                              Edition edition = Edition::v61);
 // nullopt when the file is missing or damaged.
 std::optional<WorkingTest> readWorkingTest(const std::string& path, Edition edition = Edition::v61);

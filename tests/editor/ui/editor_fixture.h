@@ -22,7 +22,8 @@
 #include "platform/text/literal.h"
 #include "platform/text/strings.h"
 #include "platform/web/browser.h"
-#include "testfiles/core/file_io.h"
+#include "platform/sys/files.h"
+#include "platform/sys/paths.h"
 #include "testfiles/core/project_file.h"
 #include "testfiles/core/test_format.h"
 

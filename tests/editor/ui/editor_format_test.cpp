@@ -21,7 +21,8 @@
 #include "platform/text/cp1251.h"
 #include "platform/text/literal.h"
 #include "platform/web/browser.h"
-#include "testfiles/core/file_io.h"
+#include "platform/sys/files.h"
+#include "platform/sys/paths.h"
 #include "testfiles/core/project_file.h"
 
 using namespace velmora;
@@ -253,7 +254,7 @@ TEST_F(EditorFormat, ObjectViewShowsTheWholeSelectedPlanOrSoundBlock) {
     if (shown == "picture") {
       EXPECT_EQ(width, 700);
       EXPECT_EQ(height, 480);
-      EXPECT_EQ(picture, testfiles::textPath(projectFolder() / "plan.png"));
+      EXPECT_EQ(picture, sys::Path(projectFolder() / "plan.png").text());
     } else if (shown == "sound") {
       EXPECT_EQ(width, 470);
       EXPECT_EQ(height, 130);
@@ -267,7 +268,7 @@ TEST_F(EditorFormat, ObjectViewShowsTheWholeSelectedPlanOrSoundBlock) {
 TEST_F(EditorFormat, SourceViewSavesAsHtmOrAsTheProjectAndClosingTheQuestionSavesNothing) {
   ASSERT_NO_FATAL_FAILURE(edit());
   const fs::path htm = projectFolder() / sys::diskName(kName + ".htm");
-  const std::string question = W("Сохранить "_w) + testfiles::textPath(projectFolder()) + "/";
+  const std::string question = W("Сохранить "_w) + sys::Path(projectFolder()).text() + "/";
   std::vector<std::string> boxes;
   auto box = [&](const char* button, int result) {
     d.answer("WinMsg", [&, button](gui::Window& w) {

@@ -122,7 +122,7 @@ TEST_F(EditorInsert, HintSoundAndTheirRefusals) {
   const std::string withSound = W("[QUE] Столица? [DETAIL]SМосква:1:1[DETAIL] [HINT] <BR>  * * * * * * * * * * "
                                   "* * * * * * <BR>[HINT]<BR> [WAVE] zvuk.wav [WAVE] <BR> [QUE]"_w);
   EXPECT_EQ(page(), withSound);
-  EXPECT_EQ(testfiles::readWholeFile(projectFolder("Альфа"_w) / "zvuk.wav", 1 << 20), "RIFF....WAVE");
+  EXPECT_EQ(sys::disk::readWholeFile(projectFolder("Альфа"_w) / "zvuk.wav", 1 << 20), "RIFF....WAVE");
   selectQuestion();
   box();
   ASSERT_TRUE(d.press("WinGen", "AUDI"));
@@ -155,7 +155,7 @@ TEST_F(EditorInsert, PictureTableAndSymbol) {
   selectInPage("b");
   d.answerFile(picture("pic.gif", 8, 8, "PNG"));
   ASSERT_TRUE(d.chooseMenu("WinGen", "mnuImgInsert"));
-  std::string pf = testfiles::textPath(projectFolder("Альфа"_w));
+  std::string pf = sys::Path(projectFolder("Альфа"_w)).text();
   EXPECT_EQ(page(), "<P>a<IMG src=\"file://" + pf + "/pic.gif\" hspace=\"5\" vspace=\"5\"></P>");
   EXPECT_TRUE(fs::exists(projectFolder("Альфа"_w) / "pic.gif"));
 
@@ -441,7 +441,7 @@ TEST_F(EditorInsert, ProjectMadeWithTheInsertCommandsRunsInTestingMode) {
   ASSERT_TRUE(d.press("WinGen", "SAVE"));
   ASSERT_TRUE(d.press("WinGen", "butCreate"));
   EXPECT_TRUE(boxes.empty()) << boxes.front();
-  std::string log = testfiles::readWholeFile(sys::diskName(st.PATHAPP + "/projectlog.txt"), 1 << 20).value_or("");
+  std::string log = sys::disk::readWholeFile(sys::diskName(st.PATHAPP + "/projectlog.txt"), 1 << 20).value_or("");
   EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
   std::optional<testfiles::WorkingTest> t = testfiles::readWorkingTest(st.PATHTESTS + "itog.vrd");
   ASSERT_TRUE(t) << log;

@@ -238,7 +238,7 @@ TEST_F(EditorWindow, ProjectOfEveryKindBuildsIntoATestThatReadsBack) {
 
   ASSERT_TRUE(d.press("WinGen", "butCreate"));
   EXPECT_TRUE(boxes.empty());
-  std::string log = testfiles::readWholeFile(sys::diskName(st.PATHAPP + "/projectlog.txt"), 1 << 20).value_or("");
+  std::string log = sys::disk::readWholeFile(sys::diskName(st.PATHAPP + "/projectlog.txt"), 1 << 20).value_or("");
   EXPECT_NE(log.find("Файл itog.vrd"_w), std::string::npos) << log;
   EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
   EXPECT_EQ(viewerStarted(), sys::diskName(st.PATHAPP + "/projectlog.txt"));

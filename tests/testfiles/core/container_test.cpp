@@ -73,7 +73,7 @@ TEST(Container, WritesTheLayoutByteForByte) {
   for (const LayoutCase& c : cases) {
     SCOPED_TRACE(c.what);
     std::string target = dir / "t.vrd";
-    ASSERT_EQ(CREATEARHFILE(target, c.items, false, c.comment), kArhOk);
+    ASSERT_EQ(CREATEARHFILE(target, c.items, false, c.comment).codeText(), kArhOk);
     EXPECT_EQ(readFile(target), c.bytes);
   }
 }
@@ -83,7 +83,7 @@ TEST(Container, ReadsBackWhatItWrote) {
   writeFile(dir / "pic.gif", std::string("GIF89a\0\x1A\xFF", 9));
   std::string target = dir / "t.vrd";
   ASSERT_EQ(CREATEARHFILE(target, {dir / "pic.gif", mem("e", ""), mem("d", "1"), mem("d", "22")},
-                          false, "Заголовок"_w),
+                          false, "Заголовок"_w).codeText(),
             kArhOk);
 
   EXPECT_EQ(LISTFILEARH(target), (std::vector<std::string>{"pic.gif", "e", "d", "d"}));
@@ -109,7 +109,7 @@ TEST(Container, ReadsBackWhatItWrote) {
 
   EXPECT_TRUE(LISTFILEARH(dir / "t2.vrd", &ok).empty());
   EXPECT_FALSE(ok);
-  ASSERT_EQ(CREATEARHFILE(dir / "t2.vrd", {}, false), kArhOk);
+  ASSERT_EQ(CREATEARHFILE(dir / "t2.vrd", {}, false).codeText(), kArhOk);
   EXPECT_TRUE(LISTFILEARH(dir / "t2.vrd", &ok).empty());
   EXPECT_TRUE(ok);
 }
@@ -119,7 +119,7 @@ TEST(Container, CompressFlagStoresBzip2Streams) {
   std::string data(5000, 'q');
   writeFile(dir / "f.bin", data);
   std::string target = dir / "t.vrd";
-  ASSERT_EQ(CREATEARHFILE(target, {dir / "f.bin", mem("m", data)}, true, "c"), kArhOk);
+  ASSERT_EQ(CREATEARHFILE(target, {dir / "f.bin", mem("m", data)}, true, "c").codeText(), kArhOk);
   for (const char* name : {"f.bin", "m"}) {
     std::string raw = STRFROMARH(target, name, false);
     EXPECT_EQ(raw.substr(0, 4), "BZh9");
@@ -129,7 +129,7 @@ TEST(Container, CompressFlagStoresBzip2Streams) {
   EXPECT_EQ(FILEFROMARH(target), "c");  // the comment is never compressed
 
   // Decompressing an entry that is no bzip2 stream gives the code as text.
-  ASSERT_EQ(CREATEARHFILE(target, {mem("m", "plain")}, false), kArhOk);
+  ASSERT_EQ(CREATEARHFILE(target, {mem("m", "plain")}, false).codeText(), kArhOk);
   bool ok = true;
   EXPECT_EQ(STRFROMARH(target, "m", true, &ok), std::to_string(bz::kDataErrorMagic));
   EXPECT_FALSE(ok);
@@ -141,7 +141,7 @@ TEST(Container, ExactNameWinsAndPrefixIsTheFallback) {
   writeFile(dir / "testdata.gif", "GIF");
   std::string target = dir / "t.vrd";
   ASSERT_EQ(CREATEARHFILE(target, {dir / "testdata.gif", mem("testd", "lines"), mem("testc", "content")},
-                          false, "comment"),
+                          false, "comment").codeText(),
             kArhOk);
   struct Case { std::string asked; std::string data; };
   for (const Case& c : std::vector<Case>{{"testd", "lines"},
@@ -171,7 +171,7 @@ TEST(Container, ExtractsEveryEntryReplacingFilesAndLinks) {
   TempDir dir;
   writeFile(dir / "a.gif", "AAA");
   std::string target = dir / "t.vrd";
-  ASSERT_EQ(CREATEARHFILE(target, {dir / "a.gif", mem("x.wav", "WAV"), mem("empty", "")}, false, "c"),
+  ASSERT_EQ(CREATEARHFILE(target, {dir / "a.gif", mem("x.wav", "WAV"), mem("empty", "")}, false, "c").codeText(),
             kArhOk);
   std::string out = dir / "out";
   std::filesystem::create_directory(out);
@@ -202,12 +202,12 @@ TEST(Container, WriterRefusesNamesThatAreNoPlainFileNames) {
        {mem("a/b", "x"), mem("../up", "x"), mem("a..b", "x"), mem("..", "x"), mem(".", "x"),
         mem("c:x", "x"), mem("a\\b", "x"), mem("a^b", "x"), mem("a#b", "x"), mem("", "x"),
         mem("a\tb", "x"), std::string("~"), dir / "sub/a#b", dir / "sub/"}) {
-    std::string status = CREATEARHFILE(target, {mem("good", "1"), item}, false);
+    std::string status = CREATEARHFILE(target, {mem("good", "1"), item}, false).codeText();
     EXPECT_NE(status, kArhOk) << item;
     EXPECT_EQ(readFile(target), "old file") << item;
   }
-  EXPECT_EQ(CREATEARHFILE(target, {mem("a/b", "x")}, false), kArhBadName);
-  EXPECT_EQ(CREATEARHFILE(target, {dir / "no-such-file"}, false), kArhFileError);
+  EXPECT_EQ(CREATEARHFILE(target, {mem("a/b", "x")}, false).codeText(), kArhBadName);
+  EXPECT_EQ(CREATEARHFILE(target, {dir / "no-such-file"}, false).codeText(), kArhFileError);
   EXPECT_EQ(listDir(dir.path), (std::set<std::string>{"t.vrd", "sub"}));
 }
 
@@ -353,7 +353,7 @@ TEST(Container, DamagedContainersAreRecognised) {
 TEST(Container, FailedWriteLeavesTheOldFileWhole) {
   TempDir dir;
   std::string target = dir / "t.vrd";
-  ASSERT_EQ(CREATEARHFILE(target, {mem("old", "old data")}, false), kArhOk);
+  ASSERT_EQ(CREATEARHFILE(target, {mem("old", "old data")}, false).codeText(), kArhOk);
   const std::string before = readFile(target);
 
   // The writing process may not make files larger than 64 KiB, so the
@@ -364,7 +364,7 @@ TEST(Container, FailedWriteLeavesTheOldFileWhole) {
     ::signal(SIGXFSZ, SIG_IGN);
     rlimit lim{65536, 65536};
     ::setrlimit(RLIMIT_FSIZE, &lim);
-    std::string status = CREATEARHFILE(target, {mem("new", std::string(2 << 20, 'n'))}, false);
+    std::string status = CREATEARHFILE(target, {mem("new", std::string(2 << 20, 'n'))}, false).codeText();
     ::_exit(status == kArhFileError ? 0 : 1);
   }
   int wstatus = 0;
@@ -375,7 +375,7 @@ TEST(Container, FailedWriteLeavesTheOldFileWhole) {
   EXPECT_EQ(listDir(dir.path), (std::set<std::string>{"t.vrd"}));  // no temporary file left
 
   // A listed file that is missing: nothing is written either.
-  EXPECT_EQ(CREATEARHFILE(target, {mem("new", "x"), dir / "gone.gif"}, false), kArhFileError);
+  EXPECT_EQ(CREATEARHFILE(target, {mem("new", "x"), dir / "gone.gif"}, false).codeText(), kArhFileError);
   EXPECT_EQ(readFile(target), before);
   EXPECT_EQ(listDir(dir.path), (std::set<std::string>{"t.vrd"}));
 }
@@ -383,12 +383,12 @@ TEST(Container, FailedWriteLeavesTheOldFileWhole) {
 TEST(Container, AnOpenReaderKeepsReadingTheVersionItOpened) {
   TempDir dir;
   const std::string target = dir / "t.vrd";
-  ASSERT_EQ(CREATEARHFILE(target, {mem("testd", "old lines"), mem("testc", "old content")}, false, "old"),
+  ASSERT_EQ(CREATEARHFILE(target, {mem("testd", "old lines"), mem("testc", "old content")}, false, "old").codeText(),
             kArhOk);
   const ContainerReader reader(target);
   ASSERT_TRUE(reader.ok());
   // Another station replaces the file between two reads of one reader.
-  ASSERT_EQ(CREATEARHFILE(target, {mem("testd", "new"), mem("testc", "new")}, false, "new"), kArhOk);
+  ASSERT_EQ(CREATEARHFILE(target, {mem("testd", "new"), mem("testc", "new")}, false, "new").codeText(), kArhOk);
   std::string comment, lines, content;
   EXPECT_TRUE(reader.readComment(comment).ok());
   EXPECT_TRUE(reader.read("testd", false, lines).ok());
@@ -399,7 +399,7 @@ TEST(Container, AnOpenReaderKeepsReadingTheVersionItOpened) {
 TEST(Container, TheReaderKeepsDataAndStatusApart) {
   TempDir dir;
   const std::string target = dir / "t.vrd";
-  ASSERT_EQ(CREATEARHFILE(target, {mem("packed", "not bzip2")}, false), kArhOk);
+  ASSERT_EQ(CREATEARHFILE(target, {mem("packed", "not bzip2")}, false).codeText(), kArhOk);
   const ContainerReader reader(target);
   std::string out = "stale";
   const sys::Status bad = reader.read("packed", true, out);
