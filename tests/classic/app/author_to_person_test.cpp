@@ -2,7 +2,8 @@
 // makes a project in the classic editor, writes its questions in the RTF
 // question editor with a hint, a sound, a picture, a plan with its zone and
 // a symbol, saves and builds it; a person then takes the built test in the
-// testing window of the same program folder and the answers are recorded.
+// testing windows of both editions on the same program folder and the
+// answers are recorded.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,8 +11,12 @@
 
 #include "classic/app/editor_mode.h"
 #include "classic/app/classic_state.h"
+#include "classic/results/results_tables.h"
 #include "classic/testfiles/loaded_project.h"
 #include "classic/testfiles/project_tags.h"
+#include "classic/testing/tester_run.h"
+#include "classic/testing/tester_window.h"
+#include "platform/dbf/dbf.h"
 #include "platform/gui/test_driver.h"
 #include "platform/gui/window.h"
 #include "platform/richedit/box.h"
@@ -240,4 +245,45 @@ TEST(ClassicAuthorToPerson, ProjectMadeEditedBuiltAndTaken) {
   ASSERT_EQ(answers.size(), 3u);
   EXPECT_EQ(answers[0]["OT_FAKT"], "0101");
   EXPECT_EQ(answers[1]["OT_FAKT"], S("ПАРИЖ"_w));
+
+  // The same test in this edition's own testing window on the same folder,
+  // its questions answered in whatever order the list shows them.
+  gui::findWindow(kWinTest)->release();
+  classic::ClassicApp app;
+  app.st = st;
+  app.st.CCRX = "k7Q";
+  app.st.settings.recordResults = 1;
+  classic::ClassicTester& t = classic::openClassicTester(app, classic::classicRunSeams());
+  ASSERT_TRUE(d.type(kWinTest, "cboFio", S("Сидоров С."_w)));
+  ASSERT_TRUE(d.choose(kWinTest, "cboTema", S("Природа"_w)));
+  ASSERT_TRUE(d.press(kWinTest, "Start"));
+  ASSERT_TRUE(t.s.LTEMA) << (d.faults().empty() ? "" : d.faults().front());
+  for (int row = 1; row <= 3 && t.s.LTEMA; ++row) {
+    ASSERT_TRUE(d.choose(kWinTest, "Grid1", row));
+    ASSERT_TRUE(d.dblclick(kWinTest, "Grid1"));
+    const std::string page = t.browser->bodyInnerText().value_or("");
+    if (page.find("metals") != std::string::npos) {
+      ASSERT_TRUE(d.press(kWinTest, "LOt2"));
+      ASSERT_TRUE(d.press(kWinTest, "LOt4"));
+    } else if (page.find(S("Франции"_w)) != std::string::npos) {
+      ASSERT_TRUE(d.type(kWinTest, "txtDV", S("париж"_w)));
+    } else {
+      ASSERT_NE(page.find("lake"), std::string::npos) << page;
+      d.answer("WinPlan", [&](gui::Window&) { classic::SETPLANZONA(t, 60, 50); }, 1);
+      ASSERT_TRUE(d.press(kWinTest, "twinPlan"));
+    }
+    if (row == 3) d.answer("WinMsg", [](gui::Window&) {}, 2);  // every question answered
+    ASSERT_TRUE(d.press(kWinTest, "OtR"));
+  }
+  EXPECT_TRUE(d.faults().empty()) << d.faults().front();
+  EXPECT_FALSE(t.s.LTEMA);
+  dbf::Engine e;
+  dbf::Table* std5 = e.open(app.st.PATHAPP + "/std.dvr", "R", true, true);
+  ASSERT_TRUE(std5);
+  std5->top();
+  ASSERT_FALSE(std5->eof());
+  EXPECT_EQ(classic::scrambleResult(text::trimRight(std5->get("FIO_")), "k7Q"), S("Сидоров С."_w));
+  EXPECT_EQ(text::trimAll(std5->get("TEST_END")), "2");
+  EXPECT_EQ(text::trimAll(std5->get("OT_T")), "3");
+  EXPECT_EQ(text::trimAll(std5->get("OT_F")), "0");
 }
