@@ -15,6 +15,7 @@
 
 #include "../ui/fixture.h"
 #include "classic/results/results_tables.h"
+#include "built_test.h"
 #include "classic/testfiles/test_builder.h"
 #include "classic/testing/tester_run.h"
 #include "classic/testing/tester_window.h"
@@ -48,25 +49,8 @@ void write61(const std::string& path, int minutes) {
   ASSERT_EQ(tf::writeWorkingTest(path, t).codeText(), "0");
 }
 
-// A project of edition 5.1 built into TESTS by its own builder: a choice
-// question (0101, 2 points) and a text question (Moscow, 3 points), graded
-// by percent.
-void build51(const ClassicState& st) {
-  const fs::path projects = fs::path(st.PATHAPP) / "PROJECT";
-  fs::create_directories(projects / "chem");
-  write(projects / "chem.rtf",
-        "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset204 Arial;}}\\pard\\f0\\fs20 "
-        "[HEADER] " + S("Химия 8"_w) + " [HEADER]\\par [DESCR] Two questions \\par [DESCR]\\par "
-        "[SECTION]\\par 1:Main:2:0:20\\par [SECTION]\\par "
-        "[RESULT] PROC:90=5:50=4:1=3 [RESULT]\\par "
-        "[QUE] Which? \\par [DETAIL] 0101:2:1 [DETAIL]\\par [QUE]\\par "
-        "[QUE] Capital?\\par [DETAIL] S Moscow:3:1 [DETAIL]\\par [QUE]\\par }");
-  BuildPlace place;
-  place.testsFolder = st.PATHTHEME;
-  place.programFolder = st.PATHAPP + "/";
-  const BuildReport r = APPLP(loadProject((projects / "chem.rtf").string(), place.texts), place);
-  ASSERT_TRUE(r.ok()) << r.logHtml;
-}
+// A project of edition 5.1 built into TESTS by its own builder.
+void build51(const ClassicState& st) { velmora::classic::testing::buildChemistry(st, "Main"); }
 
 // A station recording results, writing the individual protocol from
 // template 1, statistics shown, the time limit kept.

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "../ui/fixture.h"
+#include "built_test.h"
 #include "classic/testfiles/test_builder.h"
 #include "classic/testing/tester_window.h"
 #include "platform/gui/test_driver.h"
@@ -38,24 +39,8 @@ void write61(const std::string& path, const std::string& title, std::vector<tf::
   ASSERT_EQ(tf::writeWorkingTest(path, t).codeText(), "0");
 }
 
-// A project of edition 5.1 built into TESTS by its own builder: one section
-// whose name holds blanks.
-void build51(const ClassicState& st) {
-  const fs::path projects = fs::path(st.PATHAPP) / "PROJECT";
-  fs::create_directories(projects / "chem");
-  write(projects / "chem.rtf",
-        "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset204 Arial;}}\\pard\\f0\\fs20 "
-        "[HEADER] " + S("Химия 8"_w) + " [HEADER]\\par [DESCR] Two questions \\par [DESCR]\\par "
-        "[SECTION]\\par 1:" + S("Основной раздел"_w) + ":2:0:20\\par [SECTION]\\par "
-        "[RESULT] PROC:90=5:50=4:1=3 [RESULT]\\par "
-        "[QUE] Which? \\par [DETAIL] 0101:2:1 [DETAIL]\\par [QUE]\\par "
-        "[QUE] Capital?\\par [DETAIL] S Moscow:3:1 [DETAIL]\\par [QUE]\\par }");
-  BuildPlace place;
-  place.testsFolder = st.PATHTHEME;
-  place.programFolder = st.PATHAPP + "/";
-  const BuildReport r = APPLP(loadProject((projects / "chem.rtf").string(), place.texts), place);
-  ASSERT_TRUE(r.ok()) << r.logHtml;
-}
+// A project of edition 5.1 built into TESTS by its own builder.
+void build51(const ClassicState& st) { velmora::classic::testing::buildChemistry(st, S("Основной раздел"_w)); }
 
 // A station's program folder with TESTS holding a 6.1 test of three
 // sections, a 5.1 test, a test kept off the list by its comment, one whose
