@@ -67,8 +67,8 @@ int runProgram(int argc, char** argv, const ProgramSeams& seams) {
   app.st = frame::startUpProgram(app.engine, in).st;
   // The modes' windows come with their own subsystems.
   app.modes = frame::LauncherModes{};
-  app.modes.testing = [&app] { testing::TESTER(app.st); };
-  app.modes.editor = [&app] { editor::GENER(app.st, app.engine); };
+  app.modes.testing = [&app] { testing::runTestingMode(app.st); };
+  app.modes.editor = [&app] { editor::runEditorMode(app.st, app.engine); };
   app.modes.settings = [&app] { velmora::results::openSettings(app.st, app.engine); };
 
   frame::buildLauncher(app);

@@ -24,7 +24,7 @@ void setClassicFolders(ClassicState& st, std::string_view programFile, std::stri
   st.FILEEXE = std::string(programFile);
 }
 
-void SETSCREEN(ClassicState& st) {
+void applyWindowSize(ClassicState& st) {
   // The three fixed sizes as the shared scale gives them; every other value
   // is the screen (size 4 there).
   const long size = st.settings.windowSize;
@@ -88,7 +88,7 @@ ClassicStartResult startUpClassic(ClassicState& st, const ClassicStartInput& in)
   setClassicFolders(st, in.programFile, in.workingFolder);
   makeClassicFolders(st);
   st.KEYBLOAD = in.keyboardLayout;
-  st.texts = INITLANG(st.PATHAPP);
+  st.texts = loadInterfaceTexts(st.PATHAPP);
 
   const std::optional<Installation> inst = readInstallation(st.PATHAPP, &r.problem);
   if (!inst) {
@@ -114,8 +114,8 @@ ClassicStartResult startUpClassic(ClassicState& st, const ClassicStartInput& in)
   }
   st.settings = std::move(*line);
 
-  frame::WRITEREGISTRYIE();
-  SETSCREEN(st);
+  frame::enableBrowserPicturesAndAnimations();
+  applyWindowSize(st);
   setHtmlBlocks(st);
   st.ASYMB = classic::ASYMB();
   st.AWINGS = classic::AWINGS();
@@ -135,5 +135,7 @@ std::string classicStartMessage(const ClassicState& st, const ClassicStartResult
   }
   return "";
 }
+
+void SETSCREEN(ClassicState& st) { applyWindowSize(st); }
 
 }  // namespace velmora::classic

@@ -61,6 +61,8 @@ void setClassicFolders(ClassicState& st, std::string_view programFile, std::stri
 
 // KW, KH and the font sizes from the window-size setting: 1 800 x 600,
 // 2 1024 x 768, 3 1280 x 720, any other value the screen.
+void applyWindowSize(ClassicState& st);
+// SETSCREEN: sets the scale and font sizes from the window-size setting.
 void SETSCREEN(ClassicState& st);
 
 // The HTML pieces of question pages; the hint button's caption is the

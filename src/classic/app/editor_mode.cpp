@@ -62,7 +62,7 @@ void buildLoadedProject(const ClassicState& st, editor::EditorSession& s) {
     return frame::MSGMY(st.CNAMEAPP, question,
                         {st.text(TextTable::Buttons, 3), st.text(TextTable::Buttons, 4)}) == 1;
   };
-  const BuildReport r = APPLP(s.ATEMA, place);
+  const BuildReport r = buildTestFromProject(s.ATEMA, place);
   if (r.outcome == testfiles::BuildOutcome::Cancelled) return;
   if (r.outcome == testfiles::BuildOutcome::Stopped) {
     frame::MSGMY(st.CNAMEAPP, r.message);

@@ -56,8 +56,8 @@ int runClassicProgram(int argc, char** argv, const ClassicProgramSeams& seams) {
                        .workingFolder = *work,
                        .screenWidth = gui::screenWidth(),
                        .screenHeight = gui::screenHeight(),
-                       .keyboardLayout = std::to_string(kit::GETKEYBLAYOUT()),
-                       .pictureService = kit::GPLUSINIT()};
+                       .keyboardLayout = std::to_string(kit::currentKeyboardLayout()),
+                       .pictureService = kit::startPictureService()};
   if (argc > 1) in.argument = std::string(argv[1]);
   const ClassicStartResult r = startUpClassic(app.st, in);
   if (r.defaultsFailed)
@@ -68,7 +68,7 @@ int runClassicProgram(int argc, char** argv, const ClassicProgramSeams& seams) {
     return 1;
   }
   app.modes.editor = [&app] { runClassicEditor(app); };
-  app.modes.testing = [&app] { TESTER(app); };
+  app.modes.testing = [&app] { runClassicTesting(app); };
   if (seams.modes) seams.modes(app);
 
   gui::Window& launcher = buildClassicLauncher(app);

@@ -27,7 +27,7 @@ bool isMarked(const GridRow& row) { return text::trimAll(cellOf(row, 1)) == "1";
 
 }  // namespace
 
-GridRows& ASORTA(GridRows& rows, std::size_t column, std::size_t thenColumn) {
+GridRows& sortGridRows(GridRows& rows, std::size_t column, std::size_t thenColumn) {
   std::stable_sort(rows.begin(), rows.end(), [&](const GridRow& a, const GridRow& b) {
     const int first = compareCells(cellOf(a, column), cellOf(b, column));
     if (first != 0 || thenColumn == 0) return first < 0;
@@ -36,7 +36,7 @@ GridRows& ASORTA(GridRows& rows, std::size_t column, std::size_t thenColumn) {
   return rows;
 }
 
-bool CTRLMETKA(const GridRows& rows) { return std::any_of(rows.begin(), rows.end(), isMarked); }
+bool anyRowMarked(const GridRows& rows) { return std::any_of(rows.begin(), rows.end(), isMarked); }
 
 std::size_t markRows(GridRows& rows, int mode, std::size_t selected) {
   auto setMark = [](GridRow& row, bool on) {
@@ -50,9 +50,15 @@ std::size_t markRows(GridRows& rows, int mode, std::size_t selected) {
     }
     return selected;
   }
-  const bool any = CTRLMETKA(rows);
+  const bool any = anyRowMarked(rows);
   for (GridRow& row : rows) setMark(row, !any);
   return 1;
 }
+
+GridRows& ASORTA(GridRows& rows, std::size_t column, std::size_t thenColumn) {
+  return sortGridRows(rows, column, thenColumn);
+}
+
+bool CTRLMETKA(const GridRows& rows) { return anyRowMarked(rows); }
 
 }  // namespace velmora::classic

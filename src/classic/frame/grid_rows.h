@@ -14,9 +14,13 @@ using GridRows = std::vector<GridRow>;
 // Sorts ascending by `column` (from 1): two numbers by value, anything else
 // as texts in the windows-1251 order people expect; rows whose cells tie
 // keep their order. A second column, when given (not 0), orders the ties.
+GridRows& sortGridRows(GridRows& rows, std::size_t column, std::size_t thenColumn = 0);
+// ASORTA: sorts grid rows by a column.
 GridRows& ASORTA(GridRows& rows, std::size_t column, std::size_t thenColumn = 0);
 
 // Whether any row is marked.
+bool anyRowMarked(const GridRows& rows);
+// CTRLMETKA: tells whether any row is marked.
 bool CTRLMETKA(const GridRows& rows);
 
 // Mode 1 toggles the mark of row `selected` (from 1) and returns the row to

@@ -12,6 +12,8 @@ namespace velmora::classic {
 // {width, height} of the picture file. {0, 0} when the program has no
 // picture service (`service` false); {-1, -1} when the file is missing or
 // is none of the formats the reader knows.
+sys::PictureSize pictureFileSize(const std::string& path, bool service = true);
+// GETIMAGESIZE: gives the pixel size of a picture file.
 sys::PictureSize GETIMAGESIZE(const std::string& path, bool service = true);
 
 }  // namespace velmora::classic

@@ -440,7 +440,7 @@ std::string formatLanguageFile(const InterfaceTexts& texts) {
   return out;
 }
 
-InterfaceTexts INITLANG(const std::string& programFolder, std::string* problem) {
+InterfaceTexts loadInterfaceTexts(const std::string& programFolder, std::string* problem) {
   if (problem) problem->clear();
   const std::string path = sys::joinPath(programFolder, "Velmora.lng");
   struct stat st {};
@@ -456,6 +456,10 @@ InterfaceTexts INITLANG(const std::string& programFolder, std::string* problem) 
   }
   if (auto texts = parseLanguageFile(*bytes, problem)) return std::move(*texts);
   return builtInTexts();
+}
+
+InterfaceTexts INITLANG(const std::string& programFolder, std::string* problem) {
+  return loadInterfaceTexts(programFolder, problem);
 }
 
 }  // namespace velmora::classic

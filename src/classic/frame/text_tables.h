@@ -59,6 +59,8 @@ std::string formatLanguageFile(const InterfaceTexts& texts);
 // The texts for a program folder: its "Velmora.lng" when there is one that
 // reads whole, else the built-in texts. `problem` tells why a language file
 // that is there was not taken (empty when none was there or it was taken).
+InterfaceTexts loadInterfaceTexts(const std::string& programFolder, std::string* problem = nullptr);
+// INITLANG: takes the interface texts from the language file or the built-in ones.
 InterfaceTexts INITLANG(const std::string& programFolder, std::string* problem = nullptr);
 
 }  // namespace velmora::classic

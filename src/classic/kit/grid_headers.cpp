@@ -31,15 +31,15 @@ GridRows gridRows(const std::string& window, const std::string& grid) {
   return rows;
 }
 
-GridRows GRIDSORT(const std::string& window, const std::string& grid, std::size_t column, bool writeBack) {
+GridRows sortGrid(const std::string& window, const std::string& grid, std::size_t column, bool writeBack) {
   GridRows rows = gridRows(window, grid);
-  ASORTA(rows, column);
+  sortGridRows(rows, column);
   if (writeBack)
     if (gui::Control* g = gui::findControl(window, grid)) showRows(*g, rows, 1);
   return rows;
 }
 
-bool METGRIDALL(const std::string& window, const std::string& grid, int mode) {
+bool markGridRows(const std::string& window, const std::string& grid, int mode) {
   gui::Control* g = gui::findControl(window, grid);
   if (!g) return false;
   GridRows rows = gridRows(window, grid);
@@ -48,13 +48,13 @@ bool METGRIDALL(const std::string& window, const std::string& grid, int mode) {
   return false;
 }
 
-bool CTRLMETKA(const std::string& window, const std::string& grid) {
-  return classic::CTRLMETKA(gridRows(window, grid));
+bool anyGridRowMarked(const std::string& window, const std::string& grid) {
+  return anyRowMarked(gridRows(window, grid));
 }
 
-void SETHGRID(gui::Window& window, const std::string& grid, const std::vector<int>& widths,
-              const std::vector<std::string>& headers, int height, const GridHeaderColours& colours,
-              bool markHeader, bool sortable) {
+void addGridHeaders(gui::Window& window, const std::string& grid, const std::vector<int>& widths,
+                    const std::vector<std::string>& headers, int height, const GridHeaderColours& colours,
+                    bool markHeader, bool sortable) {
   gui::Control* g = window.control(grid);
   if (!g) return;
   const int left = intOf(*g, "x"), top = intOf(*g, "y") - height, width = intOf(*g, "width");
@@ -75,7 +75,7 @@ void SETHGRID(gui::Window& window, const std::string& grid, const std::vector<in
   std::size_t first = 0;
   if (markHeader && columns > 0) {
     header(grid + "H1", left + 1, widths[0] - 1, headers[0],
-           [windowName, grid] { METGRIDALL(windowName, grid, 0); });
+           [windowName, grid] { markGridRows(windowName, grid, 0); });
     x += widths[0];
     first = 1;
   }
@@ -83,12 +83,28 @@ void SETHGRID(gui::Window& window, const std::string& grid, const std::vector<in
     gui::Handler sort;
     // A sort header's column is the last character of its name.
     if (sortable && !headers[i].empty() && i < 9)
-      sort = [windowName, grid, column = i + 1] { GRIDSORT(windowName, grid, column); };
+      sort = [windowName, grid, column = i + 1] { sortGrid(windowName, grid, column); };
     header(grid + "H" + std::to_string(i + 1), x, widths[i] - 1, headers[i], std::move(sort));
     x += widths[i];
   }
   window.add({.name = grid + "HEnd", .kind = gui::Kind::Label, .x = x, .y = top,
               .width = std::max(0, left + width - 1 - x), .height = height, .back = back});
 }
+
+void SETHGRID(gui::Window& window, const std::string& grid, const std::vector<int>& widths,
+              const std::vector<std::string>& headers, int height, const GridHeaderColours& colours,
+              bool markHeader, bool sortable) {
+  addGridHeaders(window, grid, widths, headers, height, colours, markHeader, sortable);
+}
+
+GridRows GRIDSORT(const std::string& window, const std::string& grid, std::size_t column, bool writeBack) {
+  return sortGrid(window, grid, column, writeBack);
+}
+
+bool METGRIDALL(const std::string& window, const std::string& grid, int mode) {
+  return markGridRows(window, grid, mode);
+}
+
+bool CTRLMETKA(const std::string& window, const std::string& grid) { return anyGridRowMarked(window, grid); }
 
 }  // namespace velmora::classic::kit

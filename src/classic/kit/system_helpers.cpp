@@ -5,14 +5,22 @@
 
 namespace velmora::classic::kit {
 
-bool GPLUSINIT() { return true; }
+bool startPictureService() { return true; }
 
-int GETKEYBLAYOUT() { return gui::keyboardLayout().value_or(-1); }
+int currentKeyboardLayout() { return gui::keyboardLayout().value_or(-1); }
 
-void KEYBLAYOUTPREV(int layout) {
+void restoreKeyboardLayout(int layout) {
   if (layout >= 0) gui::activateKeyboardLayout(layout);
 }
 
-bool CLEARCLIPBOARD() { return gui::clearClipboard(); }
+bool emptyClipboard() { return gui::clearClipboard(); }
+
+bool GPLUSINIT() { return startPictureService(); }
+
+int GETKEYBLAYOUT() { return currentKeyboardLayout(); }
+
+void KEYBLAYOUTPREV(int layout) { restoreKeyboardLayout(layout); }
+
+bool CLEARCLIPBOARD() { return emptyClipboard(); }
 
 }  // namespace velmora::classic::kit

@@ -5,20 +5,28 @@
 
 namespace velmora::classic::kit {
 
-// Starts the picture service behind GETIMAGESIZE. The program reads picture
+// Starts the picture service behind pictureFileSize. The program reads picture
 // headers itself, so there is nothing to load: always true (the LGDI flag).
+bool startPictureService();
+// GPLUSINIT: starts the picture service.
 bool GPLUSINIT();
 
-// The keyboard layout in force, as a number to hand back to KEYBLAYOUTPREV;
+// The keyboard layout in force, as a number to hand back to restoreKeyboardLayout;
 // -1 where layouts cannot be read (no X display: offscreen, Wayland).
+int currentKeyboardLayout();
+// GETKEYBLAYOUT: gives the keyboard layout in force.
 int GETKEYBLAYOUT();
 
-// Brings back a layout GETKEYBLAYOUT gave; nothing for -1 or where layouts
+// Brings back a layout currentKeyboardLayout gave; nothing for -1 or where layouts
 // cannot be switched.
+void restoreKeyboardLayout(int layout);
+// KEYBLAYOUTPREV: brings back a keyboard layout taken before.
 void KEYBLAYOUTPREV(int layout);
 
 // Empties the clipboard; false when it could not be emptied (its callers go
 // on either way).
+bool emptyClipboard();
+// CLEARCLIPBOARD: empties the clipboard.
 bool CLEARCLIPBOARD();
 
 }  // namespace velmora::classic::kit

@@ -125,8 +125,8 @@ std::string newMergeDocument(std::string_view titleRtf) {
          std::string(titleRtf) + " \\par\\par}";
 }
 
-MergeResult MERGERTF(const std::string& file, std::string_view text, std::string_view titleRtf,
-                     std::size_t maxSize) {
+MergeResult appendToRtfFile(const std::string& file, std::string_view text, std::string_view titleRtf,
+                            std::size_t maxSize) {
   MergeResult result;
   std::error_code ec;
   rtf::Document host;
@@ -148,6 +148,11 @@ MergeResult MERGERTF(const std::string& file, std::string_view text, std::string
   }
   result.ok = true;
   return result;
+}
+
+MergeResult MERGERTF(const std::string& file, std::string_view text, std::string_view titleRtf,
+                     std::size_t maxSize) {
+  return appendToRtfFile(file, text, titleRtf, maxSize);
 }
 
 }  // namespace velmora::classic

@@ -30,6 +30,9 @@ struct MergeResult {
 // replaced whole through a temporary file: a failed write leaves it as it
 // was. An existing file that can't be read (not a regular file, larger
 // than `maxSize`) is left alone.
+MergeResult appendToRtfFile(const std::string& file, std::string_view text, std::string_view titleRtf,
+                            std::size_t maxSize);
+// MERGERTF: adds an RTF text at the end of an RTF document file.
 MergeResult MERGERTF(const std::string& file, std::string_view text, std::string_view titleRtf,
                      std::size_t maxSize);
 

@@ -74,7 +74,7 @@ results::ProtocolResult listProtocol(const results::ProtocolPlace& place, const 
   if (lock.openError()) return {false, {}, results::notWrittenMessage(file, lock.openError())};
   if (!lock.held()) return {false, {}, diskText(file) + kCrLf + in.texts.at(TextTable::TestingMsg, 12)};
   const MergeResult merged =
-      MERGERTF(file.string(), filled, titleBlock(run, in.texts, place.today), results::kMostProtocolBytes);
+      appendToRtfFile(file.string(), filled, titleBlock(run, in.texts, place.today), results::kMostProtocolBytes);
   if (merged.unreadable)
     return {false, {}, diskText(file) + kCrLf + in.texts.at(TextTable::Protocol, 10)};
   if (!merged.ok) return {false, {}, results::notWrittenMessage(file, merged.error)};
@@ -84,16 +84,17 @@ results::ProtocolResult listProtocol(const results::ProtocolPlace& place, const 
 
 }  // namespace
 
-results::ProtocolResult PROTOCOL(const results::ProtocolPlace& place, const ProtocolRun& in,
-                                 std::string_view templateNumber, std::string_view grade, int points,
-                                 ProtocolKind kind) {
+results::ProtocolResult writeClassicProtocol(const results::ProtocolPlace& place, const ProtocolRun& in,
+                                             std::string_view templateNumber, std::string_view grade, int points,
+                                             ProtocolKind kind) {
   // Both folders are made whatever the kind; the individual writer checks its own.
   fs::path individualFolder, listFolder;
   (void)results::protocolFolder(place.docFolder, "STD", individualFolder);
   const int listError = results::protocolFolder(place.docFolder, "TST", listFolder);
   const results::TestRun run = withSettings(in.run, in.settings);
   const results::ProtocolForm form = protocolForm51(in.texts, std::string(in.testContent), in.foreignTest);
-  if (kind == ProtocolKind::Individual) return results::PROTOCOLSTD(place, run, templateNumber, grade, points, form);
+  if (kind == ProtocolKind::Individual)
+    return results::writePersonProtocol(place, run, templateNumber, grade, points, form);
   return listProtocol(place, in, run, form, templateNumber, grade, points, listFolder, listError);
 }
 
@@ -101,9 +102,17 @@ std::vector<results::ProtocolResult> protocolsAtEnd(const results::ProtocolPlace
                                                     std::string_view grade, int points) {
   std::vector<results::ProtocolResult> out;
   const std::array<long, 5>& p = run.settings.protocol;
-  if (p[0] == 1) out.push_back(PROTOCOL(place, run, std::to_string(p[2]), grade, points, ProtocolKind::Individual));
-  if (p[1] == 1) out.push_back(PROTOCOL(place, run, std::to_string(p[3]), grade, points, ProtocolKind::List));
+  if (p[0] == 1)
+    out.push_back(writeClassicProtocol(place, run, std::to_string(p[2]), grade, points, ProtocolKind::Individual));
+  if (p[1] == 1)
+    out.push_back(writeClassicProtocol(place, run, std::to_string(p[3]), grade, points, ProtocolKind::List));
   return out;
+}
+
+results::ProtocolResult PROTOCOL(const results::ProtocolPlace& place, const ProtocolRun& in,
+                                 std::string_view templateNumber, std::string_view grade, int points,
+                                 ProtocolKind kind) {
+  return writeClassicProtocol(place, in, templateNumber, grade, points, kind);
 }
 
 }  // namespace velmora::classic

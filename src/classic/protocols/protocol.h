@@ -31,6 +31,10 @@ enum class ProtocolKind { Individual, List };  // "STD", "TST"
 // written, or carries the message to show (windows-1251): a missing
 // template, a folder or file that could not be written, a list protocol
 // held by another station.
+results::ProtocolResult writeClassicProtocol(const results::ProtocolPlace& place, const ProtocolRun& run,
+                                             std::string_view templateNumber, std::string_view grade, int points,
+                                             ProtocolKind kind);
+// PROTOCOL: writes one protocol of a finished run.
 results::ProtocolResult PROTOCOL(const results::ProtocolPlace& place, const ProtocolRun& run,
                                  std::string_view templateNumber, std::string_view grade, int points,
                                  ProtocolKind kind);

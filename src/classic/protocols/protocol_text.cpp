@@ -78,19 +78,19 @@ const std::vector<results::NamedValue>& pageCodes() {
 
 }  // namespace
 
-bool CREATEFORMPROT(const std::filesystem::path& templateFile, std::string_view charsetRtf,
-                    std::string& text, std::string& fault) {
+bool loadProtocolTemplate(const std::filesystem::path& templateFile, std::string_view charsetRtf,
+                          std::string& text, std::string& fault) {
   std::optional<std::string> data = sys::disk::readWholeFile(templateFile.string(), results::kMostProtocolBytes);
   if (!data) {
     fault = "not a readable file";
     return false;
   }
   if (!data->empty() && data->back() == '\x1A') data->pop_back();
-  text = CLEARTAG(*data, results::protocolPlaceholders(), charsetRtf);
+  text = repairRtfTags(*data, results::protocolPlaceholders(), charsetRtf);
   return true;
 }
 
-std::string FONTSYMB(std::string_view rtf) {
+std::string withSymbolFont(std::string_view rtf) {
   const std::size_t table = rtf.find("{\\fonttbl");
   if (table == std::string_view::npos) return std::string(rtf);
   rtf::Lexer lex(rtf);
@@ -102,7 +102,7 @@ std::string FONTSYMB(std::string_view rtf) {
   return out;
 }
 
-std::string QUETOTXT(std::string_view pageHtml, bool foreignTest) {
+std::string questionPageToRtf(std::string_view pageHtml, bool foreignTest) {
   if (foreignTest) return "";
   std::string page(pageHtml.substr(0, pageHtml.find("<div")));  // the hint block follows
   page = withoutStyleSpans(text::replaceAll(page, "</span>", ""));
@@ -138,12 +138,12 @@ results::ProtocolForm protocolForm51(const InterfaceTexts& texts, std::string te
   w.questionRtf = [content = std::move(testContent), foreignTest](const results::QuestionRow& q) {
     if (foreignTest) return std::string();
     const std::string marker = "[QUE" + std::to_string(q.num) + "]";
-    return QUETOTXT(EXTRTAGHTML(marker, content, testfiles::kKeepMarkup), false);
+    return questionPageToRtf(contentBetweenTags(marker, content, testfiles::kKeepMarkup), false);
   };
   form.repair = [charset = texts.charsetRtf, unusable = prot(10)](const std::filesystem::path& file,
                                                                   std::string& text, std::string& fault) {
-    if (CREATEFORMPROT(file, charset, text, fault)) {
-      text = FONTSYMB(text);
+    if (loadProtocolTemplate(file, charset, text, fault)) {
+      text = withSymbolFont(text);
       return true;
     }
     fault = unusable;
@@ -152,5 +152,14 @@ results::ProtocolForm protocolForm51(const InterfaceTexts& texts, std::string te
   form.missingTemplate = prot(7);
   return form;
 }
+
+bool CREATEFORMPROT(const std::filesystem::path& templateFile, std::string_view charsetRtf,
+                    std::string& text, std::string& fault) {
+  return loadProtocolTemplate(templateFile, charsetRtf, text, fault);
+}
+
+std::string FONTSYMB(std::string_view rtf) { return withSymbolFont(rtf); }
+
+std::string QUETOTXT(std::string_view pageHtml, bool foreignTest) { return questionPageToRtf(pageHtml, foreignTest); }
 
 }  // namespace velmora::classic

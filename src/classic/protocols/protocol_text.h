@@ -16,26 +16,33 @@ inline constexpr int kSymbolFontNumber = 111;
 
 // Reads a template whole (a final 0x1A dropped; only a regular file of at
 // most results::kMostProtocolBytes, never a device or FIFO behind a link)
-// and repairs it with CLEARTAG and the 29 placeholders, which keep their
+// and repairs it with repairRtfTags and the 29 placeholders, which keep their
 // brackets; "fcharset0" becomes `charsetRtf`. False with the reason in
 // `fault` when the file can't be read.
+bool loadProtocolTemplate(const std::filesystem::path& templateFile, std::string_view charsetRtf,
+                          std::string& text, std::string& fault);
+// CREATEFORMPROT: reads a protocol template and repairs its placeholders.
 bool CREATEFORMPROT(const std::filesystem::path& templateFile, std::string_view charsetRtf,
                     std::string& text, std::string& fault);
 
 // The RTF text with the Symbol font added to its font table as font 111;
 // a text without a font table is given back unchanged.
+std::string withSymbolFont(std::string_view rtf);
+// FONTSYMB: adds the Symbol font to an RTF text's font table.
 std::string FONTSYMB(std::string_view rtf);
 
 // A question page (HTML) as RTF text for a protocol cell: style spans and
 // picture tags taken out, line ends made paragraph marks, sub- and
 // superscripts kept, Symbol characters shown in font 111; the page's own
 // text RTF-escaped. "" for a test made by another program (`foreignTest`).
+std::string questionPageToRtf(std::string_view pageHtml, bool foreignTest);
+// QUETOTXT: turns a question page into RTF for a protocol row.
 std::string QUETOTXT(std::string_view pageHtml, bool foreignTest);
 
 // How the classic edition fills the shared templates: its words from the
 // interface texts, its row widths, names kept in brackets, and the question
 // text of each row taken from the test content (`testContent`, holding each
-// question between two "[QUE" + number + "]" markers) through QUETOTXT.
+// question between two "[QUE" + number + "]" markers) through questionPageToRtf.
 results::ProtocolForm protocolForm51(const InterfaceTexts& texts, std::string testContent, bool foreignTest);
 
 }  // namespace velmora::classic

@@ -16,18 +16,18 @@ void ClassicResultsSink::report(Write w) {
 }
 
 void ClassicResultsSink::runStarted(const results::TestRun& run) {
-  report(APPSTD(session_, run, settings_, key_, clock_));
+  report(writeClassicRunRow(session_, run, settings_, key_, clock_));
 }
 
 void ClassicResultsSink::questionAnswered(const results::QuestionRow& row) {
   if (settings_.recordResults != 1) return;
-  report(APPTST(session_, row, key_));
+  report(writeClassicAnswerRow(session_, row, key_));
 }
 
 std::string ClassicResultsSink::runEnded(const results::TestRun& run, testing::EndKind kind, int points,
                                          std::string_view grade) {
   if (settings_.recordResults != 1) return "";
-  const Write w = ENDSTD(session_, run, classicEndCode(kind), points, grade);
+  const Write w = writeClassicRunEnd(session_, run, classicEndCode(kind), points, grade);
   // Nothing to write (the run never got its row) is no failure.
   if (w == Write::Written || w == Write::Skipped) return "";
   return results::endNotWrittenMessage(session_);

@@ -96,18 +96,18 @@ std::string scrambleResult(std::string_view text, std::string_view key) {
   return scrambleSettings(text, key);
 }
 
-std::string CREATEID(std::string_view prefix, const common::IdClock& clock) {
+std::string runIdentifier(std::string_view prefix, const common::IdClock& clock) {
   return common::CREATEID(prefix.empty() ? std::string_view("_ ") : prefix, clock);
 }
 
-std::string USESTD(dbf::Engine& engine, const std::string& folder) {
+std::string openClassicResultsTables(dbf::Engine& engine, const std::string& folder) {
   if (!engine.select("STD") && !openTable(engine, folder, kRunTableFile, "STD")) return "STD-database is locked";
   if (!engine.select("TST") && !openTable(engine, folder, kAnswerTableFile, "TST")) return "TST-database is locked";
   return "";
 }
 
-Write APPSTD(results::ResultsSession& session, const results::TestRun& run, const SettingsLine& settings,
-             std::string_view key, const common::IdClock& clock) {
+Write writeClassicRunRow(results::ResultsSession& session, const results::TestRun& run, const SettingsLine& settings,
+                         std::string_view key, const common::IdClock& clock) {
   session.runId.clear();
   session.runRecord = 0;
   session.answerRecords.clear();
@@ -134,7 +134,7 @@ Write APPSTD(results::ResultsSession& session, const results::TestRun& run, cons
     const std::set<std::string> taken = takenIds();
     id = common::CREATEIDUNIQUE(
              idPrefix, [&](const std::string& i) { return taken.count(i) > 0; }, clock)
-             .value_or(classic::CREATEID(prefix, clock));
+             .value_or(classic::runIdentifier(prefix, clock));
     if (!lockTable(*runs)) return Write::Busy;
     const bool takenNow = runs->locate([&](const Table& t) { return t.fieldEquals("ID_STD", id); });
     if (!takenNow || round == kIdRounds) break;
@@ -165,7 +165,7 @@ Write APPSTD(results::ResultsSession& session, const results::TestRun& run, cons
   return Write::Written;
 }
 
-Write APPTST(results::ResultsSession& session, const results::QuestionRow& q, std::string_view key) {
+Write writeClassicAnswerRow(results::ResultsSession& session, const results::QuestionRow& q, std::string_view key) {
   if (!session.engine || session.runRecord == 0 || session.runId.empty()) return Write::Skipped;
   dbf::Engine& engine = *session.engine;
   Table* answers = engine.select("TST");
@@ -197,8 +197,8 @@ Write APPTST(results::ResultsSession& session, const results::QuestionRow& q, st
   return ok && flushed ? Write::Written : Write::Failed;
 }
 
-Write ENDSTD(results::ResultsSession& session, const results::TestRun& run, int endCode, int points,
-             std::string_view grade) {
+Write writeClassicRunEnd(results::ResultsSession& session, const results::TestRun& run, int endCode, int points,
+                         std::string_view grade) {
   if (!session.engine || session.runRecord == 0) return Write::Skipped;
   dbf::Engine& engine = *session.engine;
   Table* runs = engine.select("STD");
@@ -212,6 +212,24 @@ Write ENDSTD(results::ResultsSession& session, const results::TestRun& run, int 
   engine.unlockAll();
   const bool flushed = runs->commit();
   return ok && flushed ? Write::Written : Write::Failed;
+}
+
+std::string CREATEID(std::string_view prefix, const common::IdClock& clock) { return runIdentifier(prefix, clock); }
+
+std::string USESTD(dbf::Engine& engine, const std::string& folder) { return openClassicResultsTables(engine, folder); }
+
+Write APPSTD(results::ResultsSession& session, const results::TestRun& run, const SettingsLine& settings,
+             std::string_view key, const common::IdClock& clock) {
+  return writeClassicRunRow(session, run, settings, key, clock);
+}
+
+Write APPTST(results::ResultsSession& session, const results::QuestionRow& q, std::string_view key) {
+  return writeClassicAnswerRow(session, q, key);
+}
+
+Write ENDSTD(results::ResultsSession& session, const results::TestRun& run, int endCode, int points,
+             std::string_view grade) {
+  return writeClassicRunEnd(session, run, endCode, points, grade);
 }
 
 }  // namespace velmora::classic

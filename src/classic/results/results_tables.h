@@ -28,6 +28,8 @@ std::string scrambleResult(std::string_view text, std::string_view key);
 
 // The identifier of a run: the prefix ("_ " when none is given), the year's
 // last digit, the day of the year and the tenths of a second since midnight.
+std::string runIdentifier(std::string_view prefix, const common::IdClock& clock = common::stationClock());
+// CREATEID: draws the identifier of a run.
 std::string CREATEID(std::string_view prefix, const common::IdClock& clock = common::stationClock());
 
 // Makes each missing table in `folder` and opens both shared as STD and TST.
@@ -35,6 +37,8 @@ std::string CREATEID(std::string_view prefix, const common::IdClock& clock = com
 // open it; a table that exists is never made anew. "" when both are open,
 // else the stop box's text ("STD-database is locked" or "TST-database is
 // locked").
+std::string openClassicResultsTables(dbf::Engine& engine, const std::string& folder);
+// USESTD: makes the missing results tables and opens both.
 std::string USESTD(dbf::Engine& engine, const std::string& folder);
 
 // How a write ended.
@@ -50,6 +54,9 @@ enum class Write {
 // under the whole-table lock, where the whole row is appended. The session
 // keeps the identifier and record number; after anything but Written the
 // run has no row.
+Write writeClassicRunRow(results::ResultsSession& session, const results::TestRun& run, const SettingsLine& settings,
+                         std::string_view key, const common::IdClock& clock = common::stationClock());
+// APPSTD: writes the run row at the start of a run.
 Write APPSTD(results::ResultsSession& session, const results::TestRun& run, const SettingsLine& settings,
              std::string_view key, const common::IdClock& clock = common::stationClock());
 
@@ -57,10 +64,16 @@ Write APPSTD(results::ResultsSession& session, const results::TestRun& run, cons
 // found and written under the whole-table lock. The question's text is
 // stored as given (the page text as the protocols convert it; empty for a
 // test made by another program). Nothing is written when the run has no row.
+Write writeClassicAnswerRow(results::ResultsSession& session, const results::QuestionRow& question,
+                            std::string_view key);
+// APPTST: writes the answer row of a question of the run.
 Write APPTST(results::ResultsSession& session, const results::QuestionRow& question, std::string_view key);
 
 // The end of the run: end code (0 stopped, 1 time limit, 2 all answered),
 // end time, counts, points and grade into the run row under its record lock.
+Write writeClassicRunEnd(results::ResultsSession& session, const results::TestRun& run, int endCode, int points,
+                         std::string_view grade);
+// ENDSTD: writes the end of the run into its row.
 Write ENDSTD(results::ResultsSession& session, const results::TestRun& run, int endCode, int points,
              std::string_view grade);
 

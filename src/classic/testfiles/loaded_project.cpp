@@ -40,26 +40,26 @@ int LoadedProject::sectionTotal() const {
 
 LoadedProject loadProject(const std::string& projectFile, const InterfaceTexts& texts) {
   std::string bytes;
-  READFROMSTREAM(projectFile, bytes);
+  readFileText(projectFile, bytes);
   return projectFromBytes(projectFile, bytes, texts);
 }
 
 LoadedProject projectFromBytes(const std::string& projectFile, std::string_view bytes, const InterfaceTexts& texts) {
   LoadedProject p;
   p.projectFile = projectFile;
-  p.text = CLEARTAG(bytes, ATAGTEST(), texts.charsetRtf);
+  p.text = repairRtfTags(bytes, ATAGTEST(), texts.charsetRtf);
   p.head = documentHead(p.text);
   p.mediaFolder = mediaFolderOf(projectFile);
 
-  p.title = EXTRTAGRTF("HEADER", p.text, kRtfPlain);
-  const std::string rule = EXTRTAGRTF("RESULT", p.text, kRtfPlain);
+  p.title = textBetweenBracketTags("HEADER", p.text, kRtfPlain);
+  const std::string rule = textBetweenBracketTags("RESULT", p.text, kRtfPlain);
   if (!rule.empty()) p.grading = text::splitQuoted(text::replaceAll(rule, "\r\n", ""), ":");
-  p.sections = SECTIONTOARRAY(p.text, texts.at(TextTable::Nouns, 16));
+  p.sections = readSectionRows(p.text, texts.at(TextTable::Nouns, 16));
 
   for (std::string& question : questionTexts(p.text, kMostQuestions)) {
     QuestionRow row;
     row.number = static_cast<int>(p.questions.size()) + 1;
-    row.detail = EXTRTAGRTF("DETAIL", p.head + question + "}", kRtfPlain);
+    row.detail = textBetweenBracketTags("DETAIL", p.head + question + "}", kRtfPlain);
     row.points = text::toNumber(text::tokenAt(row.detail, 2, ":"));
     row.section = text::toNumber(text::tokenAt(row.detail, 3, ":"));
     row.rtf = std::move(question) + " \\par";

@@ -12,8 +12,8 @@ namespace velmora::classic {
 
 using namespace text::literals;
 
-std::string EXTRTAG4(std::string_view name, std::string_view text, int mode) {
-  const std::string plain = mode == kTag4Plain ? RTFTOTXT(text) : std::string();
+std::string oldTagContent(std::string_view name, std::string_view text, int mode) {
+  const std::string plain = mode == kTag4Plain ? rtfPlainText(text) : std::string();
   const std::string_view source = mode == kTag4Plain ? std::string_view(plain) : text;
   const std::string opening = "[" + std::string(name) + ":";
   const std::string closing = std::string(name) + "]";
@@ -33,23 +33,25 @@ std::string convertQuestion(std::string_view head, std::string_view block) {
   // The answer key is the first ":" field of the block's first line.
   const std::size_t lineEnd = block.find("\\par");
   const std::string firstLine =
-      lineEnd == std::string_view::npos ? std::string() : RTFTOTXT(std::string(head) + std::string(block.substr(0, lineEnd)));
+      lineEnd == std::string_view::npos ? std::string()
+                                        : rtfPlainText(std::string(head) + std::string(block.substr(0, lineEnd)));
   const std::string answer = text::trim(std::string_view(firstLine).substr(0, firstLine.find(':')));
 
   // A blank ends each "\\par" that text follows, so the text's first word
   // can't run into the control word ("\\parWord").
   std::string out = "[QUE] \\par [DETAIL] " + answer + ":0:1 [DETAIL] \\par ";
-  const std::string questionText = EXTRTAG4("TEXT", block);
-  const std::string picture = EXTRTAG4("PICT", headed, kTag4Plain);
+  const std::string questionText = oldTagContent("TEXT", block);
+  const std::string picture = oldTagContent("PICT", headed, kTag4Plain);
   if (!picture.empty())
     out += " \\par ~" + picture + " :L ~ " + questionText + " \\par ";
   else
     out += questionText + " \\par";
-  if (const std::string wave = EXTRTAG4("WAVE", headed, kTag4Plain); !wave.empty())
+  if (const std::string wave = oldTagContent("WAVE", headed, kTag4Plain); !wave.empty())
     out += "[WAVE] " + wave + " [WAVE] \\par";
-  if (const std::string plan = EXTRTAG4("PLAN", headed, kTag4Plain); !plan.empty())
+  if (const std::string plan = oldTagContent("PLAN", headed, kTag4Plain); !plan.empty())
     out += "[PLAN] " + plan + " [PLAN] \\par";
-  if (const std::string hint = EXTRTAG4("HINT", block); !hint.empty()) out += "[HINT] \\par " + hint + "\\par [HINT] \\par";
+  if (const std::string hint = oldTagContent("HINT", block); !hint.empty())
+    out += "[HINT] \\par " + hint + "\\par [HINT] \\par";
   out += "[QUE] \\par\\par";
   return out;
 }
@@ -60,7 +62,7 @@ std::string convertOldProjectText(std::string_view oldText) {
   // The older editor raised and lowered text by 12 half-points, the classic one by 8.
   const std::string source = text::replaceAll(text::replaceAll(oldText, "\\up12", "\\up8"), "\\dn12", "\\dn8");
   const std::string head = documentHead(source);
-  const std::string header = EXTRTAG4("HEADER", source, kTag4Plain);
+  const std::string header = oldTagContent("HEADER", source, kTag4Plain);
   const std::string title = text::trim(text::tokenAt(header, 1, ":"));
   const std::string count = text::trim(text::tokenAt(header, 2, ":"));
   const std::string minutes = text::trim(text::tokenAt(header, 3, ":"));
@@ -68,8 +70,8 @@ std::string convertOldProjectText(std::string_view oldText) {
 
   std::string out = head;
   out += "[HEADER] " + title + " [HEADER]  \\par\\par";
-  out += "[DESCR] " + EXTRTAG4("DESCR", source) + " [DESCR] \\par";
-  if (const std::string grading = EXTRTAG4("REZULT", source, kTag4Plain); !grading.empty())
+  out += "[DESCR] " + oldTagContent("DESCR", source) + " [DESCR] \\par";
+  if (const std::string grading = oldTagContent("REZULT", source, kTag4Plain); !grading.empty())
     out += "[RESULT] \\par PROC: " + grading + "\\par [RESULT] \\par\\par";
   out += "[SECTION] \\par 1:" + title + ":" + count + ":" + select + ":" + minutes + "\\par [SECTION] \\par\\par";
 
@@ -77,13 +79,13 @@ std::string convertOldProjectText(std::string_view oldText) {
   // nobody reads (and a count of billions would never finish).
   const double wanted = std::clamp(text::toNumber(count), 0.0, static_cast<double>(kMostImportedQuestions));
   for (long i = 1; i <= static_cast<long>(wanted); ++i)
-    out += convertQuestion(head, EXTRTAG4("QUE" + std::to_string(i), source));
+    out += convertQuestion(head, oldTagContent("QUE" + std::to_string(i), source));
   out += " }";
   return out;
 }
 
-ImportResult CONVERT(const std::string& oldProject, std::string_view newName, const std::string& projectsFolder,
-                     const InterfaceTexts& texts) {
+ImportResult importOldProject(const std::string& oldProject, std::string_view newName,
+                              const std::string& projectsFolder, const InterfaceTexts& texts) {
   if (oldProject.empty()) return {};
   const std::string name = text::trim(newName);
   const auto refuse = [](std::string message) {
@@ -117,6 +119,13 @@ ImportResult CONVERT(const std::string& oldProject, std::string_view newName, co
     if (!sys::copyFile(oldMedia + file, newMedia + file, false)) result.notCopied.push_back(file);
   }
   return result;
+}
+
+std::string EXTRTAG4(std::string_view name, std::string_view text, int mode) { return oldTagContent(name, text, mode); }
+
+ImportResult CONVERT(const std::string& oldProject, std::string_view newName, const std::string& projectsFolder,
+                     const InterfaceTexts& texts) {
+  return importOldProject(oldProject, newName, projectsFolder, texts);
 }
 
 }  // namespace velmora::classic

@@ -15,12 +15,14 @@
 
 namespace velmora::classic {
 
-// Mode of EXTRTAG4: the RTF as it is, or its plain text.
+// Mode of oldTagContent: the RTF as it is, or its plain text.
 inline constexpr int kTag4AsIs = 0;
 inline constexpr int kTag4Plain = 1;
 
 // Content between the first "[" + name + ":" and the first name + "]" of the
 // text, trimmed; "" when either is missing or the closing comes first.
+std::string oldTagContent(std::string_view name, std::string_view text, int mode = kTag4AsIs);
+// EXTRTAG4: gives the content of an older project's tag.
 std::string EXTRTAG4(std::string_view name, std::string_view text, int mode = kTag4AsIs);
 
 // Most questions an import writes: a project loads no more than these.
@@ -54,6 +56,9 @@ inline constexpr std::string_view kImportWriteError = "Error when writing file "
 // name must be a plain file name and no project of that name may exist (in
 // any case of its extension); a source that can't be read is refused too.
 // Links, folders and devices inside the old media folder are not copied.
+ImportResult importOldProject(const std::string& oldProject, std::string_view newName,
+                              const std::string& projectsFolder, const InterfaceTexts& texts);
+// CONVERT: converts an older project into a classic project with its media.
 ImportResult CONVERT(const std::string& oldProject, std::string_view newName, const std::string& projectsFolder,
                      const InterfaceTexts& texts);
 

@@ -51,10 +51,10 @@ std::string pictureAddress(std::string_view mediaFolder) { return "file:\\\\" + 
 sys::PictureSize mediaPictureSize(const std::string& mediaFolder, std::string_view name) {
   if (!sys::isPlainName(name)) return {-1, -1};
   const std::optional<std::string> path = sys::findNoCase(mediaFolder, name);
-  return path ? GETIMAGESIZE(*path) : sys::PictureSize{-1, -1};
+  return path ? pictureFileSize(*path) : sys::PictureSize{-1, -1};
 }
 
-std::string QUEPICT(std::string_view html, PictureRefs& refs) {
+std::string pictureRefsToImageTags(std::string_view html, PictureRefs& refs) {
   std::string out(html);
   std::size_t from = 0;
   for (;;) {
@@ -77,5 +77,7 @@ std::string QUEPICT(std::string_view html, PictureRefs& refs) {
   }
   return out;
 }
+
+std::string QUEPICT(std::string_view html, PictureRefs& refs) { return pictureRefsToImageTags(html, refs); }
 
 }  // namespace velmora::classic

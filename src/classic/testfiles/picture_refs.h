@@ -38,6 +38,8 @@ sys::PictureSize mediaPictureSize(const std::string& mediaFolder, std::string_vi
 // trimmed and upper-cased) give the file name (the piece holding "."), the
 // alignment (a piece beginning with R, L or C) and the size (a positive
 // percentage of the picture's size; 0 x 0 when it cannot be read).
+std::string pictureRefsToImageTags(std::string_view html, PictureRefs& refs);
+// QUEPICT: turns the picture references of a text into image tags.
 std::string QUEPICT(std::string_view html, PictureRefs& refs);
 
 }  // namespace velmora::classic

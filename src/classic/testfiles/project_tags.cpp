@@ -16,13 +16,13 @@ const std::vector<std::string>& ATAGTEST() {
   return tags;
 }
 
-std::string EXTRTAGHTML(std::string_view tag, std::string_view text, int mode) {
-  const std::string content = testfiles::EXTRTAGHTML(tag, text, testfiles::kKeepMarkup);
+std::string contentBetweenTags(std::string_view tag, std::string_view text, int mode) {
+  const std::string content = testfiles::textBetweenTags(tag, text, testfiles::kKeepMarkup);
   if (mode != testfiles::kPlainText) return content;
   return text::trim(testfiles::removeMarkup(text::replaceAll(content, "\r\n", "")));
 }
 
-std::string CLEARTAG(std::string_view rtf, const std::vector<std::string>& tags, std::string_view charsetRtf) {
+std::string repairRtfTags(std::string_view rtf, const std::vector<std::string>& tags, std::string_view charsetRtf) {
   std::string alphabet;
   for (const std::string& t : tags)
     for (char c : t)
@@ -37,23 +37,23 @@ std::string CLEARTAG(std::string_view rtf, const std::vector<std::string>& tags,
   return testfiles::repairBrokenTags(text::replaceAll(rtf, "fcharset0", charsetRtf), tags, keepAlphabet);
 }
 
-std::string RTFTOTXT(std::string_view rtf) {
+std::string rtfPlainText(std::string_view rtf) {
   std::string closed(rtf);
   closed += '}';
   return rtf::plainText(rtf::read(closed));
 }
 
-std::string EXTRTAGRTF(std::string_view tag, std::string_view text, int mode) {
+std::string textBetweenBracketTags(std::string_view tag, std::string_view text, int mode) {
   const std::string bracketed = "[" + std::string(tag) + "]";
-  if (mode == kRtfPlain) return testfiles::EXTRTAGHTML(bracketed, RTFTOTXT(text), testfiles::kKeepMarkup);
-  return testfiles::EXTRTAGHTML(bracketed, text, testfiles::kKeepMarkup);
+  if (mode == kRtfPlain) return testfiles::textBetweenTags(bracketed, rtfPlainText(text), testfiles::kKeepMarkup);
+  return testfiles::textBetweenTags(bracketed, text, testfiles::kKeepMarkup);
 }
 
-std::string EXTRQUERTF(std::string_view text, long n) { return testfiles::EXTRQUEHTML(text, n); }
+std::string projectQuestionText(std::string_view text, long n) { return testfiles::questionBody(text, n); }
 
-std::vector<SectionRow> SECTIONTOARRAY(std::string_view text, std::string_view sectionWord) {
+std::vector<SectionRow> readSectionRows(std::string_view text, std::string_view sectionWord) {
   std::vector<SectionRow> rows;
-  const std::string block = EXTRTAGRTF("SECTION", text, kRtfPlain);
+  const std::string block = textBetweenBracketTags("SECTION", text, kRtfPlain);
   std::size_t from = 0;
   while (from <= block.size()) {
     std::size_t end = block.find_first_of("\r\n", from);
@@ -74,6 +74,26 @@ std::vector<SectionRow> SECTIONTOARRAY(std::string_view text, std::string_view s
     rows.push_back(std::move(row));
   }
   return rows;
+}
+
+std::string EXTRTAGHTML(std::string_view tag, std::string_view text, int mode) {
+  return contentBetweenTags(tag, text, mode);
+}
+
+std::string CLEARTAG(std::string_view rtf, const std::vector<std::string>& tags, std::string_view charsetRtf) {
+  return repairRtfTags(rtf, tags, charsetRtf);
+}
+
+std::string RTFTOTXT(std::string_view rtf) { return rtfPlainText(rtf); }
+
+std::string EXTRTAGRTF(std::string_view tag, std::string_view text, int mode) {
+  return textBetweenBracketTags(tag, text, mode);
+}
+
+std::string EXTRQUERTF(std::string_view text, long n) { return projectQuestionText(text, n); }
+
+std::vector<SectionRow> SECTIONTOARRAY(std::string_view text, std::string_view sectionWord) {
+  return readSectionRows(text, sectionWord);
 }
 
 }  // namespace velmora::classic

@@ -20,6 +20,8 @@ const std::vector<std::string>& ATAGTEST();
 // Content between the tag's first two occurrences, trimmed; "" when there
 // are not two. Mode 0 (testfiles::kPlainText) removes the CR LF pairs and
 // the mark-up but, unlike the other edition, leaves "&nbsp;" as it is.
+std::string contentBetweenTags(std::string_view tag, std::string_view text, int mode = testfiles::kKeepMarkup);
+// EXTRTAGHTML: gives the text between a tag's first two occurrences.
 std::string EXTRTAGHTML(std::string_view tag, std::string_view text, int mode = testfiles::kKeepMarkup);
 
 // Repairs tags that RTF codes broke apart ("[HEA" bold "DER]"): first every
@@ -27,22 +29,31 @@ std::string EXTRTAGHTML(std::string_view tag, std::string_view text, int mode = 
 // charset reads as Cyrillic; then each bracketed span is reduced to the
 // characters that occur in the tags and, when that spells a tag, every copy
 // of the span becomes the tag.
+std::string repairRtfTags(std::string_view rtf, const std::vector<std::string>& tags = ATAGTEST(),
+                          std::string_view charsetRtf = "fcharset204");
+// CLEARTAG: repairs tags that RTF codes broke apart.
 std::string CLEARTAG(std::string_view rtf, const std::vector<std::string>& tags = ATAGTEST(),
                      std::string_view charsetRtf = "fcharset204");
 
 // The plain text a rich-edit box shows for an RTF text or a fragment cut
 // from one ("}" is added to close it).
+std::string rtfPlainText(std::string_view rtf);
+// RTFTOTXT: gives the plain text of an RTF text.
 std::string RTFTOTXT(std::string_view rtf);
 
-// Mode of EXTRTAGRTF: on the text as given, or on its plain text.
+// Mode of textBetweenBracketTags: on the text as given, or on its plain text.
 inline constexpr int kRtfAsIs = 0;
 inline constexpr int kRtfPlain = 1;
 // Content between the first two occurrences of "[" + tag + "]", trimmed;
 // "" when there are fewer.
+std::string textBetweenBracketTags(std::string_view tag, std::string_view text, int mode = kRtfAsIs);
+// EXTRTAGRTF: gives the content between a bracketed tag's first two occurrences.
 std::string EXTRTAGRTF(std::string_view tag, std::string_view text, int mode = kRtfAsIs);
 
 // Question n (from 1) of a project text: between its (2n-1)-th and 2n-th
 // "[QUE]", trimmed; "" when either is missing.
+std::string projectQuestionText(std::string_view text, long n);
+// EXTRQUERTF: gives question n of a project text.
 std::string EXTRQUERTF(std::string_view text, long n);
 
 // One row of the project's section list, with the number of questions the
@@ -58,6 +69,8 @@ struct SectionRow {
 // pick:minutes (a run of ":" is one separator, numbers read leniently, the
 // name keeps its blanks); any other line gives a row with number 0 named
 // `sectionWord` + " -> Error", which the builder reports.
+std::vector<SectionRow> readSectionRows(std::string_view text, std::string_view sectionWord);
+// SECTIONTOARRAY: reads the section rows of a project text.
 std::vector<SectionRow> SECTIONTOARRAY(std::string_view text, std::string_view sectionWord);
 
 }  // namespace velmora::classic

@@ -17,15 +17,15 @@ std::string mediaFolderOf(std::string_view projectFile) {
   return std::string(projectFile.substr(0, hasExtension ? dot : projectFile.size())) + "/";
 }
 
-bool READFROMSTREAM(const std::string& path, std::string& text, std::uint64_t maxBytes) {
+bool readFileText(const std::string& path, std::string& text, std::uint64_t maxBytes) {
   std::optional<std::string> bytes = sys::readWholeFile(path, maxBytes);
   text = bytes ? std::move(*bytes) : std::string();
   return text.find_first_not_of(" \t\r\n") != std::string::npos;
 }
 
-GifSize GIFSIZE(const std::string& path) {
+GifSize readGifSize(const std::string& path) {
   std::string bytes;
-  if (!READFROMSTREAM(path, bytes)) return {false, {}, std::string(kGifReadError)};
+  if (!readFileText(path, bytes)) return {false, {}, std::string(kGifReadError)};
   // A file cut short inside the size fields is no picture to measure.
   if (!bytes.starts_with("GIF") || bytes.size() < 10) return {false, {}, std::string(kNotGifError)};
   const auto u16 = [&bytes](std::size_t at) {
@@ -38,5 +38,11 @@ std::string documentHead(std::string_view projectText) {
   const std::size_t at = projectText.find("[HEADER");
   return at == std::string_view::npos ? std::string() : std::string(projectText.substr(0, at));
 }
+
+bool READFROMSTREAM(const std::string& path, std::string& text, std::uint64_t maxBytes) {
+  return readFileText(path, text, maxBytes);
+}
+
+GifSize GIFSIZE(const std::string& path) { return readGifSize(path); }
 
 }  // namespace velmora::classic

@@ -26,6 +26,8 @@ std::string mediaFolderOf(std::string_view projectFile);
 // Reads the whole file into `text`: true when it was read and holds more
 // than blanks, tabs and line ends. A file that can't be read leaves `text`
 // empty.
+bool readFileText(const std::string& path, std::string& text, std::uint64_t maxBytes = kMostProjectBytes);
+// READFROMSTREAM: reads a whole file into a text.
 bool READFROMSTREAM(const std::string& path, std::string& text, std::uint64_t maxBytes = kMostProjectBytes);
 
 // The size of a GIF picture from bytes 7 to 10 of its file; when the file
@@ -35,6 +37,8 @@ struct GifSize {
   sys::PictureSize size;
   std::string message;
 };
+GifSize readGifSize(const std::string& path);
+// GIFSIZE: reads a GIF picture's size from its header.
 GifSize GIFSIZE(const std::string& path);
 inline constexpr std::string_view kGifReadError = "Error when reading file ";
 inline constexpr std::string_view kNotGifError = "This file is not a GIF file!";

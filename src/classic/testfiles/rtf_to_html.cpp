@@ -95,7 +95,7 @@ void convertHints(std::string& html, std::string_view hintWord) {
 
 }  // namespace
 
-std::string HTMLCOLOR(std::uint32_t colour) {
+std::string htmlColourText(std::uint32_t colour) {
   if ((colour & 0xFFFFFF) == 0xFFFFFF) return "#000000";
   char buf[8];
   std::snprintf(buf, sizeof buf, "#%02X%02X%02X", colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
@@ -118,7 +118,7 @@ std::string styleText(std::string_view face, int points, bool bold, bool italic,
   return s;
 }
 
-std::string RTFTOHTML(std::string_view rtfText, HtmlConversion& conversion) {
+std::string rtfToHtml(std::string_view rtfText, HtmlConversion& conversion) {
   std::string rtf(rtfText);
   replaceAll(rtf, "\\up8", kRaise);
   replaceAll(rtf, "\\dn8", kLower);
@@ -155,7 +155,7 @@ std::string RTFTOHTML(std::string_view rtfText, HtmlConversion& conversion) {
       wings = startsWith(face, "Wingdings");
       const std::optional<rtf::Color> colour = doc.color(c.color);
       style = styleText(wings ? "Arial" : face, c.halfPoints / 2, c.bold, c.italic,
-                        HTMLCOLOR(colour ? colour->number() : 0), c.underline);
+                        htmlColourText(colour ? colour->number() : 0), c.underline);
     }
     if (first || style != previous) {
       auto at = std::find(styles.begin(), styles.end(), style);
@@ -164,8 +164,8 @@ std::string RTFTOHTML(std::string_view rtfText, HtmlConversion& conversion) {
       previous = style;
       first = false;
     }
-    if (symbol) html += SYMBOL2HTML(ch);
-    else if (wings) html += WINGDINGS2HTML(ch);
+    if (symbol) html += symbolFontHtml(ch);
+    else if (wings) html += wingdingsFontHtml(ch);
     else html += ch;
   }
 
@@ -177,10 +177,10 @@ std::string RTFTOHTML(std::string_view rtfText, HtmlConversion& conversion) {
   replaceAll(html, kBack, "</sup></sub>");
   convertHints(html, conversion.hintWord);
   html = text::trim(html);
-  return conversion.pictures ? QUEPICT(html, *conversion.pictures) : html;
+  return conversion.pictures ? pictureRefsToImageTags(html, *conversion.pictures) : html;
 }
 
-std::string CREATEHTMLSTYLE(const std::vector<std::string>& styles) {
+std::string htmlStyleBlock(const std::vector<std::string>& styles) {
   std::string s = "<style type=\"text/css\">\r\n";
   for (std::size_t k = 0; k < styles.size(); ++k)
     s += "\r\n.fnt" + std::to_string(k + 1) + " { " + styles[k] + " }";
@@ -194,5 +194,11 @@ std::string CREATEHTMLSTYLE(const std::vector<std::string>& styles) {
   s += "\r\n</style></head>\r\n";
   return s;
 }
+
+std::string HTMLCOLOR(std::uint32_t colour) { return htmlColourText(colour); }
+
+std::string RTFTOHTML(std::string_view rtfText, HtmlConversion& conversion) { return rtfToHtml(rtfText, conversion); }
+
+std::string CREATEHTMLSTYLE(const std::vector<std::string>& styles) { return htmlStyleBlock(styles); }
 
 }  // namespace velmora::classic

@@ -25,15 +25,23 @@ struct HtmlConversion {
 };
 
 // "#RRGGBB" of red + 256 * green + 65536 * blue; white is written "#000000".
+std::string htmlColourText(std::uint32_t colour);
+// HTMLCOLOR: writes a colour number as HTML text "#RRGGBB".
 std::string HTMLCOLOR(std::uint32_t colour);
 
 // The style text of one character's look.
 std::string styleText(std::string_view face, int points, bool bold, bool italic, std::string_view colour,
                       bool underline);
 
+// The page HTML of an RTF text, its style classes added to the conversion's
+// list and its picture references turned into image tags when asked.
+std::string rtfToHtml(std::string_view rtf, HtmlConversion& conversion);
+// RTFTOHTML: converts an RTF document into the HTML of a page.
 std::string RTFTOHTML(std::string_view rtf, HtmlConversion& conversion);
 
 // The style block of the page defining the classes of the list.
+std::string htmlStyleBlock(const std::vector<std::string>& styles);
+// CREATEHTMLSTYLE: writes the page's style block of the classes.
 std::string CREATEHTMLSTYLE(const std::vector<std::string>& styles);
 
 }  // namespace velmora::classic

@@ -109,7 +109,11 @@ std::span<const SymbolRow> ASYMB() { return kSymb; }
 std::span<const SymbolRow> AWINGS() { return kWings; }
 std::span<const SymbolRow> AGRECK() { return kGreek; }
 
-std::string SYMBOL2HTML(char c) { return lookUp(kSymb, c); }
-std::string WINGDINGS2HTML(char c) { return lookUp(kWings, c); }
+std::string symbolFontHtml(char c) { return lookUp(kSymb, c); }
+std::string wingdingsFontHtml(char c) { return lookUp(kWings, c); }
+
+std::string SYMBOL2HTML(char c) { return symbolFontHtml(c); }
+
+std::string WINGDINGS2HTML(char c) { return wingdingsFontHtml(c); }
 
 }  // namespace velmora::classic

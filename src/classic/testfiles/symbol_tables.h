@@ -19,7 +19,11 @@ std::span<const SymbolRow> AWINGS();  // 4 arrows of the Wingdings font
 std::span<const SymbolRow> AGRECK();  // 48 Greek letters of the Symbol font
 
 // The row's HTML text for a character of the font, or the character itself.
+std::string symbolFontHtml(char c);
+// SYMBOL2HTML: gives the HTML text of a Symbol font character.
 std::string SYMBOL2HTML(char c);
+std::string wingdingsFontHtml(char c);
+// WINGDINGS2HTML: gives the HTML text of a Wingdings font character.
 std::string WINGDINGS2HTML(char c);
 
 }  // namespace velmora::classic

@@ -208,7 +208,7 @@ std::vector<std::string> keyProblems(std::string_view answer, std::string_view p
   return out;
 }
 
-BuildReport APPLP(const LoadedProject& project, const BuildPlace& place) {
+BuildReport buildTestFromProject(const LoadedProject& project, const BuildPlace& place) {
   const Texts tx{place.texts};
   BuildReport report;
   report.sections = project.sections;
@@ -234,10 +234,10 @@ BuildReport APPLP(const LoadedProject& project, const BuildPlace& place) {
   conversion.hintWord = tx.o(10);
   PictureRefs refs{project.mediaFolder, &report.pictures, {}};
   conversion.pictures = &refs;
-  const std::string html = RTFTOHTML(project.text, conversion);
+  const std::string html = rtfToHtml(project.text, conversion);
   const std::string description =
-      RTFTOHTML(project.head + EXTRTAGRTF("DESCR", project.text, kRtfAsIs) + " \\par}", conversion);
-  const std::string style = CREATEHTMLSTYLE(report.styles);
+      rtfToHtml(project.head + textBetweenBracketTags("DESCR", project.text, kRtfAsIs) + " \\par}", conversion);
+  const std::string style = htmlStyleBlock(report.styles);
   const std::string address = pictureAddress(project.mediaFolder);
 
   // C. The log's head; every text put into the page is escaped.
@@ -259,12 +259,12 @@ BuildReport APPLP(const LoadedProject& project, const BuildPlace& place) {
   for (int n = 1; n <= project.questionCount; ++n) {
     b.log += "<br>" + std::string(kCrLf) + "    " + esc(tx.o(3)) + " N " + std::to_string(n);
     std::string q = questionAt(html, tags, n);
-    std::string sound = EXTRTAGHTML(testfiles::TAG_WAVE, q, testfiles::kPlainText);
-    std::string plan = EXTRTAGHTML(testfiles::TAG_PLAN, q, testfiles::kPlainText);
+    std::string sound = contentBetweenTags(testfiles::TAG_WAVE, q, testfiles::kPlainText);
+    std::string plan = contentBetweenTags(testfiles::TAG_PLAN, q, testfiles::kPlainText);
     const std::string words = withoutImageTags(q);
     if (words.find("PLAN") != std::string::npos && plan.empty()) b.problem(" " + tx.o(13) + " [PLAN]\r\n");
     if (words.find("WAVE") != std::string::npos && sound.empty()) b.problem(" " + tx.o(13) + " [WAVE]\r\n");
-    q = testfiles::DELTAGQUE(q);
+    q = testfiles::withoutMediaBlocks(q);
 
     auto row = rows.find(n);
     const std::string key = row == rows.end() ? std::string() : text::trim(row->second->detail);
@@ -356,6 +356,10 @@ BuildReport APPLP(const LoadedProject& project, const BuildPlace& place) {
   report.projectSaved = sys::writeWholeFile(project.projectFile, project.text);
   if (!report.projectSaved && report.message.empty()) report.message = std::string(kImportWriteError) + project.projectFile;
   return report;
+}
+
+BuildReport APPLP(const LoadedProject& project, const BuildPlace& place) {
+  return buildTestFromProject(project, place);
 }
 
 }  // namespace velmora::classic

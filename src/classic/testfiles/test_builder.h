@@ -1,6 +1,6 @@
 // The classic edition's test builder. Entry point for the editor window:
 //
-//   classic::BuildReport classic::APPLP(const LoadedProject& project, const BuildPlace& place);
+//   classic::BuildReport classic::buildTestFromProject(const LoadedProject& project, const BuildPlace& place);
 //
 // It works on the project as the editor holds it (LoadedProject, filled by
 // loadProject), converts the whole project RTF
@@ -50,6 +50,8 @@ struct BuildReport {
   bool ok() const { return outcome == testfiles::BuildOutcome::Built; }
 };
 
+BuildReport buildTestFromProject(const LoadedProject& project, const BuildPlace& place);
+// APPLP: builds the working test file from the project.
 BuildReport APPLP(const LoadedProject& project, const BuildPlace& place);
 
 // The problems of one answer key (the text before its first ":", trimmed)

@@ -21,9 +21,9 @@ void removeAnswerControls(ClassicTester& t) {
   for (int k = 1; k <= 9; ++k) t.win->remove("lblAn" + digit(k));
 }
 
-// DIRRECTAN: the typed answer box at the place of the first choice
+// The typed answer box at the place of the first choice
 // position: a text of 200 characters, a number in the key's shape or a date.
-void DIRRECTAN(ClassicTester& t, const testing::ShownQuestion& q) {
+void addTypedAnswerBox(ClassicTester& t, const testing::ShownQuestion& q) {
   const bool date = q.kind == AnswerKind::Date;
   const gui::TextMode mode = date ? gui::TextMode::Date : q.numberEntry ? gui::TextMode::Number : gui::TextMode::Plain;
   const bool plain = mode == gui::TextMode::Plain;
@@ -33,10 +33,10 @@ void DIRRECTAN(ClassicTester& t, const testing::ShownQuestion& q) {
               .font = {plain ? "Arial" : "Courier", double(t.st.FONT12), true}});
 }
 
-// RIANSW: the tiles of an order (R) or matching (I) question, the first n
+// The tiles of an order (R) or matching (I) question, the first n
 // active (n the key's length), each cycling up to the key's largest digit
 // (matching) or to n (order).
-void RIANSW(ClassicTester& t, AnswerKind kind, const std::string& aTrue) {
+void addAnswerTiles(ClassicTester& t, AnswerKind kind, const std::string& aTrue) {
   const std::string key = text::trimAll(aTrue);
   const int n = static_cast<int>(key.size());
   const int max = questions::largestKeyDigit(key);
@@ -113,9 +113,9 @@ void showAnswerControls(ClassicTester& t, const testing::ShownQuestion& q) {
   switch (q.kind) {
     case AnswerKind::Text:
     case AnswerKind::Number:
-    case AnswerKind::Date: DIRRECTAN(t, q); break;
+    case AnswerKind::Date: addTypedAnswerBox(t, q); break;
     case AnswerKind::Order:
-    case AnswerKind::Matching: RIANSW(t, q.kind, q.key); break;
+    case AnswerKind::Matching: addAnswerTiles(t, q.kind, q.key); break;
     case AnswerKind::Plan: showPlanCaption(t, q.planCaption); break;
     default: break;  // F: no control, every answer is refused
   }

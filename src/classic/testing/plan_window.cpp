@@ -30,20 +30,20 @@ void frameLines(gui::Window& win, int w, int h) {
 
 }  // namespace
 
-void SETPLANZONA(ClassicTester& t, int x, int y) {
+void setPlanMarker(ClassicTester& t, int x, int y) {
   t.s.ARCZONA.row = y;
   t.s.ARCZONA.col = x;
   t.s.ARCZONA.placed = true;
   if (gui::Control* m = gui::findControl("WinPlan", "lblZona")) m->move(x - kMarkerLeft, y - kMarkerAbove);
 }
 
-void PLANTEST(ClassicTester& t) {
+void showPlanPicture(ClassicTester& t) {
   testing::RunController* r = classicRunner(t);
   if (!r || !t.s.LTEMA || !r->questionOpen() || gui::findWindow("WinPlan")) return;
   dbf::Table* q = r->questions();
   if (!q) return;
   const std::string file = t.st.PATHTMP + text::trimAll(q->get(testing::qfield::F_PLAN));
-  const GifSize gif = GIFSIZE(file);
+  const GifSize gif = readGifSize(file);
   if (!gif.ok) {
     t.tell(gif.message);
     return;
@@ -68,7 +68,7 @@ void PLANTEST(ClassicTester& t) {
   if (plan) {
     img.events().click = [tp, &img] {
       auto [x, y] = img.cursorPos();
-      SETPLANZONA(*tp, x, y);
+      setPlanMarker(*tp, x, y);
     };
     const testing::PlanMarker m = t.s.ARCZONA;
     win.add({.name = "lblZona", .kind = gui::Kind::Image, .x = m.col - kMarkerLeft, .y = m.row - kMarkerAbove,
@@ -85,7 +85,7 @@ void PLANTEST(ClassicTester& t) {
   if (t.win) t.win->activate();
 }
 
-void BRWTEST(ClassicTester& t) {
+void browseQuestionTable(ClassicTester& t) {
   testing::RunController* r = classicRunner(t);
   dbf::Table* q = r ? r->questions() : nullptr;
   if (!q || !t.s.LTEMA) return;
@@ -117,5 +117,11 @@ void BRWTEST(ClassicTester& t) {
   win.run();
   if (t.win) t.win->activate();
 }
+
+void PLANTEST(ClassicTester& t) { showPlanPicture(t); }
+
+void SETPLANZONA(ClassicTester& t, int x, int y) { setPlanMarker(t, x, y); }
+
+void BRWTEST(ClassicTester& t) { browseQuestionTable(t); }
 
 }  // namespace velmora::classic

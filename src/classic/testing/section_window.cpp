@@ -52,7 +52,7 @@ bool chooseSectionsWindow(ClassicTester& t) {
   gui::Window* wp = &win;
   win.add({.name = "twinOk", .kind = gui::Kind::OwnerButton, .x = w - 29, .y = h - 23, .width = 25, .height = 20,
            .caption = "Ok", .cargo = kit::buttonCargo(kWinSect, "twinOk"), .on = {.click = [wp] { wp->close(1); }}});
-  frame::LBLBOX(win, "lblBox", 0, 0, h - 1, w - 1, 1, {t.st.ACLR[2], t.st.ACLR[2]});
+  frame::addLabelFrame(win, "lblBox", 0, 0, h - 1, w - 1, 1, {t.st.ACLR[2], t.st.ACLR[2]});
   return win.run() == 1;
 }
 

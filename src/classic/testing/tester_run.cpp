@@ -81,7 +81,7 @@ class ClassicRunView : public testing::TestingView {
   ClassicRunView(ClassicTester& t, const testing::RunTexts& texts) : t_(t), texts_(texts) {}
   void tell(const std::string& message) override { t_.tell(message); }
   int ask(const std::string& message, const std::string& first, const std::string& second) override {
-    const int r = frame::MSG2ANIM(t_.st.CNAMEAPP, message, t_.ACLRMSG, {first, second});
+    const int r = frame::animatedMessageBox(t_.st.CNAMEAPP, message, t_.ACLRMSG, {first, second});
     if (t_.win) t_.win->activate();
     return r;
   }
@@ -183,7 +183,7 @@ class ClassicRunView : public testing::TestingView {
     t_.ctl("Grid1").refresh();
   }
   void showResult(const testing::RunEnd& end) override {
-    SHOWHTML(t_, t_.st.CHTMLHEAD + "<body oncontextmenu=\"return false\"><br>" + end.page + "</body>");
+    showWholePage(t_, t_.st.CHTMLHEAD + "<body oncontextmenu=\"return false\"><br>" + end.page + "</body>");
     t_.NSHOWHTML = kResult;
   }
 
@@ -211,7 +211,7 @@ struct ClassicRun {
         view(t, texts) {
     SettingsLine line = t.st.settings;
     if (line.recordResults == 1) {
-      const std::string problem = USESTD(resultsEngine, t.st.PATHAPP);
+      const std::string problem = openClassicResultsTables(resultsEngine, t.st.PATHAPP);
       if (!problem.empty()) {
         // Without its tables the station tests on and records nothing.
         frame::MSGMY("Stop", problem);
@@ -249,11 +249,11 @@ ClassicTesterSeams classicRunSeams() {
     const testing::RunPerson who{text::trimAll(c.name), text::trimAll(c.group), text::trimAll(t.s.titleLine), sys::computerName() + "_" + sys::userName()};
     r->start(place, who);
   };
-  seams.stopRun = [](ClassicTester& t) { ENDTEMA(t, EndKind::Stopped); };
+  seams.stopRun = [](ClassicTester& t) { endClassicRun(t, EndKind::Stopped); };
   return seams;
 }
 
-void CLICKBIL(ClassicTester& t) {
+void openChosenQuestion(ClassicTester& t) {
   testing::RunController* r = classicRunner(t);
   if (!r || !t.s.LTEMA || r->ending() || !t.win) return;
   const int row = t.ctl("Grid1").number();
@@ -272,13 +272,13 @@ void leaveQuestion(ClassicTester& t) {
   r->setQuestionOpen(false);
 }
 
-void CLICKBUTOT(ClassicTester& t, const std::string& name) {
+void choicePositionClicked(ClassicTester& t, const std::string& name) {
   testing::RunController* r = classicRunner(t);
   if (!r || !t.s.LTEMA || !r->questionOpen()) return;
   toggleChoicePosition(t, name);
 }
 
-void OTREADY(ClassicTester& t) {
+void submitClassicAnswer(ClassicTester& t) {
   testing::RunController* r = classicRunner(t);
   if (!r || !t.s.LTEMA || !r->questionOpen() || r->ending()) return;
   const std::string page = t.browser ? t.browser->bodyInnerText().value_or("") : "";
@@ -292,19 +292,19 @@ void playQuestionSound(ClassicTester& t) {
   gui::playSound(t.st.PATHTMP + text::trimAll(q->get(testing::qfield::F_WAVE)));
 }
 
-void TIMERTST(ClassicTester& t) {
+void testMinutePassed(ClassicTester& t) {
   if (testing::RunController* r = classicRunner(t)) r->tickTest();
 }
 
-void TIMERQ(ClassicTester& t) {
+void questionSecondPassed(ClassicTester& t) {
   if (testing::RunController* r = classicRunner(t)) r->tickQuestion();
 }
 
-void ENDTEMA(ClassicTester& t, EndKind kind) {
+void endClassicRun(ClassicTester& t, EndKind kind) {
   if (testing::RunController* r = classicRunner(t)) r->end(kind);
 }
 
-void SHOWHTML(ClassicTester& t, const std::string& html) {
+void showWholePage(ClassicTester& t, const std::string& html) {
   if (!t.browser) return;
   t.browser->navigate("about:<html><body></body></html>");
   t.browser->waitForPage();
@@ -316,5 +316,19 @@ void SHOWHTML(ClassicTester& t, const std::string& html) {
   const clock::time_point until = clock::now() + std::chrono::milliseconds(t.browser->pageTimeout());
   while (t.browser->readyState() < 3 && clock::now() < until) gui::processEvents();
 }
+
+void CLICKBIL(ClassicTester& t) { openChosenQuestion(t); }
+
+void CLICKBUTOT(ClassicTester& t, const std::string& name) { choicePositionClicked(t, name); }
+
+void OTREADY(ClassicTester& t) { submitClassicAnswer(t); }
+
+void TIMERTST(ClassicTester& t) { testMinutePassed(t); }
+
+void TIMERQ(ClassicTester& t) { questionSecondPassed(t); }
+
+void ENDTEMA(ClassicTester& t, EndKind kind) { endClassicRun(t, kind); }
+
+void SHOWHTML(ClassicTester& t, const std::string& html) { showWholePage(t, html); }
 
 }  // namespace velmora::classic

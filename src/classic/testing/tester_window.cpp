@@ -43,7 +43,7 @@ void startSession(ClassicTester& t) {
   const std::optional<std::string> roster = sys::findNoCase(st.PATHAPP, kRosterFile);
   if (roster && sys::fileExists(*roster))
     if (dbf::Table* grst = t.engine.open(*roster, "GRST", true, true)) t.AGR = rosterGroups(*grst);
-  READZAG(t);
+  readClassicTestList(t);
 }
 
 }  // namespace
@@ -57,7 +57,7 @@ ClassicTestChoice ClassicTester::choice() const {
 }
 
 void ClassicTester::tell(std::string_view message) const {
-  frame::MSG2ANIM(st.CNAMEAPP, message, ACLRMSG);
+  frame::animatedMessageBox(st.CNAMEAPP, message, ACLRMSG);
   // The keys go back to the testing window once the box is gone.
   if (win) win->activate();
 }
@@ -77,17 +77,17 @@ ClassicTester& openClassicTester(ClassicApp& app, ClassicTesterSeams seams) {
   return t;
 }
 
-void TESTER(ClassicApp& app) { TESTER(app, classicRunSeams()); }
+void runClassicTesting(ClassicApp& app) { runClassicTesting(app, classicRunSeams()); }
 
-void TESTER(ClassicApp& app, ClassicTesterSeams seams) {
+void runClassicTesting(ClassicApp& app, ClassicTesterSeams seams) {
   ClassicTester& t = openClassicTester(app, std::move(seams));
   if (t.win) t.win->run();
   holder().reset();
 }
 
-void READZAG(ClassicTester& t) { velmora::testing::readTestList(t.s, t.st.PATHTHEME); }
+void readClassicTestList(ClassicTester& t) { velmora::testing::readTestList(t.s, t.st.PATHTHEME); }
 
-void CHANGEGRUP(ClassicTester& t, int n) {
+void showGroupNames(ClassicTester& t, int n) {
   if (n < 1 || n > static_cast<int>(t.AGR.size())) return;
   dbf::Table* grst = t.engine.select("GRST");
   if (!grst) return;
@@ -100,7 +100,7 @@ void CHANGEGRUP(ClassicTester& t, int n) {
   fio.set("text", typed);
 }
 
-void SELECTSECTION(ClassicTester& t, int n) {
+void chooseTestSections(ClassicTester& t, int n) {
   takeSections(t.s, n);
   const bool manual = t.st.settings.testing[8] == 1;
   if (manual && t.s.ASECTION.size() > 1) chooseSectionsWindow(t);
@@ -150,7 +150,7 @@ void showBlankPage(ClassicTester& t) {
   t.browser->waitForPage();
 }
 
-void ALTX(ClassicTester& t) {
+void leaveTestingWindow(ClassicTester& t) {
   if (t.s.LTEMA) {
     t.tell(word(t, TextTable::TestingMsg, 1));
     return;
@@ -190,8 +190,9 @@ void buildWindow(ClassicTester& t) {
                                         tp->engine.closeAll();
                                       }});
   t.win = &w;
-  for (int k : {int('X'), gui::key::F4, gui::key::Tab}) w.setHotKey(k, gui::key::Alt, [tp] { ALTX(*tp); });
-  w.setHotKey('B', gui::key::Alt, [tp] { BRWTEST(*tp); });
+  for (int k : {int('X'), gui::key::F4, gui::key::Tab})
+    w.setHotKey(k, gui::key::Alt, [tp] { leaveTestingWindow(*tp); });
+  w.setHotKey('B', gui::key::Alt, [tp] { browseQuestionTable(*tp); });
 
   // The top strip: the choice of person and test, and Start.
   w.add({.name = "Top", .kind = gui::Kind::Image, .x = 0, .y = 0, .width = width, .height = Y(70),
@@ -200,7 +201,8 @@ void buildWindow(ClassicTester& t) {
   w.add({.name = "lblhL1", .kind = gui::Kind::Label, .x = 0, .y = Y(70), .width = width, .height = Y(1),
          .back = white});
   w.add({.name = "WinClose", .kind = gui::Kind::OwnerButton, .x = width - 22, .y = 2, .width = 20, .height = 15,
-         .picture = "WC", .cargo = kit::buttonCargo(kWinTest, "WinClose"), .on = {.click = [tp] { ALTX(*tp); }}});
+         .picture = "WC", .cargo = kit::buttonCargo(kWinTest, "WinClose"),
+         .on = {.click = [tp] { leaveTestingWindow(*tp); }}});
   const gui::Font f9{"Arial", fontSize(st.FONT9)}, f9b{"Arial", fontSize(st.FONT9), true};
   w.add({.name = "lblGrup", .kind = gui::Kind::Label, .x = X(60), .y = Y(6), .width = X(110), .height = Y(16),
          .caption = T(TextTable::Testing, 4), .fore = white, .transparent = true, .font = f9b});
@@ -211,14 +213,14 @@ void buildWindow(ClassicTester& t) {
          .font = f9b});
   w.add({.name = "cboGrup", .kind = gui::Kind::ComboBox, .x = X(60), .y = Y(22), .width = X(110), .height = Y(22),
          .items = t.AGR, .font = f9, .editable = true,
-         .on = {.change = [tp] { CHANGEGRUP(*tp, tp->ctl("cboGrup").number()); },
+         .on = {.change = [tp] { showGroupNames(*tp, tp->ctl("cboGrup").number()); },
                 .keyPress = [](int, int) { return false; }}});
   w.add({.name = "cboFio", .kind = gui::Kind::ComboBox, .x = X(180), .y = Y(22), .width = X(250), .height = Y(22),
          .font = f9, .editable = true});
   w.add({.name = "cboTema", .kind = gui::Kind::ComboBox, .x = X(60), .y = Y(45), .width = X(490), .height = Y(22),
          .items = t.s.AVIBTEMA, .font = {"Arial", fontSize(st.FONT10)}, .on = {.change = [tp] {
            const int n = tp->ctl("cboTema").number();
-           if (n > 0) SELECTSECTION(*tp, n);
+           if (n > 0) chooseTestSections(*tp, n);
          }}});
   w.add({.name = "Start", .kind = gui::Kind::OwnerButton, .x = X(640), .y = Y(36), .width = X(90), .height = Y(28),
          .caption = T(TextTable::Testing, 2), .font = {"Times", fontSize(st.FONT14)},
@@ -240,7 +242,7 @@ void buildWindow(ClassicTester& t) {
                       return col(questionRowColour(indication,
                                                    tp->questionList[static_cast<std::size_t>(r - 1)].state));
                     }},
-         .on = {.dblclick = [tp] { CLICKBIL(*tp); }, .change = [tp] { leaveQuestion(*tp); }}});
+         .on = {.dblclick = [tp] { openChosenQuestion(*tp); }, .change = [tp] { leaveQuestion(*tp); }}});
   w.add({.name = "lblNQ", .kind = gui::Kind::Label, .x = X(690), .y = Y(456), .width = X(90), .height = Y(19),
          .fore = black, .back = col(st.ACLR[1]), .align = gui::Align::Right,
          .font = {"Times", fontSize(st.FONT12), false, false, true}});
@@ -311,7 +313,8 @@ void buildWindow(ClassicTester& t) {
            .picture = "OT_0", .stretch = true});
     w.add({.name = "LOt" + d, .kind = gui::Kind::Label, .x = x + X(5), .y = y + Y(3), .width = X(30),
            .height = Y(25), .caption = d, .fore = white, .transparent = true, .align = gui::Align::Center,
-           .font = {"Times", fontSize(st.FONT14), true}, .on = {.click = [tp, d] { CLICKBUTOT(*tp, "LOt" + d); }}})
+           .font = {"Times", fontSize(st.FONT14), true},
+           .on = {.click = [tp, d] { choicePositionClicked(*tp, "LOt" + d); }}})
         .setCursor(gui::Cursor::Hand);
   }
   w.add({.name = "frmD", .kind = gui::Kind::Frame, .x = X(375), .y = Y(522), .width = X(150), .height = Y(40),
@@ -323,14 +326,14 @@ void buildWindow(ClassicTester& t) {
   w.add({.name = "twinPlan", .kind = gui::Kind::OwnerButton, .x = X(455), .y = Y(544), .width = X(60),
          .height = Y(15), .caption = T(TextTable::Nouns, 9), .font = {"Arial", fontSize(st.FONT8)},
          .cargo = kit::buttonCargo(kWinTest, "twinPlan"), .tooltip = T(TextTable::Nouns, 12),
-         .on = {.click = [tp] { PLANTEST(*tp); }}});
+         .on = {.click = [tp] { showPlanPicture(*tp); }}});
   w.add({.name = "OtR", .kind = gui::Kind::OwnerButton, .x = X(590), .y = Y(534), .width = X(180), .height = Y(25),
          .caption = T(TextTable::Testing, 14), .font = {"Times", fontSize(st.FONT11)},
-         .cargo = kit::buttonCargo(kWinTest, "OtR"), .on = {.click = [tp] { OTREADY(*tp); }}});
+         .cargo = kit::buttonCargo(kWinTest, "OtR"), .on = {.click = [tp] { submitClassicAnswer(*tp); }}});
   w.add({.name = "TmrTst", .kind = gui::Kind::Timer, .interval = 60000, .enabled = false,
-         .on = {.timer = [tp] { TIMERTST(*tp); }}});
+         .on = {.timer = [tp] { testMinutePassed(*tp); }}});
   w.add({.name = "TmrQ", .kind = gui::Kind::Timer, .interval = 1000, .enabled = false,
-         .on = {.timer = [tp] { TIMERQ(*tp); }}});
+         .on = {.timer = [tp] { questionSecondPassed(*tp); }}});
 
   showBlankPage(t);
   for (const char* n : {"OtR", "twinSound", "twinPlan"}) w.control(n)->setEnabled(false);
@@ -341,5 +344,17 @@ void buildWindow(ClassicTester& t) {
 }
 
 }  // namespace
+
+void CHANGEGRUP(ClassicTester& t, int n) { showGroupNames(t, n); }
+
+void READZAG(ClassicTester& t) { readClassicTestList(t); }
+
+void SELECTSECTION(ClassicTester& t, int n) { chooseTestSections(t, n); }
+
+void ALTX(ClassicTester& t) { leaveTestingWindow(t); }
+
+void TESTER(ClassicApp& app) { runClassicTesting(app); }
+
+void TESTER(ClassicApp& app, ClassicTesterSeams seams) { runClassicTesting(app, std::move(seams)); }
 
 }  // namespace velmora::classic

@@ -77,15 +77,26 @@ ClassicTester* classicTester();
 // Builds WinTest with the session state, the roster and the list of tests
 // and shows it, without waiting.
 ClassicTester& openClassicTester(ClassicApp& app, ClassicTesterSeams seams);
-// TESTER: opens the window and returns when it is released. Without seams
-// given, a test runs in it (classicRunSeams, tester_run.h).
+// Opens the window and returns when it is released. Without seams given, a
+// test runs in it (classicRunSeams, tester_run.h).
+void runClassicTesting(ClassicApp& app);
+void runClassicTesting(ClassicApp& app, ClassicTesterSeams seams);
+// TESTER: opens testing mode and waits until it is left.
 void TESTER(ClassicApp& app);
 void TESTER(ClassicApp& app, ClassicTesterSeams seams);
 
 // The window's operations.
+void showGroupNames(ClassicTester& t, int n);
+// CHANGEGRUP: fills the name box with the chosen group's names.
 void CHANGEGRUP(ClassicTester& t, int n);
+void readClassicTestList(ClassicTester& t);
+// READZAG: reads the list of tests in the tests folder.
 void READZAG(ClassicTester& t);
+void chooseTestSections(ClassicTester& t, int n);
+// SELECTSECTION: takes the sections of the chosen test.
 void SELECTSECTION(ClassicTester& t, int n);
+void leaveTestingWindow(ClassicTester& t);
+// ALTX: leaves testing mode when no run goes on.
 void ALTX(ClassicTester& t);
 // Start: a run is asked for when none goes on, else the running one stops.
 void startPressed(ClassicTester& t);

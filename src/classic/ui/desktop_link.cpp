@@ -22,7 +22,7 @@ bool classicLinkExists(const ClassicState& st, const std::string& folder) {
 bool setClassicLink(const ClassicState& st, const std::string& folder, bool wanted) {
   const std::string dir = folderOrDesktop(folder);
   if (wanted)
-    return frame::CREATELINK(sys::joinPath(dir, st.CNAMEAPP + ".lnk"), st.FILEEXE, "", st.FILEEXE,
+    return frame::writeDesktopLauncher(sys::joinPath(dir, st.CNAMEAPP + ".lnk"), st.FILEEXE, "", st.FILEEXE,
                              st.CNAMEAPP + " v" + st.CVER, st.PATHAPP);
   const std::string file = classicLinkFile(st, dir);
   return !sys::fileExists(file) || sys::eraseFile(file);

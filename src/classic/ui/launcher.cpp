@@ -58,10 +58,10 @@ gui::Window& buildClassicLauncher(ClassicApp& app) {
     gui::Handler click;
   };
   const ModeButton buttons[] = {
-      {"btnTest", st.text(TextTable::Start, 2), [a] { SPLASHDELAY(*a, 1); }},
-      {"btnGen", st.text(TextTable::Start, 3), [a] { SPLASHDELAY(*a, 2); }},
-      {"btnSet", st.text(TextTable::Settings, 1), [a] { SETPARAM(*a); }},
-      {"btnCanc", st.text(TextTable::Start, 4), [a] { RELEASEAPP(*a); }},
+      {"btnTest", st.text(TextTable::Start, 2), [a] { runLauncherMode(*a, 1); }},
+      {"btnGen", st.text(TextTable::Start, 3), [a] { runLauncherMode(*a, 2); }},
+      {"btnSet", st.text(TextTable::Settings, 1), [a] { openSettingsWindow(*a); }},
+      {"btnCanc", st.text(TextTable::Start, 4), [a] { quitClassicProgram(*a); }},
   };
   for (int i = 0; i < 4; ++i)
     w.add({.name = buttons[i].name, .kind = gui::Kind::OwnerButton, .x = 280, .y = 25 + 26 * i, .width = 200,
@@ -74,11 +74,11 @@ gui::Window& buildClassicLauncher(ClassicApp& app) {
                               .cargo = kit::buttonCargo(kLauncher, "btnWWW"),
                               .on = {.click = [address] { frame::openWebLink(address); }}});
   link.setCursor(gui::Cursor::Hand);
-  frame::LBLBOX(w, "lblW", 0, 0, kLauncherHeight - 1, kLauncherWidth - 1, 1,
+  frame::addLabelFrame(w, "lblW", 0, 0, kLauncherHeight - 1, kLauncherWidth - 1, 1,
                 {common::Colour{196, 196, 196}, common::Colour{64, 64, 64}});
 
   w.setHotKey(gui::key::F4, gui::key::Alt, [] {});
-  w.setHotKey('S', gui::key::Alt, [a] { SETPARAM(*a); });
+  w.setHotKey('S', gui::key::Alt, [a] { openSettingsWindow(*a); });
   return w;
 }
 
@@ -89,11 +89,11 @@ void runClassicLauncher(ClassicApp& app) {
   w->center();
   w->show();
   w->activate();
-  SPLASHDELAY(app, 0);
+  runLauncherMode(app, 0);
   if ((w = launcher())) w->run();
 }
 
-void SPLASHDELAY(ClassicApp& app, int mode) {
+void runLauncherMode(ClassicApp& app, int mode) {
   ClassicState& st = app.st;
   gui::processEvents();
   if (mode == 0 && st.ISTART == 0) return;
@@ -104,21 +104,21 @@ void SPLASHDELAY(ClassicApp& app, int mode) {
     shrinkLauncher();
     runMode(app, app.modes.testing, st.text(TextTable::Start, 2));
   } else if (st.ISTART == 2) {
-    if (LOGIN(st) == 2) {
+    if (askClassicAdminPassword(st) == 2) {
       shrinkLauncher();
       runMode(app, app.modes.editor, st.text(TextTable::Start, 3));
     }
   }
   kit::useStartSet();
   if (st.ISTART1 > 0) {
-    RELEASEAPP(app);
+    quitClassicProgram(app);
     return;
   }
   if (gui::Window* w = launcher()) w->resize(kLauncherWidth, kLauncherHeight);
   st.ISTART = st.ISTART1;
 }
 
-void RELEASEAPP(ClassicApp& app) {
+void quitClassicProgram(ClassicApp& app) {
   shrinkLauncher();
   frame::deleteWorkingCopies(app.st.PATHTMP);
   for (const std::string& name : gui::openWindows())
@@ -126,5 +126,9 @@ void RELEASEAPP(ClassicApp& app) {
       if (gui::Window* w = gui::findWindow(name)) w->release();
   if (gui::Window* w = launcher()) w->release();
 }
+
+void SPLASHDELAY(ClassicApp& app, int mode) { runLauncherMode(app, mode); }
+
+void RELEASEAPP(ClassicApp& app) { quitClassicProgram(app); }
 
 }  // namespace velmora::classic

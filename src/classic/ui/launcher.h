@@ -1,7 +1,7 @@
 // The classic edition's launcher WinSpl, the program's main window: its
 // title, two mode buttons, the settings and exit buttons and the product's
-// web link. SPLASHDELAY runs a mode (also a mode given on the command line,
-// when the launcher never stays on the screen); RELEASEAPP ends the program.
+// web link. runLauncherMode runs a mode (also a mode given on the command line,
+// when the launcher never stays on the screen); quitClassicProgram ends the program.
 #pragma once
 #include <functional>
 
@@ -37,10 +37,14 @@ void runClassicLauncher(ClassicApp& app);
 
 // mode 0: from the launcher's start; 1 the testing button; 2 the editor
 // button (after the password prompt).
+void runLauncherMode(ClassicApp& app, int mode);
+// SPLASHDELAY: runs the launcher or a mode of it.
 void SPLASHDELAY(ClassicApp& app, int mode);
 
 // The orderly exit: the station's working copies of test files are deleted,
 // every window is released, the launcher last.
+void quitClassicProgram(ClassicApp& app);
+// RELEASEAPP: deletes the working copies of tests and ends the program.
 void RELEASEAPP(ClassicApp& app);
 
 }  // namespace velmora::classic

@@ -9,6 +9,8 @@ namespace velmora::classic {
 // 2 when no password is set or the typed one (blanks around it cut) is
 // admitted by the stored entry; 0 when the prompt is cancelled or the
 // password refused (then a message says so). One attempt per call.
+int askClassicAdminPassword(const ClassicState& st);
+// LOGIN: asks for the administrator's password when one is set.
 int LOGIN(const ClassicState& st);
 
 }  // namespace velmora::classic

@@ -66,7 +66,7 @@ std::string framed(const std::string& s) { return " " + s + " "; }
 
 void addBox(gui::Window& w, const ClassicState& st, const std::string& name, int top, int left, int bottom,
             int right, const std::string& caption) {
-  frame::LBLBOX(w, name, top, left, bottom, right, 1, {st.ACLR[2], st.ACLR[2]});
+  frame::addLabelFrame(w, name, top, left, bottom, right, 1, {st.ACLR[2], st.ACLR[2]});
   if (caption.empty()) return;
   w.add({.name = name == "boxT" ? "Lblt" : name == "boxP" ? "Lblp" : "LblDop", .kind = gui::Kind::Label,
          .x = left + 10, .y = top - 9, .width = int(caption.size()) * 8 + 16, .height = 18,
@@ -93,7 +93,7 @@ gui::Window& buildSettingsWindow(ClassicApp& app, const std::string& desktopFold
   gui::Window& w = gui::defineWindow({.name = kWindow, .kind = gui::WindowKind::Modal, .width = kSettingsWidth,
                                       .height = kSettingsHeight, .title = st.CNAMEAPP, .caption = false,
                                       .sysMenu = false, .back = frame::guiColour(kBack), .icon = "VRKDI"});
-  SETWINTOP(w, "   " + t(st, 1));
+  addWindowTop(w, "   " + t(st, 1));
   const gui::Font arial{.name = "Arial", .size = 9};
 
   // The testing box.
@@ -184,7 +184,7 @@ gui::Window& buildSettingsWindow(ClassicApp& app, const std::string& desktopFold
   const std::string folder = desktopFolder;
   w.add({.name = "ButSave", .kind = gui::Kind::OwnerButton, .x = 540, .y = 550, .width = 120, .height = 20,
          .caption = st.text(TextTable::Buttons, 5), .font = arial, .cargo = kit::buttonCargo(kWindow, "ButSave"),
-         .on = {.click = [a, win, folder] { SAVEINI(*a, *win, folder); }}});
+         .on = {.click = [a, win, folder] { saveSettingsWindow(*a, *win, folder); }}});
   w.add({.name = "ButCancel", .kind = gui::Kind::OwnerButton, .x = 670, .y = 550, .width = 120, .height = 20,
          .caption = st.text(TextTable::Buttons, 4), .font = arial,
          .cargo = kit::buttonCargo(kWindow, "ButCancel"), .on = {.click = [win] { win->close(); }}});
@@ -196,7 +196,7 @@ gui::Window& buildSettingsWindow(ClassicApp& app, const std::string& desktopFold
   return w;
 }
 
-bool SAVEINI(ClassicApp& app, gui::Window& w, const std::string& desktopFolder) {
+bool saveSettingsWindow(ClassicApp& app, gui::Window& w, const std::string& desktopFolder) {
   ClassicState& st = app.st;
   auto number = [&w](const char* name) { return w.control(name) ? w.control(name)->number() : 0; };
   auto textOf = [&w](const char* name) { return w.control(name) ? w.control(name)->value() : std::string(); };
@@ -236,17 +236,17 @@ bool SAVEINI(ClassicApp& app, gui::Window& w, const std::string& desktopFolder) 
     return false;
   }
   st.settings = std::move(next);
-  SETSCREEN(st);
+  applyWindowSize(st);
   w.close(1);
   return true;
 }
 
-void SETPARAM(ClassicApp& app) {
+void openSettingsWindow(ClassicApp& app) {
   ClassicState& st = app.st;
   const common::Colour previous = st.ACLR[1];
   st.ACLR[1] = kBack;
   const std::string folder = app.desktopFolder.empty() ? sys::desktopFolder() : app.desktopFolder;
-  if (LOGIN(st) < 2) {
+  if (askClassicAdminPassword(st) < 2) {
     st.ACLR[1] = previous;
     return;
   }
@@ -254,6 +254,12 @@ void SETPARAM(ClassicApp& app) {
   st.ACLR[1] = previous;
   w.center();
   w.run();
+}
+
+void SETPARAM(ClassicApp& app) { openSettingsWindow(app); }
+
+bool SAVEINI(ClassicApp& app, gui::Window& w, const std::string& desktopFolder) {
+  return saveSettingsWindow(app, w, desktopFolder);
 }
 
 }  // namespace velmora::classic

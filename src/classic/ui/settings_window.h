@@ -18,6 +18,8 @@ inline constexpr int kSettingsWidth = 800, kSettingsHeight = 580;
 // The password prompt, then the modal settings window; returns when it
 // closes. The medium theme colour is the window's own while it is built
 // and the previous one afterwards, whichever way this ends.
+void openSettingsWindow(ClassicApp& app);
+// SETPARAM: opens the settings window after the password prompt.
 void SETPARAM(ClassicApp& app);
 
 // Builds WinParam (not shown) from the settings in force; the desktop
@@ -35,6 +37,8 @@ PasswordChange passwordChange(const std::string& typed, const std::string& confi
 // when the line was written: the settings in force are the new ones and the
 // window is closed. False leaves the window open as typed, after a message
 // (password confirmation differs, or the file could not be written).
+bool saveSettingsWindow(ClassicApp& app, gui::Window& winParam, const std::string& desktopFolder);
+// SAVEINI: saves the settings window's values, the password and the desktop launcher.
 bool SAVEINI(ClassicApp& app, gui::Window& winParam, const std::string& desktopFolder);
 
 }  // namespace velmora::classic

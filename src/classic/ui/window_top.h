@@ -16,6 +16,8 @@ inline constexpr int kWindowTopHeight = 26;
 // Adds the strip to a window being built, before its own controls; the
 // title takes the focus. The close button closes (ends the run of) the
 // window.
+void addWindowTop(gui::Window& window, const std::string& title, bool closeButton = false, bool frame = true);
+// SETWINTOP: adds the title strip to a window.
 void SETWINTOP(gui::Window& window, const std::string& title, bool closeButton = false, bool frame = true);
 
 }  // namespace velmora::classic

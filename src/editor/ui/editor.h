@@ -10,9 +10,11 @@ namespace velmora::editor {
 
 // Opens the editor and returns when its window has closed. The settings
 // table SETT is open in `engine`; every table of it is closed at the end.
+void runEditorMode(frame::ProgramState& st, dbf::Engine& engine);
+// GENER: opens the editor and waits until its window closes.
 void GENER(frame::ProgramState& st, dbf::Engine& engine);
 
-// The editor's window shown without waiting for it to close (GENER and the
+// The editor's window shown without waiting for it to close (runEditorMode and the
 // tests): the session lives until closeEditor or the window goes.
 std::unique_ptr<EditorSession> openEditor(frame::ProgramState& st, dbf::Engine& engine);
 

@@ -282,7 +282,7 @@ EditorSession::~EditorSession() {
   if (WinGen) WinGen->release();
 }
 
-void GENER(frame::ProgramState& st, dbf::Engine& engine) {
+void runEditorMode(frame::ProgramState& st, dbf::Engine& engine) {
   std::unique_ptr<EditorSession> s = openEditor(st, engine);
   s->WinGen->run();
 }
@@ -296,5 +296,8 @@ void forgetEditorWindow(EditorSession& s) {
 
 // EDITORCLOSE: forgets the closed editor window and closes its tables.
 void EDITORCLOSE(EditorSession& s) { forgetEditorWindow(s); }
+
+// GENER: opens the editor and waits until its window closes.
+void GENER(frame::ProgramState& st, dbf::Engine& engine) { runEditorMode(st, engine); }
 
 }  // namespace velmora::editor
