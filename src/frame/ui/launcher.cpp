@@ -81,7 +81,7 @@ void runEditor(App& app) {
   if (app.engine.select("SETT")) app.engine.close("SETT");
 }
 
-void SETPARAM(App& app) {
+void runSettings(App& app) {
   if (!workTablesPresent(app, {"TPTL"})) return;
   runMode(app, app.modes.settings, "Установка параметров"_w);
 }
@@ -142,7 +142,7 @@ void buildLauncher(App& app) {
   const ModeButton buttons[] = {
       {"VRest_1", "        Тестирование        "_w, "MTEST", [a] { runStartMode(*a, 1); }},
       {"VRest_2", "        Редактор тестов     "_w, "MEDIT", [a] { runStartMode(*a, 2); }},
-      {"VRest_3", "        Установка параметров"_w, "MSET", [a] { SETPARAM(*a); }},
+      {"VRest_3", "        Установка параметров"_w, "MSET", [a] { runSettings(*a); }},
       {"VRest_4", "        Завершение работы   "_w, "MEXIT", [a] { quitProgram(*a); }},
   };
   for (int i = 0; i < 4; ++i) {
