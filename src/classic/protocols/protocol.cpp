@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "classic/frame/core_texts.h"
 #include "classic/protocols/merge_rtf.h"
 #include "classic/protocols/protocol_text.h"
 #include "platform/sys/file_lock.h"
@@ -55,7 +56,7 @@ results::ProtocolResult listProtocol(const results::ProtocolPlace& place, const 
                                      const fs::path& folder, int folderError) {
   results::LoadedTemplate tpl = results::loadTemplate(place.docFolder, "prts", templateNumber, form);
   if (!tpl.message.empty()) return {false, {}, std::move(tpl.message)};
-  if (folderError) return {false, {}, results::notWrittenMessage(folder, folderError)};
+  if (folderError) return {false, {}, results::notWrittenMessage(folder, folderError, *form.texts)};
   const results::TemplateParts parts = results::splitTemplate(tpl.text, form.words);
   // A row that shows no question value is the run's own row: once, not
   // once for every question.
@@ -71,13 +72,13 @@ results::ProtocolResult listProtocol(const results::ProtocolPlace& place, const 
   // Stations adding to one list protocol take turns: each reads the file,
   // adds its run and writes it whole.
   sys::FileLock lock(results::listProtocolLock(folder));
-  if (lock.openError()) return {false, {}, results::notWrittenMessage(file, lock.openError())};
+  if (lock.openError()) return {false, {}, results::notWrittenMessage(file, lock.openError(), *form.texts)};
   if (!lock.held()) return {false, {}, diskText(file) + kCrLf + in.texts.at(TextTable::TestingMsg, 12)};
   const MergeResult merged =
       appendToRtfFile(file.string(), filled, titleBlock(run, in.texts, place.today), results::kMostProtocolBytes);
   if (merged.unreadable)
     return {false, {}, diskText(file) + kCrLf + in.texts.at(TextTable::Protocol, 10)};
-  if (!merged.ok) return {false, {}, results::notWrittenMessage(file, merged.error)};
+  if (!merged.ok) return {false, {}, results::notWrittenMessage(file, merged.error, *form.texts)};
   results::setProtocolReadOnly(file, run.settings.readOnlyProtocols);
   return {true, file, {}};
 }
@@ -92,7 +93,8 @@ results::ProtocolResult writeClassicProtocol(const results::ProtocolPlace& place
   (void)results::protocolFolder(place.docFolder, "STD", individualFolder);
   const int listError = results::protocolFolder(place.docFolder, "TST", listFolder);
   const results::TestRun run = withSettings(in.run, in.settings);
-  const results::ProtocolForm form = protocolForm51(in.texts, std::string(in.testContent), in.foreignTest);
+  const ClassicCoreTexts words(in.texts);
+  const results::ProtocolForm form = protocolForm51(in.texts, words, std::string(in.testContent), in.foreignTest);
   if (kind == ProtocolKind::Individual)
     return results::writePersonProtocol(place, run, templateNumber, grade, points, form);
   return listProtocol(place, in, run, form, templateNumber, grade, points, listFolder, listError);

@@ -117,16 +117,12 @@ std::string questionPageToRtf(std::string_view pageHtml, bool foreignTest) {
   return results::fillPlaceholders(page, pageCodes(), true);
 }
 
-results::ProtocolForm protocolForm51(const InterfaceTexts& texts, std::string testContent, bool foreignTest) {
-  const auto prot = [&texts](std::size_t i) { return texts.at(TextTable::Protocol, i); };
-  const auto test = [&texts](std::size_t i) { return texts.at(TextTable::Testing, i); };
+results::ProtocolForm protocolForm51(const InterfaceTexts& texts, const frame::CoreTexts& words,
+                                     std::string testContent, bool foreignTest) {
   results::ProtocolForm form;
+  form.texts = &words;
+  form.words = results::protocolWords(words);
   results::ProtocolWords& w = form.words;
-  w.order = {prot(1), prot(2), prot(3)};
-  w.marking = {prot(4), prot(5), prot(6)};
-  w.on = prot(8);
-  w.off = prot(9);
-  w.states = {test(17), test(7), test(8)};
   w.rowNumberWidth = 4;
   w.questionNumberWidth = 4;
   w.attemptsWidth = 1;
@@ -140,7 +136,7 @@ results::ProtocolForm protocolForm51(const InterfaceTexts& texts, std::string te
     const std::string marker = "[QUE" + std::to_string(q.num) + "]";
     return questionPageToRtf(contentBetweenTags(marker, content, testfiles::kKeepMarkup), false);
   };
-  form.repair = [charset = texts.charsetRtf, unusable = prot(10)](const std::filesystem::path& file,
+  form.repair = [charset = texts.charsetRtf, unusable = texts.at(TextTable::Protocol, 10)](const std::filesystem::path& file,
                                                                   std::string& text, std::string& fault) {
     if (loadProtocolTemplate(file, charset, text, fault)) {
       text = withSymbolFont(text);
@@ -149,7 +145,6 @@ results::ProtocolForm protocolForm51(const InterfaceTexts& texts, std::string te
     fault = unusable;
     return false;
   };
-  form.missingTemplate = prot(7);
   return form;
 }
 

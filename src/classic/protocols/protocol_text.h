@@ -39,10 +39,12 @@ std::string questionPageToRtf(std::string_view pageHtml, bool foreignTest);
 // QUETOTXT: turns a question page into RTF for a protocol row.
 std::string QUETOTXT(std::string_view pageHtml, bool foreignTest);
 
-// How the classic edition fills the shared templates: its words from the
-// interface texts, its row widths, names kept in brackets, and the question
+// How the classic edition fills the shared templates: its words and
+// messages from `words` (its catalogue of the interface texts, which must
+// outlive the form), its row widths, names kept in brackets, and the question
 // text of each row taken from the test content (`testContent`, holding each
 // question between two "[QUE" + number + "]" markers) through questionPageToRtf.
-results::ProtocolForm protocolForm51(const InterfaceTexts& texts, std::string testContent, bool foreignTest);
+results::ProtocolForm protocolForm51(const InterfaceTexts& texts, const frame::CoreTexts& words,
+                                     std::string testContent, bool foreignTest);
 
 }  // namespace velmora::classic

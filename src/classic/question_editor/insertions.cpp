@@ -1,6 +1,7 @@
 // The insertions of the editor's context menu: a new question, a hint, a
 // sound, a picture reference and a plan picture with its answer zone, each
 // written into the box where its question's lines stand.
+#include "classic/frame/core_texts.h"
 #include "classic/question_editor/project_files.h"
 #include "classic/question_editor/rtf_session.h"
 #include "classic/question_editor/window_parts.h"
@@ -316,7 +317,7 @@ void INSERTPLAN(RtfSession& s) {
     return;
   }
   if (auto refusal = editor::planSizeRefusal(gif.size.width, gif.size.height, s.screenWidth(), s.screenHeight(),
-                                             {s.t(TextTable::Editor, 36), s.t(TextTable::Editor, 37)})) {
+                                             ClassicCoreTexts(*s.texts))) {
     s.message(*refusal);
     return;
   }

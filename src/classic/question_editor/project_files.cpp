@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "classic/frame/core_texts.h"
 #include "editor/core/insertion.h"
 #include "platform/sys/files.h"
 
@@ -33,7 +34,7 @@ std::optional<std::string> saveProjectFile(const std::string& path, std::string_
 std::optional<std::string> checkMediaChoice(const std::string& chosen, const InterfaceTexts& texts) {
   if (chosen.empty() || !sys::fileExists(chosen)) return missingFile(texts, chosen);
   const std::string name = editor::fileNameOf(chosen);
-  if (!editor::mediaNameAllowed(name)) return editor::mediaNameRefusal(name);
+  if (!editor::mediaNameAllowed(name)) return editor::mediaNameRefusal(name, ClassicCoreTexts(texts));
   return std::nullopt;
 }
 

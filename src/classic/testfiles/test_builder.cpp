@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 
+#include "classic/frame/core_texts.h"
 #include "classic/testfiles/old_project_import.h"
 #include "classic/testfiles/picture_refs.h"
 #include "classic/testfiles/rtf_project.h"
@@ -337,7 +338,7 @@ BuildReport buildTestFromProject(const LoadedProject& project, const BuildPlace&
       report.outcome = testfiles::BuildOutcome::Built;
     } else {
       const std::string failure = status == testfiles::testFileStatus(testfiles::TestFileCode::TooLarge)
-                                      ? std::string(testfiles::testTooLargeMessage())
+                                      ? testfiles::testTooLargeMessage(ClassicCoreTexts(place.texts))
                                       : tx.o(2) + " " + name + ".vrd (" + status.codeText() + ")";
       b.problem(failure);
       report.message = failure;

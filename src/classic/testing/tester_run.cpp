@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "classic/frame/core_texts.h"
 #include "classic/kit/button_sets.h"
 #include "classic/protocols/protocol.h"
 #include "classic/results/results_sink.h"
@@ -205,6 +206,7 @@ class ClassicRunView : public testing::TestingView {
 struct ClassicRun {
   explicit ClassicRun(ClassicTester& t)
       : texts(t.st.texts),
+        coreTexts(t.st.texts),
         edition(testingEdition(texts)),
         settings(t.st.settings),
         protocols(t),
@@ -219,12 +221,14 @@ struct ClassicRun {
       }
     }
     results.engine = &resultsEngine;
+    results.texts = &coreTexts;
     const std::string busy = t.st.text(TextTable::TestingMsg, 12);
     sink = std::make_unique<ClassicResultsSink>(results, line, t.st.CCRX, busy,
                                                 [&t](const std::string& m) { t.tell(m); });
     controller = std::make_unique<testing::RunController>(t.s, t.engine, settings, *sink, protocols, view, edition);
   }
   TestingTexts texts;
+  ClassicCoreTexts coreTexts;
   testing::TestingEdition edition;
   LineSettings settings;
   dbf::Engine resultsEngine;  // STD and TST

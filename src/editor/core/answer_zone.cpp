@@ -2,13 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/text/literal.h"
 #include "platform/text/strings.h"
 #include "testfiles/core/project_text.h"
 
 namespace velmora::editor {
-
-using namespace velmora::text::literals;
 
 ScreenRect limitZone(ScreenRect zone, const ScreenRect& plan) {
   zone.height = std::clamp(zone.height, kZoneMinHeight, kZoneMaxHeight);
@@ -41,16 +38,12 @@ std::string withZoneKey(std::string_view question, const Zone& z) {
   return text::replaceAll(question, key, " P " + zoneText(z) + ":" + points + ":" + section);
 }
 
-std::optional<std::string> planSizeRefusal(int width, int height, int screenWidth, int screenHeight) {
-  return planSizeRefusal(width, height, screenWidth, screenHeight,
-                         {std::string("Большой размер для плана"_w), std::string("Маленький размер для плана"_w)});
-}
-
 std::optional<std::string> planSizeRefusal(int width, int height, int screenWidth, int screenHeight,
-                                           const PlanSizeTexts& texts) {
+                                           const frame::CoreTexts& texts) {
   std::string size = "\r\nw = " + std::to_string(width) + " h = " + std::to_string(height);
-  if (width > screenWidth - kPlanScreenMargin || height > screenHeight) return texts.tooBig + size;
-  if (width < kPlanMinSide || height < kPlanMinSide) return texts.tooSmall + size;
+  if (width > screenWidth - kPlanScreenMargin || height > screenHeight)
+    return texts.text(frame::CoreText::PlanTooBig) + size;
+  if (width < kPlanMinSide || height < kPlanMinSide) return texts.text(frame::CoreText::PlanTooSmall) + size;
   return std::nullopt;
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "frame/core/core_texts.h"
+
 namespace velmora::editor {
 
 // A window's place and outer size in screen pixels.
@@ -44,13 +46,9 @@ std::string withZoneKey(std::string_view question, const Zone& z);
 // Size limits of a plan picture: the message that refuses it, or none.
 inline constexpr int kPlanMinSide = 50;
 inline constexpr int kPlanScreenMargin = 30;
-std::optional<std::string> planSizeRefusal(int width, int height, int screenWidth, int screenHeight);
-// The same with the two messages' first lines given (an edition's own texts).
-struct PlanSizeTexts {
-  std::string tooBig, tooSmall;
-};
+// The messages' first lines are the edition's texts.
 std::optional<std::string> planSizeRefusal(int width, int height, int screenWidth, int screenHeight,
-                                           const PlanSizeTexts& texts);
+                                           const frame::CoreTexts& texts = frame::coreTexts61());
 
 // The zone message of the zone window's first menu item.
 std::string zoneMessage(std::string_view firstLine, const Zone& z);

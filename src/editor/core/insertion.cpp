@@ -101,8 +101,8 @@ bool mediaNameAllowed(std::string_view name) {
   return testfiles::isPlainFileName(name) && name.find_first_of("[]") == std::string_view::npos;
 }
 
-std::string mediaNameRefusal(std::string_view name) {
-  return std::string("Недопустимое имя файла: "_w) + std::string(name);
+std::string mediaNameRefusal(std::string_view name, const frame::CoreTexts& texts) {
+  return texts.text(frame::CoreText::RefusedFileName) + std::string(name);
 }
 
 std::string fileNameOf(std::string_view path) {

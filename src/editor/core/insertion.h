@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/core/core_texts.h"
+
 namespace velmora::editor {
 
 // ---- the new question ----
@@ -64,7 +66,7 @@ std::string planBlock(std::string_view fileName);
 // or holding "|", quotes, "[" or "]".
 bool mediaNameAllowed(std::string_view name);
 // The message that refuses such a name.
-std::string mediaNameRefusal(std::string_view name);
+std::string mediaNameRefusal(std::string_view name, const frame::CoreTexts& texts = frame::coreTexts61());
 // The chosen file's name: the text after its last "/" or "\".
 std::string fileNameOf(std::string_view path);
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "frame/core/core_texts.h"
+
 namespace velmora::frame {
 
 inline constexpr std::string_view CHTMLHEAD =
@@ -17,7 +19,7 @@ inline constexpr std::string_view CHTMLEND = "</body></html>";
 inline constexpr std::string_view CNAV1 = "'navhint'";
 inline constexpr std::string_view CNAV2 = "'navhint_'";
 
-// The hint button (windows-1251 bytes).
-const std::string& hintButtonHtml();
+// The hint button (windows-1251 bytes), its caption from the edition's texts.
+std::string hintButtonHtml(const CoreTexts& texts = coreTexts61());
 
 }  // namespace velmora::frame

@@ -60,16 +60,17 @@ std::string faultMessage(const fs::path& templateFile, std::string_view message)
 
 
 // Why a protocol could not be written, in the person's words.
-std::string failureReason(int error) {
+std::string failureReason(int error, const frame::CoreTexts& texts) {
+  using frame::CoreText;
   switch (error) {
     case ENOSPC:
-    case EDQUOT: return std::string("Нет места на диске"_w);
-    case EFBIG: return std::string("Превышен допустимый размер файла"_w);
-    case ENAMETOOLONG: return std::string("Слишком длинное имя файла"_w);
+    case EDQUOT: return texts.text(CoreText::NoDiskSpace);
+    case EFBIG: return texts.text(CoreText::FileTooLarge);
+    case ENAMETOOLONG: return texts.text(CoreText::NameTooLong);
     case EACCES:
     case EPERM:
-    case EROFS: return std::string("Нет права записи в папку"_w);
-    default: return std::string("Ошибка записи, код "_w) + plain(error);
+    case EROFS: return texts.text(CoreText::NoWriteRight);
+    default: return texts.text(CoreText::WriteErrorCode) + plain(error);
   }
 }
 
@@ -133,18 +134,20 @@ fs::path writeNumbered(const fs::path& folder, const std::string& base, const st
 
 }  // namespace
 
+ProtocolWords protocolWords(const frame::CoreTexts& texts) {
+  using frame::CoreText;
+  const auto t = [&texts](CoreText id) { return texts.text(id); };
+  ProtocolWords w;
+  w.order = {t(CoreText::OrderByNumber), t(CoreText::OrderMixedNumbered), t(CoreText::OrderMixedTestNumbers)};
+  w.marking = {t(CoreText::MarkNone), t(CoreText::MarkAnswered), t(CoreText::MarkRightWrong)};
+  w.on = t(CoreText::SwitchedOn);
+  w.off = t(CoreText::SwitchedOff);
+  w.states = {t(CoreText::AnswerOpen), t(CoreText::AnswerWrong), t(CoreText::AnswerRight)};
+  return w;
+}
+
 const ProtocolWords& protocolWords61() {
-  static const ProtocolWords words = [] {
-    ProtocolWords w;
-    w.order = {std::string("По номерам в тесте"_w), std::string("Перемешано с нумерацией по порядку"_w),
-               std::string("Перемешано с нумерацией по тесту"_w)};
-    w.marking = {std::string("Без индикации"_w), std::string("Отвеченный вопрос"_w),
-                 std::string("Правильно - неправильно"_w)};
-    w.on = std::string("Включено"_w);
-    w.off = std::string("Отключено"_w);
-    w.states = {std::string(8, ' '), std::string("Неверно "_w), std::string("Верно   "_w)};
-    return w;
-  }();
+  static const ProtocolWords words = protocolWords(frame::coreTexts61());
   return words;
 }
 
@@ -158,7 +161,6 @@ const ProtocolForm& protocolForm61() {
       text.clear();
       return false;
     };
-    f.missingTemplate = std::string("Файл шаблона протокола не найден"_w);
     return f;
   }();
   return form;
@@ -168,7 +170,8 @@ LoadedTemplate loadTemplate(const fs::path& docFolder, std::string_view kind, st
                             const ProtocolForm& form) {
   const fs::path file = sys::disk::findNoCaseOr(docFolder, std::string(kind) + plainFileName(number) + ".rtf");
   std::error_code ec;
-  if (!fs::is_regular_file(file, ec)) return {{}, faultMessage(file, form.missingTemplate)};
+  if (!fs::is_regular_file(file, ec))
+    return {{}, faultMessage(file, form.texts->text(frame::CoreText::TemplateMissing))};
   LoadedTemplate out;
   std::string fault;
   if (!form.repair(file, out.text, fault)) return {{}, faultMessage(file, fault)};
@@ -182,9 +185,9 @@ int protocolFolder(const fs::path& docFolder, std::string_view name, fs::path& f
   return ec ? ec.value() : 0;
 }
 
-std::string notWrittenMessage(const fs::path& file, int error) {
-  return text::fromUtf8(file.string()) + kCrLf + std::string("Протокол не записан: "_w) +
-         failureReason(error);
+std::string notWrittenMessage(const fs::path& file, int error, const frame::CoreTexts& texts) {
+  return text::fromUtf8(file.string()) + kCrLf + texts.text(frame::CoreText::ProtocolNotWritten) +
+         failureReason(error, texts);
 }
 
 fs::path listProtocolLock(const fs::path& folder) { return folder / ".protocols.lock"; }
@@ -343,7 +346,7 @@ ProtocolResult writePersonProtocol(const ProtocolPlace& place, const TestRun& ru
   const int folderError = protocolFolder(place.docFolder, "STD", folder);
   LoadedTemplate tpl = loadTemplate(place.docFolder, "prti", templateNumber, form);
   if (!tpl.message.empty()) return {false, {}, std::move(tpl.message)};
-  if (folderError) return {false, {}, notWrittenMessage(folder, folderError)};
+  if (folderError) return {false, {}, notWrittenMessage(folder, folderError, *form.texts)};
 
   const std::string content =
       fillProtocol(splitTemplate(tpl.text, form.words), run, grade, points, place.today, form.words);
@@ -352,7 +355,9 @@ ProtocolResult writePersonProtocol(const ProtocolPlace& place, const TestRun& ru
   result.file = writeNumbered(folder, plainFileName(run.person), content, error);
   result.written = !result.file.empty();
   if (result.written) setProtocolReadOnly(result.file, run.settings.readOnlyProtocols);
-  else result.message = notWrittenMessage(folder / text::toUtf8(plainFileName(run.person) + "_*.rtf"), error);
+  else
+    result.message =
+        notWrittenMessage(folder / text::toUtf8(plainFileName(run.person) + "_*.rtf"), error, *form.texts);
   return result;
 }
 

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "frame/core/core_texts.h"
 #include "platform/text/strings.h"
 #include "results/core/test_run.h"
 
@@ -58,6 +59,8 @@ struct ProtocolWords {
   // made paragraph marks.
   std::function<std::string(const QuestionRow&)> questionRtf;
 };
+// The words of an edition's texts (widths and the rest as they start).
+ProtocolWords protocolWords(const frame::CoreTexts& texts);
 const ProtocolWords& protocolWords61();
 
 // Replaces the bare names in one pass from left to right: text inserted for
@@ -121,7 +124,9 @@ struct ProtocolForm {
   // Reads and repairs a template file: its text, or false with the reason
   // (windows-1251) in `fault`.
   std::function<bool(const fs::path& file, std::string& text, std::string& fault)> repair;
-  std::string missingTemplate;  // the message of a template that is not there
+  // The edition's texts for the messages of a template that is not there
+  // and of a protocol not written (must outlive the form).
+  const frame::CoreTexts* texts = &frame::coreTexts61();
 };
 const ProtocolForm& protocolForm61();
 
@@ -138,7 +143,8 @@ LoadedTemplate loadTemplate(const fs::path& docFolder, std::string_view kind, st
 // errno of the failure to make it.
 int protocolFolder(const fs::path& docFolder, std::string_view name, fs::path& folder);
 // The message of a protocol not written: the file (or folder) and why.
-std::string notWrittenMessage(const fs::path& file, int error);
+std::string notWrittenMessage(const fs::path& file, int error,
+                              const frame::CoreTexts& texts = frame::coreTexts61());
 // The lock file through which stations take turns at the list protocols of `folder`.
 fs::path listProtocolLock(const fs::path& folder);
 // Sets or clears read-only on a protocol that every station's users share.

@@ -242,8 +242,8 @@ bool ENDTEST1(ResultsSession& session, const TestRun& run, int endKind, int poin
 }
 
 std::string endNotWrittenMessage(const ResultsSession& session) {
-  return std::string("Итоги тестирования не записаны в таблицу результатов (тестирование "_w) +
-         session.runId + std::string("). Сообщите администратору."_w);
+  const frame::CoreTexts& texts = *session.texts;
+  return texts.text(frame::CoreText::EndNotWritten) + session.runId + texts.text(frame::CoreText::EndNotWrittenTail);
 }
 
 }  // namespace velmora::results

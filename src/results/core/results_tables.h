@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/identifier.h"
+#include "frame/core/core_texts.h"
 #include "platform/dbf/dbf.h"
 #include "results/core/test_run.h"
 
@@ -35,6 +36,8 @@ struct ResultsSession {
   std::string runId;              // empty: the run has no row
   uint32_t runRecord = 0;
   std::map<int, uint32_t> answerRecords;  // question number -> TEST2 record
+  // The edition's texts for the messages about these rows (must outlive the session).
+  const frame::CoreTexts* texts = &frame::coreTexts61();
 };
 
 // The section text of a run row: number ":" name ":" total ":" pick ":"

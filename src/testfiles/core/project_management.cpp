@@ -24,8 +24,8 @@ std::optional<std::string> plainProjectName(std::string_view typed) {
   return name;
 }
 
-std::string refusedNameMessage(std::string_view typed) {
-  return std::string("Недопустимое имя проекта: "_w) + text::trim(typed);
+std::string refusedNameMessage(std::string_view typed, const frame::CoreTexts& texts) {
+  return texts.text(frame::CoreText::RefusedProjectName) + text::trim(typed);
 }
 
 std::string projectTemplate(std::string_view title, std::string_view description, int sections,

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/core/core_texts.h"
+
 namespace velmora::testfiles {
 
 // One row of the editor's project list: the project's name (its folder's
@@ -52,7 +54,7 @@ struct ProjectDialogs {
 // "." or "..", or holding "/", "\", ":" or ".").
 std::optional<std::string> plainProjectName(std::string_view typed);
 // The message for a refused project name.
-std::string refusedNameMessage(std::string_view typed);
+std::string refusedNameMessage(std::string_view typed, const frame::CoreTexts& texts = frame::coreTexts61());
 
 // The template project text of a new project (title and description as
 // they go into the page).

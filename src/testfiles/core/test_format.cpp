@@ -384,7 +384,7 @@ std::vector<std::string> mediaEntryNames(const ContainerReader& reader) {
   return names;
 }
 
-std::string_view testTooLargeMessage() { return "Тест слишком велик и не может быть загружен !"_w; }
+std::string testTooLargeMessage(const frame::CoreTexts& texts) { return texts.text(frame::CoreText::TestTooLarge); }
 
 // ---- Whole working test files ----
 

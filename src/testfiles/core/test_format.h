@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/core/core_texts.h"
 #include "platform/sys/status.h"
 #include "platform/text/strings.h"
 #include "testfiles/core/container.h"
@@ -201,7 +202,7 @@ EntriesStatus readTestEntries(const ContainerReader& reader, TestEntries& out);
 // "testd" and "testc" (an exact name first, then one beginning with it).
 std::vector<std::string> mediaEntryNames(const ContainerReader& reader);
 // Shown when a test is refused for its size.
-std::string_view testTooLargeMessage();
+std::string testTooLargeMessage(const frame::CoreTexts& texts = frame::coreTexts61());
 
 // ---- Whole working test files ----
 

@@ -220,6 +220,15 @@ TEST(ClassicProtocol, MissingTemplateWritesNothingAndSaysWhich) {
   EXPECT_TRUE(fs::is_empty(s.doc / "TST"));
 }
 
+TEST(ClassicProtocol, MissingTemplateIsToldInTheLanguagesWords) {
+  Station s;
+  ClassicRun r;
+  r.texts.tables[static_cast<int>(TextTable::Protocol)][6] = "No template";
+  const ProtocolResult w = s.write(r, ProtocolKind::Individual);
+  EXPECT_FALSE(w.written);
+  EXPECT_EQ(w.message, text::fromUtf8((s.doc / "prti1.rtf").string()) + "\r\nNo template");
+}
+
 TEST(ClassicProtocol, ReadOnlyBySetting) {
   for (long readOnly : {0L, 1L}) {
     Station s;

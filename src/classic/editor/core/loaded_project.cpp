@@ -1,5 +1,6 @@
 #include "classic/editor/core/loaded_project.h"
 
+#include "classic/frame/core_texts.h"
 #include "classic/testfiles/rtf_to_html.h"
 #include "frame/core/html_blocks.h"
 #include "platform/text/strings.h"
@@ -73,7 +74,7 @@ QuestionPreview previewQuestion(const EditorProject& project, const QuestionRow&
   out.plan = EXTRTAGHTML("[PLAN]", html, testfiles::kPlainText);
   const std::string body = testfiles::DELTAGQUE(html);
   out.page = std::string(frame::CHTMLHEAD) + CREATEHTMLSTYLE(styles) + std::string(frame::CHTMLBODY) + body;
-  if (body.find("divhint") != std::string::npos) out.page += "\r\n" + frame::hintButtonHtml();
+  if (body.find("divhint") != std::string::npos) out.page += "\r\n" + frame::hintButtonHtml(ClassicCoreTexts(texts));
   out.page += std::string(frame::CHTMLEND);
   return out;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "classic/frame/core_texts.h"
 #include "classic/testfiles/rtf_project.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
@@ -50,7 +51,9 @@ std::string withoutSlash(const std::string& folder) {
 }  // namespace
 
 std::optional<std::string> plainName(std::string_view typed) { return testfiles::plainProjectName(typed); }
-std::string refusedName(std::string_view typed) { return testfiles::refusedNameMessage(typed); }
+std::string refusedName(std::string_view typed, const InterfaceTexts& texts) {
+  return testfiles::refusedNameMessage(typed, ClassicCoreTexts(texts));
+}
 
 std::vector<std::string> listProjects(const std::string& projectsFolder) {
   std::vector<std::string> names;
@@ -93,7 +96,7 @@ OperationResult createProject(const std::string& projectsFolder, const NewProjec
   if (text::trim(v.title).empty()) return {false, texts.at(TextTable::GeneratorMsg, 4), {}};
   if (text::trim(v.fileName).empty()) return {false, texts.at(TextTable::GeneratorMsg, 3), {}};
   const std::optional<std::string> name = plainName(v.fileName);
-  if (!name) return {false, refusedName(v.fileName), {}};
+  if (!name) return {false, refusedName(v.fileName, texts), {}};
   const std::string file = projectsFolder + *name + ".RTF";
   if (hasProject(projectsFolder, *name)) return {false, file + " " + texts.at(TextTable::GeneratorMsg, 5), {}};
   if (!sys::writeWholeFile(file, newProjectText(v, texts.at(TextTable::Nouns, 16))))
@@ -125,7 +128,7 @@ OperationResult copyProject(const std::string& projectsFolder, const std::string
                             std::string_view typedName, const InterfaceTexts& texts) {
   if (text::trim(typedName).empty()) return {};
   const std::optional<std::string> name = plainName(typedName);
-  if (!name) return {false, refusedName(typedName), {}};
+  if (!name) return {false, refusedName(typedName, texts), {}};
   const std::string extension = projectFile.size() >= 3 ? projectFile.substr(projectFile.size() - 3) : "rtf";
   const std::string copy = projectsFolder + *name + "." + extension;
   if (sys::fileExists(copy) || hasProject(projectsFolder, *name))

@@ -71,6 +71,7 @@ OperationResult copyProject(const std::string& projectsFolder, const std::string
 // nothing when it is empty or holds separators, ":", "." or control
 // characters.
 std::optional<std::string> plainName(std::string_view typed);
-std::string refusedName(std::string_view typed);
+// The message refusing such a name, in the edition's words.
+std::string refusedName(std::string_view typed, const InterfaceTexts& texts);
 
 }  // namespace velmora::classic::editor

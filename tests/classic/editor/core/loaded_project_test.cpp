@@ -67,6 +67,20 @@ TEST_F(LoadedProjectTest, ReadsTitleSectionsRuleAndQuestions) {
   EXPECT_EQ(q.page.find("[DETAIL]"), std::string::npos);
 }
 
+// Under a language file the hint block and the hint button both speak its
+// hint word.
+TEST_F(LoadedProjectTest, PreviewHintButtonInTheLanguagesWord) {
+  texts.builtIn = false;
+  texts.tables[static_cast<std::size_t>(TextTable::Nouns)][9] = "Clue";
+  const std::string text = kHead + "[HEADER] T [HEADER] " +
+                           question("S1:1:1", "Which? [HINT] look closer [HINT]") + "}";
+  const EditorProject p = loadEditorProject(write(text), texts);
+  ASSERT_EQ(p.questionCount, 1);
+  const QuestionPreview q = previewQuestion(p, p.questions[0], texts);
+  EXPECT_NE(q.page.find("SIZE=1>Clue</FONT>"), std::string::npos) << q.page;
+  EXPECT_EQ(q.page.find("Подсказка"_w), std::string::npos) << q.page;
+}
+
 TEST_F(LoadedProjectTest, GradingLabelByMode) {
   struct Case {
     std::string rule, label;

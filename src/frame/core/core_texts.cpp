@@ -1,0 +1,58 @@
+#include "frame/core/core_texts.h"
+
+#include <string_view>
+
+#include "platform/text/literal.h"
+
+namespace velmora::frame {
+
+using namespace velmora::text::literals;
+
+namespace {
+
+class BuiltInCoreTexts61 : public CoreTexts {
+ public:
+  std::string text(CoreText id) const override { return std::string(lookup(id)); }
+
+ private:
+  static std::string_view lookup(CoreText id) {
+    switch (id) {
+      case CoreText::HintButton: return "Подсказка"_w;
+      case CoreText::TestTooLarge: return "Тест слишком велик и не может быть загружен !"_w;
+      case CoreText::RefusedProjectName: return "Недопустимое имя проекта: "_w;
+      case CoreText::RefusedFileName: return "Недопустимое имя файла: "_w;
+      case CoreText::PlanTooBig: return "Большой размер для плана"_w;
+      case CoreText::PlanTooSmall: return "Маленький размер для плана"_w;
+      case CoreText::EndNotWritten: return "Итоги тестирования не записаны в таблицу результатов (тестирование "_w;
+      case CoreText::EndNotWrittenTail: return "). Сообщите администратору."_w;
+      case CoreText::ProtocolNotWritten: return "Протокол не записан: "_w;
+      case CoreText::NoDiskSpace: return "Нет места на диске"_w;
+      case CoreText::FileTooLarge: return "Превышен допустимый размер файла"_w;
+      case CoreText::NameTooLong: return "Слишком длинное имя файла"_w;
+      case CoreText::NoWriteRight: return "Нет права записи в папку"_w;
+      case CoreText::WriteErrorCode: return "Ошибка записи, код "_w;
+      case CoreText::TemplateMissing: return "Файл шаблона протокола не найден"_w;
+      case CoreText::OrderByNumber: return "По номерам в тесте"_w;
+      case CoreText::OrderMixedNumbered: return "Перемешано с нумерацией по порядку"_w;
+      case CoreText::OrderMixedTestNumbers: return "Перемешано с нумерацией по тесту"_w;
+      case CoreText::MarkNone: return "Без индикации"_w;
+      case CoreText::MarkAnswered: return "Отвеченный вопрос"_w;
+      case CoreText::MarkRightWrong: return "Правильно - неправильно"_w;
+      case CoreText::SwitchedOn: return "Включено"_w;
+      case CoreText::SwitchedOff: return "Отключено"_w;
+      case CoreText::AnswerOpen: return "        ";
+      case CoreText::AnswerWrong: return "Неверно "_w;
+      case CoreText::AnswerRight: return "Верно   "_w;
+    }
+    return "";
+  }
+};
+
+}  // namespace
+
+const CoreTexts& coreTexts61() {
+  static const BuiltInCoreTexts61 texts;
+  return texts;
+}
+
+}  // namespace velmora::frame
