@@ -56,6 +56,8 @@ int runProgram(int argc, char** argv, const ProgramSeams& seams) {
     return 1;
   }
 
+  // The program context, passed down to every mode for the whole run. It
+  // goes before the application object, with the testing window's state.
   frame::App app;
   frame::StartUpInput in{.programFile = exe,
                          .workingFolder = *work,

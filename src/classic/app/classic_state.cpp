@@ -1,10 +1,8 @@
 #include "classic/app/classic_state.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <ctime>
 
+#include "common/program_folders.h"
 #include "common/screen_scale.h"
 #include "frame/core/program_state.h"
 #include "frame/core/startup.h"
@@ -12,15 +10,15 @@
 
 namespace velmora::classic {
 
+namespace {
+// The tests folder is PATHTHEME here; the edition keeps no work tables.
+constexpr common::FolderNames<ClassicState> kFolderNames{.tests = &ClassicState::PATHTHEME};
+}  // namespace
+
 void setClassicFolders(ClassicState& st, std::string_view programFile, std::string_view workingFolder) {
-  st.PATHAPP = frame::programFolderOf(programFile);
-  const std::string base = st.PATHAPP == "/" ? "" : st.PATHAPP;
-  st.PATHTHEME = base + "/TESTS/";
-  st.PATHDOC = base + "/DOCUM/";
-  st.PATHPROJECT = base + "/PROJECT/";
-  st.PATHTMP = std::string(workingFolder);
-  if (st.PATHTMP.empty() || st.PATHTMP.back() != '/') st.PATHTMP += '/';
-  st.FILEINI = base + "/Velmora.ini";
+  const common::ProgramFolders folders = common::programFolders(programFile, workingFolder);
+  common::putProgramFolders(st, folders, kFolderNames);
+  st.FILEINI = folders.file("Velmora.ini");
   st.FILEEXE = std::string(programFile);
 }
 
@@ -74,9 +72,7 @@ namespace {
 // then the program folder becomes the current folder, where bare file
 // names are looked for.
 void makeClassicFolders(const ClassicState& st) {
-  for (const std::string* folder : {&st.PATHTHEME, &st.PATHDOC, &st.PATHPROJECT, &st.PATHTMP})
-    if (::chdir(folder->c_str()) != 0) ::mkdir(folder->c_str(), folder == &st.PATHTMP ? 0700 : 0777);
-  [[maybe_unused]] int rc = ::chdir(st.PATHAPP.c_str());
+  common::makeProgramFolders(common::programFoldersOf(st, kFolderNames));
 }
 
 }  // namespace

@@ -57,7 +57,8 @@ std::string buttonPicture(const ButtonTable& table, std::string_view window, std
 // painted with the first row. Taken from the table in force.
 std::string buttonCargo(std::string_view window, std::string_view control);
 
-// The table in force (the start set until another is put in place).
+// The table in force (the start set until another is put in place): one per
+// process, as a process runs one edition on one desktop.
 const ButtonTable& currentButtons();
 // Puts the start set or the editor set in place. The launcher restores the
 // start set after each mode; the editor window puts the editor set in place

@@ -85,11 +85,15 @@ void showChoicePositions(ClassicTester& t, int labels) {
 void toggleChoicePosition(ClassicTester& t, const std::string& name) {
   const int k = name.empty() ? 0 : name.back() - '0';
   if (k < 1 || k > 9 || !t.ctl(name).visible()) return;
-  char& pos = t.s.ABUTOT[static_cast<std::size_t>(k - 1)];
-  pos = pos == '1' ? '0' : '1';
-  t.ctl("BOt" + digit(k)).setPicture(pos == '1' ? "OT_1" : "OT_0");
+  const std::size_t at = static_cast<std::size_t>(k - 1);
+  if (at >= t.s.ABUTOT.size()) return;
+  t.s.ABUTOT[at] = t.s.ABUTOT[at] == '1' ? '0' : '1';
+  t.ctl("BOt" + digit(k)).setPicture(t.s.ABUTOT[at] == '1' ? "OT_1" : "OT_0");
   gui::processEvents();
-  t.ctl("LOt" + digit(k)).setColors(pos == '1' ? kBlack : kWhite, std::nullopt);
+  // The loop may have ended the run (its answer area reset) or left the
+  // window: the mark is read again.
+  if (!t.win || at >= t.s.ABUTOT.size()) return;
+  t.ctl("LOt" + digit(k)).setColors(t.s.ABUTOT[at] == '1' ? kBlack : kWhite, std::nullopt);
 }
 
 void clearTickedPositions(ClassicTester& t, const std::string& ticks) {

@@ -313,12 +313,14 @@ void showWholePage(ClassicTester& t, const std::string& html) {
   t.browser->navigate("about:<html><body></body></html>");
   t.browser->waitForPage();
   gui::processEvents();
-  if (html.empty()) return;
+  // The waits run the event loop: the window may have been left meanwhile
+  // (Alt+X once the run has ended), so the page view is looked up again.
+  if (html.empty() || !t.browser) return;
   t.browser->documentWrite(html);
   // The page engine may never report the page ready: the wait is bounded.
   using clock = std::chrono::steady_clock;
   const clock::time_point until = clock::now() + std::chrono::milliseconds(t.browser->pageTimeout());
-  while (t.browser->readyState() < 3 && clock::now() < until) gui::processEvents();
+  while (t.browser && t.browser->readyState() < 3 && clock::now() < until) gui::processEvents();
 }
 
 void CLICKBIL(ClassicTester& t) { openChosenQuestion(t); }

@@ -20,11 +20,6 @@ using namespace velmora::text::literals;
 
 namespace {
 
-std::unique_ptr<ClassicTester>& holder() {
-  static std::unique_ptr<ClassicTester> t;
-  return t;
-}
-
 gui::Color col(common::Colour c) { return {c.r, c.g, c.b}; }
 
 const std::string& word(const ClassicTester& t, TextTable table, std::size_t i) { return t.st.text(table, i); }
@@ -48,6 +43,10 @@ void startSession(ClassicTester& t) {
 
 }  // namespace
 
+ClassicTester::~ClassicTester() {
+  if (win) win->release();  // its release hook clears `win` and `browser`
+}
+
 int ClassicTester::X(double v) const { return static_cast<int>(std::lround(v * st.KW)); }
 int ClassicTester::Y(double v) const { return static_cast<int>(std::lround(v * st.KH)); }
 
@@ -62,15 +61,14 @@ void ClassicTester::tell(std::string_view message) const {
   if (win) win->activate();
 }
 
-ClassicTester* classicTester() {
-  ClassicTester* t = holder().get();
+ClassicTester* classicTester(const ClassicApp& app) {
+  ClassicTester* t = app.tester.get();
   return t && t->win ? t : nullptr;
 }
 
 ClassicTester& openClassicTester(ClassicApp& app, ClassicTesterSeams seams) {
-  if (ClassicTester* old = classicTester()) old->win->release();
-  holder() = std::make_unique<ClassicTester>(app, std::move(seams));
-  ClassicTester& t = *holder();
+  if (ClassicTester* old = classicTester(app)) old->win->release();
+  ClassicTester& t = app.tester.hold(std::make_unique<ClassicTester>(app, std::move(seams)));
   startSession(t);
   buildWindow(t);
   if (t.run.opened) t.run.opened(t);
@@ -82,7 +80,7 @@ void runClassicTesting(ClassicApp& app) { runClassicTesting(app, classicRunSeams
 void runClassicTesting(ClassicApp& app, ClassicTesterSeams seams) {
   ClassicTester& t = openClassicTester(app, std::move(seams));
   if (t.win) t.win->run();
-  holder().reset();
+  app.tester.reset();
 }
 
 void readClassicTestList(ClassicTester& t) { velmora::testing::readTestList(t.s, t.st.PATHTHEME); }

@@ -40,6 +40,10 @@ struct ClassicTesterSeams {
 
 struct ClassicTester {
   ClassicTester(ClassicApp& a, ClassicTesterSeams seams) : app(a), st(a.st), run(std::move(seams)) {}
+  // A window still open goes with its state: its handlers refer to it.
+  ~ClassicTester();
+  ClassicTester(const ClassicTester&) = delete;
+  ClassicTester& operator=(const ClassicTester&) = delete;
   ClassicApp& app;
   ClassicState& st;
   ClassicTesterSeams run;
@@ -71,8 +75,9 @@ struct ClassicTester {
   void tell(std::string_view message) const;
 };
 
-// The open testing window (nullptr when testing mode is not open).
-ClassicTester* classicTester();
+// The open testing window of the program (nullptr when testing mode is not
+// open). The program context owns its state (ClassicApp::tester).
+ClassicTester* classicTester(const ClassicApp& app);
 
 // Builds WinTest with the session state, the roster and the list of tests
 // and shows it, without waiting.

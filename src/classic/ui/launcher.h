@@ -6,12 +6,15 @@
 #include <functional>
 
 #include "classic/app/classic_state.h"
+#include "common/mode_slot.h"
 
 namespace velmora::gui {
 class Window;
 }
 
 namespace velmora::classic {
+
+struct ClassicTester;
 
 // Entry points of the modes, filled by the program. An empty one answers
 // that the mode is not available in this build.
@@ -20,10 +23,15 @@ struct ClassicModes {
   std::function<void()> editor;   // the editor window; the password was given
 };
 
+// Edition 5.1's program context: the program (classic/app/program.cpp) owns
+// it for the whole run and passes it down to the launcher and every mode.
 struct ClassicApp {
   ClassicState st;
   ClassicModes modes;
   std::string desktopFolder;  // where the desktop launcher lives; "" = the user's desktop
+  // The testing window's state while testing mode is open
+  // (classic/testing/tester_window.h).
+  common::ModeSlot<ClassicTester> tester;
 };
 
 inline constexpr int kLauncherWidth = 510, kLauncherHeight = 160;

@@ -1,10 +1,8 @@
 #include "frame/core/program_state.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <filesystem>
 
+#include "common/program_folders.h"
 #include "common/screen_scale.h"
 #include "frame/core/html_blocks.h"
 #include "frame/core/program_identity.h"
@@ -16,27 +14,18 @@ namespace velmora::frame {
 
 namespace fs = std::filesystem;
 
-std::string programFolderOf(std::string_view programFile) {
-  std::string folder(programFile);
-  const auto slash = folder.rfind('/');
-  if (slash == std::string::npos) return ".";
-  folder.resize(slash);
-  return folder.empty() ? "/" : folder;
-}
+namespace {
+constexpr common::FolderNames<ProgramState> kFolderNames{.tests = &ProgramState::PATHTESTS,
+                                                         .work = &ProgramState::PATHWORK};
+}  // namespace
 
 ProgramState makeProgramState(std::string_view programFile, std::string_view workingFolder,
                               int screenWidth, int screenHeight, std::string_view userName,
                               std::string_view computerName) {
   ProgramState st;
-  st.PATHAPP = programFolderOf(programFile);
-  const std::string base = st.PATHAPP == "/" ? "" : st.PATHAPP;
-  st.PATHTESTS = base + "/TESTS/";
-  st.PATHDOC = base + "/DOCUM/";
-  st.PATHPROJECT = base + "/PROJECT/";
-  st.PATHWORK = base + "/WRK/";
-  st.PATHTMP = std::string(workingFolder);
-  if (st.PATHTMP.empty() || st.PATHTMP.back() != '/') st.PATHTMP += '/';
-  st.FILEEXE = base + "/Velmora";
+  const common::ProgramFolders folders = common::programFolders(programFile, workingFolder);
+  common::putProgramFolders(st, folders, kFolderNames);
+  st.FILEEXE = folders.file("Velmora");
   st.NSCRWIDTH = screenWidth;
   st.NSCRHEIGHT = screenHeight;
   st.CNAMEAPP = CNAMEAPP;
@@ -70,12 +59,7 @@ int directMode(std::optional<std::string_view> argument) {
 }
 
 void createProgramFolders(const ProgramState& st) {
-  const std::pair<const std::string*, mode_t> folders[] = {
-      {&st.PATHTESTS, 0777}, {&st.PATHDOC, 0777}, {&st.PATHPROJECT, 0777}, {&st.PATHTMP, 0700}};
-  for (const auto& [folder, mode] : folders) {
-    if (::chdir(folder->c_str()) != 0) ::mkdir(folder->c_str(), mode);
-  }
-  [[maybe_unused]] int rc = ::chdir(st.PATHAPP.c_str());
+  common::makeProgramFolders(common::programFoldersOf(st, kFolderNames));
 }
 
 int deleteWorkingCopies(const std::string& workingFolder) {

@@ -1,6 +1,9 @@
 // The program-wide state of the running program: its folders, colours,
 // identity values, button styles, page building blocks and the scale of the
 // testing and editor windows. Made once at start-up; every subsystem reads it.
+// It is edition 6.1's program context: the program (src/app) owns it for the
+// whole run and passes it down to every mode, and it holds the state of the
+// testing window while testing mode is open.
 #pragma once
 #include <array>
 #include <optional>
@@ -9,9 +12,15 @@
 
 #include "common/button_styles.h"
 #include "common/colour.h"
+#include "common/mode_slot.h"
+#include "common/program_folders.h"
 
 namespace velmora::dbf {
 class Table;
+}
+
+namespace velmora::testing {
+struct TestingWindow;
 }
 
 namespace velmora::frame {
@@ -48,6 +57,10 @@ struct ProgramState {
   // Launcher: the mode being run and the mode given on the command line
   // (0 none, 1 testing, 2 editor).
   int ISTART = 0, ISTART1 = 0;
+
+  // The testing window's state, made by testing mode as it opens and kept
+  // until it opens again or the program ends (testing/ui/testing_window.h).
+  common::ModeSlot<testing::TestingWindow> testing;
 };
 
 // Fills the state. programFile is the path of the running executable;
@@ -58,7 +71,7 @@ ProgramState makeProgramState(std::string_view programFile, std::string_view wor
                               std::string_view computerName);
 
 // The folder part of a program file's path, without a trailing "/".
-std::string programFolderOf(std::string_view programFile);
+using common::programFolderOf;
 
 // Scale factors and font sizes from the window-size setting (1-5), for the
 // state's screen size (common/screen_scale.h). A value outside 1-5 is taken as 1.
@@ -72,8 +85,8 @@ int directMode(std::optional<std::string_view> argument);
 
 // Makes the tests, documents, projects and working folders where they are
 // missing (one level each; the WRK folder is never made) and enters the
-// program folder. Failures are not reported: later file work fails where it
-// happens.
+// program folder (common::makeProgramFolders). Failures are not reported:
+// later file work fails where it happens.
 void createProgramFolders(const ProgramState& st);
 
 // The exit's clean-up of the working folder: deletes the regular files named

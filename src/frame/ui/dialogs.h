@@ -7,7 +7,9 @@
 //
 // Every box is a modal window of the gui layer: "WinMsg" for both message
 // boxes and "WinEdit" for the input form, so the test driver answers them by
-// these names. Texts are windows-1251.
+// these names. Each runs its own event loop until it is answered, in which
+// other handlers and timers run: a caller looks its windows up again by name
+// afterwards (platform/gui/window.h). Texts are windows-1251.
 #pragma once
 #include <array>
 #include <functional>
@@ -52,7 +54,8 @@ struct DialogMetrics {
   int wideWidth = 300, memoWidth = 300;
 };
 
-// Chooses the metrics of every box and form shown afterwards.
+// Chooses the metrics of every box and form shown afterwards. They are one
+// set per process, as a process runs one edition.
 void useDialogMetrics(const DialogMetrics& metrics);
 const DialogMetrics& dialogMetrics();
 

@@ -104,7 +104,10 @@ class Table {
   // Appends a blank record at the end under the header lock (the record
   // count is read again under it), makes it current and record-locked
   // (other record locks of this area are freed). False when the lock can't
-  // be had or the write fails.
+  // be had or the write fails. Field writes to it are gathered and written
+  // at this area's next move, commit, unlock, append or close, or at a read
+  // through any work area of the same engine; another engine, like another
+  // station, sees the record blank until then.
   virtual bool append() = 0;
   // Appends a record holding the values `fill` sets on it (set(),
   // setNumber() ... while it is current), writing the whole record, the end

@@ -49,6 +49,9 @@ std::string diskName(const std::string& file) {
 }  // namespace
 
 struct Engine::Impl {
+  // Declared before the work areas so it outlives them: a work area closed
+  // with a gathered record writes it out and clears the slot.
+  PendingSlot pending;
   std::vector<std::unique_ptr<TableImpl>> areas;
 
   std::vector<std::unique_ptr<TableImpl>>::iterator find(const std::string& alias) {
@@ -133,7 +136,8 @@ Table* Engine::open(const std::string& file, const std::string& alias, bool shar
   if (!layout) return fail(why + ": " + path);
 
   auto table = std::make_unique<TableImpl>(name, path, disk, std::move(*layout),
-                                           std::move(storage), !shared, readOnly);
+                                           std::move(storage), !shared, readOnly,
+                                           impl_->pending);
   table->top();
   impl_->areas.push_back(std::move(table));
   return impl_->areas.back().get();

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -18,10 +17,6 @@ namespace {
 
 constexpr std::size_t kChunkBytes = 64 * 1024;
 
-// The work area of this process whose appended record has gathered field
-// writes not yet on disk (one at a time).
-std::atomic<TableImpl*> gPending{nullptr};
-
 bool sameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
@@ -33,14 +28,15 @@ bool sameName(std::string_view a, std::string_view b) {
 
 TableImpl::TableImpl(std::string alias, std::string path, std::string diskPath,
                      format::Layout layout, std::unique_ptr<Storage> storage, bool exclusive,
-                     bool readOnly)
+                     bool readOnly, PendingSlot& pending)
     : alias_(std::move(alias)),
       path_(std::move(path)),
       diskPath_(std::move(diskPath)),
       layout_(std::move(layout)),
       storage_(std::move(storage)),
       exclusive_(exclusive),
-      readOnly_(readOnly) {}
+      readOnly_(readOnly),
+      slot_(&pending) {}
 
 int TableImpl::fieldIndex(std::string_view name) const {
   for (std::size_t i = 0; i < layout_.fields.size(); ++i)
@@ -48,16 +44,15 @@ int TableImpl::fieldIndex(std::string_view name) const {
   return -1;
 }
 
-void TableImpl::settle() {
-  if (TableImpl* t = gPending.load(std::memory_order_acquire)) t->flushPending();
+void TableImpl::settle() const {
+  if (TableImpl* t = slot_->table) t->flushPending();
 }
 
 bool TableImpl::flushPending() {
   if (pendingRec_ == 0) return true;
   const uint32_t rec = pendingRec_;
   pendingRec_ = 0;
-  TableImpl* self = this;
-  gPending.compare_exchange_strong(self, nullptr);
+  if (slot_->table == this) slot_->table = nullptr;
   return wrote(storage_->write(offsetOf(rec), pending_));
 }
 
@@ -487,7 +482,7 @@ bool TableImpl::append() {
   pos_ = positionOf(rec).value_or(0);
   eof_ = bof_ = false;
   pendingRec_ = rec;
-  gPending.store(this, std::memory_order_release);
+  slot_->table = this;  // settle() above wrote out any other one of this engine
   return true;
 }
 

@@ -13,12 +13,23 @@
 
 namespace velmora::dbf {
 
+class TableImpl;
+
+// The work area of one engine whose appended record has gathered field
+// writes not yet on disk (one at a time per engine). The engine owns it and
+// outlives its work areas; every work area of the engine reaches it, so a
+// read through any of them writes the record out first, while the work
+// areas of another engine in the same process never touch it.
+struct PendingSlot {
+  TableImpl* table = nullptr;
+};
+
 class TableImpl final : public Table {
  public:
   // `diskPath` is the file's UTF-8 name ("" for memory tables); pack
-  // rewrites it.
+  // rewrites it. `pending` is the owning engine's slot.
   TableImpl(std::string alias, std::string path, std::string diskPath, format::Layout layout,
-            std::unique_ptr<Storage> storage, bool exclusive, bool readOnly);
+            std::unique_ptr<Storage> storage, bool exclusive, bool readOnly, PendingSlot& pending);
   ~TableImpl() override { flushPending(); }
 
   const std::string& alias() const override { return alias_; }
@@ -113,9 +124,9 @@ class TableImpl final : public Table {
   void placeInOrder(uint32_t recno, double key);
   // Field writes to the record this work area has just appended (and holds
   // locked) are gathered in `pending_` and written at once at the next move,
-  // commit, unlock or append, or when any work area of this process reads a
-  // table: no station may take the record as complete before it is
-  // unlocked, and every read here sees the values.
+  // commit, unlock or append, or when any work area of the same engine reads
+  // a table: no station may take the record as complete before it is
+  // unlocked, and every read through this engine sees the values.
   bool isPending() const { return pendingRec_ != 0 && !eof_ && cur_ == pendingRec_; }
   // A failed write is remembered in `writeFailed_` until the next commit.
   bool flushPending();
@@ -123,7 +134,8 @@ class TableImpl final : public Table {
     if (!ok) writeFailed_ = true;
     return ok;
   }
-  static void settle();  // writes out the gathered record of any work area
+  // Writes out the gathered record of any work area of this engine.
+  void settle() const;
 
   std::string alias_, path_, diskPath_;
   format::Layout layout_;
@@ -141,6 +153,7 @@ class TableImpl final : public Table {
   int orderField_ = -1;
   std::vector<std::pair<double, uint32_t>> order_;  // (key, recno), ascending
 
+  PendingSlot* slot_;
   uint32_t pendingRec_ = 0;
   std::string pending_;  // the whole record, delete flag first
   bool writeFailed_ = false;

@@ -62,7 +62,9 @@ class Canvas {
 };
 
 using ButtonPainter = std::function<void(Canvas&, const ButtonPaint&)>;
-// Installs the painter of every owner-drawn button (a plain default until then).
+// Installs the painter of every owner-drawn button (a plain default until
+// then). One painter per process, set by the edition chosen at start before
+// any window exists.
 void setButtonPainter(ButtonPainter painter);
 
 }  // namespace velmora::gui

@@ -5,7 +5,9 @@
 // run without a queued answer is closed at once and recorded as a fault, so
 // a test never hangs waiting for a person. The driver stands in for the
 // person through the window layer's modal observer; it is built into the
-// test-only library velmora_gui_testing, never into a program.
+// test-only library velmora_gui_testing, never into a program. An answer's
+// action runs inside the loop of the window it answers, nested in the
+// handler that opened that window, as a person's clicks would.
 #pragma once
 #include <functional>
 #include <memory>

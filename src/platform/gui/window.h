@@ -1,6 +1,14 @@
 // Named windows and controls on the toolkit underneath. Windows are defined
 // from a WindowDesc, controls added from ControlDesc, and both are found
 // again by name; handlers are closures. Qt stays behind this header.
+//
+// The windows by name, the released records waiting to be deleted and the
+// running timers are one set per process: a process has one desktop. Every
+// nested event loop re-enters the program: Window::run, every message box
+// and form built on it, the file dialog, processEvents and the page view's
+// waits. Inside one, any handler or timer may define, release or replace
+// windows and controls, so a caller holds names across such a call, never a
+// Window& or Control& it found before, and looks the record up again after.
 #pragma once
 #include <memory>
 #include <optional>

@@ -4,6 +4,7 @@
 #include <QPrintDialog>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPointer>
 #include <QPrinter>
 #include <QTimer>
 #include <QUrl>
@@ -184,18 +185,21 @@ bool Browser::waitForPage(int ms) {
 
 bool Browser::waitUntil(const std::function<bool()>& done, int ms) {
   if (done()) return true;
+  // The wait runs other handlers, which may release the window that holds
+  // this view: it is not asked again once it has gone.
+  const QPointer<Browser> self(this);
   QEventLoop loop;
   QTimer tick;
   QTimer limit;
   limit.setSingleShot(true);
   connect(&tick, &QTimer::timeout, &loop, [&] {
-    if (done()) loop.quit();
+    if (!self || done()) loop.quit();
   });
   connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
   tick.start(5);
   limit.start(ms);
   loop.exec(QEventLoop::ExcludeUserInputEvents);
-  return done();
+  return self && done();
 }
 
 std::optional<QVariant> Browser::runScript(const QString& source) {

@@ -161,15 +161,18 @@ void deleteChosenGroup(SettingsPagesSession& s) {
 void GRPDEL(SettingsPagesSession& s) { deleteChosenGroup(s); }
 
 void addOrRenamePerson(SettingsPagesSession& s, int mode) {
-  gui::Control& list = grid2(s);
-  const int item = list.number();
+  const int item = grid2(s).number();
   const uint32_t group = selectedGroup(s);
   if ((mode == 0 && !group) || (mode == 1 && item < 1)) return;
   PersonData current{"", text::today(), ""};
-  if (mode == 1)
+  if (mode == 1) {
+    gui::Control& list = grid2(s);
     current = {list.cell(item, 3), text::parseDate(list.cell(item, 4)).value_or(text::Date{}), list.cell(item, 5)};
+  }
+  // The form runs the event loop: the list is looked up again after it.
   const std::optional<PersonData> entered = askPerson(current);
   if (!entered) return;
+  gui::Control& list = grid2(s);
   const std::string date = text::formatDate(entered->date);
   if (mode == 0) {
     const RosterChange r = addPerson(s.grp, group, s.persons, *entered);

@@ -120,30 +120,30 @@ void addTestFile(SettingsPagesSession& s) {
 // APPENDTEST: adds a test file to the installed tests.
 void APPENDTEST(SettingsPagesSession& s) { addTestFile(s); }
 
+// The boxes run the event loop: the grid is looked up again after them.
 void removeInstalledTest(SettingsPagesSession& s) {
-  gui::Control& grid = grid3(s);
-  const int row = grid.number();
-  if (!ask(s, quoted("Удалить тест"_w, text::trim(grid.cell(row, kTitle))))) return;
+  const int row = grid3(s).number();
+  if (!ask(s, quoted("Удалить тест"_w, text::trim(grid3(s).cell(row, kTitle))))) return;
   if (auto failed = eraseTest(testPath(s, row))) {
     frame::MSGMY(s.st.CNAMEAPP, *failed);
     return;
   }
-  removeRow(grid, row);
+  removeRow(grid3(s), row);
 }
 
 // DELETETEST: removes the chosen installed test.
 void DELETETEST(SettingsPagesSession& s) { removeInstalledTest(s); }
 
 void previewInstalledTest(SettingsPagesSession& s) {
-  gui::Control& grid = grid3(s);
-  const int row = grid.number();
-  const bool block = grid.cell(row, kFlag) == "0";
+  const int row = grid3(s).number();
+  const bool block = grid3(s).cell(row, kFlag) == "0";
   const std::string_view question = block ? "Блокировать тест"_w : "Разблокировать тест"_w;
-  if (!ask(s, quoted(question, grid.cell(row, kTitle)))) return;
+  if (!ask(s, quoted(question, grid3(s).cell(row, kTitle)))) return;
   if (auto failed = setTestBlocked(testPath(s, row), block)) {
     frame::MSGMY(s.st.CNAMEAPP, *failed);
     return;
   }
+  gui::Control& grid = grid3(s);
   grid.setCell(row, kFlag, block ? "1" : "0");
   paintRow(grid, row);
   grid.setFocus();

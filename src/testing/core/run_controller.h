@@ -5,6 +5,12 @@
 // clock, the results and protocols through the edition's sink and writer;
 // the timers themselves belong to the view, which calls the two tick
 // functions, so a test drives time by calling them.
+//
+// The view's ask, tell, alarm and processEvents run the window's event loop,
+// in which the timers' ticks and the window's handlers run too (the time
+// limit may end the run while a question box is open). The controller reads
+// its state again after each of them; a view holds no reference into the
+// session or the question table across them.
 #pragma once
 #include <cstdint>
 #include <string>

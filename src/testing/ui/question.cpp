@@ -102,10 +102,14 @@ void showPlanCaption(TestingWindow& t, const std::string& caption) {
 }  // namespace
 
 bool setPageBody(TestingWindow& t, const std::string& html) {
-  if (!t.browser) return false;
   for (int i = 0; i < 100; ++i) {
+    // The event loop runs between the tries: the window may have been left
+    // meanwhile (Alt+X once the run has ended), so the page view is looked
+    // up again each time.
+    if (!t.browser) return false;
     t.browser->setBodyInnerHtml(html);
     gui::processEvents();
+    if (!t.browser) return false;
     auto back = t.browser->bodyInnerHtml();
     if (back && !back->empty()) return true;
   }
@@ -133,11 +137,15 @@ void showChoicePositions(TestingWindow& t, int labels) {
 void toggleChoicePosition(TestingWindow& t, const std::string& name) {
   const int k = name.back() - '0';
   if (k < 1 || k > 9) return;
-  char& pos = t.s.ABUTOT[static_cast<std::size_t>(k - 1)];
-  pos = pos == '1' ? '0' : '1';
-  t.ctl("BOt" + digit(k)).setPicture(pos == '1' ? "OT_1" : "OT_0");
+  const std::size_t at = static_cast<std::size_t>(k - 1);
+  if (at >= t.s.ABUTOT.size()) return;
+  t.s.ABUTOT[at] = t.s.ABUTOT[at] == '1' ? '0' : '1';
+  t.ctl("BOt" + digit(k)).setPicture(t.s.ABUTOT[at] == '1' ? "OT_1" : "OT_0");
   gui::processEvents();
-  t.ctl("LOt" + digit(k)).setColors(pos == '1' ? gui::Color{128, 0, 0} : kWhite, std::nullopt);
+  // The loop may have ended the run (its answer area reset) or left the
+  // window: the mark is read again.
+  if (!t.win || at >= t.s.ABUTOT.size()) return;
+  t.ctl("LOt" + digit(k)).setColors(t.s.ABUTOT[at] == '1' ? gui::Color{128, 0, 0} : kWhite, std::nullopt);
 }
 
 void clearChoicePositions(TestingWindow& t) {

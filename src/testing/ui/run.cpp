@@ -157,7 +157,11 @@ TestingWindow::TestingWindow(frame::ProgramState& program)
       runner(std::make_unique<RunController>(s, engine, *settingsProvider, *resultsSink, *protocols, *view,
                                              edition61())) {}
 
-TestingWindow::~TestingWindow() = default;
+TestingWindow::~TestingWindow() {
+  // A window still open goes with its state: its handlers refer to it. The
+  // record is looked up by name, as the program may have released it.
+  if (win && gui::findWindow(kWinTest) == win) win->release();
+}
 
 bool checkStartAllowed(TestingWindow& t) {
   const std::string name = comboText(t, "cboFio");

@@ -23,17 +23,6 @@ using namespace velmora::testing::ui_text;
 
 namespace {
 
-TestingWindow*& current() {
-  static TestingWindow* t = nullptr;
-  return t;
-}
-
-// What is left of testing mode once its window has gone.
-std::unique_ptr<TestingWindow>& owned() {
-  static std::unique_ptr<TestingWindow> t;
-  return t;
-}
-
 // The results folder of the settings record: tables opened when it can be
 // entered; otherwise recording is switched off for every station, under the
 // settings record's lock (never without it).
@@ -67,11 +56,13 @@ bool openResults(TestingWindow& t, std::string* error) {
 int TestingWindow::X(double v) const { return static_cast<int>(std::lround(v * st.KW)); }
 int TestingWindow::Y(double v) const { return static_cast<int>(std::lround(v * st.KH)); }
 
-TestingWindow* testingWindow() { return current(); }
+TestingWindow* testingWindow(const frame::ProgramState& st) {
+  TestingWindow* t = st.testing.get();
+  return t && t->win && gui::findWindow(kWinTest) == t->win ? t : nullptr;
+}
 
 TestingWindow* openTesting(frame::ProgramState& st, std::string* error) {
-  if (current() && gui::findWindow(kWinTest)) return current();
-  current() = nullptr;
+  if (TestingWindow* open = testingWindow(st)) return open;
   auto t = std::make_unique<TestingWindow>(st);
   const std::pair<const char*, bool> tables[] = {
       {"TPTL", false}, {"GRP", true}, {"STD", true}, {"TSTDAY", false}};
@@ -86,10 +77,10 @@ TestingWindow* openTesting(frame::ProgramState& st, std::string* error) {
   frame::SETSCREEN(st, *t->table("SETT"));
   t->qInd = t->settings().Q_IND;
   readTestList(t->s, st.PATHTESTS);
-  owned() = std::move(t);
-  current() = owned().get();
-  buildTestingWindow(*current());
-  return current();
+  // The state of the previous opening, its window gone, is deleted here.
+  TestingWindow& open = st.testing.hold(std::move(t));
+  buildTestingWindow(open);
+  return &open;
 }
 
 bool runTestingMode(frame::ProgramState& st) {
@@ -243,8 +234,7 @@ void leaveTesting(TestingWindow& t) {
   tell(t, "Тестирование завершено!"_s);
   gui::Window* win = t.win;
   t.win = nullptr;
-  t.browser = nullptr;
-  current() = nullptr;
+  t.browser = nullptr;  // testing mode is no longer open (testingWindow)
   win->close(0);
 }
 

@@ -64,8 +64,9 @@ struct TestingWindow {
   int Y(double v) const;
 };
 
-// The open testing window (nullptr when testing mode is not open).
-TestingWindow* testingWindow();
+// The open testing window of the program (nullptr when testing mode is not
+// open). The program context owns its state (ProgramState::testing).
+TestingWindow* testingWindow(const frame::ProgramState& st);
 
 // Opens testing mode: the tables, the test list and WinTest. Gives nullptr,
 // with `error` set, when a shared table can't be opened.

@@ -7,6 +7,7 @@
 // page.
 #include <gtest/gtest.h>
 
+#include <QTimer>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -126,6 +127,25 @@ void screenshot(const char* name) {
 std::string pageText(ClassicTester& t) { return t.browser->bodyInnerText().value_or(""); }
 
 }  // namespace
+
+// The page waits run the event loop, where the person's Alt+X may leave the
+// window once a run is over: the page is not written into the view that
+// went with the window.
+TEST(ClassicRun, LeavingWhileAPageIsShownStopsTheWrite) {
+  TestDriver d;
+  Station f;
+  ClassicTester& t = f.open();
+  ASSERT_TRUE(t.browser);
+  std::vector<std::string> said;
+  expectMessage(d, &said);  // "Тестирование завершено!"
+  QTimer::singleShot(0, [&d] { EXPECT_TRUE(d.key(kWinTest, 'X', gui::key::Alt)); });
+  SHOWHTML(t, "<p>result</p>");
+  EXPECT_EQ(said.size(), 1u);
+  EXPECT_FALSE(gui::findWindow(kWinTest));
+  EXPECT_EQ(classicTester(f.app), nullptr);
+  EXPECT_EQ(f.app.tester.get(), &t) << "the state stays until testing mode opens again";
+  EXPECT_TRUE(d.faults().empty()) << d.faults().front();
+}
 
 // The test of this edition: a choice answered right after an empty try, a
 // text answered wrong; the run ends by itself when every question is

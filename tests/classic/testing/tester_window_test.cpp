@@ -296,7 +296,7 @@ TEST(ClassicTester, AltXRefusedDuringARunThenEmptiesTheWorkingFolder) {
   ASSERT_TRUE(d.key(kWinTest, 'X', gui::key::Alt));
   EXPECT_EQ(said, S("Тестирование завершено!"_w));
   EXPECT_FALSE(gui::findWindow(kWinTest));
-  EXPECT_EQ(classicTester(), nullptr);
+  EXPECT_EQ(classicTester(f.app), nullptr);
   EXPECT_TRUE(fs::is_empty(f.app.st.PATHTMP));
   EXPECT_TRUE(fs::exists(f.app.st.PATHTHEME + "a_phys.vrd")) << "the tests stay";
   EXPECT_TRUE(d.faults().empty()) << d.faults().front();

@@ -508,6 +508,46 @@ TEST(Dbf, ValuesOfAnAppendedRecordAreSeenBeforeItIsUnlocked) {
   EXPECT_EQ(other->getNumber("K"), 8);
 }
 
+TEST(Dbf, AGatheredRecordIsWrittenByItsOwnEngineOnly) {
+  // Two engines of one process on one table, as two windows of a program
+  // each with its own work areas: reads through the other engine leave the
+  // appended record as the file holds it (blank, locked), and each way of
+  // the owning engine writes it out.
+  const std::pair<const char*, std::function<void(Engine&, Table&)>> ways[] = {
+      {"move", [](Engine&, Table& mine) { mine.top(); }},
+      {"commit", [](Engine&, Table& mine) { mine.commit(); }},
+      {"unlock", [](Engine&, Table& mine) { mine.unlock(); }},
+      {"append", [](Engine&, Table& mine) { mine.append(); }},
+      {"close", [](Engine& e, Table&) { e.close("MINE"); }},
+      {"another work area's read", [](Engine& e, Table&) { e.select("SAME")->go(1); }},
+  };
+  for (const auto& [name, flush] : ways) {
+    TempFolder dir;
+    std::string file = dir.file("rows");
+    Engine e, o;
+    ASSERT_TRUE(e.create(file, {{"K", 'N', 5}, {"T", 'C', 4}}));
+    Table* mine = e.open(file, "MINE");
+    Table* other = o.open(file, "OTHER");
+    ASSERT_TRUE(mine && other && e.open(file, "SAME"));
+    ASSERT_TRUE(mine->append());
+    ASSERT_TRUE(mine->setNumber("K", 7));
+    ASSERT_TRUE(mine->set("T", "ab"));
+    // the other engine's reads, moves and searches see the record blank
+    EXPECT_EQ(other->recordCount(), 1u) << name;
+    ASSERT_TRUE(other->go(1));
+    EXPECT_EQ(other->getTrim("T"), "") << name;
+    other->top();
+    EXPECT_EQ(other->get("K"), "     ") << name;
+    EXPECT_FALSE(other->locate([](const Table& t) { return t.fieldEquals("T", "ab"); })) << name;
+    EXPECT_FALSE(other->lockRecord(1)) << name << ": the appended record stays locked";
+    EXPECT_EQ(mine->getTrim("T"), "ab") << name << ": the owner reads its own values";
+    flush(e, *mine);
+    ASSERT_TRUE(other->go(1));
+    EXPECT_EQ(other->getTrim("T"), "ab") << name;
+    EXPECT_EQ(other->getNumber("K"), 7) << name;
+  }
+}
+
 TEST(Dbf, AGatheredRecordThatFailsToReachTheFileFailsTheCommit) {
   // The record's fields are written at once by whatever comes next: each way
   // must leave the failure for commit() to report, and only once.

@@ -4,6 +4,7 @@
 // result page, the section chooser, leaving during a run, the countdown.
 #include <gtest/gtest.h>
 
+#include <QTimer>
 #include <fstream>
 
 #include "frame/core/table_lock.h"
@@ -262,8 +263,38 @@ TEST(TestingFaults, LeavingIsRefusedDuringARunAndEmptiesTheWorkingFolderAfter) {
   ASSERT_TRUE(d.press(kWinTest, "btnCancel"));
   EXPECT_FALSE(gui::findWindow(kWinTest));
   EXPECT_FALSE(fs::exists(f.root / "work" / "A.vrd"));
-  EXPECT_EQ(vt::testingWindow(), nullptr);
+  EXPECT_EQ(vt::testingWindow(f.st), nullptr);
   EXPECT_TRUE(d.faults().empty());
+}
+
+// The page write waits in the event loop, where the person's Alt+X may leave
+// the window once the run is over: the write stops instead of reaching for
+// the page view that went with the window.
+TEST(TestingFaults, LeavingWhileAPageIsWrittenStopsTheWrite) {
+  ProgramFolder f;
+  gui::TestDriver d;
+  vt::TestingWindow& w = openTester(f);
+  EXPECT_EQ(vt::testingWindow(f.st), &w);
+  ASSERT_TRUE(w.browser);
+  ASSERT_TRUE(vt::setPageBody(w, "<p>before</p>"));
+  d.answer("WinMsg", 2);  // "Тестирование завершено!"
+  QTimer::singleShot(0, [&d] { EXPECT_TRUE(d.key(kWinTest, 'X', gui::key::Alt)); });
+  EXPECT_FALSE(vt::setPageBody(w, "<p>result</p>"));
+  EXPECT_FALSE(gui::findWindow(kWinTest));
+  EXPECT_EQ(vt::testingWindow(f.st), nullptr);
+  EXPECT_EQ(d.pendingAnswers(), 0u);
+  EXPECT_TRUE(d.faults().empty());
+}
+
+// Each program context owns its own testing window state.
+TEST(TestingFaults, TheOpenTestingWindowBelongsToItsProgram) {
+  ProgramFolder f, other;
+  gui::TestDriver d;
+  vt::TestingWindow& w = openTester(f);
+  EXPECT_EQ(vt::testingWindow(f.st), &w);
+  EXPECT_EQ(vt::testingWindow(other.st), nullptr);
+  EXPECT_EQ(f.st.testing.get(), &w);
+  EXPECT_EQ(other.st.testing.get(), nullptr);
 }
 
 TEST(TestingFaults, SectionChooserTakesTheMarkedSections) {
