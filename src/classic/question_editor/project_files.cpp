@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "editor/core/insertion.h"
+#include "editor/shared/media_names.h"
 #include "platform/sys/files.h"
 
 namespace velmora::classic::question_editor {

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/shared/media_names.h"
+
 namespace velmora::editor {
 
 // ---- the new question ----
@@ -57,16 +59,6 @@ std::string withBlockAtEnd(std::string_view question, std::string_view block);
 std::string waveBlock(std::string_view fileName);
 std::string hintBlock();
 std::string planBlock(std::string_view fileName);
-
-// ---- media files ----
-
-// A name the builder would refuse for a media file: not a plain file name,
-// or holding "|", quotes, "[" or "]".
-bool mediaNameAllowed(std::string_view name);
-// The message that refuses such a name.
-std::string mediaNameRefusal(std::string_view name);
-// The chosen file's name: the text after its last "/" or "\".
-std::string fileNameOf(std::string_view path);
 
 // ---- table and symbol ----
 
