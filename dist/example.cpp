@@ -2,11 +2,11 @@
 
 #include <system_error>
 
-#include "frame/core/program_state.h"
+#include "frame/edition61/program_state.h"
 #include "platform/dbf/dbf.h"
 #include "platform/text/cp1251.h"
 #include "platform/text/literal.h"
-#include "results/core/roster.h"
+#include "results/edition61/roster.h"
 #include "testfiles/core/builder.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"

@@ -12,10 +12,10 @@
 #include "classic/frame/installation.h"
 #include "classic/frame/settings_line.h"
 #include "example.h"
-#include "frame/core/work_tables.h"
+#include "frame/edition61/work_tables.h"
 #include "platform/dbf/dbf.h"
 #include "platform/sys/files.h"
-#include "results/core/results_tables.h"
+#include "results/edition61/results_tables.h"
 
 namespace {
 

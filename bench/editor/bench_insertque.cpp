@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "editor/ui/editor.h"
-#include "frame/core/program_state.h"
-#include "frame/core/work_tables.h"
+#include "frame/edition61/program_state.h"
+#include "frame/edition61/work_tables.h"
 #include "gui_timing.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/test_driver.h"

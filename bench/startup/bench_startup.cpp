@@ -26,7 +26,7 @@
 
 #include "classic/frame/installation.h"
 #include "classic/frame/settings_line.h"
-#include "frame/core/work_tables.h"
+#include "frame/edition61/work_tables.h"
 
 namespace fs = std::filesystem;
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/dbf/dbf.h"
-#include "results/core/results_tables.h"
 #include "questions/judge.h"
+#include "results/edition61/results_tables.h"
 #include "station_timing.h"
 #include "testing/core/open_question.h"
 #include "testing/core/question_table.h"

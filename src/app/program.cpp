@@ -5,9 +5,9 @@
 
 #include "editor/ui/editor.h"
 #include "frame/core/program_identity.h"
-#include "frame/core/startup.h"
+#include "frame/edition61/startup.h"
+#include "frame/edition61/ui/launcher.h"
 #include "frame/ui/dialogs.h"
-#include "frame/ui/launcher.h"
 #include "platform/gui/window.h"
 #include "platform/sys/atomic_writer.h"
 #include "platform/sys/identity.h"

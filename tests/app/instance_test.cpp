@@ -11,7 +11,7 @@
 
 #include <filesystem>
 
-#include "frame/core/work_tables.h"
+#include "frame/edition61/work_tables.h"
 #include "platform/dbf/station.h"
 #include "program_process.h"
 

@@ -8,7 +8,7 @@
 #include "classic/frame/installation.h"
 #include "classic/frame/settings_line.h"
 #include "example.h"
-#include "frame/core/work_tables.h"
+#include "frame/edition61/work_tables.h"
 #include "platform/dbf/dbf.h"
 #include "platform/text/literal.h"
 #include "platform/sys/paths.h"

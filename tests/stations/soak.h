@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "frame/core/work_tables.h"
+#include "frame/edition61/work_tables.h"
 #include "platform/dbf/dbf.h"
 #include "platform/sys/files.h"
 #include "results/core/protocol.h"
-#include "results/core/results_tables.h"
+#include "results/edition61/results_tables.h"
 #include "stations/station_pool.h"
 #include "testing/core/attempts.h"
 

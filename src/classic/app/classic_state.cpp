@@ -4,8 +4,8 @@
 
 #include "common/program_folders.h"
 #include "common/screen_scale.h"
-#include "frame/core/program_state.h"
-#include "frame/core/startup.h"
+#include "frame/core/browser_settings.h"
+#include "frame/core/program_folders.h"
 #include "platform/sys/files.h"
 
 namespace velmora::classic {

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "editor/core/answer_zone.h"
+#include "editor/shared/answer_zone.h"
 
 namespace velmora::classic::question_editor {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "classic/frame/core_texts.h"
-#include "editor/core/insertion.h"
+#include "editor/shared/media_names.h"
 #include "platform/sys/files.h"
 
 namespace velmora::classic::question_editor {

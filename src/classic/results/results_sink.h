@@ -9,7 +9,7 @@
 #include "classic/frame/settings_line.h"
 #include "classic/results/results_tables.h"
 #include "common/identifier.h"
-#include "results/core/results_tables.h"
+#include "results/core/results_session.h"
 #include "testing/core/run_records.h"
 
 namespace velmora::classic {

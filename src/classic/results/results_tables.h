@@ -11,7 +11,7 @@
 #include "classic/frame/settings_line.h"
 #include "common/identifier.h"
 #include "platform/dbf/dbf.h"
-#include "results/core/results_tables.h"
+#include "results/core/results_session.h"
 #include "results/core/test_run.h"
 
 namespace velmora::classic {

@@ -5,7 +5,7 @@
 // templates and read-only; the start group whether results are recorded.
 #pragma once
 #include "classic/frame/settings_line.h"
-#include "frame/core/settings_record.h"
+#include "frame/core/settings.h"
 #include "testing/core/settings_provider.h"
 
 namespace velmora::classic {

@@ -6,7 +6,7 @@
 #include "classic/testing/answer_area.h"
 #include "classic/testing/tester_run.h"
 #include "classic/kit/button_sets.h"
-#include "frame/ui/launcher.h"
+#include "frame/core/launcher_common.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
 #include "platform/text/literal.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/core/core_texts.h"
+#include "editor/shared/media_names.h"
 
 namespace velmora::editor {
 
@@ -59,16 +59,6 @@ std::string withBlockAtEnd(std::string_view question, std::string_view block);
 std::string waveBlock(std::string_view fileName);
 std::string hintBlock();
 std::string planBlock(std::string_view fileName);
-
-// ---- media files ----
-
-// A name the builder would refuse for a media file: not a plain file name,
-// or holding "|", quotes, "[" or "]".
-bool mediaNameAllowed(std::string_view name);
-// The message that refuses such a name.
-std::string mediaNameRefusal(std::string_view name, const frame::CoreTexts& texts = frame::coreTexts61());
-// The chosen file's name: the text after its last "/" or "\".
-std::string fileNameOf(std::string_view path);
 
 // ---- table and symbol ----
 

@@ -2,7 +2,7 @@
 #include "editor/ui/editor_format.h"
 
 #include "editor/core/formatting.h"
-#include "frame/core/program_state.h"
+#include "frame/edition61/program_state.h"
 #include "frame/ui/dialogs.h"
 #include "platform/gui/window.h"
 #include "platform/text/strings.h"

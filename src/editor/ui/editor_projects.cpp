@@ -2,7 +2,7 @@
 // project list.
 #include "editor/ui/build_log_window.h"
 #include "editor/ui/editor.h"
-#include "frame/core/program_state.h"
+#include "frame/edition61/program_state.h"
 #include "platform/gui/window.h"
 #include "platform/sys/launch.h"
 #include "platform/web/browser.h"

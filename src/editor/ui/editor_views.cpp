@@ -4,7 +4,7 @@
 #include "editor/ui/editor.h"
 #include "editor/ui/editor_format.h"
 #include "frame/core/program_identity.h"
-#include "frame/core/program_state.h"
+#include "frame/edition61/program_state.h"
 #include "frame/ui/dialogs.h"
 #include "frame/ui/sound_bar.h"
 #include "platform/gui/sound.h"

@@ -10,7 +10,7 @@
 #include "editor/ui/editor_pictures.h"
 #include "editor/ui/insertions.h"
 #include "frame/core/program_identity.h"
-#include "frame/core/program_state.h"
+#include "frame/edition61/program_state.h"
 #include "frame/ui/dialogs.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/window.h"

@@ -1,11 +1,11 @@
 // "Вставить изображение плана": the plan picture of the selected question,
 // shown in the plan window WinPlan for the author to lay the answer zone on.
-#include "editor/core/answer_zone.h"
 #include "editor/core/insertion.h"
+#include "editor/shared/answer_zone.h"
+#include "editor/shared/ui/zone_window.h"
 #include "editor/ui/insertions.h"
-#include "editor/ui/zone_window.h"
 #include "frame/core/program_identity.h"
-#include "frame/core/program_state.h"
+#include "frame/edition61/program_state.h"
 #include "frame/ui/dialogs.h"
 #include "platform/gui/window.h"
 #include "platform/sys/picture_size.h"

@@ -5,7 +5,7 @@
 
 #include "editor/core/insertion.h"
 #include "editor/ui/insertions.h"
-#include "frame/core/program_state.h"
+#include "frame/edition61/program_state.h"
 #include "frame/ui/dialogs.h"
 #include "platform/gui/window.h"
 

@@ -1,10 +1,10 @@
 // Page 2 of WinParam: groups in Grid1, the selected group's members in
 // Grid2, and the five roster handlers.
+#include "frame/edition61/ui/settings_dialog.h"
 #include "frame/ui/dialogs.h"
-#include "frame/ui/settings_dialog.h"
 #include "platform/gui/window.h"
 #include "platform/text/literal.h"
-#include "results/core/roster.h"
+#include "results/edition61/roster.h"
 #include "results/ui/settings_pages.h"
 
 namespace velmora::results {

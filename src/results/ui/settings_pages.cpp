@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "frame/ui/settings_dialog.h"
+#include "frame/edition61/ui/settings_dialog.h"
 #include "platform/gui/window.h"
 
 namespace velmora::results {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/core/program_state.h"
+#include "frame/edition61/program_state.h"
 #include "platform/dbf/dbf.h"
 
 namespace velmora::gui {

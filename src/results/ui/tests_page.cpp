@@ -1,11 +1,11 @@
 // Page 3 of WinParam: the installed tests in Grid3, their four commands and
 // the information window WinDescr.
+#include "frame/edition61/ui/settings_dialog.h"
 #include "frame/ui/dialogs.h"
-#include "frame/ui/settings_dialog.h"
 #include "platform/gui/window.h"
 #include "platform/sys/paths.h"
 #include "platform/text/literal.h"
-#include "results/core/installed_tests.h"
+#include "results/edition61/installed_tests.h"
 #include "results/ui/settings_pages.h"
 
 namespace velmora::results {

@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "frame/core/settings_record.h"
+#include "frame/core/settings.h"
 #include "platform/dbf/dbf.h"
 #include "results/core/protocol.h"
-#include "results/core/results_tables.h"
+#include "results/core/results_session.h"
 #include "results/core/test_run.h"
 #include "testing/core/end_kind.h"
 #include "testing/core/grading.h"
@@ -39,23 +39,6 @@ class ResultsSink {
   // the message that tells the person the run's row was left open.
   virtual std::string runEnded(const results::TestRun& run, EndKind kind, int points,
                                std::string_view grade) = 0;
-};
-
-// Edition 6.1's results: the run row in TEST1 (its end kind stored as 1, 2
-// or 3), the answer rows in TEST2, written while `recording` (asked at each
-// write, as the settings may change at another station during the run)
-// says so.
-class ResultsTablesSink : public ResultsSink {
- public:
-  ResultsTablesSink(results::ResultsSession& session, std::function<bool()> recording)
-      : session_(session), recording_(std::move(recording)) {}
-  void runStarted(const results::TestRun& run) override;
-  void questionAnswered(const results::QuestionRow& row) override;
-  std::string runEnded(const results::TestRun& run, EndKind kind, int points, std::string_view grade) override;
-
- private:
-  results::ResultsSession& session_;
-  std::function<bool()> recording_;
 };
 
 // Where the protocols of an ended run go; each edition writes its own.

@@ -6,7 +6,7 @@
 #include "testing/ui/ui_text.h"
 #include "platform/text/strings.h"
 #include "platform/web/browser.h"
-#include "results/core/results_tables.h"
+#include "results/edition61/results_tables.h"
 #include "questions/answer_keys.h"
 #include "questions/judge.h"
 #include "questions/variants.h"

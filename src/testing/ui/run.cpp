@@ -15,6 +15,8 @@
 #include "testing/core/question_record.h"
 #include "testing/core/question_table.h"
 #include "testing/core/run_records.h"
+#include "testing/edition61/results_sink.h"
+#include "testing/edition61/settings_provider.h"
 #include "testing/ui/messages.h"
 #include "testing/ui/testing_window.h"
 

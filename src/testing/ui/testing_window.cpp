@@ -4,13 +4,13 @@
 
 #include <cmath>
 
-#include "frame/core/settings_record.h"
+#include "frame/edition61/settings_record.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
 #include "testing/ui/ui_text.h"
 #include "platform/text/strings.h"
 #include "platform/web/browser.h"
-#include "results/core/results_folder.h"
+#include "results/edition61/results_folder.h"
 #include "testing/core/choice.h"
 #include "testing/core/question_record.h"
 #include "testing/core/question_table.h"

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "frame/core/program_state.h"
-#include "frame/core/settings_record.h"
+#include "frame/edition61/program_state.h"
+#include "frame/edition61/settings_record.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/window.h"
-#include "results/core/results_tables.h"
 #include "results/core/test_run.h"
+#include "results/edition61/results_tables.h"
 #include "testing/core/run_controller.h"
 #include "testing/core/run_records.h"
 #include "testing/core/session.h"

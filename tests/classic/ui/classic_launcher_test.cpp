@@ -14,8 +14,8 @@
 #include "classic/kit/classic_look.h"
 #include "classic/ui/launcher.h"
 #include "fixture.h"
+#include "frame/core/launcher_common.h"
 #include "frame/ui/dialogs.h"
-#include "frame/ui/launcher.h"
 #include "platform/gui/test_driver.h"
 #include "platform/text/literal.h"
 

@@ -12,8 +12,8 @@
 #include <thread>
 
 #include "editor/ui/editor.h"
-#include "frame/core/program_state.h"
-#include "frame/core/work_tables.h"
+#include "frame/edition61/program_state.h"
+#include "frame/edition61/work_tables.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/test_driver.h"
 #include "platform/sys/paths.h"

@@ -1,10 +1,10 @@
 // The insert commands of the editable page through the window, with the real
 // page engine: the exact block each puts into the page, and the refusals.
-#include "editor/core/answer_zone.h"
+#include "editor/shared/answer_zone.h"
+#include "editor/shared/ui/zone_window.h"
 #include "editor/ui/editor_fixture.h"
 #include "editor/ui/insertions.h"
-#include "editor/ui/zone_window.h"
-#include "frame/core/settings_record.h"
+#include "frame/edition61/settings_record.h"
 #include "testing/ui/testing_window.h"
 
 #include <tuple>

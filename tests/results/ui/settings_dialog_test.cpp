@@ -6,9 +6,9 @@
 #include <sstream>
 
 #include "common/password_check.h"
-#include "frame/ui/desktop_links.h"
-#include "frame/ui/settings_dialog.h"
-#include "results/core/other_station.h"
+#include "frame/edition61/ui/desktop_links.h"
+#include "frame/edition61/ui/settings_dialog.h"
+#include "results/edition61/other_station.h"
 #include "settings_fixture.h"
 
 using namespace velmora;

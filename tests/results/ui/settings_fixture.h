@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "frame/core/program_state.h"
-#include "frame/core/settings_record.h"
-#include "frame/core/work_tables.h"
+#include "frame/edition61/program_state.h"
+#include "frame/edition61/settings_record.h"
+#include "frame/edition61/work_tables.h"
 #include "platform/gui/test_driver.h"
 #include "platform/gui/window.h"
 #include "platform/text/literal.h"

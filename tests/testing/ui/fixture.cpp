@@ -7,11 +7,11 @@
 #include <QImage>
 #include <cstdlib>
 
+#include "frame/edition61/work_tables.h"
 #include "platform/dbf/dbf.h"
 #include "platform/sys/paths.h"
 #include "platform/text/cp1251.h"
-#include "results/core/results_tables.h"
-#include "frame/core/work_tables.h"
+#include "results/edition61/results_tables.h"
 
 using namespace velmora;
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/core/program_state.h"
-#include "frame/core/settings_record.h"
+#include "frame/edition61/program_state.h"
+#include "frame/edition61/settings_record.h"
 #include "platform/gui/test_driver.h"
 #include "testfiles/core/test_format.h"
 #include "testing/ui/testing_window.h"

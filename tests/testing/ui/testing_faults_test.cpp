@@ -13,8 +13,8 @@
 #include "platform/text/cp1251.h"
 #include "platform/text/literal.h"
 #include "platform/text/strings.h"
+#include "results/edition61/other_station.h"
 #include "testfiles/core/container.h"
-#include "results/core/other_station.h"
 #include "testing/ui/fixture.h"
 
 namespace {

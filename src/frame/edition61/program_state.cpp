@@ -1,0 +1,65 @@
+#include "frame/edition61/program_state.h"
+
+#include <filesystem>
+
+#include "common/program_folders.h"
+#include "common/screen_scale.h"
+#include "frame/core/html_blocks.h"
+#include "frame/core/program_identity.h"
+#include "frame/edition61/settings_record.h"
+#include "platform/text/cp1251.h"
+#include "platform/text/strings.h"
+
+namespace velmora::frame {
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr common::FolderNames<ProgramState> kFolderNames{.tests = &ProgramState::PATHTESTS,
+                                                         .work = &ProgramState::PATHWORK};
+}  // namespace
+
+ProgramState makeProgramState(std::string_view programFile, std::string_view workingFolder,
+                              int screenWidth, int screenHeight, std::string_view userName,
+                              std::string_view computerName) {
+  ProgramState st;
+  const common::ProgramFolders folders = common::programFolders(programFile, workingFolder);
+  common::putProgramFolders(st, folders, kFolderNames);
+  st.FILEEXE = folders.file("Velmora");
+  st.NSCRWIDTH = screenWidth;
+  st.NSCRHEIGHT = screenHeight;
+  st.CNAMEAPP = CNAMEAPP;
+  st.CVER = CVER;
+  st.FORMATTEST = FORMATTEST;
+  st.USERNAME = text::trim(userName);
+  st.COMPNAME = text::upper(text::trim(computerName));
+  st.CHTMLHEAD = CHTMLHEAD;
+  st.CHTMLBODY = CHTMLBODY;
+  st.CHTMLEND = CHTMLEND;
+  st.CNAV1 = CNAV1;
+  st.CNAV2 = CNAV2;
+  st.CBUTHINT = hintButtonHtml();
+  return st;
+}
+
+void SETSCREEN(ProgramState& st, int sizeScr) {
+  common::applyScreenScale(st, common::screenScale(sizeScr, st.NSCRWIDTH, st.NSCRHEIGHT));
+}
+
+void SETSCREEN(ProgramState& st, const dbf::Table& sett) {
+  SETSCREEN(st, readSizeScr(sett));
+}
+
+int directMode(std::optional<std::string_view> argument) {
+  if (!argument || argument->empty()) return 0;
+  const char c = text::upperChar((*argument)[0]);
+  if (c == 'T') return 1;
+  if (c == 'G') return 2;
+  return 0;
+}
+
+void createProgramFolders(const ProgramState& st) {
+  common::makeProgramFolders(common::programFoldersOf(st, kFolderNames));
+}
+
+}  // namespace velmora::frame

@@ -1,0 +1,47 @@
+// The settings record: the one record of WRK/TPTL, shared by every station
+// and read field by field whenever a setting is needed.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frame/core/settings.h"
+#include "platform/dbf/dbf.h"
+
+namespace velmora::frame {
+
+// Width of PW_32: room for a salted password hash with its parameters.
+inline constexpr int kPasswordFieldWidth = 128;
+
+// The table's structure, in field order.
+const std::vector<dbf::FieldDef>& settingsFields();
+
+// The record as the layout tool ships it for a program folder.
+Settings defaultSettings(std::string_view programFolder);
+
+// Reads every field of the current record.
+Settings readSettings(const dbf::Table& sett);
+// Writes every field of the current record (no locking: the caller holds
+// the lock or the table alone).
+void writeSettings(dbf::Table& sett, const Settings& s);
+
+int readSizeScr(const dbf::Table& sett);
+
+// The "Save" of the settings dialog: takes a whole-table lock once, writes
+// the sixteen fields the dialog edits (not PW_32, WRK_REG, PATH_PRG),
+// commits and frees the locks. On a refused lock nothing is written and the
+// message to show is returned; so it is when the write fails.
+struct SaveResult {
+  bool saved = false;
+  std::string message;  // windows-1251; empty when saved
+};
+SaveResult saveSettingsRecord(dbf::Table& sett, const Settings& fromDialog);
+// SAVEINI: writes the dialog's settings into the settings record.
+SaveResult SAVEINI(dbf::Table& sett, const Settings& fromDialog);
+
+// The message of a refused whole-table lock on a WRK table.
+std::string_view lockRefusedMessage();
+// The message of a write to a WRK table that did not reach the file.
+std::string_view writeFailedMessage();
+
+}  // namespace velmora::frame

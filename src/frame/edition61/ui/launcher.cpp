@@ -1,0 +1,214 @@
+#include "frame/edition61/ui/launcher.h"
+
+#include <QPointer>
+
+#include "frame/core/table_lock.h"
+#include "frame/edition61/settings_record.h"
+#include "frame/edition61/startup.h"
+#include "frame/edition61/ui/login.h"
+#include "frame/ui/dialogs.h"
+#include "platform/gui/types.h"
+#include "platform/gui/window.h"
+#include "platform/sys/launch.h"
+#include "platform/text/literal.h"
+#include "platform/web/browser.h"
+
+#include "resources/resources.h"
+
+namespace velmora::frame {
+
+using namespace velmora::text::literals;
+
+namespace {
+
+constexpr const char* kLauncher = "WinSpl";
+constexpr int kWidth = 530, kHeight = 280;
+constexpr int kHiddenRow = -500;
+
+// The launcher's own page view; released when the first mode starts.
+QPointer<web::Browser> launcherView;
+
+gui::Window* launcher() { return gui::findWindow(kLauncher); }
+
+void hideLauncher() {
+  if (gui::Window* w = launcher()) w->move(0, kHiddenRow);
+}
+
+void centreLauncher() {
+  if (gui::Window* w = launcher()) w->center();
+}
+
+void releaseLauncherView(App& app) {
+  if (!launcherView) return;
+  if (app.OBROWSER == launcherView) app.OBROWSER = nullptr;
+  delete launcherView.data();
+}
+
+// The mode needs these WRK tables; a missing one is reported and the mode
+// does not open.
+bool workTablesPresent(const App& app, std::initializer_list<std::string_view> tables) {
+  const std::string missing = missingWorkTable(app.st, tables);
+  if (missing.empty()) return true;
+  MSGMY(app.st.CNAMEAPP, missingTableMessage(missing));
+  return false;
+}
+
+void runMode(const App& app, const std::function<void()>& mode, std::string_view name) {
+  if (mode) mode();
+  else MSGMY(app.st.CNAMEAPP, modeUnavailableMessage(name));
+}
+
+void runTesting(App& app) {
+  if (!workTablesPresent(app, {"TPTL", "GRP", "STD", "TSTDAY"})) return;
+  hideLauncher();
+  runMode(app, app.modes.testing, "Тестирование"_w);
+  centreLauncher();
+}
+
+void runEditor(App& app) {
+  if (!workTablesPresent(app, {"TPTL"})) return;
+  dbf::Table* sett = app.engine.open(app.st.PATHWORK + "TPTL", "SETT", /*shared=*/true);
+  if (!sett) {  // held exclusively by another station, or damaged
+    MSGMY(app.st.CNAMEAPP, lockRefusedMessage());
+    return;
+  }
+  if (askAdminPassword(*sett, app.st.CNAMEAPP) == 2) {
+    hideLauncher();
+    runMode(app, app.modes.editor, "Редактор тестов"_w);
+    centreLauncher();
+  }
+  // The editor closes its tables itself; SETT is closed here in any case.
+  if (app.engine.select("SETT")) app.engine.close("SETT");
+}
+
+void runSettings(App& app) {
+  if (!workTablesPresent(app, {"TPTL"})) return;
+  runMode(app, app.modes.settings, "Установка параметров"_w);
+}
+
+}  // namespace
+
+std::string welcomePage() {
+  return std::string(
+      "about: <body oncontextmenu=\"return false\" bgcolor=\"#f8fafc\">  <CENTER><FONT size=6 "
+      "color=\"#224499\"><BR><BR><BR>Добро пожаловать! </FONT></CENTER></body>"_w);
+}
+
+std::string missingTableMessage(std::string_view table) {
+  return std::string("Не найдена таблица "_w) + "WRK/" + std::string(table) + ".dbf" +
+         std::string("\r\nРежим не может быть открыт."_w);
+}
+
+void buildLauncher(App& app) {
+  resources::init();
+  installButtonPainter();
+  // Table locks that another station keeps are reported in the stop box.
+  lockTableServices().stop = [](std::string_view text, std::string_view title) { stopBox(title, text); };
+  const ProgramState& st = app.st;
+  const gui::Color light = guiColour(st.ACLR[0]), medium = guiColour(st.ACLR[1]), dark = guiColour(st.ACLR[2]);
+  gui::Window& w = gui::defineWindow({.name = kLauncher, .kind = gui::WindowKind::Main, .x = 0, .y = kHiddenRow,
+                                      .width = kWidth, .height = kHeight, .title = st.CNAMEAPP, .caption = false,
+                                      .sysMenu = false, .back = medium, .icon = "VRKDI"});
+  w.add({.name = "LblVL", .kind = gui::Kind::Label, .x = 10, .y = 10, .width = 180, .height = kHeight - 20,
+         .back = dark});
+  w.add({.name = "VRKD", .kind = gui::Kind::Image, .x = 40, .y = 20, .back = dark, .transparent = true,
+         .picture = "VROK"});
+  w.add({.name = "LblTit1", .kind = gui::Kind::Label, .x = 10, .y = 150, .width = 180, .height = 30,
+         .caption = st.CNAMEAPP, .fore = gui::Color{255, 255, 255}, .back = dark, .align = gui::Align::Center,
+         .font = {.name = "Verdana", .size = 20}});
+  w.add({.name = "LblTit2", .kind = gui::Kind::Label, .x = 10, .y = 190, .width = 180, .height = 70,
+         .caption = std::string("Универсальная тестирующая программа"_w), .fore = light, .back = dark,
+         .align = gui::Align::Center, .font = {.name = "Comic", .size = 9}});
+  w.add({.name = "lblC", .kind = gui::Kind::Label, .x = 10, .y = 250, .width = 180, .height = 30,
+         .caption = std::string("версия "_w) + st.CVER, .fore = light, .transparent = true,
+         .align = gui::Align::Center, .font = {.name = "Comic", .size = 8}});
+
+  struct ModeButton {
+    const char* name;
+    std::string_view caption;
+    const char* picture;
+    gui::Handler click;
+  };
+  App* a = &app;
+  const ModeButton buttons[] = {
+      {"VRest_1", "        Тестирование        "_w, "MTEST", [a] { runStartMode(*a, 1); }},
+      {"VRest_2", "        Редактор тестов     "_w, "MEDIT", [a] { runStartMode(*a, 2); }},
+      {"VRest_3", "        Установка параметров"_w, "MSET", [a] { runSettings(*a); }},
+      {"VRest_4", "        Завершение работы   "_w, "MEXIT", [a] { quitProgram(*a); }},
+  };
+  for (int i = 0; i < 4; ++i) {
+    const ModeButton& b = buttons[i];
+    w.add({.name = b.name, .kind = gui::Kind::OwnerButton, .x = 200, .y = 20 + 60 * i, .width = 320, .height = 55,
+           .caption = std::string(b.caption), .font = {.name = "Times", .size = 18}, .picture = b.picture,
+           .cargo = "1", .on = {.click = b.click}});
+  }
+  const std::string address = st.CWWW3;
+  gui::Control& link = w.add({.name = "lblWWW1", .kind = gui::Kind::Label, .x = 200, .y = 262, .width = 320,
+                              .height = 15, .caption = address, .fore = guiColour(st.CLRTEXT), .back = medium,
+                              .align = gui::Align::Center,
+                              .font = {.name = "Lucida Console", .size = 9, .underline = true},
+                              .on = {.click = [address] { openWebLink(address); }}});
+  link.setCursor(gui::Cursor::Hand);
+  gui::Control& host = w.add({.name = "Browser", .kind = gui::Kind::Host, .x = 1, .y = -2, .width = 2, .height = 2});
+  addLabelFrame(w, "lblMax", 0, 0, kHeight - 1, kWidth - 1, 1, {st.ACLR[2], st.ACLR[2]});
+
+  w.setHotKey(gui::key::F4, gui::key::Alt, [] {});
+  w.setHotKey('X', gui::key::Alt, [] {
+    if (gui::Window* l = launcher()) l->release();
+  });
+
+  if (app.withBrowser) {
+    launcherView = new web::Browser();
+    host.placeInHost(launcherView);
+    launcherView->navigate(welcomePage());
+    app.OBROWSER = launcherView;
+  }
+}
+
+void runLauncher(App& app, std::optional<std::string_view> argument) {
+  app.st.ISTART = directMode(argument);
+  app.st.ISTART1 = app.st.ISTART;
+  gui::Window* w = launcher();
+  if (!w) return;
+  w->show();
+  runStartMode(app, 0);
+  if ((w = launcher())) w->run();
+  releaseLauncherView(app);
+}
+
+void runStartMode(App& app, int mode) {
+  ProgramState& st = app.st;
+  if (mode == 0 && st.ISTART == 0) {
+    centreLauncher();
+    if (gui::Window* w = launcher()) w->activate();
+    return;
+  }
+  if (mode > 0 && st.ISTART == 0) st.ISTART = mode;
+  releaseLauncherView(app);
+  if (st.ISTART == 1) runTesting(app);
+  else if (st.ISTART == 2) runEditor(app);
+  if (st.ISTART1 > 0) {
+    quitProgram(app);
+    return;
+  }
+  st.ISTART = st.ISTART1;
+}
+
+// SPLASHDELAY: runs the launcher or the mode asked at start.
+void SPLASHDELAY(App& app, int mode) { runStartMode(app, mode); }
+
+void quitProgram(App& app) {
+  if (gui::Window* w = launcher()) w->resize(1, 2);
+  deleteWorkingCopies(app.st.PATHTMP);
+  // Releasing the main window closes every window and table.
+  for (const std::string& name : gui::openWindows())
+    if (name != kLauncher)
+      if (gui::Window* w = gui::findWindow(name)) w->release();
+  app.engine.closeAll();
+  if (gui::Window* w = launcher()) w->release();
+}
+
+// RELEASEAPP: deletes the working copies of tests and ends the program.
+void RELEASEAPP(App& app) { quitProgram(app); }
+
+}  // namespace velmora::frame

@@ -1,0 +1,23 @@
+#include "frame/edition61/ui/login.h"
+
+#include "frame/edition61/admin_password.h"
+#include "frame/ui/dialogs.h"
+#include "platform/text/literal.h"
+
+namespace velmora::frame {
+
+using namespace velmora::text::literals;
+
+int askAdminPassword(const dbf::Table& sett, std::string_view appName) {
+  const std::string name(appName);
+  auto prompt = []() -> std::optional<std::string> {
+    auto v = askRecord("Вход с паролем"_w, {passwordField(std::string("Пароль"_w))}, 1,
+                      {"Ok", std::string("Отмена"_w)});
+    if (!v) return std::nullopt;
+    return (*v)[0].text;
+  };
+  auto message = [name](std::string_view text) { MSGMY(name, text); };
+  return checkAdminPassword(sett, prompt, message);
+}
+
+}  // namespace velmora::frame

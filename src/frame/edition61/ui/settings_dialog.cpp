@@ -1,0 +1,222 @@
+#include "frame/edition61/ui/settings_dialog.h"
+
+#include <variant>
+
+#include "frame/core/program_identity.h"
+#include "frame/edition61/ui/desktop_links.h"
+#include "frame/edition61/ui/login.h"
+#include "frame/edition61/ui/set_password.h"
+#include "frame/ui/dialogs.h"
+#include "platform/gui/window.h"
+#include "platform/sys/files.h"
+#include "platform/text/literal.h"
+
+namespace velmora::frame {
+
+using namespace velmora::text::literals;
+
+namespace {
+
+std::string W(std::string_view s) { return std::string(s); }
+
+// Which control of the first page shows which field: radio groups and the
+// drop-down list by item number, spinners by value, check boxes ticked.
+struct Binding {
+  const char* control;
+  std::variant<int Settings::*, bool Settings::*> member;
+};
+const std::vector<Binding>& bindings() {
+  static const std::vector<Binding> b = {
+      {"cboScr", &Settings::SIZE_SCR}, {"rgMix", &Settings::Q_MIX},   {"rgInd", &Settings::Q_IND},
+      {"rgSel", &Settings::Q_SEL},     {"chkTimer", &Settings::T_TIME}, {"SpRepQ", &Settings::Q_REP},
+      {"SpRepT", &Settings::T_REP},    {"chkAuto", &Settings::Q_AUTO}, {"chkHint", &Settings::Q_HINT},
+      {"chkStat", &Settings::T_STAT},  {"chkSect", &Settings::T_SECT}, {"chkPrtI", &Settings::P_ISET},
+      {"chkPrtS", &Settings::P_SSET},  {"SpPrtI", &Settings::P_INUM},  {"SpPrtS", &Settings::P_SNUM},
+      {"chkPrtR", &Settings::P_READ},
+  };
+  return b;
+}
+
+void showSettings(gui::Window& w, const Settings& s) {
+  for (const Binding& b : bindings()) {
+    gui::Control* c = w.control(b.control);
+    if (auto m = std::get_if<int Settings::*>(&b.member)) c->setNumber(s.**m);
+    else c->setNumber(s.*std::get<bool Settings::*>(b.member) ? 1 : 0);
+  }
+}
+
+struct Page1 {
+  const ProgramState& st;
+  gui::Window& w;
+  gui::Font frameTitle() const { return {"Arial", 10, true}; }
+
+  void add(gui::ControlDesc d) {
+    d.parentControl = kParamTabs;
+    d.page = 1;
+    w.add(d);
+  }
+  void frame(const std::string& name, const std::string& title, int x, int y, int width, int height,
+             bool bold) {
+    add({.name = name, .kind = gui::Kind::Frame, .x = x, .y = y, .width = width, .height = height,
+         .caption = title, .fore = guiColour(st.CLRTEXT), .font = bold ? frameTitle() : gui::Font{"Arial", 9}});
+  }
+  void radio(const std::string& name, const std::string& title, std::vector<std::string> items, int y,
+             const std::string& tip = "") {
+    const int height = 25 + 22 * static_cast<int>(items.size());
+    frame(name + "Frm", title, 22, y, 346, height, false);
+    add({.name = name, .kind = gui::Kind::RadioGroup, .x = 34, .y = y + 20, .width = 325,
+         .height = height - 26, .items = std::move(items), .tooltip = tip});
+  }
+  void check(const std::string& name, const std::string& caption, int x, int y, int width = 330) {
+    add({.name = name, .kind = gui::Kind::CheckBox, .x = x, .y = y, .width = width, .height = 22,
+         .caption = caption});
+  }
+  void spinner(const std::string& name, const std::string& label, int x, int y, int labelWidth, int min,
+               int max, const std::string& tip = "") {
+    add({.name = name + "Lbl", .kind = gui::Kind::Label, .x = x, .y = y + 2, .width = labelWidth,
+         .height = 20, .caption = label, .transparent = true});
+    add({.name = name, .kind = gui::Kind::Spinner, .x = x + labelWidth + 5, .y = y, .width = 55,
+         .height = 24, .min = min, .max = max, .tooltip = tip});
+  }
+
+  void build(const std::string& linkFolder, const std::function<void()>& save,
+             const std::function<void()>& password) {
+    // Left: testing.
+    frame("frmTest", W(" Параметры тестирования "_w), 10, 8, 370, 532, true);
+    radio("rgMix", W(" Порядок следования вопросов в списке "_w),
+          {W("По номерам в тесте"_w), W("Перемешать с показом номеров по порядку"_w),
+           W("Перемешать с показом номеров по тесту"_w)},
+          36, W("Отображение вопросов в списке"_w));
+    radio("rgInd", W(" Индикация отвеченных вопросов "_w),
+          {W("Без индикации"_w), W("Отвеченный вопрос"_w), W("Правильно - неправильно"_w)}, 135,
+          W("Изменяет цвет отвеченных вопросов "_w));
+    radio("rgSel", W(" Выбор вопросов "_w), {W("Все вопросы"_w), W("Выбрать случайным образом"_w)}, 234);
+    check("chkTimer", W("  Установить ограничение времени"_w), 26, 317);
+    check("chkAuto", W("  Автоматический переход на следующий вопрос"_w), 26, 345);
+    check("chkHint", W("  Разрешить пользоваться подсказкой"_w), 26, 373);
+    check("chkStat", W("  Включить показ статистики"_w), 26, 401);
+    check("chkSect", W("  Ручной выбор разделов теста"_w), 26, 429);
+    spinner("SpRepQ", W("Разрешенное количество попыток на вопрос"_w), 26, 466, 275, 0, 3,
+            W("При значении 0 запрещен выбор вопроса пока не будет дан ответ"_w));
+    spinner("SpRepT", W("Разрешенное количество прохождений теста"_w), 26, 500, 275, 1, 99);
+
+    // Right: protocols.
+    frame("frmProt", W(" Параметры протокола тестирования "_w), 392, 8, 362, 190, true);
+    check("chkPrtI", W("Индивидуальный протокол"_w), 408, 36, 200);
+    spinner("SpPrtI", W("Шаблон"_w), 620, 34, 55, 1, 99);
+    check("chkPrtS", W("Списочный протокол"_w), 408, 76, 200);
+    spinner("SpPrtS", W("Шаблон"_w), 620, 74, 55, 1, 99);
+    check("chkPrtR", W("Установить на протокол атрибут \"только для чтения\""_w), 402, 118, 348);
+
+    // Right: the rest.
+    frame("frmMore", W(" Дополнительно "_w), 392, 210, 362, 260, true);
+    add({.name = "lblScr", .kind = gui::Kind::Label, .x = 408, .y = 240, .width = 170, .height = 20,
+         .caption = W("Размер окна программы"_w), .transparent = true});
+    add({.name = "cboScr", .kind = gui::Kind::ComboBox, .x = 580, .y = 237, .width = 160, .height = 24,
+         .items = windowSizeChoices()});
+    int y = 282;
+    for (const DesktopLink& link : desktopLinks()) {
+      check(link.checkBox, link.caption, 408, y, 340);
+      w.control(link.checkBox)->setNumber(sys::fileExists(desktopLinkFile(link, linkFolder)) ? 1 : 0);
+      y += 30;
+    }
+    add({.name = "ButPwl", .kind = gui::Kind::Label, .x = 408, .y = 390, .width = 200, .height = 22,
+         .caption = W(" Сменить пароль "_w), .fore = guiColour(st.CLRTEXT), .transparent = true,
+         .font = {"Lucida Console", 11, false, false, true}, .on = {.click = password}});
+    w.control("ButPwl")->setCursor(gui::Cursor::Hand);
+
+    add({.name = "ButSave", .kind = gui::Kind::Button, .x = 614, .y = 512, .width = 140, .height = 25,
+         .caption = W("Сохранить"_w), .font = {"Arial", 10}, .on = {.click = save}});
+  }
+};
+
+}  // namespace
+
+const std::vector<std::string>& windowSizeChoices() {
+  static const std::vector<std::string> c = {W(" 800 x 600 px"_w), W(" 1024 x 768 px"_w),
+                                             W(" 1280 x 720 px"_w), W(" Во весь экран"_w),
+                                             W("Пропорционально экрана"_w)};
+  return c;
+}
+
+Settings settingsFromDialog(const gui::Window& w, Settings s) {
+  for (const Binding& b : bindings()) {
+    const int n = w.control(b.control)->number();
+    if (auto m = std::get_if<int Settings::*>(&b.member)) s.**m = n;
+    else s.*std::get<bool Settings::*>(b.member) = n != 0;
+  }
+  return s;
+}
+
+void saveSettingsDialog(const ProgramState& st, dbf::Table& sett, const gui::Window& w, const std::string& linkFolder) {
+  const SaveResult r = saveSettingsRecord(sett, settingsFromDialog(w, readSettings(sett)));
+  if (!r.saved) {
+    MSGMY(st.CNAMEAPP, r.message);
+    return;
+  }
+  std::array<bool, 3> ticked{};
+  for (std::size_t i = 0; i < ticked.size(); ++i)
+    ticked[i] = w.control(desktopLinks()[i].checkBox)->number() != 0;
+  const std::vector<std::string> failed = updateDesktopLinks(st, ticked, linkFolder);
+  if (!failed.empty()) {
+    std::string text = W("Настройки сохранены. Не удалось изменить ярлык:"_w);
+    for (const std::string& f : failed) text += "\r\n" + f;
+    MSGMY(st.CNAMEAPP, text);
+  }
+}
+
+// SAVEINI: saves the settings dialog's values and the desktop launchers.
+void SAVEINI(const ProgramState& st, dbf::Table& sett, const gui::Window& w, const std::string& linkFolder) {
+  saveSettingsDialog(st, sett, w, linkFolder);
+}
+
+void runSettingsDialog(const ProgramState& st, dbf::Engine& engine, const SettingsPages& pages,
+                       const std::string& linkFolder) {
+  dbf::Table* sett = engine.open(st.PATHWORK + "TPTL.dbf", "SETT", true);
+  if (!sett) {
+    MSGMY(st.CNAMEAPP, W("Отсутствует таблица настроек"_w));
+    return;
+  }
+  if (askAdminPassword(*sett, st.CNAMEAPP) != 2) {
+    engine.close("SETT");
+    return;
+  }
+  const bool rosterOpen = engine.open(st.PATHWORK + "GRP.dbf", "GRP", true) != nullptr;
+  const bool personsOpen = engine.open(st.PATHWORK + "STD.dbf", "STD", true) != nullptr;
+  auto closeAll = [&] {
+    if (personsOpen) engine.close("STD");
+    if (rosterOpen) engine.close("GRP");
+    engine.close("SETT");
+  };
+  if (!rosterOpen || !personsOpen) {
+    MSGMY(st.CNAMEAPP, W("Отсутствуют таблицы групп и фамилий"_w));
+    closeAll();
+    return;
+  }
+
+  gui::Window& w = gui::defineWindow({.name = kWinParam, .kind = gui::WindowKind::Modal, .width = 780,
+                                      .height = 630,
+                                      .title = st.CNAMEAPP + W(" - Настройка программы"_w),
+                                      .back = guiColour(st.ACLR[1])});
+  w.add({.name = kParamTabs, .kind = gui::Kind::Tabs, .x = 5, .y = 5, .width = 770, .height = 620,
+         .items = {W(" Установка параметров  "_w), W(" Списки тестируемых лиц "_w),
+                   W(" Список контролирующих тестов "_w)},
+         .back = guiColour(st.ACLR[1]), .font = {"Arial", 10}, .pictures = {"TOOLS", "PEOPLE", "LIST"}});
+  Page1 page{st, w};
+  page.build(
+      linkFolder, [&st, sett, &w, linkFolder] { saveSettingsDialog(st, *sett, w, linkFolder); },
+      [sett, &st] { changeAdminPassword(*sett, st.CNAMEAPP); });
+  showSettings(w, readSettings(*sett));
+  if (pages) pages(w);
+  w.center();
+  w.run();
+  closeAll();
+}
+
+// SETPARAM: opens the settings dialog after the password check.
+void SETPARAM(const ProgramState& st, dbf::Engine& engine, const SettingsPages& pages,
+              const std::string& linkFolder) {
+  runSettingsDialog(st, engine, pages, linkFolder);
+}
+
+}  // namespace velmora::frame

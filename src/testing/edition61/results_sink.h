@@ -1,0 +1,30 @@
+// Edition 6.1's results sink: a run into its results tables.
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "results/edition61/results_tables.h"
+#include "testing/core/run_records.h"
+
+namespace velmora::testing {
+
+// Edition 6.1's results: the run row in TEST1 (its end kind stored as 1, 2
+// or 3), the answer rows in TEST2, written while `recording` (asked at each
+// write, as the settings may change at another station during the run)
+// says so.
+class ResultsTablesSink : public ResultsSink {
+ public:
+  ResultsTablesSink(results::ResultsSession& session, std::function<bool()> recording)
+      : session_(session), recording_(std::move(recording)) {}
+  void runStarted(const results::TestRun& run) override;
+  void questionAnswered(const results::QuestionRow& row) override;
+  std::string runEnded(const results::TestRun& run, EndKind kind, int points, std::string_view grade) override;
+
+ private:
+  results::ResultsSession& session_;
+  std::function<bool()> recording_;
+};
+
+}  // namespace velmora::testing

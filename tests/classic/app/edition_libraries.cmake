@@ -1,0 +1,23 @@
+# Reads the libraries of Velmora5 (EDITION51) and of Velmora (EDITION61),
+# one name a line, and fails for each of edition 6.1's own libraries (OWN61,
+# names between ",") that Velmora5 links or that Velmora does not.
+cmake_minimum_required(VERSION 3.25)
+file(STRINGS ${EDITION51} velmora5)
+file(STRINGS ${EDITION61} velmora)
+string(REPLACE "," ";" own61 "${OWN61}")
+set(faults "")
+foreach(lib IN LISTS own61)
+  if(lib IN_LIST velmora5)
+    string(APPEND faults "Velmora5 links ${lib}, a library of edition 6.1 alone\n")
+  endif()
+  if(NOT lib IN_LIST velmora)
+    string(APPEND faults "Velmora does not link ${lib}: the list of edition 6.1's libraries is out of date\n")
+  endif()
+endforeach()
+if(NOT velmora5)
+  string(APPEND faults "no libraries read for Velmora5\n")
+endif()
+if(faults)
+  message(FATAL_ERROR "${faults}")
+endif()
+message(STATUS "Velmora5 links ${velmora5}")
