@@ -45,10 +45,11 @@ std::optional<QuestionPosition> closedQuestion(const RtfSession& s, long n, cons
   return q.pos;
 }
 
-// Inserts the text at a position as one undoable step.
-void insertAt(RtfSession& s, int position, std::string_view text) {
+// Inserts the text at a position as one undoable step; false when the box
+// refused it (it would pass the box's limit).
+bool insertAt(RtfSession& s, int position, std::string_view text) {
   rich::setSelRange(*s.HED, position, position);
-  rich::replaceSel(*s.HED, text);
+  return rich::replaceSel(*s.HED, text);
 }
 
 long number(const frame::InputValue& v) { return static_cast<long>(v.number); }
@@ -157,24 +158,29 @@ std::string minutesAndSeconds(int ms) {
   return std::to_string(seconds / 60) + ":" + (ss.size() < 2 ? "0" : "") + ss;
 }
 
-// The player of the chosen sound in its grey frame: play and stop, and the
-// position shown while it plays.
+// The player of the chosen sound, 330 x 30, on the picture "FW" in a grey
+// frame: play and stop, and the position shown while it plays.
 void soundPlayer(gui::Window& w, int top, const std::string& path) {
-  constexpr gui::Color kGrey{128, 128, 128};
+  constexpr int kLeft = 20, kWidth = 430, kHeight = 70, kPlayerWidth = 330, kPlayerHeight = 30;
+  constexpr common::Colour kGrey{128, 128, 128};
   const std::string* pathp = &path;
   gui::Window* self = &w;
-  w.add({.name = "FW", .kind = gui::Kind::Label, .x = 20, .y = top, .width = 430, .height = 70, .back = kGrey});
-  w.add({.name = "Play1", .kind = gui::Kind::Label, .x = 21, .y = top + 1, .width = 428, .height = 68,
-         .back = gui::Color{212, 212, 212}});
+  w.add({.name = "FW", .kind = gui::Kind::Image, .x = kLeft, .y = top, .width = kWidth, .height = kHeight,
+         .picture = "FW", .stretch = true});
+  frame::LBLBOX(w, "lblFW", top - 1, kLeft - 1, top + kHeight, kLeft + kWidth, 1, {kGrey, kGrey});
+  const int x = kLeft + (kWidth - kPlayerWidth) / 2, y = top + (kHeight - kPlayerHeight) / 2;
+  w.add({.name = "Play1", .kind = gui::Kind::Label, .x = x, .y = y, .width = kPlayerWidth, .height = kPlayerHeight,
+         .back = gui::Color{60, 60, 60}});
   // Wingdings 224 is an arrow to the right; Symbol 183 a bullet.
-  w.add({.name = "btnPlay", .kind = gui::Kind::Button, .x = 70, .y = top + 20, .width = 40, .height = 30,
-         .caption = "\xE0", .font = {"Wingdings", 14}, .on = {.click = [pathp, self] {
+  w.add({.name = "btnPlay", .kind = gui::Kind::Button, .x = x + 3, .y = y + 3, .width = 34, .height = 24,
+         .caption = "\xE0", .font = {"Wingdings", 12}, .on = {.click = [pathp, self] {
            if (!pathp->empty() && gui::playSound(*pathp)) self->control("tmrPlay")->start();
          }}});
-  w.add({.name = "btnStop", .kind = gui::Kind::Button, .x = 115, .y = top + 20, .width = 40, .height = 30,
-         .caption = "\xB7", .font = {"Symbol", 14}, .on = {.click = [] { gui::stopSound(); }}});
-  w.add({.name = "lblPos", .kind = gui::Kind::Label, .x = 170, .y = top + 25, .width = 200, .height = 20,
-         .caption = "0:00 / 0:00", .transparent = true});
+  w.add({.name = "btnStop", .kind = gui::Kind::Button, .x = x + 40, .y = y + 3, .width = 34, .height = 24,
+         .caption = "\xB7", .font = {"Symbol", 12}, .on = {.click = [] { gui::stopSound(); }}});
+  w.add({.name = "lblPos", .kind = gui::Kind::Label, .x = x + 80, .y = y + 5, .width = kPlayerWidth - 86,
+         .height = 20, .caption = "0:00 / 0:00", .fore = gui::Color{255, 255, 255}, .transparent = true,
+         .align = gui::Align::Right, .font = {"Arial", 9}});
   w.add({.name = "tmrPlay", .kind = gui::Kind::Timer, .interval = 250, .enabled = false, .on = {.timer = [self] {
            self->control("lblPos")->setCaption(minutesAndSeconds(gui::soundPosition()) + " / " +
                                                minutesAndSeconds(gui::soundDuration()));
@@ -230,8 +236,7 @@ bool INSERTWAVE(RtfSession& s) {
     s.message(s.t(TextTable::Editor, 34));
     return false;
   }
-  insertAt(s, q->closePos, waveLine(media.name));
-  return true;
+  return insertAt(s, q->closePos, waveLine(media.name));
 }
 
 bool INSERTPICTQ(RtfSession& s) {
@@ -285,8 +290,7 @@ bool INSERTPICTQ(RtfSession& s) {
     s.message(media.message);
     return false;
   }
-  rich::replaceSel(*s.HED, pictureReference(media.name, align, scale));
-  return true;
+  return rich::replaceSel(*s.HED, pictureReference(media.name, align, scale));
 }
 
 void INSERTPLAN(RtfSession& s) {
@@ -331,7 +335,7 @@ void INSERTPLAN(RtfSession& s) {
     return;
   }
   rich::RichEditBox& box = *s.HED;
-  insertAt(s, q->closePos, planLine(media.name));
+  if (!insertAt(s, q->closePos, planLine(media.name))) return;
   if (choice.NRETZONA == 2) {
     // The [PLAN] line has pushed the closing line down by one: its old
     // number is now the [PLAN] line, the last one to look at.

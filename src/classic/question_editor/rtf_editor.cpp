@@ -12,13 +12,19 @@
 #include "classic/question_editor/window_parts.h"
 #include "classic/testfiles/rtf_project.h"
 #include "frame/ui/dialogs.h"
+#include "platform/richedit/convert.h"
 #include "platform/sys/files.h"
+#include "platform/text/literal.h"
 
 namespace velmora::classic::question_editor {
 
 namespace rich = velmora::richedit;
+using namespace text::literals;
 
 namespace {
+
+// The most characters the box holds.
+constexpr int kMostCharacters = 510000;
 
 constexpr int kWidth = 740, kHeight = 570;
 constexpr int kBoxMarginWidth = 12, kBoxMarginHeight = 105;
@@ -196,6 +202,8 @@ void buildWindow(RtfSession& s) {
       .icon = "VRKDI",
       .onSize = [sp] { RESIZEWIN(*sp); },
       .maxWidth = kWidth,
+      .toolTipBack = frame::guiColour(s.ctx->ACLR[2]),
+      .toolTipText = kWhite,
   });
   s.WinRTF = &w;
   buildToolBar(s);
@@ -208,6 +216,13 @@ void buildWindow(RtfSession& s) {
   host.placeInHost(box);
   s.HED = box;
   host.setContextMenu(contextMenu(s));
+  box->setMaxLength(kMostCharacters);
+  // Typing, pasting or inserting past the limit changes nothing; the author
+  // is told why.
+  QObject::connect(box, &rich::RichEditBox::lengthRefused, box, [sp] {
+    sp->message(std::string("Текст не добавлен: в проекте может быть не больше "_w) + std::to_string(kMostCharacters) +
+                std::string(" символов"_w));
+  });
   const std::string today = QDate::currentDate().toString("dd.MM.yyyy").toStdString();
   w.add({.name = "StatusBar", .kind = gui::Kind::StatusBar,
          .items = {s.CFILEEDIT, "  Row.:  ", "  Col.:  ", today}, .font = {"Arial", 8}});
@@ -380,6 +395,11 @@ bool RTFEDIT(const QuestionEditorContext& context) {
   }
   buildWindow(s);
   OPENRTF(s, text.value_or(""));
+  // A longer project is opened whole, never cut: a save then writes all of
+  // it. Only adding to it is refused until enough is taken out.
+  if (rich::textLength(*s.HED->document()) > kMostCharacters)
+    s.message(std::string("Проект длиннее "_w) + std::to_string(kMostCharacters) +
+              std::string(" символов: он открыт целиком, но добавить текст можно, только когда часть удалена"_w));
   SELECTSTARTQUE(s, context.question);
   focusBack(s);
   s.WinRTF->run();

@@ -60,6 +60,7 @@ struct EditorSession {
   gui::Window* WinGen = nullptr;
   web::Browser* OBROWSER = nullptr;
   std::vector<std::string> APROJECT;  // the projects when the window opened
+  std::array<int, 3> ACLRRGB{};       // the theme's light, medium and dark as red + 256 * green + 65536 * blue
   EditorProject ATEMA;                // the loaded project (empty until one is loaded)
   int previewed = 0;                  // the question shown in the preview, 0 = the description
   std::string SHOWWAVE, SHOWPLAN;     // full paths of the previewed question's sound and plan

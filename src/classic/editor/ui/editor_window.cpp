@@ -111,7 +111,8 @@ void buildControls(EditorSession& s) {
          .caption = t.at(T::Generator, 15), .transparent = true, .font = {"Arial", double(c.FONT9)}});
   y += 19;
   w.add({.name = "cboProject", .kind = gui::Kind::ComboBox, .x = left, .y = y, .width = colW, .height = 22,
-         .items = s.APROJECT, .back = light, .font = {"Arial", double(c.FONT9)}});
+         .items = s.APROJECT, .back = light, .font = {"Arial", double(c.FONT9)}, .listHeight = scaled(400, c.KH),
+         .listBack = light});
   y += 28;
   const std::vector<std::string> heads = {t.at(T::Nouns, 3), t.at(T::Nouns, 17), t.at(T::Nouns, 16)};
   const std::vector<int> widths = {scaled(50, c.KW), scaled(35, c.KW), scaled(35, c.KW)};
@@ -300,6 +301,9 @@ std::unique_ptr<EditorSession> openEditor(const EditorContext& ctx) {
   // The editor's buttons are painted from the editor set while it is open;
   // the launcher puts its start set back when the editor closes.
   kit::useEditorSet();
+  // The menus drawn while the editor is open take the theme's colours.
+  for (std::size_t i = 0; i < s->ACLRRGB.size(); ++i) s->ACLRRGB[i] = ctx.ACLR[i].number();
+  frame::setMenuColours(s->ACLRRGB);
 
   const int width = scaled(800, ctx.KW), height = scaled(575, ctx.KH);
   gui::Window& w = gui::defineWindow({
@@ -315,6 +319,8 @@ std::unique_ptr<EditorSession> openEditor(const EditorContext& ctx) {
         sp->OBROWSER = nullptr;
         sp->WinGen = nullptr;
       },
+      .toolTipBack = frame::guiColour(ctx.ACLR[2]),
+      .toolTipText = gui::Color{255, 255, 255},
   });
   s->WinGen = &w;
   buildControls(*s);
