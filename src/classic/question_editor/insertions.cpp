@@ -71,13 +71,13 @@ LineSource boxLines(const rich::RichEditBox& box) {
           [b](int line) { return rich::getLineIndex(*b, line); }};
 }
 
-QuestionPosition QUEPOSITION(const RtfSession& s, long n) { return findQuestion(boxLines(*s.HED), n).pos; }
+QuestionPosition questionPosition(const RtfSession& s, long n) { return findQuestion(boxLines(*s.HED), n).pos; }
 
-bool QBJINQUE(const RtfSession& s, std::string_view word, const QuestionPosition& pos) {
+bool questionHasObject(const RtfSession& s, std::string_view word, const QuestionPosition& pos) {
   return objectInQuestion(boxLines(*s.HED), pos, word);
 }
 
-void INSERTQUE(RtfSession& s) {
+void insertQuestion(RtfSession& s) {
   const std::vector<SectionRow>& sections = s.ctx->ASECTION;
   // Without a section the [DETAIL] line would have no section number.
   if (sections.empty()) {
@@ -89,7 +89,7 @@ void INSERTQUE(RtfSession& s) {
   for (const TypeEntry& t : kTypes)
     typeNames.push_back((t.letter == ' ' ? std::string("  - ") : std::string(1, t.letter) + "- ") +
                         s.t(TextTable::Editor, static_cast<std::size_t>(t.text)));
-  const auto values = frame::INPUTREC(
+  const auto values = frame::askRecord(
       title(s, 18),
       {frame::listField(s.t(TextTable::Nouns, 16), sectionNames, 1), frame::listField(s.t(TextTable::Nouns, 15), typeNames, 1),
        frame::numberField(s.t(TextTable::Nouns, 17), 0, "9999"),
@@ -105,8 +105,8 @@ void INSERTQUE(RtfSession& s) {
   rich::replaceSel(*s.HED, block);
 }
 
-void INSERTHINT(RtfSession& s) {
-  const auto values = frame::INPUTREC(
+void insertHint(RtfSession& s) {
+  const auto values = frame::askRecord(
       title(s, 21),
       {frame::numberField(s.t(TextTable::Nouns, 14), 1, "999"), frame::textField(s.t(TextTable::Nouns, 10), "", 300)},
       1, formButtons(s));
@@ -114,7 +114,7 @@ void INSERTHINT(RtfSession& s) {
   const long n = number((*values)[0]);
   const std::optional<QuestionPosition> q = closedQuestion(s, n, " N" + std::to_string(n));
   if (!q) return;
-  if (QBJINQUE(s, "HINT", *q)) {
+  if (questionHasObject(s, "HINT", *q)) {
     s.message(s.t(TextTable::Editor, 34));
     return;
   }
@@ -167,7 +167,7 @@ void soundPlayer(gui::Window& w, int top, const std::string& path) {
   gui::Window* self = &w;
   w.add({.name = "FW", .kind = gui::Kind::Image, .x = kLeft, .y = top, .width = kWidth, .height = kHeight,
          .picture = "FW", .stretch = true});
-  frame::LBLBOX(w, "lblFW", top - 1, kLeft - 1, top + kHeight, kLeft + kWidth, 1, {kGrey, kGrey});
+  frame::addLabelFrame(w, "lblFW", top - 1, kLeft - 1, top + kHeight, kLeft + kWidth, 1, {kGrey, kGrey});
   const int x = kLeft + (kWidth - kPlayerWidth) / 2, y = top + (kHeight - kPlayerHeight) / 2;
   w.add({.name = "Play1", .kind = gui::Kind::Label, .x = x, .y = y, .width = kPlayerWidth, .height = kPlayerHeight,
          .back = gui::Color{60, 60, 60}});
@@ -199,7 +199,7 @@ gui::Window& dialogWindow(RtfSession& s, const char* name, int width, int height
 
 }  // namespace
 
-bool INSERTWAVE(RtfSession& s) {
+bool insertSound(RtfSession& s) {
   gui::Window& w = dialogWindow(s, "WinWave", 470, 230, "   " + s.t(TextTable::EditorMenu, 20), 11);
   gui::Window* self = &w;
   w.add({.name = "lblQue", .kind = gui::Kind::Label, .x = 20, .y = 32, .width = 90, .height = 22,
@@ -232,14 +232,14 @@ bool INSERTWAVE(RtfSession& s) {
   // The file stays in the media folder even when the question refuses it.
   const std::optional<QuestionPosition> q = closedQuestion(s, n, " N " + std::to_string(n));
   if (!q) return false;
-  if (QBJINQUE(s, "WAVE", *q)) {
+  if (questionHasObject(s, "WAVE", *q)) {
     s.message(s.t(TextTable::Editor, 34));
     return false;
   }
   return insertAt(s, q->closePos, waveLine(media.name));
 }
 
-bool INSERTPICTQ(RtfSession& s) {
+bool insertPicture(RtfSession& s) {
   gui::Window& w = dialogWindow(s, "WinPictQ", 470, 470, title(s, 19), 10);
   gui::Window* self = &w;
   std::string path;
@@ -258,7 +258,7 @@ bool INSERTPICTQ(RtfSession& s) {
   });
   w.add({.name = "Image1", .kind = gui::Kind::Image, .x = 20, .y = 82, .width = 430, .height = 250, .stretch = true});
   constexpr common::Colour kGrey{128, 128, 128};
-  frame::LBLBOX(w, "lblImage", 81, 19, 82 + 250, 20 + 430, 1, {kGrey, kGrey});
+  frame::addLabelFrame(w, "lblImage", 81, 19, 82 + 250, 20 + 430, 1, {kGrey, kGrey});
   w.add({.name = "lblSize", .kind = gui::Kind::Label, .x = 20, .y = 336, .width = 430, .height = 18,
          .transparent = true, .font = {"Times New Roman", 9, true}});
   w.add({.name = "frmParam", .kind = gui::Kind::Frame, .x = 20, .y = 358, .width = 430, .height = 70,
@@ -293,9 +293,9 @@ bool INSERTPICTQ(RtfSession& s) {
   return rich::replaceSel(*s.HED, pictureReference(media.name, align, scale));
 }
 
-void INSERTPLAN(RtfSession& s) {
+void insertPlan(RtfSession& s) {
   RtfSession* sp = &s;
-  const auto values = frame::INPUTREC(
+  const auto values = frame::askRecord(
       title(s, 22),
       {frame::numberField(s.t(TextTable::Nouns, 14), 1, "999"),
        frame::actionField(chooseFileText(s), "",
@@ -310,7 +310,7 @@ void INSERTPLAN(RtfSession& s) {
     s.message(*refusal);
     return;
   }
-  if (QBJINQUE(s, "PLAN", *q)) {
+  if (questionHasObject(s, "PLAN", *q)) {
     s.message(s.t(TextTable::Editor, 34));
     return;
   }
