@@ -573,6 +573,8 @@ TEST_F(RtfEditor, PasteBeyondTheLimitIsRefusedWithAMessage) {
   writeFile(ctx.projectFile, kHead + longBody(509000));
   editWith([&] {
     richedit::setClipboardRtf(kHead + std::string(2000, 'b') + "}");
+    // The caret moving brings the paste button up to date with the clipboard.
+    richedit::setSelRange(box(), 1, 1);
     richedit::setSelRange(box(), 0, 0);
     message("But1");
     ASSERT_TRUE(d.press("WinRTF", "Btn_Paste"));
