@@ -49,7 +49,7 @@ question_editor::QuestionEditorContext questionEditorContext(const ClassicState&
 }
 
 bool editProjectQuestions(const ClassicState& st, const std::string& projectFile, int question) {
-  return question_editor::RTFEDIT(questionEditorContext(st, projectFile, question));
+  return question_editor::editProjectFile(questionEditorContext(st, projectFile, question));
 }
 
 void buildLoadedProject(const ClassicState& st, editor::EditorSession& s) {
@@ -82,7 +82,7 @@ void buildLoadedProject(const ClassicState& st, editor::EditorSession& s) {
 
 void runClassicEditor(ClassicApp& app) {
   const editor::EditorContext context = classicEditorContext(app.st);
-  editor::GENER(context);
+  editor::runEditorWindow(context);
 }
 
 }  // namespace velmora::classic

@@ -42,7 +42,7 @@ std::span<const std::string_view> ASIZEFONT() { return kSizes; }
 std::span<const ZoomEntry> ARATIOZOOM() { return kZoom; }
 std::span<const Rgb> ACOLORRGB() { return kColours; }
 
-int SCANCLR(std::uint32_t color) {
+int colourEntry(std::uint32_t color) {
   for (std::size_t i = 0; i < kColours.size(); ++i)
     if (kColours[i].number() == (color & 0xFFFFFF)) return static_cast<int>(i) + 1;
   return 1;

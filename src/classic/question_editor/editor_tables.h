@@ -27,7 +27,9 @@ std::span<const Rgb> ACOLORRGB();  // sixteen
 
 // The entry (from 1) of the colour equal to `color` in red, green and blue;
 // 1 (black) when none is.
-int SCANCLR(std::uint32_t color);
+int colourEntry(std::uint32_t color);
+// SCANCLR: the list entry of a colour.
+inline int SCANCLR(std::uint32_t color) { return colourEntry(color); }
 
 // The first face (from 1) that begins with `face`; 0 when none does.
 int faceEntry(std::string_view face);

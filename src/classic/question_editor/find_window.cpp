@@ -22,7 +22,7 @@ struct FindRequest {
 
 }  // namespace
 
-void SEARCHRTF(RtfSession& s) {
+void findInBox(RtfSession& s) {
   gui::Window& w = gui::defineWindow({
       .name = "WinFind",
       .kind = gui::WindowKind::Modal,

@@ -46,10 +46,11 @@ std::optional<QuestionPosition> closedQuestion(const RtfSession& s, long n, cons
   return q.pos;
 }
 
-// Inserts the text at a position as one undoable step.
-void insertAt(RtfSession& s, int position, std::string_view text) {
+// Inserts the text at a position as one undoable step; false when the box
+// refused it (it would pass the box's limit).
+bool insertAt(RtfSession& s, int position, std::string_view text) {
   rich::setSelRange(*s.HED, position, position);
-  rich::replaceSel(*s.HED, text);
+  return rich::replaceSel(*s.HED, text);
 }
 
 long number(const frame::InputValue& v) { return static_cast<long>(v.number); }
@@ -71,13 +72,13 @@ LineSource boxLines(const rich::RichEditBox& box) {
           [b](int line) { return rich::getLineIndex(*b, line); }};
 }
 
-QuestionPosition QUEPOSITION(const RtfSession& s, long n) { return findQuestion(boxLines(*s.HED), n).pos; }
+QuestionPosition questionPosition(const RtfSession& s, long n) { return findQuestion(boxLines(*s.HED), n).pos; }
 
-bool QBJINQUE(const RtfSession& s, std::string_view word, const QuestionPosition& pos) {
+bool questionHasObject(const RtfSession& s, std::string_view word, const QuestionPosition& pos) {
   return objectInQuestion(boxLines(*s.HED), pos, word);
 }
 
-void INSERTQUE(RtfSession& s) {
+void insertQuestion(RtfSession& s) {
   const std::vector<SectionRow>& sections = s.ctx->ASECTION;
   // Without a section the [DETAIL] line would have no section number.
   if (sections.empty()) {
@@ -89,7 +90,7 @@ void INSERTQUE(RtfSession& s) {
   for (const TypeEntry& t : kTypes)
     typeNames.push_back((t.letter == ' ' ? std::string("  - ") : std::string(1, t.letter) + "- ") +
                         s.t(TextTable::Editor, static_cast<std::size_t>(t.text)));
-  const auto values = frame::INPUTREC(
+  const auto values = frame::askRecord(
       title(s, 18),
       {frame::listField(s.t(TextTable::Nouns, 16), sectionNames, 1), frame::listField(s.t(TextTable::Nouns, 15), typeNames, 1),
        frame::numberField(s.t(TextTable::Nouns, 17), 0, "9999"),
@@ -105,8 +106,8 @@ void INSERTQUE(RtfSession& s) {
   rich::replaceSel(*s.HED, block);
 }
 
-void INSERTHINT(RtfSession& s) {
-  const auto values = frame::INPUTREC(
+void insertHint(RtfSession& s) {
+  const auto values = frame::askRecord(
       title(s, 21),
       {frame::numberField(s.t(TextTable::Nouns, 14), 1, "999"), frame::textField(s.t(TextTable::Nouns, 10), "", 300)},
       1, formButtons(s));
@@ -114,7 +115,7 @@ void INSERTHINT(RtfSession& s) {
   const long n = number((*values)[0]);
   const std::optional<QuestionPosition> q = closedQuestion(s, n, " N" + std::to_string(n));
   if (!q) return;
-  if (QBJINQUE(s, "HINT", *q)) {
+  if (questionHasObject(s, "HINT", *q)) {
     s.message(s.t(TextTable::Editor, 34));
     return;
   }
@@ -158,24 +159,29 @@ std::string minutesAndSeconds(int ms) {
   return std::to_string(seconds / 60) + ":" + (ss.size() < 2 ? "0" : "") + ss;
 }
 
-// The player of the chosen sound in its grey frame: play and stop, and the
-// position shown while it plays.
+// The player of the chosen sound, 330 x 30, on the picture "FW" in a grey
+// frame: play and stop, and the position shown while it plays.
 void soundPlayer(gui::Window& w, int top, const std::string& path) {
-  constexpr gui::Color kGrey{128, 128, 128};
+  constexpr int kLeft = 20, kWidth = 430, kHeight = 70, kPlayerWidth = 330, kPlayerHeight = 30;
+  constexpr common::Colour kGrey{128, 128, 128};
   const std::string* pathp = &path;
   gui::Window* self = &w;
-  w.add({.name = "FW", .kind = gui::Kind::Label, .x = 20, .y = top, .width = 430, .height = 70, .back = kGrey});
-  w.add({.name = "Play1", .kind = gui::Kind::Label, .x = 21, .y = top + 1, .width = 428, .height = 68,
-         .back = gui::Color{212, 212, 212}});
+  w.add({.name = "FW", .kind = gui::Kind::Image, .x = kLeft, .y = top, .width = kWidth, .height = kHeight,
+         .picture = "FW", .stretch = true});
+  frame::addLabelFrame(w, "lblFW", top - 1, kLeft - 1, top + kHeight, kLeft + kWidth, 1, {kGrey, kGrey});
+  const int x = kLeft + (kWidth - kPlayerWidth) / 2, y = top + (kHeight - kPlayerHeight) / 2;
+  w.add({.name = "Play1", .kind = gui::Kind::Label, .x = x, .y = y, .width = kPlayerWidth, .height = kPlayerHeight,
+         .back = gui::Color{60, 60, 60}});
   // Wingdings 224 is an arrow to the right; Symbol 183 a bullet.
-  w.add({.name = "btnPlay", .kind = gui::Kind::Button, .x = 70, .y = top + 20, .width = 40, .height = 30,
-         .caption = "\xE0", .font = {"Wingdings", 14}, .on = {.click = [pathp, self] {
+  w.add({.name = "btnPlay", .kind = gui::Kind::Button, .x = x + 3, .y = y + 3, .width = 34, .height = 24,
+         .caption = "\xE0", .font = {"Wingdings", 12}, .on = {.click = [pathp, self] {
            if (!pathp->empty() && gui::playSound(*pathp)) self->control("tmrPlay")->start();
          }}});
-  w.add({.name = "btnStop", .kind = gui::Kind::Button, .x = 115, .y = top + 20, .width = 40, .height = 30,
-         .caption = "\xB7", .font = {"Symbol", 14}, .on = {.click = [] { gui::stopSound(); }}});
-  w.add({.name = "lblPos", .kind = gui::Kind::Label, .x = 170, .y = top + 25, .width = 200, .height = 20,
-         .caption = "0:00 / 0:00", .transparent = true});
+  w.add({.name = "btnStop", .kind = gui::Kind::Button, .x = x + 40, .y = y + 3, .width = 34, .height = 24,
+         .caption = "\xB7", .font = {"Symbol", 12}, .on = {.click = [] { gui::stopSound(); }}});
+  w.add({.name = "lblPos", .kind = gui::Kind::Label, .x = x + 80, .y = y + 5, .width = kPlayerWidth - 86,
+         .height = 20, .caption = "0:00 / 0:00", .fore = gui::Color{255, 255, 255}, .transparent = true,
+         .align = gui::Align::Right, .font = {"Arial", 9}});
   w.add({.name = "tmrPlay", .kind = gui::Kind::Timer, .interval = 250, .enabled = false, .on = {.timer = [self] {
            self->control("lblPos")->setCaption(minutesAndSeconds(gui::soundPosition()) + " / " +
                                                minutesAndSeconds(gui::soundDuration()));
@@ -194,7 +200,7 @@ gui::Window& dialogWindow(RtfSession& s, const char* name, int width, int height
 
 }  // namespace
 
-bool INSERTWAVE(RtfSession& s) {
+bool insertSound(RtfSession& s) {
   gui::Window& w = dialogWindow(s, "WinWave", 470, 230, "   " + s.t(TextTable::EditorMenu, 20), 11);
   gui::Window* self = &w;
   w.add({.name = "lblQue", .kind = gui::Kind::Label, .x = 20, .y = 32, .width = 90, .height = 22,
@@ -227,15 +233,14 @@ bool INSERTWAVE(RtfSession& s) {
   // The file stays in the media folder even when the question refuses it.
   const std::optional<QuestionPosition> q = closedQuestion(s, n, " N " + std::to_string(n));
   if (!q) return false;
-  if (QBJINQUE(s, "WAVE", *q)) {
+  if (questionHasObject(s, "WAVE", *q)) {
     s.message(s.t(TextTable::Editor, 34));
     return false;
   }
-  insertAt(s, q->closePos, waveLine(media.name));
-  return true;
+  return insertAt(s, q->closePos, waveLine(media.name));
 }
 
-bool INSERTPICTQ(RtfSession& s) {
+bool insertPicture(RtfSession& s) {
   gui::Window& w = dialogWindow(s, "WinPictQ", 470, 470, title(s, 19), 10);
   gui::Window* self = &w;
   std::string path;
@@ -254,7 +259,7 @@ bool INSERTPICTQ(RtfSession& s) {
   });
   w.add({.name = "Image1", .kind = gui::Kind::Image, .x = 20, .y = 82, .width = 430, .height = 250, .stretch = true});
   constexpr common::Colour kGrey{128, 128, 128};
-  frame::LBLBOX(w, "lblImage", 81, 19, 82 + 250, 20 + 430, 1, {kGrey, kGrey});
+  frame::addLabelFrame(w, "lblImage", 81, 19, 82 + 250, 20 + 430, 1, {kGrey, kGrey});
   w.add({.name = "lblSize", .kind = gui::Kind::Label, .x = 20, .y = 336, .width = 430, .height = 18,
          .transparent = true, .font = {"Times New Roman", 9, true}});
   w.add({.name = "frmParam", .kind = gui::Kind::Frame, .x = 20, .y = 358, .width = 430, .height = 70,
@@ -286,13 +291,12 @@ bool INSERTPICTQ(RtfSession& s) {
     s.message(media.message);
     return false;
   }
-  rich::replaceSel(*s.HED, pictureReference(media.name, align, scale));
-  return true;
+  return rich::replaceSel(*s.HED, pictureReference(media.name, align, scale));
 }
 
-void INSERTPLAN(RtfSession& s) {
+void insertPlan(RtfSession& s) {
   RtfSession* sp = &s;
-  const auto values = frame::INPUTREC(
+  const auto values = frame::askRecord(
       title(s, 22),
       {frame::numberField(s.t(TextTable::Nouns, 14), 1, "999"),
        frame::actionField(chooseFileText(s), "",
@@ -307,7 +311,7 @@ void INSERTPLAN(RtfSession& s) {
     s.message(*refusal);
     return;
   }
-  if (QBJINQUE(s, "PLAN", *q)) {
+  if (questionHasObject(s, "PLAN", *q)) {
     s.message(s.t(TextTable::Editor, 34));
     return;
   }
@@ -332,7 +336,7 @@ void INSERTPLAN(RtfSession& s) {
     return;
   }
   rich::RichEditBox& box = *s.HED;
-  insertAt(s, q->closePos, planLine(media.name));
+  if (!insertAt(s, q->closePos, planLine(media.name))) return;
   if (choice.NRETZONA == 2) {
     // The [PLAN] line has pushed the closing line down by one: its old
     // number is now the [PLAN] line, the last one to look at.

@@ -83,7 +83,7 @@ std::string pictureReference(std::string_view fileName, char alignLetter, long s
   return r.append(" ~");
 }
 
-std::optional<std::string> planDetailLine(std::string_view oldLine, const editor::Zone& zone) {
+std::optional<std::string> planDetailLine(std::string_view oldLine, const ::velmora::editor::Zone& zone) {
   const std::vector<std::string> pieces = text::splitPlain(oldLine, ":");
   if (pieces.size() < 2) return std::nullopt;
   const std::string& points = pieces[1];

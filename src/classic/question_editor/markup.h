@@ -69,7 +69,7 @@ std::string pictureReference(std::string_view fileName, char alignLetter, long s
 // The [DETAIL] line of a plan question with its zone: "[DETAIL] P x y w h:"
 // + the old line's points + ":" + its section up to its first "[" +
 // "[DETAIL]" CR LF; none when the old line has no second ":"-piece.
-std::optional<std::string> planDetailLine(std::string_view oldLine, const editor::Zone& zone);
+std::optional<std::string> planDetailLine(std::string_view oldLine, const ::velmora::editor::Zone& zone);
 
 // ---- the symbol character ----
 

@@ -26,6 +26,8 @@ struct QuestionEditorContext {
 
 // Opens WinRTF on the project file and returns when it closes: true when the
 // file was saved at least once meanwhile (the editor window then reloads it).
-bool RTFEDIT(const QuestionEditorContext& context);
+bool editProjectFile(const QuestionEditorContext& context);
+// RTFEDIT: edits one project file in the RTF question editor.
+inline bool RTFEDIT(const QuestionEditorContext& context) { return editProjectFile(context); }
 
 }  // namespace velmora::classic::question_editor

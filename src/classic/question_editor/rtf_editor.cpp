@@ -12,13 +12,19 @@
 #include "classic/question_editor/window_parts.h"
 #include "classic/testfiles/rtf_project.h"
 #include "frame/ui/dialogs.h"
+#include "platform/richedit/convert.h"
 #include "platform/sys/files.h"
+#include "platform/text/literal.h"
 
 namespace velmora::classic::question_editor {
 
 namespace rich = velmora::richedit;
+using namespace text::literals;
 
 namespace {
+
+// The most characters the box holds.
+constexpr int kMostCharacters = 510000;
 
 constexpr int kWidth = 740, kHeight = 570;
 constexpr int kBoxMarginWidth = 12, kBoxMarginHeight = 105;
@@ -56,7 +62,7 @@ void showStyle(RtfSession& s, int which, bool on) {
   label->setColors(std::nullopt, on ? kWhite : frame::guiColour(s.ctx->ACLR[1]));
 }
 
-void RESIZEWIN(RtfSession& s) {
+void fitBoxToWindow(RtfSession& s) {
   if (!s.WinRTF) return;
   const int w = s.WinRTF->width(), h = s.WinRTF->height();
   if (gui::Control* box = control(s, "EditRTF")) box->resize(std::max(1, w - kBoxMarginWidth), std::max(1, h - kBoxMarginHeight));
@@ -90,7 +96,7 @@ void buildToolBar(RtfSession& s) {
     x += kPictureWidth + 2;
   };
   pictureButton("Btn_Save", "SAVE", tip(1), tool(s, [](RtfSession& s) {
-                  SAVE_FILE(s);
+                  saveBoxToProject(s);
                   focusBack(s);
                 }));
   std::vector<std::string> zooms;
@@ -103,15 +109,15 @@ void buildToolBar(RtfSession& s) {
     x += width + 4;
   };
   combo("Combo_1", 160, 11, texts(ALISTFONT()), tip(2), tool(s, [](RtfSession& s) {
-          SETNAME_CLICK(s);
+          applyChosenFace(s);
           focusBack(s);
         }));
   combo("Combo_2", 45, 11, texts(ASIZEFONT()), tip(3), tool(s, [](RtfSession& s) {
-          SETFONTSIZECLR(s, 1);
+          applyChosenSizeOrColour(s, 1);
           focusBack(s);
         }));
   combo("cboCLR", 53, 9, std::vector<std::string>(ACOLORRGB().size()), tip(8), tool(s, [](RtfSession& s) {
-          SETFONTSIZECLR(s, 2);
+          applyChosenSizeOrColour(s, 2);
           focusBack(s);
         }));
   fillColourList(*w.control("cboCLR"));
@@ -123,7 +129,7 @@ void buildToolBar(RtfSession& s) {
            .width = kStyleSide, .height = kStyleSide, .caption = letters[static_cast<std::size_t>(i)],
            .fore = letterColours[static_cast<std::size_t>(i)], .back = frame::guiColour(s.ctx->ACLR[1]),
            .align = gui::Align::Center, .font = {"Verdana", 16, false, which == 2, which == 3},
-           .tooltip = tip(3 + which), .on = {.click = tool(s, [which](RtfSession& s) { SETSTYLEFONTRTF(s, which); })},
+           .tooltip = tip(3 + which), .on = {.click = tool(s, [which](RtfSession& s) { toggleStyle(s, which); })},
            .sunken = true});
     x += kStyleSide + 2;
   }
@@ -134,14 +140,14 @@ void buildToolBar(RtfSession& s) {
   pictureButton("Btn_Undo", "UNDO", tip(14), tool(s, [](RtfSession& s) { rich::undoRtf(*s.HED), focusBack(s); }));
   pictureButton("Btn_Redo", "REDO", tip(15), tool(s, [](RtfSession& s) { rich::redoRtf(*s.HED), focusBack(s); }));
   pictureButton("Btn_Find", "FIND", tip(16), tool(s, [](RtfSession& s) {
-                  SEARCHRTF(s);
+                  findInBox(s);
                   focusBack(s);
                 }));
   enable(s, "Btn_Find", false);
   x += 2;
-  combo("Combo_3", 62, 11, zooms, tip(9), tool(s, [](RtfSession& s) { SETZOOM_CLICK(s); }));
+  combo("Combo_3", 62, 11, zooms, tip(9), tool(s, [](RtfSession& s) { applyChosenZoom(s); }));
   RtfSession* sp = &s;
-  pictureButton("Btn_Close", "EXIT", s.t(TextTable::Start, 4), [sp] { WINEND_CLICK(*sp); });
+  pictureButton("Btn_Close", "EXIT", s.t(TextTable::Start, 4), [sp] { closeAskingToSave(*sp); });
 
   s.showingFormat = true;
   w.control("Combo_1")->setNumber(faceEntry("Comic Sans MS"));
@@ -161,21 +167,21 @@ std::vector<gui::MenuItem> contextMenu(RtfSession& s) {
                          }};
   };
   return {
-      item("ItQue", 18, [](RtfSession& s) { INSERTQUE(s); }),
-      item("ItPict", 19, [](RtfSession& s) { INSERTPICTQ(s); }, false),
-      item("ItWave", 20, [](RtfSession& s) { INSERTWAVE(s); }),
-      item("ItHint", 21, [](RtfSession& s) { INSERTHINT(s); }),
-      item("ItPlan", 22, [](RtfSession& s) { INSERTPLAN(s); }),
+      item("ItQue", 18, [](RtfSession& s) { insertQuestion(s); }),
+      item("ItPict", 19, [](RtfSession& s) { insertPicture(s); }, false),
+      item("ItWave", 20, [](RtfSession& s) { insertSound(s); }),
+      item("ItHint", 21, [](RtfSession& s) { insertHint(s); }),
+      item("ItPlan", 22, [](RtfSession& s) { insertPlan(s); }),
       {},
       item("ItC_Copy", 10, [](RtfSession& s) { rich::copyRtf(*s.HED); }),
       item("ItC_Cut", 12, [](RtfSession& s) { rich::cutRtf(*s.HED); }),
       item("ItC_Paste", 11, [](RtfSession& s) { rich::pasteRtf(*s.HED); }),
       {},
-      item("ItUp", 24, [](RtfSession& s) { SETFONTYRTF(s, 80); }),
-      item("ItDown", 25, [](RtfSession& s) { SETFONTYRTF(s, -80); }),
-      item("ItCenter", 26, [](RtfSession& s) { SETFONTYRTF(s, 0); }),
+      item("ItUp", 24, [](RtfSession& s) { raiseOrLowerCharacters(s, 80); }),
+      item("ItDown", 25, [](RtfSession& s) { raiseOrLowerCharacters(s, -80); }),
+      item("ItCenter", 26, [](RtfSession& s) { raiseOrLowerCharacters(s, 0); }),
       {},
-      item("ItSymbol", 23, [](RtfSession& s) { SHOWSYMBOL(s); }, false),
+      item("ItSymbol", 23, [](RtfSession& s) { showSymbolPalette(s); }, false),
   };
 }
 
@@ -194,8 +200,10 @@ void buildWindow(RtfSession& s) {
       .resizable = true,
       .back = frame::guiColour(s.ctx->ACLR[1]),
       .icon = "VRKDI",
-      .onSize = [sp] { RESIZEWIN(*sp); },
+      .onSize = [sp] { fitBoxToWindow(*sp); },
       .maxWidth = kWidth,
+      .toolTipBack = frame::guiColour(s.ctx->ACLR[2]),
+      .toolTipText = kWhite,
   });
   s.WinRTF = &w;
   buildToolBar(s);
@@ -208,18 +216,25 @@ void buildWindow(RtfSession& s) {
   host.placeInHost(box);
   s.HED = box;
   host.setContextMenu(contextMenu(s));
+  box->setMaxLength(kMostCharacters);
+  // Typing, pasting or inserting past the limit changes nothing; the author
+  // is told why.
+  QObject::connect(box, &rich::RichEditBox::lengthRefused, box, [sp] {
+    sp->message(std::string("Текст не добавлен: в проекте может быть не больше "_w) + std::to_string(kMostCharacters) +
+                std::string(" символов"_w));
+  });
   const std::string today = QDate::currentDate().toString("dd.MM.yyyy").toStdString();
   w.add({.name = "StatusBar", .kind = gui::Kind::StatusBar,
          .items = {s.CFILEEDIT, "  Row.:  ", "  Col.:  ", today}, .font = {"Arial", 8}});
   QObject::connect(box, &QTextEdit::cursorPositionChanged, box, [sp] {
-    SELFONT(*sp);
-    BTN_STAT(*sp);
+    showFormatAtCaret(*sp);
+    updateButtonsAndStatus(*sp);
   });
   QObject::connect(box, &QTextEdit::selectionChanged, box, [sp] {
-    SELFONT(*sp);
-    BTN_STAT(*sp);
+    showFormatAtCaret(*sp);
+    updateButtonsAndStatus(*sp);
   });
-  QObject::connect(box, &QTextEdit::textChanged, box, [sp] { BTN_STAT(*sp); });
+  QObject::connect(box, &QTextEdit::textChanged, box, [sp] { updateButtonsAndStatus(*sp); });
 }
 
 }  // namespace
@@ -228,17 +243,17 @@ void RtfSession::message(const std::string& text) const { frame::MSGMY(ctx->CNAM
 int RtfSession::screenWidth() const { return ctx->NSCRWIDTH > 0 ? ctx->NSCRWIDTH : gui::screenWidth(); }
 int RtfSession::screenHeight() const { return ctx->NSCRHEIGHT > 0 ? ctx->NSCRHEIGHT : gui::screenHeight(); }
 
-void OPENRTF(RtfSession& s, const std::string& text) {
+void loadIntoBox(RtfSession& s, const std::string& text) {
   rich::setSelRange(*s.HED, 0, 0);
-  SELFONT(s);
+  showFormatAtCaret(s);
   s.HED->loadRtf(text);
   rich::modifyRtf(*s.HED, 1);
-  BTN_STAT(s);
+  updateButtonsAndStatus(s);
 }
 
-void SELECTSTARTQUE(RtfSession& s, long n) {
+void selectStartQuestion(RtfSession& s, long n) {
   if (n <= 0) return;
-  const QuestionPosition p = QUEPOSITION(s, n);
+  const QuestionPosition p = questionPosition(s, n);
   if (p == QuestionPosition{}) {
     rich::setSelRange(*s.HED, 0, 5);
     return;
@@ -246,29 +261,29 @@ void SELECTSTARTQUE(RtfSession& s, long n) {
   rich::setSelRange(*s.HED, p.openPos, p.closePos + 5);
 }
 
-bool SAVE_FILE(RtfSession& s) {
+bool saveBoxToProject(RtfSession& s) {
   if (std::optional<std::string> failure = saveProjectFile(s.CFILEEDIT, s.HED->saveRtf(), *s.texts)) {
     s.message(*failure);
-    BTN_STAT(s);
+    updateButtonsAndStatus(s);
     return false;
   }
   rich::modifyRtf(*s.HED, 1);
   s.LSAVE = true;
-  BTN_STAT(s);
+  updateButtonsAndStatus(s);
   return true;
 }
 
-void WINEND_CLICK(RtfSession& s) {
+void closeAskingToSave(RtfSession& s) {
   if (rich::modifyRtf(*s.HED)) {
     const int answer = frame::MSGMYCHOICE(s.ctx->CNAMEAPP, s.t(TextTable::Editor, 2),
                                           {s.t(TextTable::Buttons, 1), s.t(TextTable::Buttons, 2)});
     // A save that fails keeps the window open, so the text is not lost.
-    if (answer == 1 && !SAVE_FILE(s)) return;
+    if (answer == 1 && !saveBoxToProject(s)) return;
   }
   s.WinRTF->close();
 }
 
-void SETSTYLEFONTRTF(RtfSession& s, int which) {
+void toggleStyle(RtfSession& s, int which) {
   const bool on = !s.styles[static_cast<std::size_t>(which - 1)];
   showStyle(s, which, on);
   switch (which) {
@@ -279,7 +294,7 @@ void SETSTYLEFONTRTF(RtfSession& s, int which) {
   focusBack(s);
 }
 
-void SETNAME_CLICK(RtfSession& s) {
+void applyChosenFace(RtfSession& s) {
   if (s.showingFormat) return;
   const int n = control(s, "Combo_1")->number();
   if (n < 1) return;
@@ -287,7 +302,7 @@ void SETNAME_CLICK(RtfSession& s) {
     s.message(s.t(TextTable::Editor, 3));
 }
 
-void SETZOOM_CLICK(RtfSession& s) {
+void applyChosenZoom(RtfSession& s) {
   if (s.showingFormat) return;
   const int n = control(s, "Combo_3")->number();
   if (n < 1) return;
@@ -295,7 +310,7 @@ void SETZOOM_CLICK(RtfSession& s) {
   rich::setZoom(*s.HED, z.numerator, z.denominator);
 }
 
-void SETFONTSIZECLR(RtfSession& s, int which) {
+void applyChosenSizeOrColour(RtfSession& s, int which) {
   if (s.showingFormat) return;
   const int n = control(s, which == 1 ? "Combo_2" : "cboCLR")->number();
   if (n < 1) return;
@@ -319,7 +334,7 @@ void SETFONTSIZECLR(RtfSession& s, int which) {
   s.LSETFONT = false;
 }
 
-void SELFONT(RtfSession& s) {
+void showFormatAtCaret(RtfSession& s) {
   if (!s.HED || !s.WinRTF) return;
   const rich::FontInfo f = rich::getFontRtf(*s.HED, 1);
   showStyle(s, 1, f.bold);
@@ -328,11 +343,11 @@ void SELFONT(RtfSession& s) {
   s.showingFormat = true;
   if (int n = faceEntry(f.face); n > 0) control(s, "Combo_1")->setNumber(n);
   if (int n = sizeEntry(f.size); n > 0) control(s, "Combo_2")->setNumber(n);
-  if (!s.LSETFONT) control(s, "cboCLR")->setNumber(SCANCLR(f.color));
+  if (!s.LSETFONT) control(s, "cboCLR")->setNumber(colourEntry(f.color));
   s.showingFormat = false;
 }
 
-void BTN_STAT(RtfSession& s) {
+void updateButtonsAndStatus(RtfSession& s) {
   if (!s.HED || !s.WinRTF) return;
   rich::RichEditBox& box = *s.HED;
   enable(s, "Btn_Find", true);
@@ -354,11 +369,11 @@ void BTN_STAT(RtfSession& s) {
   }
 }
 
-bool SETFONTYRTF(RtfSession& s, int offsetTwips) {
+bool raiseOrLowerCharacters(RtfSession& s, int offsetTwips) {
   return rich::setYFontRtf(*s.HED, rich::rangeSelRtf(*s.HED), offsetTwips);
 }
 
-bool RTFEDIT(const QuestionEditorContext& context) {
+bool editProjectFile(const QuestionEditorContext& context) {
   gui::ensureApplication();
   frame::installButtonPainter();
   RtfSession s;
@@ -379,8 +394,13 @@ bool RTFEDIT(const QuestionEditorContext& context) {
     return false;
   }
   buildWindow(s);
-  OPENRTF(s, text.value_or(""));
-  SELECTSTARTQUE(s, context.question);
+  loadIntoBox(s, text.value_or(""));
+  // A longer project is opened whole, never cut: a save then writes all of
+  // it. Only adding to it is refused until enough is taken out.
+  if (rich::textLength(*s.HED->document()) > kMostCharacters)
+    s.message(std::string("Проект длиннее "_w) + std::to_string(kMostCharacters) +
+              std::string(" символов: он открыт целиком, но добавить текст можно, только когда часть удалена"_w));
+  selectStartQuestion(s, context.question);
   focusBack(s);
   s.WinRTF->run();
   return s.LSAVE;

@@ -32,7 +32,7 @@ std::vector<PaletteKey> paletteKeys() {
 
 }  // namespace
 
-bool CLICKCHAR(RtfSession& s, char character, int font) {
+bool insertSymbol(RtfSession& s, char character, int font) {
   const rich::FontInfo f = rich::getFontRtf(*s.HED, 1);
   const SymbolFormat format{.halfPoints = 2 * f.size, .color = f.color, .bold = f.bold, .italic = f.italic,
                             .underline = f.underline};
@@ -41,7 +41,7 @@ bool CLICKCHAR(RtfSession& s, char character, int font) {
   return true;
 }
 
-void SHOWSYMBOL(RtfSession& s) {
+void showSymbolPalette(RtfSession& s) {
   gui::Window& w = gui::defineWindow({
       .name = "WinSymbol",
       .kind = gui::WindowKind::Modal,
@@ -64,14 +64,14 @@ void SHOWSYMBOL(RtfSession& s) {
            .height = kButton, .caption = std::string(1, c),
            .font = {k.font == kFontSymbol ? "Symbol" : "Wingdings", 12, true},
            .tooltip = std::string(k.row->description), .on = {.click = [sp, insertedp, c, font = k.font] {
-             CLICKCHAR(*sp, c, font);
+             insertSymbol(*sp, c, font);
              *insertedp = true;
            }}});
   }
   w.center();
   w.run();
   // Typing goes on in an ordinary font after the symbols.
-  if (inserted) CLICKCHAR(s, ' ', kFontArial);
+  if (inserted) insertSymbol(s, ' ', kFontArial);
 }
 
 }  // namespace velmora::classic::question_editor

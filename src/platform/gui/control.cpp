@@ -541,6 +541,27 @@ QWidget* ControlImpl::innerFocus() const {
   return widget;
 }
 
+// The drop-down list of a combo box: at most `height` pixels high (the
+// list scrolls beyond), on its own background. The list is a window of its
+// own, so the combo's colours do not reach it.
+static void shapeComboList(QComboBox& cb, int height, std::optional<Color> back) {
+  if (height <= 0 && !back) return;
+  QAbstractItemView* view = cb.view();
+  QWidget* list = view->window();  // the popup that holds the view
+  if (height > 0) {
+    // Enough rows to fill the height; the popup is then cut to it.
+    cb.setMaxVisibleItems(std::max(1, height / std::max(1, cb.fontMetrics().height())));
+    list->setMaximumHeight(height);
+  }
+  if (back) {
+    for (QWidget* part : {static_cast<QWidget*>(view), view->viewport(), list}) {
+      QPalette p = part->palette();
+      for (auto role : {QPalette::Base, QPalette::Window}) p.setColor(role, qcolor(*back));
+      part->setPalette(p);
+    }
+  }
+}
+
 void buildControl(ControlImpl& c) {
   ControlDesc& d = c.desc;
   if (d.kind == Kind::Timer) {
@@ -578,6 +599,7 @@ void buildControl(ControlImpl& c) {
   c.handle->setColors(d.fore, d.back);
   if (d.transparent) w->setAutoFillBackground(false);
   if (!d.tooltip.empty()) w->setToolTip(qs(d.tooltip));
+  if (auto* cb = qobject_cast<QComboBox*>(w)) shapeComboList(*cb, d.listHeight, d.listBack);
   w->setEnabled(d.enabled);
   QList<QWidget*> targets{w};
   if (auto* sa = qobject_cast<QAbstractScrollArea*>(w)) targets << sa->viewport();

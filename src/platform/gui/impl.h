@@ -100,6 +100,8 @@ class WindowWidget : public QWidget {
 WindowImpl* windowOf(QWidget* w);
 
 QColor qcolor(Color c);
+// The colour as a style sheet writes it: "rgb(r,g,b)".
+QString cssColor(Color c);
 Color fromQColor(const QColor& c);
 QFont qfont(const Font& f, const QFont& base);
 QPixmap loadPicture(const std::string& name);

@@ -142,6 +142,10 @@ struct ControlDesc {
   // colour instead of what lies under it.
   PicturePlace picturePlace = PicturePlace::Left;
   bool opaquePicture = false;
+  // Combo box: the drop-down list at most this many pixels high (0 = the
+  // toolkit's), and its background (none = the toolkit's).
+  int listHeight = 0;
+  std::optional<Color> listBack;
 };
 
 enum class WindowKind { Main, Child, Modal };
@@ -170,6 +174,9 @@ struct WindowDesc {
   std::string inside;
   // Bounds of a resizable window's size; 0 = no bound.
   int minWidth = 0, maxWidth = 0, minHeight = 0, maxHeight = 0;
+  // Background and text of the tool tips shown over this window's controls;
+  // none = the toolkit's.
+  std::optional<Color> toolTipBack, toolTipText;
 };
 
 enum class Cursor { Arrow, Hand, Cross, Wait, IBeam };

@@ -27,6 +27,7 @@ std::optional<Color> parseColor(const std::string& s) {
 }
 
 QColor qcolor(Color c) { return QColor(c.r, c.g, c.b); }
+QString cssColor(Color c) { return QStringLiteral("rgb(%1,%2,%3)").arg(c.r).arg(c.g).arg(c.b); }
 Color fromQColor(const QColor& c) { return {c.red(), c.green(), c.blue()}; }
 
 QFont qfont(const Font& f, const QFont& base) {

@@ -347,6 +347,15 @@ Window& defineWindow(const WindowDesc& desc) {
   registry().push_back(std::move(d));
   h.resize(desc.width, desc.height);
   if (desc.back) h.setBackColor(*desc.back);
+  if (desc.toolTipBack || desc.toolTipText) {
+    // A rule on the window reaches the tips of every control in it (the tip
+    // takes the style sheets of the control it is shown for) and no other
+    // window's.
+    QString rule;
+    if (desc.toolTipBack) rule += QStringLiteral("background-color:%1;").arg(cssColor(*desc.toolTipBack));
+    if (desc.toolTipText) rule += QStringLiteral("color:%1;").arg(cssColor(*desc.toolTipText));
+    w->setStyleSheet(QStringLiteral("QToolTip{%1border:1px solid black;}").arg(rule));
+  }
   return h;
 }
 
@@ -385,7 +394,7 @@ int screenHeight() {
 
 void setMenuColors(const MenuColors& c) {
   ensureApplication();
-  auto rgb = [](Color x) { return QStringLiteral("rgb(%1,%2,%3)").arg(x.r).arg(x.g).arg(x.b); };
+  auto rgb = [](Color x) { return cssColor(x); };
   auto grad = [&](Color from, Color to) {
     return QStringLiteral("qlineargradient(x1:0,y1:0,x2:0,y2:1,stop:0 %1,stop:1 %2)").arg(rgb(from), rgb(to));
   };
@@ -676,7 +685,7 @@ void Window::setMenuItemChecked(const std::string& item, bool on) {
 void Window::setMenuBarColor(Color c, bool menusToo) {
   if (!d_->widget) return;
   if (!d_->menuBar) d_->menuBar = new QMenuBar(d_->widget);
-  const QString rgb = QStringLiteral("rgb(%1,%2,%3)").arg(c.r).arg(c.g).arg(c.b);
+  const QString rgb = cssColor(c);
   QString css = QStringLiteral("QMenuBar{background:%1;}").arg(rgb);
   if (menusToo) css += QStringLiteral("QMenu{background:%1;}").arg(rgb);
   d_->menuBar->setStyleSheet(css);

@@ -2,6 +2,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QImage>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 
 #include "platform/richedit/convert.h"
@@ -39,8 +41,60 @@ rtf::Document RichEditBox::model(int from, int to) { return exportRange(*documen
 
 std::string RichEditBox::saveRtf() { return rtf::write(model()); }
 
+namespace {
+
+// The characters a document adds to the box's text: one per character,
+// line break, paragraph end and embedded object.
+int charactersOf(const rtf::Document& doc) {
+  int n = 0;
+  for (const rtf::Piece& p : doc.pieces)
+    n += p.kind == rtf::Piece::Kind::Text ? static_cast<int>(p.text.size()) : 1;
+  return n;
+}
+
+// The characters a key adds: its text, unless that is a control key's
+// (backspace, delete, shortcuts) other than Enter and Tab.
+int charactersTyped(const QString& text) {
+  for (QChar ch : text)
+    if (ch.unicode() < 0x20 && ch != QLatin1Char('\r') && ch != QLatin1Char('\t') && ch != QLatin1Char('\n'))
+      return 0;
+  return static_cast<int>(text.size());
+}
+
+}  // namespace
+
+bool RichEditBox::roomFor(int added) const {
+  if (maxLength_ <= 0) return true;
+  const QTextCursor c = textCursor();
+  const int after = textLength(*document()) - (c.selectionEnd() - c.selectionStart()) + added;
+  return after <= maxLength_;
+}
+
+bool RichEditBox::refuseBeyondLimit(int added) {
+  if (added <= 0 || roomFor(added)) return false;
+  emit lengthRefused();
+  return true;
+}
+
+void RichEditBox::keyPressEvent(QKeyEvent* e) {
+  if (!isReadOnly() && refuseBeyondLimit(charactersTyped(e->text()))) {
+    e->accept();
+    return;
+  }
+  QTextEdit::keyPressEvent(e);
+}
+
+void RichEditBox::inputMethodEvent(QInputMethodEvent* e) {
+  if (!isReadOnly() && refuseBeyondLimit(static_cast<int>(e->commitString().size()))) {
+    e->accept();
+    return;
+  }
+  QTextEdit::inputMethodEvent(e);
+}
+
 void RichEditBox::insertRtf(std::string_view rtf) {
   const rtf::Document doc = rtf::read(rtf);
+  if (refuseBeyondLimit(charactersOf(doc))) return;
   QTextCursor c = textCursor();
   c.beginEditBlock();
   c.removeSelectedText();
@@ -75,6 +129,7 @@ void RichEditBox::insertFromMimeData(const QMimeData* source) {
   }
   if (source->hasText()) {
     // Plain text takes the format at the caret, as typing does.
+    if (refuseBeyondLimit(static_cast<int>(source->text().size()))) return;
     QTextCursor c = textCursor();
     c.insertText(source->text());
     setTextCursor(c);

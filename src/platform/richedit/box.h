@@ -34,6 +34,18 @@ class RichEditBox : public QTextEdit {
   rtf::Document& head() { return head_; }
   const rtf::Document& head() const { return head_; }
 
+  // The most characters the box holds; 0 = no limit. Typing, pasting and
+  // inserting that would go beyond it are refused whole (lengthRefused is
+  // sent); loading never cuts a longer text, so saving it loses nothing.
+  void setMaxLength(int characters) { maxLength_ = characters; }
+  int maxLength() const { return maxLength_; }
+  // True when replacing the selection by `added` characters stays within
+  // the limit.
+  bool roomFor(int added) const;
+  // Refuses an input of `added` characters that does not fit: true (after
+  // the signal) when refused.
+  bool refuseBeyondLimit(int added);
+
   // The display zoom; 1 when off.
   double zoom() const { return zoom_; }
   void setZoomFactor(double factor);
@@ -42,12 +54,19 @@ class RichEditBox : public QTextEdit {
   QMimeData* createMimeDataFromSelection() const override;
   bool canInsertFromMimeData(const QMimeData* source) const override;
   void insertFromMimeData(const QMimeData* source) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void inputMethodEvent(QInputMethodEvent* e) override;
+
+ signals:
+  // An input was refused because the text would pass the limit.
+  void lengthRefused();
 
  private:
   void applyZoom();
 
   rtf::Document head_;  // tables and head words; no pieces
   double zoom_ = 1.0;
+  int maxLength_ = 0;
   QImage zoomDevice_;  // the layout measures text for it; its resolution carries the zoom
 };
 

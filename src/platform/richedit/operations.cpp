@@ -181,14 +181,16 @@ std::string getSelText(const RichEditBox& box) {
   return textBytes(*box.document(), r.start, r.end, kSelTextLimit);
 }
 
-void replaceSel(RichEditBox& box, std::string_view bytes) {
+bool replaceSel(RichEditBox& box, std::string_view bytes) {
   QString s = qtext(bytes);
   s.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  if (box.refuseBeyondLimit(static_cast<int>(s.size()))) return false;
   QTextCursor c = box.textCursor();
   c.beginEditBlock();
   c.insertText(s);
   c.endEditBlock();
   box.setTextCursor(c);
+  return true;
 }
 
 Found findChr(RichEditBox& box, std::string_view what, bool down, bool wholeWord, bool matchCase, bool select) {

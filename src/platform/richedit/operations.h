@@ -66,8 +66,9 @@ int setZoom(RichEditBox& box, int numerator, int denominator);
 
 inline constexpr std::size_t kSelTextLimit = 1023;
 std::string getSelText(const RichEditBox& box);
-// Replaces the selection (or inserts at the caret) as one undo step.
-void replaceSel(RichEditBox& box, std::string_view text);
+// Replaces the selection (or inserts at the caret) as one undo step; false
+// (nothing changed) when the text would pass the box's limit.
+bool replaceSel(RichEditBox& box, std::string_view text);
 
 struct Found {
   int start = -1, end = -1, position = -1;  // position < 0: not found

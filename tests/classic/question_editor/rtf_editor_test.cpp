@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QToolTip>
 #include <filesystem>
 #include <fstream>
 
@@ -528,3 +529,82 @@ TEST_F(RtfEditor, SaveThatCannotWriteIsReportedAndTheTextStaysUnsaved) {
 }
 
 }  // namespace
+
+namespace {
+
+// A body of about `characters` letters in questions, to pass the box's limit.
+std::string longBody(std::size_t characters) {
+  std::string body = "[HEADER] Long [HEADER]\\par ";
+  const std::string line(1000, 'a');
+  for (std::size_t n = 0; n < characters; n += line.size() + 1) body += line + "\\par ";
+  return body + "[QUE]\\par [DETAIL] 0:1:1 [DETAIL]\\par Last question\\par [QUE]\\par }";
+}
+
+}  // namespace
+
+TEST_F(RtfEditor, ALongerProjectOpensWholeAndSavesWhole) {
+  writeFile(ctx.projectFile, kHead + longBody(515000));
+  const std::string before = savedText();
+  ASSERT_GT(before.size(), 510000u);
+  message("But1");  // the project is longer than the box takes
+  EXPECT_TRUE(editWith([&] {
+    EXPECT_EQ(richedit::getLineCount(box()) > 500, true);
+    // Adding refuses with a message and changes nothing; the save writes every question.
+    richedit::setSelRange(box(), 0, 0);
+    message("But1");
+    EXPECT_FALSE(richedit::replaceSel(box(), "X"));
+    richedit::setSelRange(box(), 0, 1);
+    richedit::clearRtf(box());
+    save();
+    ASSERT_TRUE(d.press("WinRTF", "Btn_Close"));
+  }));
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_NE(boxes[0].find("510000"), std::string::npos) << boxes[0];
+  EXPECT_NE(boxes[1].find("510000"), std::string::npos) << boxes[1];
+  // Only the one character taken out is missing.
+  const std::string after = savedText();
+  EXPECT_EQ(std::count(after.begin(), after.end(), 'a'), std::count(before.begin(), before.end(), 'a'));
+  EXPECT_EQ(after.substr(0, 7), before.substr(1, 7));
+  EXPECT_NE(after.find("Last question"), std::string::npos);
+  EXPECT_TRUE(d.faults().empty());
+}
+
+TEST_F(RtfEditor, PasteBeyondTheLimitIsRefusedWithAMessage) {
+  writeFile(ctx.projectFile, kHead + longBody(509000));
+  editWith([&] {
+    richedit::setClipboardRtf(kHead + std::string(2000, 'b') + "}");
+    // The caret moving brings the paste button up to date with the clipboard.
+    richedit::setSelRange(box(), 1, 1);
+    richedit::setSelRange(box(), 0, 0);
+    message("But1");
+    ASSERT_TRUE(d.press("WinRTF", "Btn_Paste"));
+    EXPECT_EQ(richedit::getSelText(box()), "");
+    EXPECT_FALSE(richedit::modifyRtf(box()));
+    // A short paste still goes in.
+    richedit::setClipboardRtf(kHead + "bb}");
+    ASSERT_TRUE(d.press("WinRTF", "Btn_Paste"));
+    EXPECT_TRUE(richedit::modifyRtf(box()));
+    message("But2");  // do not save
+    ASSERT_TRUE(d.press("WinRTF", "Btn_Close"));
+  });
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_NE(boxes[0].find("510000"), std::string::npos) << boxes[0];
+}
+
+TEST_F(RtfEditor, ToolTipsOnTheThemesDarkColourInWhite) {
+  ctx.ACLR = {common::Colour{198, 215, 238}, common::Colour{140, 170, 210}, common::Colour{60, 90, 140}};
+  editWith([&] {
+    QWidget* button = gui::findControl("WinRTF", "Btn_Save")->widget();
+    gui::processEvents();  // the window's own start-up first: it would hide the tip
+    QToolTip::showText(button->mapToGlobal(QPoint(2, 2)), button->toolTip(), button);
+    QWidget* tip = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == QStringLiteral("qtooltip_label") && w->isVisible()) tip = w;
+    ASSERT_NE(tip, nullptr);
+    const QImage image = tip->grab().toImage();
+    EXPECT_EQ(image.pixelColor(2, image.height() / 2), QColor(60, 90, 140));
+    EXPECT_EQ(tip->palette().color(tip->foregroundRole()), QColor(255, 255, 255));
+    QToolTip::hideText();
+    ASSERT_TRUE(d.press("WinRTF", "Btn_Close"));
+  });
+}

@@ -3,6 +3,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -174,6 +175,86 @@ TEST(Editing, ReplaceSelIsOneUndoStep) {
   const rtf::Document doc = rtf::read(box->saveRtf());
   EXPECT_EQ(doc.pieces[0].text, "oXne");
   EXPECT_TRUE(doc.pieces[0].chars.bold);
+}
+
+// Every way of adding text stops at the box's limit: the whole input is
+// refused (nothing of it goes in), an input that fits goes in, and taking
+// text out always works.
+TEST(Editing, InputBeyondTheLimitIsRefusedWhole) {
+  auto typeKey = [](RichEditBox& b, int key, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(&b, &press);
+  };
+  auto pastePlain = [](RichEditBox& b, const char* text) {
+    QApplication::clipboard()->setText(QString::fromLatin1(text));
+    pasteRtf(b);
+  };
+  auto pasteRich = [](RichEditBox& b, const char* text) {
+    setClipboardRtf(kHead + "\\b " + text + "}");
+    pasteRtf(b);
+  };
+  struct Row {
+    const char* what;
+    int selectFrom, selectTo;  // the selection replaced
+    std::function<void(RichEditBox&)> input;
+    QString want;  // "hello world" before; limit 12
+    bool refused;
+  };
+  const Row rows[] = {
+      {"a typed letter that fits", 11, 11, [&](RichEditBox& b) { typeKey(b, Qt::Key_X, "x"); }, "hello worldx", false},
+      {"a typed letter past it", 0, 0,
+       [&](RichEditBox& b) {
+         replaceSel(b, "!");
+         typeKey(b, Qt::Key_X, "x");
+       },
+       "!hello world", true},
+      {"Enter past it", 0, 0,
+       [&](RichEditBox& b) {
+         replaceSel(b, "!");
+         typeKey(b, Qt::Key_Return, "\r");
+       },
+       "!hello world", true},
+      {"a plain paste past it", 5, 5, [&](RichEditBox& b) { pastePlain(b, "abc"); }, "hello world", true},
+      {"a rich paste past it", 5, 5, [&](RichEditBox& b) { pasteRich(b, "abc"); }, "hello world", true},
+      {"a paste over a selection that makes room", 0, 5, [&](RichEditBox& b) { pastePlain(b, "abcdef"); },
+       "abcdef world", false},
+      {"an insertion past it", 5, 5, [](RichEditBox& b) { EXPECT_FALSE(replaceSel(b, "ab")); }, "hello world", true},
+      {"backspace at the limit", 12, 12,
+       [&](RichEditBox& b) {
+         replaceSel(b, "!");
+         typeKey(b, Qt::Key_Backspace, "\b");
+       },
+       "hello world", false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    auto box = boxWith("hello world");
+    box->setMaxLength(12);
+    int refused = 0;
+    QObject::connect(box.get(), &RichEditBox::lengthRefused, [&refused] { ++refused; });
+    setSelRange(*box, r.selectFrom, r.selectTo);
+    r.input(*box);
+    EXPECT_EQ(box->toPlainText(), r.want);
+    EXPECT_EQ(refused > 0, r.refused);
+  }
+}
+
+TEST(Editing, ALongerTextLoadsWhole) {
+  auto box = boxWith(std::string(40, 'a'));
+  box->setMaxLength(12);
+  box->loadRtf(kHead + std::string(40, 'b') + "}");
+  EXPECT_EQ(box->toPlainText().size(), 40);
+  EXPECT_EQ(rtf::read(box->saveRtf()).pieces[0].text, std::string(40, 'b'));
+  // Taking text out works; adding does not until it is short enough.
+  setSelRange(*box, 0, 27);
+  clearRtf(*box);
+  EXPECT_FALSE(replaceSel(*box, "c"));
+  EXPECT_EQ(box->toPlainText().size(), 13);
+  setSelRange(*box, 0, 3);
+  clearRtf(*box);
+  setSelRange(*box, 0, 0);
+  EXPECT_TRUE(replaceSel(*box, "cc"));
+  EXPECT_EQ(box->toPlainText().size(), 12);
 }
 
 TEST(Editing, ModifiedFlag) {

@@ -72,7 +72,7 @@ QuestionPreview previewQuestion(const EditorProject& project, const QuestionRow&
   QuestionPreview out;
   out.sound = EXTRTAGHTML("[WAVE]", html, testfiles::kPlainText);
   out.plan = EXTRTAGHTML("[PLAN]", html, testfiles::kPlainText);
-  const std::string body = testfiles::DELTAGQUE(html);
+  const std::string body = testfiles::withoutMediaBlocks(html);
   out.page = std::string(frame::CHTMLHEAD) + CREATEHTMLSTYLE(styles) + std::string(frame::CHTMLBODY) + body;
   if (body.find("divhint") != std::string::npos) out.page += "\r\n" + frame::hintButtonHtml(ClassicCoreTexts(texts));
   out.page += std::string(frame::CHTMLEND);

@@ -60,6 +60,7 @@ struct EditorSession {
   gui::Window* WinGen = nullptr;
   web::Browser* OBROWSER = nullptr;
   std::vector<std::string> APROJECT;  // the projects when the window opened
+  std::array<int, 3> ACLRRGB{};       // the theme's light, medium and dark as red + 256 * green + 65536 * blue
   EditorProject ATEMA;                // the loaded project (empty until one is loaded)
   int previewed = 0;                  // the question shown in the preview, 0 = the description
   std::string SHOWWAVE, SHOWPLAN;     // full paths of the previewed question's sound and plan
@@ -71,26 +72,50 @@ struct EditorSession {
 
 // Opens the editor and returns once its window has closed; the preview page
 // is gone afterwards.
-void GENER(const EditorContext& ctx);
+void runEditorWindow(const EditorContext& ctx);
+// GENER: opens the editor window and returns once it has closed.
+inline void GENER(const EditorContext& ctx) { runEditorWindow(ctx); }
 
 // The window shown without waiting (GENER and the tests).
 std::unique_ptr<EditorSession> openEditor(const EditorContext& ctx);
 
 // The window's operations.
-void PROJECTCHANGE(EditorSession& s);
-void PREQUE(EditorSession& s);
+void loadChosenProject(EditorSession& s);
+// PROJECTCHANGE: loads the project chosen in the project list.
+inline void PROJECTCHANGE(EditorSession& s) { loadChosenProject(s); }
+void previewChosenQuestion(EditorSession& s);
+// PREQUE: previews the question of the chosen row.
+inline void PREQUE(EditorSession& s) { previewChosenQuestion(s); }
 // The question number of Grid1's chosen row; 0 when none is chosen.
 int chosenQuestion(const EditorSession& s);
-void SHOWOBJ(EditorSession& s, const std::string& control);  // "bPlan" or "bWave"
-void NEWTEMA(EditorSession& s);
-void EDITTEST(EditorSession& s);
-void DELTEMA(EditorSession& s);
-void COPYTEMA(EditorSession& s);
-void IMPORTTEMA(EditorSession& s);  // the import of an older project
-void BUILDTEMA(EditorSession& s);   // the builder on the loaded project
+void showQuestionObject(EditorSession& s, const std::string& control);  // "bPlan" or "bWave"
+// SHOWOBJ: shows the previewed question's plan picture or sound.
+inline void SHOWOBJ(EditorSession& s, const std::string& control) { showQuestionObject(s, control); }
+void newProjectFromForm(EditorSession& s);
+// NEWTEMA: makes a new project from the input form.
+inline void NEWTEMA(EditorSession& s) { newProjectFromForm(s); }
+void editLoadedProject(EditorSession& s);
+// EDITTEST: opens the RTF question editor on the loaded project.
+inline void EDITTEST(EditorSession& s) { editLoadedProject(s); }
+void deleteLoadedProject(EditorSession& s);
+// DELTEMA: deletes the loaded project with its media folder.
+inline void DELTEMA(EditorSession& s) { deleteLoadedProject(s); }
+void copyLoadedProject(EditorSession& s);
+// COPYTEMA: copies the loaded project with its media folder.
+inline void COPYTEMA(EditorSession& s) { copyLoadedProject(s); }
+void importOlderProject(EditorSession& s);  // the import of an older project
+// IMPORTTEMA: imports an older project.
+inline void IMPORTTEMA(EditorSession& s) { importOlderProject(s); }
+void buildWorkingTest(EditorSession& s);   // the builder on the loaded project
+// BUILDTEMA: builds the working test file from the loaded project.
+inline void BUILDTEMA(EditorSession& s) { buildWorkingTest(s); }
 
 // The question transfer window WinMer over the projects of `projects`: true
 // when the target was saved at least once.
-bool MERGETEST(const EditorContext& ctx, const std::vector<std::string>& projects);
+bool transferQuestions(const EditorContext& ctx, const std::vector<std::string>& projects);
+// MERGETEST: the window that copies questions between projects.
+inline bool MERGETEST(const EditorContext& ctx, const std::vector<std::string>& projects) {
+  return transferQuestions(ctx, projects);
+}
 
 }  // namespace velmora::classic::editor

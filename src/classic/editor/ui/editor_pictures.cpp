@@ -1,7 +1,6 @@
 #include "classic/editor/ui/editor_pictures.h"
 
 #include <QFont>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -44,16 +43,6 @@ QPixmap toolPicture(const ToolPicture& t) {
   return px;
 }
 
-QPixmap band() {
-  QPixmap px(430, 55);
-  QPainter p(&px);
-  QLinearGradient g(0, 0, 0, 55);
-  g.setColorAt(0, QColor(236, 242, 250));
-  g.setColorAt(1, QColor(160, 185, 220));
-  p.fillRect(px.rect(), g);
-  return px;
-}
-
 QPixmap arrow(QColor colour) {
   QPixmap px(24, 32);
   px.fill(Qt::transparent);
@@ -93,7 +82,6 @@ void registerClassicEditorPictures() {
       {"HELP", QStringLiteral("?"), QColor(0, 90, 170)},
   };
   for (const ToolPicture& t : tools) put(t.name, toolPicture(t));
-  put("FW", band());
   put("RIGHT1", arrow(QColor(70, 130, 200)));
   put("RIGHT2", arrow(QColor(240, 160, 40)));
 }

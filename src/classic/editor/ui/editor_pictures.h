@@ -1,5 +1,5 @@
-// The pictures of the classic editor windows (tool band, tool buttons and
-// the transfer arrow), drawn once and then found by name like every other
+// The pictures of the classic editor windows (tool buttons and the
+// transfer arrows), drawn once and then found by name like every other
 // picture of the program.
 #pragma once
 

@@ -63,9 +63,9 @@ void openHelp(EditorSession& s) {
     sys::openDocument(s.ctx->programFolder + help);
 }
 
-void MERGE(EditorSession& s) {
+void openTransfer(EditorSession& s) {
   if (!requireProject(s)) return;
-  MERGETEST(*s.ctx, s.APROJECT);
+  transferQuestions(*s.ctx, s.APROJECT);
 }
 
 void buildControls(EditorSession& s) {
@@ -83,13 +83,13 @@ void buildControls(EditorSession& s) {
   w.add({.name = "lblFWLine", .kind = gui::Kind::Label, .x = 0, .y = bandTop + 59, .width = width, .height = 1,
          .back = gui::Color{255, 255, 255}});
   const ToolSpec tools[] = {
-      {"tbar1", t.at(T::Buttons, 11), t.at(T::Generator, 2), "NEW32", NEWTEMA},
-      {"tbar2", t.at(T::Buttons, 8), t.at(T::Generator, 3), "OPEN32", EDITTEST},
-      {"tbar3", t.at(T::Buttons, 7), t.at(T::Generator, 4), "DEL32", DELTEMA},
-      {"tbar4", t.at(T::Buttons, 10), t.at(T::Generator, 5), "COPY32", COPYTEMA},
-      {"tbar5", t.at(T::Buttons, 13), t.at(T::Generator, 6), "MERGE32", MERGE},
-      {"tbar6", std::string("Импорт"_w), t.at(T::Generator, 7), "CONVERT32", IMPORTTEMA},
-      {"tbar7", t.at(T::Buttons, 9), t.at(T::Generator, 8), "CREATE32", BUILDTEMA},
+      {"tbar1", t.at(T::Buttons, 11), t.at(T::Generator, 2), "NEW32", newProjectFromForm},
+      {"tbar2", t.at(T::Buttons, 8), t.at(T::Generator, 3), "OPEN32", editLoadedProject},
+      {"tbar3", t.at(T::Buttons, 7), t.at(T::Generator, 4), "DEL32", deleteLoadedProject},
+      {"tbar4", t.at(T::Buttons, 10), t.at(T::Generator, 5), "COPY32", copyLoadedProject},
+      {"tbar5", t.at(T::Buttons, 13), t.at(T::Generator, 6), "MERGE32", openTransfer},
+      {"tbar6", std::string("Импорт"_w), t.at(T::Generator, 7), "CONVERT32", importOlderProject},
+      {"tbar7", t.at(T::Buttons, 9), t.at(T::Generator, 8), "CREATE32", buildWorkingTest},
       {"tbar8", t.at(T::Buttons, 12), "", "HELP", openHelp},
   };
   int x = scaled(155, c.KW);
@@ -111,14 +111,15 @@ void buildControls(EditorSession& s) {
          .caption = t.at(T::Generator, 15), .transparent = true, .font = {"Arial", double(c.FONT9)}});
   y += 19;
   w.add({.name = "cboProject", .kind = gui::Kind::ComboBox, .x = left, .y = y, .width = colW, .height = 22,
-         .items = s.APROJECT, .back = light, .font = {"Arial", double(c.FONT9)}});
+         .items = s.APROJECT, .back = light, .font = {"Arial", double(c.FONT9)}, .listHeight = scaled(400, c.KH),
+         .listBack = light});
   y += 28;
   const std::vector<std::string> heads = {t.at(T::Nouns, 3), t.at(T::Nouns, 17), t.at(T::Nouns, 16)};
   const std::vector<int> widths = {scaled(50, c.KW), scaled(35, c.KW), scaled(35, c.KW)};
   y += 21;
   w.add({.name = "Grid1", .kind = gui::Kind::Grid, .x = left, .y = y, .width = colW, .height = height - y - 10,
          .items = {"", "", ""}, .back = light, .font = {"Arial", double(c.FONT8)},
-         .columnWidths = {widths[0], widths[1], widths[2]}, .on = {.change = [sp] { PREQUE(*sp); }}});
+         .columnWidths = {widths[0], widths[1], widths[2]}, .on = {.change = [sp] { previewChosenQuestion(*sp); }}});
   // Header labels over the three columns; a click sorts the grid by its column.
   kit::SETHGRID(w, "Grid1", widths, heads, 20, {.text = {0, 0, 0}, .back = c.ACLR[0], .line = c.ACLR[2]}, false,
                 true);
@@ -162,10 +163,10 @@ void buildControls(EditorSession& s) {
          .transparent = true, .font = {"Times New Roman", double(c.FONT12)}});
   w.add({.name = "bWave", .kind = gui::Kind::OwnerButton, .x = rx + rw - 165, .y = y, .width = 80, .height = 20,
          .caption = t.at(T::Nouns, 11), .font = {"Arial", 9}, .enabled = false,
-         .on = {.click = [sp] { SHOWOBJ(*sp, "bWave"); }}});
+         .on = {.click = [sp] { showQuestionObject(*sp, "bWave"); }}});
   w.add({.name = "bPlan", .kind = gui::Kind::OwnerButton, .x = rx + rw - 80, .y = y, .width = 80, .height = 20,
          .caption = t.at(T::Nouns, 9), .font = {"Arial", 9}, .enabled = false,
-         .on = {.click = [sp] { SHOWOBJ(*sp, "bPlan"); }}});
+         .on = {.click = [sp] { showQuestionObject(*sp, "bPlan"); }}});
   y += 24;
   w.add({.name = "Browser", .kind = gui::Kind::Host, .x = rx, .y = y, .width = rw,
          .height = std::min(scaled(320, c.KH), height - y - 10)});
@@ -173,7 +174,7 @@ void buildControls(EditorSession& s) {
   w.control("Browser")->placeInHost(browser);
   s.OBROWSER = browser;
   // The combo speaks only once it is filled: the window's start-up loads the first project.
-  w.control("cboProject")->events().change = [sp] { PROJECTCHANGE(*sp); };
+  w.control("cboProject")->events().change = [sp] { loadChosenProject(*sp); };
 }
 
 void clearShown(EditorSession& s) {
@@ -207,7 +208,7 @@ void chooseProject(EditorSession& s, const std::string& name, bool add) {
   const int n = it == items.end() ? (items.empty() ? 0 : 1) : static_cast<int>(it - items.begin()) + 1;
   // Setting the combo's value loads the project, also when it stays the same item.
   if (combo->number() == n)
-    PROJECTCHANGE(s);
+    loadChosenProject(s);
   else
     combo->setNumber(n);
 }
@@ -222,7 +223,7 @@ void removeProjectItem(EditorSession& s, const std::string& name) {
   combo->events().change = std::move(change);
 }
 
-void PROJECTCHANGE(EditorSession& s) {
+void loadChosenProject(EditorSession& s) {
   if (!s.WinGen) return;
   const EditorContext& c = *s.ctx;
   const InterfaceTexts& t = c.texts;
@@ -272,7 +273,7 @@ int chosenQuestion(const EditorSession& s) {
   return static_cast<int>(text::toNumber(grid->cell(row, 1)));
 }
 
-void PREQUE(EditorSession& s) {
+void previewChosenQuestion(EditorSession& s) {
   if (!s.WinGen || !s.ATEMA.loaded()) return;
   gui::Window& w = *s.WinGen;
   const int number = chosenQuestion(s);
@@ -300,6 +301,9 @@ std::unique_ptr<EditorSession> openEditor(const EditorContext& ctx) {
   // The editor's buttons are painted from the editor set while it is open;
   // the launcher puts its start set back when the editor closes.
   kit::useEditorSet();
+  // The menus drawn while the editor is open take the theme's colours.
+  for (std::size_t i = 0; i < s->ACLRRGB.size(); ++i) s->ACLRRGB[i] = ctx.ACLR[i].number();
+  frame::setMenuColours(s->ACLRRGB);
 
   const int width = scaled(800, ctx.KW), height = scaled(575, ctx.KH);
   gui::Window& w = gui::defineWindow({
@@ -315,6 +319,8 @@ std::unique_ptr<EditorSession> openEditor(const EditorContext& ctx) {
         sp->OBROWSER = nullptr;
         sp->WinGen = nullptr;
       },
+      .toolTipBack = frame::guiColour(ctx.ACLR[2]),
+      .toolTipText = gui::Color{255, 255, 255},
   });
   s->WinGen = &w;
   buildControls(*s);
@@ -325,7 +331,7 @@ std::unique_ptr<EditorSession> openEditor(const EditorContext& ctx) {
   if (!s->APROJECT.empty())
     w.control("cboProject")->setNumber(1);
   else
-    PROJECTCHANGE(*s);
+    loadChosenProject(*s);
   return s;
 }
 
@@ -335,7 +341,7 @@ EditorSession::~EditorSession() {
   if (!previewFile.empty()) sys::eraseFile(previewFile);
 }
 
-void GENER(const EditorContext& ctx) {
+void runEditorWindow(const EditorContext& ctx) {
   std::unique_ptr<EditorSession> s = openEditor(ctx);
   s->WinGen->run();
 }

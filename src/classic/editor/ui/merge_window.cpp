@@ -50,7 +50,7 @@ std::string chosenFile(const MergeState& m, const char* combo) {
   return name.empty() ? std::string() : projectFileOf(m.ctx->projectsFolder, name);
 }
 
-void SELECTPROJECT1(MergeState& m) {
+void loadSourceProject(MergeState& m) {
   const std::string file = chosenFile(m, "cbo1");
   std::string raw;
   if (!file.empty()) READFROMSTREAM(file, raw);
@@ -63,7 +63,7 @@ void SELECTPROJECT1(MergeState& m) {
   m.win->control("List1")->setItems(numbers);
 }
 
-void SELECTPROJECT2(MergeState& m) {
+void loadTargetProject(MergeState& m) {
   const std::string file = chosenFile(m, "cbo2");
   std::string raw;
   if (!file.empty()) READFROMSTREAM(file, raw);
@@ -72,7 +72,7 @@ void SELECTPROJECT2(MergeState& m) {
   m.CFILESAVE = file;
 }
 
-void QUESELECTMER(MergeState& m) {
+void selectSourceQuestion(MergeState& m) {
   const int n = m.win->control("List1")->number();
   // The clipboard is emptied when the window opens, at each question choice
   // and after each copy, so no question lingers there.
@@ -91,7 +91,7 @@ void QUESELECTMER(MergeState& m) {
   m.OLDQUE = n;
 }
 
-void COPYQUETO(MergeState& m) {
+void copyQuestionToTarget(MergeState& m) {
   const InterfaceTexts& t = m.ctx->texts;
   const int caretLine = richedit::linePos(*m.edit2).line;
   if (const auto refusal = refusePlace(boxLines(*m.edit2), caretLine)) {
@@ -106,7 +106,7 @@ void COPYQUETO(MergeState& m) {
   m.win->control("ButMer")->setEnabled(false);
 }
 
-void SAVETARGET(MergeState& m) {
+void saveTarget(MergeState& m) {
   if (m.CFILESAVE.empty()) return;
   // A save that did not reach the disk is said so; the edits stay in the box.
   if (!sys::writeWholeFile(m.CFILESAVE, m.edit2->saveRtf())) {
@@ -118,7 +118,7 @@ void SAVETARGET(MergeState& m) {
 
 }  // namespace
 
-bool MERGETEST(const EditorContext& ctx, const std::vector<std::string>& projects) {
+bool transferQuestions(const EditorContext& ctx, const std::vector<std::string>& projects) {
   MergeState m;
   MergeState* mp = &m;
   m.ctx = &ctx;
@@ -139,11 +139,12 @@ bool MERGETEST(const EditorContext& ctx, const std::vector<std::string>& project
   w.add({.name = "cbo1", .kind = gui::Kind::ComboBox, .x = 150, .y = top, .width = 250, .height = 24,
          .items = projects, .back = light, .font = {"Arial", 10}});
   w.add({.name = "List1", .kind = gui::Kind::ListBox, .x = 2, .y = boxTop, .width = 70, .height = boxH,
-         .back = gui::Color{255, 255, 255}, .font = {"Arial", 11}, .on = {.dblclick = [mp] { QUESELECTMER(*mp); }}});
+         .back = gui::Color{255, 255, 255}, .font = {"Arial", 11},
+         .on = {.dblclick = [mp] { selectSourceQuestion(*mp); }}});
   w.add({.name = "Edit1", .kind = gui::Kind::Host, .x = 74, .y = boxTop, .width = 395, .height = boxH});
   w.add({.name = "ButMer", .kind = gui::Kind::OwnerButton, .x = 472, .y = boxTop + boxH / 2 - 20, .width = 30,
          .height = 40, .picture = "RIGHT1", .cargo = "WinMerButMer", .enabled = false,
-         .on = {.click = [mp] { COPYQUETO(*mp); }}});
+         .on = {.click = [mp] { copyQuestionToTarget(*mp); }}});
   w.add({.name = "lbl2", .kind = gui::Kind::Label, .x = 505, .y = top + 2, .width = 140, .height = 22,
          .caption = t.at(T::Generator, 15) + " 2", .transparent = true, .font = {"Arial", 11}});
   w.add({.name = "cbo2", .kind = gui::Kind::ComboBox, .x = 648, .y = top, .width = 250, .height = 24,
@@ -151,12 +152,12 @@ bool MERGETEST(const EditorContext& ctx, const std::vector<std::string>& project
   w.add({.name = "Edit2", .kind = gui::Kind::Host, .x = 503, .y = boxTop, .width = 395, .height = boxH});
   w.add({.name = "ButSave", .kind = gui::Kind::OwnerButton, .x = width - 212, .y = boxTop + boxH + 8,
          .width = 100, .height = 20, .caption = t.at(T::Buttons, 5), .font = {"Arial", 10},
-         .on = {.click = [mp] { SAVETARGET(*mp); }}});
+         .on = {.click = [mp] { saveTarget(*mp); }}});
   w.add({.name = "ButClose", .kind = gui::Kind::OwnerButton, .x = width - 106, .y = boxTop + boxH + 8,
          .width = 100, .height = 20, .caption = t.at(T::Buttons, 4), .font = {"Arial", 10},
          .on = {.click = [self] { self->close(0); }}});
-  frame::LBLBOX(w, "lblMer", 0, 0, height - 1, width - 1, 1,
-                {common::Colour{255, 255, 255}, common::Colour{128, 128, 128}});
+  frame::addLabelFrame(w, "lblMer", 0, 0, height - 1, width - 1, 1,
+                       {common::Colour{255, 255, 255}, common::Colour{128, 128, 128}});
 
   m.edit1 = new richedit::RichEditBox;
   m.edit1->setReadOnly(true);
@@ -168,8 +169,8 @@ bool MERGETEST(const EditorContext& ctx, const std::vector<std::string>& project
     if (gui::Control* b = mp->win->control("ButMer")) b->setEnabled(true);
   });
 
-  w.control("cbo1")->events().change = [mp] { SELECTPROJECT1(*mp); };
-  w.control("cbo2")->events().change = [mp] { SELECTPROJECT2(*mp); };
+  w.control("cbo1")->events().change = [mp] { loadSourceProject(*mp); };
+  w.control("cbo2")->events().change = [mp] { loadTargetProject(*mp); };
   if (!projects.empty()) {
     w.control("cbo1")->setNumber(1);
     w.control("cbo2")->setNumber(1);

@@ -8,7 +8,7 @@
 
 namespace velmora::classic::editor {
 
-void SHOWOBJ(EditorSession& s, const std::string& control) {
+void showQuestionObject(EditorSession& s, const std::string& control) {
   const EditorContext& c = *s.ctx;
   const InterfaceTexts& t = c.texts;
   const bool plan = control == "bPlan";
@@ -33,11 +33,12 @@ void SHOWOBJ(EditorSession& s, const std::string& control) {
   } else {
     w.add({.name = "imgFW", .kind = gui::Kind::Image, .x = 20, .y = kTitleHeight + 40, .width = 430, .height = 55,
            .picture = "FW", .stretch = true, .on = {.click = [self] { self->close(0); }}});
-    frame::LBLBOX(w, "lblFW", kTitleHeight + 38, 18, kTitleHeight + 95, 450, 2,
-                  {common::Colour{128, 128, 128}, common::Colour{128, 128, 128}});
+    frame::addLabelFrame(w, "lblFW", kTitleHeight + 38, 18, kTitleHeight + 95, 450, 2,
+                         {common::Colour{128, 128, 128}, common::Colour{128, 128, 128}});
     frame::addSoundBar(w, file, 80, kTitleHeight + 52);
   }
-  frame::LBLBOX(w, "lblObj", 0, 0, height - 1, width - 1, 1, {common::Colour{255, 255, 255}, common::Colour{128, 128, 128}});
+  frame::addLabelFrame(w, "lblObj", 0, 0, height - 1, width - 1, 1,
+                       {common::Colour{255, 255, 255}, common::Colour{128, 128, 128}});
   w.center();
   w.run();
   if (!plan) gui::stopSound();

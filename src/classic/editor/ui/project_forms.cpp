@@ -40,18 +40,18 @@ std::string loadedName(const EditorSession& s) {
 
 }  // namespace
 
-void NEWTEMA(EditorSession& s) {
+void newProjectFromForm(EditorSession& s) {
   const InterfaceTexts& t = s.ctx->texts;
-  const auto v = frame::INPUTREC(t.at(T::Generator, 2),
-                                 {
-                                     frame::textField(t.at(T::Generator, 9), "", 70),
-                                     frame::textField(t.at(T::Generator, 19), "", 300),
-                                     frame::numberField(t.at(T::Generator, 20), 1, "99"),
-                                     frame::numberField(t.at(T::Generator, 10), 25, "999"),
-                                     frame::textField(t.at(T::Generator, 14), "-", 40),
-                                     frame::textField(t.at(T::Generator, 15), "", 40),
-                                 },
-                                 1, saveCancel(t));
+  const auto v = frame::askRecord(t.at(T::Generator, 2),
+                                  {
+                                      frame::textField(t.at(T::Generator, 9), "", 70),
+                                      frame::textField(t.at(T::Generator, 19), "", 300),
+                                      frame::numberField(t.at(T::Generator, 20), 1, "99"),
+                                      frame::numberField(t.at(T::Generator, 10), 25, "999"),
+                                      frame::textField(t.at(T::Generator, 14), "-", 40),
+                                      frame::textField(t.at(T::Generator, 15), "", 40),
+                                  },
+                                  1, saveCancel(t));
   if (!v || v->size() != 6) return;
   NewProjectValues values;
   values.title = (*v)[0].text;
@@ -65,17 +65,17 @@ void NEWTEMA(EditorSession& s) {
   if (r.done) chooseProject(s, r.project, true);
 }
 
-void EDITTEST(EditorSession& s) {
+void editLoadedProject(EditorSession& s) {
   if (!requireProject(s)) return;
   const int question = chosenQuestion(s);
   if (!s.ctx->editQuestions) {
     unavailable(s, s.ctx->texts.at(T::Generator, 3));
     return;
   }
-  if (s.ctx->editQuestions(s.ATEMA.projectFile, question)) PROJECTCHANGE(s);
+  if (s.ctx->editQuestions(s.ATEMA.projectFile, question)) loadChosenProject(s);
 }
 
-void DELTEMA(EditorSession& s) {
+void deleteLoadedProject(EditorSession& s) {
   if (!requireProject(s)) return;
   const InterfaceTexts& t = s.ctx->texts;
   const std::string name = loadedName(s);
@@ -88,30 +88,30 @@ void DELTEMA(EditorSession& s) {
   chooseProject(s, "", false);
 }
 
-void COPYTEMA(EditorSession& s) {
+void copyLoadedProject(EditorSession& s) {
   if (!requireProject(s)) return;
   const InterfaceTexts& t = s.ctx->texts;
-  const auto v = frame::INPUTREC(" " + t.at(T::Generator, 5) + " " + loadedName(s),
-                                 {frame::textField(t.at(T::Generator, 15), "", 40)}, 1, saveCancel(t));
+  const auto v = frame::askRecord(" " + t.at(T::Generator, 5) + " " + loadedName(s),
+                                  {frame::textField(t.at(T::Generator, 15), "", 40)}, 1, saveCancel(t));
   if (!v || v->empty()) return;
   const OperationResult r = copyProject(s.ctx->projectsFolder, s.ATEMA.projectFile, (*v)[0].text, t);
   say(s, r.message);
   if (r.done) chooseProject(s, r.project, true);
 }
 
-void IMPORTTEMA(EditorSession& s) {
+void importOlderProject(EditorSession& s) {
   const InterfaceTexts& t = s.ctx->texts;
   const std::string folder = s.ctx->projectsFolder;
   const std::string filter = t.at(T::Generator, 15) + " (v.4) (*.rtf)";
-  const auto v = frame::INPUTREC(std::string("Конвертация проекта версия 5"_w),
-                                 {
-                                     frame::actionField(std::string("Конвертируемый проект"_w), "",
-                                                        [folder, filter]() -> std::string {
-                                                          return gui::chooseOpenFile("", folder, filter).value_or("");
-                                                        }),
-                                     frame::textField(std::string("Новый проект"_w), "", 40),
-                                 },
-                                 1, saveCancel(t));
+  const auto v = frame::askRecord(std::string("Конвертация проекта версия 5"_w),
+                                  {
+                                      frame::actionField(std::string("Конвертируемый проект"_w), "",
+                                                         [folder, filter]() -> std::string {
+                                                           return gui::chooseOpenFile("", folder, filter).value_or("");
+                                                         }),
+                                      frame::textField(std::string("Новый проект"_w), "", 40),
+                                  },
+                                  1, saveCancel(t));
   if (!v || v->size() != 2) return;
   const ImportResult r = CONVERT(text::trim((*v)[0].text), (*v)[1].text, folder, t);
   if (r.status == ImportStatus::Cancelled) return;
@@ -125,7 +125,7 @@ void IMPORTTEMA(EditorSession& s) {
   chooseProject(s, text::trim((*v)[1].text), true);
 }
 
-void BUILDTEMA(EditorSession& s) {
+void buildWorkingTest(EditorSession& s) {
   if (!requireProject(s)) return;
   if (s.ctx->build) s.ctx->build(s);
   else unavailable(s, s.ctx->texts.at(T::Generator, 8));

@@ -1,3 +1,9 @@
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QMenu>
+#include <QToolTip>
+
 #include "classic/kit/button_sets.h"
 #include "classic_editor_fixture.h"
 
@@ -213,3 +219,50 @@ TEST_F(EditorWindow, EditBuildAndImportGoThroughTheirSeams) {
 }
 
 }  // namespace
+
+namespace {
+
+QColor pixel(QWidget* w, int x, int y) { return w->grab().toImage().pixelColor(x, y); }
+
+}  // namespace
+
+// The theme reaches the tool tips (dark, white text), the project list
+// (light, 400 scaled high) and the menus drawn while the editor is open.
+TEST_F(EditorWindow, ThemeColoursOfTheToolTipsTheProjectListAndTheMenus) {
+  twoProjects();
+  ctx.ACLR = {common::Colour{226, 234, 242}, common::Colour{180, 192, 202}, common::Colour{95, 123, 158}};
+  ctx.KH = 0.5;
+  open();
+  EXPECT_EQ(session->ACLRRGB, (std::array<int, 3>{226 + 256 * 234 + 65536 * 242, 180 + 256 * 192 + 65536 * 202,
+                                                  95 + 256 * 123 + 65536 * 158}));
+
+  QWidget* button = gui::findControl("WinGen", "tbar1")->widget();
+  QToolTip::showText(button->mapToGlobal(QPoint(2, 2)), button->toolTip(), button);
+  gui::processEvents();
+  QWidget* tip = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QStringLiteral("qtooltip_label") && w->isVisible()) tip = w;
+  ASSERT_NE(tip, nullptr);
+  EXPECT_EQ(pixel(tip, 2, tip->height() / 2), QColor(95, 123, 158));
+  EXPECT_EQ(tip->palette().color(tip->foregroundRole()), QColor(255, 255, 255));
+  QToolTip::hideText();
+
+  auto* combo = static_cast<QComboBox*>(gui::findControl("WinGen", "cboProject")->widget());
+  QWidget* list = combo->view()->window();
+  EXPECT_EQ(list->maximumHeight(), 200);
+  EXPECT_EQ(combo->view()->palette().color(QPalette::Base), QColor(226, 234, 242));
+
+  // A menu shown now: its items lie on the light-to-medium band of the theme.
+  QMenu menu;
+  menu.addAction(QStringLiteral("First"));
+  menu.addAction(QStringLiteral("Second"));
+  menu.popup(QPoint(100, 100));
+  gui::processEvents();
+  const QColor item = pixel(&menu, menu.width() - 4, menu.height() / 2);
+  menu.hide();
+  for (auto [value, light, medium] : {std::tuple{item.red(), 226, 180}, std::tuple{item.green(), 234, 192},
+                                      std::tuple{item.blue(), 242, 202}}) {
+    EXPECT_LE(value, light);
+    EXPECT_GE(value, medium);
+  }
+}
