@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
         good = plainWriteRename(plainFloor, bytes) && good;
         plain.push_back(msSince(t0));
         // The box written out as RTF alone, without the file, after another
-        // change: the first output after a change costs more than a repeat.
+        // change as the save sees one.
         richedit::replaceSel(box, "X");
         QCoreApplication::processEvents();
         t0 = std::chrono::steady_clock::now();
