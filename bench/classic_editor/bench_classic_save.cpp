@@ -1,0 +1,142 @@
+// Saving a 1,500-question RTF project from the classic RTF editor window
+// (its save button: the box written out as RTF, then the file replaced)
+// against the floor of writing the same bytes, in the same run: through the
+// atomic writer the save itself uses (written, flushed to disk, renamed) and
+// by a plain write and rename. Rounds alternate between them; the box's RTF
+// output and the caret's line and column (the two costly steps of a save
+// besides the write) are timed alone as well.
+#include <QApplication>
+#include <QCoreApplication>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "classic/question_editor/question_editor.h"
+#include "gui_timing.h"
+#include "platform/gui/test_driver.h"
+#include "platform/gui/window.h"
+#include "platform/richedit/box.h"
+#include "platform/richedit/operations.h"
+#include "platform/sys/files.h"
+#include "rtf/classic_project.h"
+
+namespace fs = std::filesystem;
+using namespace velmora;
+using namespace velmora::classic;
+
+namespace {
+
+constexpr int kRounds = 7;
+
+double msSince(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The bytes written to a temporary name beside the target, then renamed
+// over it: no flush to disk.
+bool plainWriteRename(const std::string& path, const std::string& bytes) {
+  const std::string temp = path + ".tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!(out << bytes)) return false;
+  }
+  return std::rename(temp.c_str(), path.c_str()) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bench::useOffscreenWindows();
+  QApplication app(argc, argv);
+
+  const fs::path root = fs::temp_directory_path() / ("velmora-bench-save-" + std::to_string(getpid()));
+  fs::create_directories(root / "PROJECT");
+  int status = 1;
+  {
+    const std::string file = (root / "PROJECT" / "Bench.rtf").string();
+    const std::string atomicFloor = (root / "PROJECT" / "Floor.rtf").string();
+    const std::string plainFloor = (root / "PROJECT" / "Plain.rtf").string();
+    std::ofstream(file, std::ios::binary) << bench::classicProject();
+    const auto projectBytes = fs::file_size(file);
+
+    InterfaceTexts texts = builtInTexts();
+    classic::question_editor::QuestionEditorContext ctx;
+    ctx.texts = &texts;
+    ctx.CNAMEAPP = "Velmora";
+    ctx.NSCRWIDTH = 1280;
+    ctx.NSCRHEIGHT = 1024;
+    ctx.projectFile = file;
+
+    gui::TestDriver d;
+    std::vector<double> save, serialise, caret, atomic, plain;
+    std::size_t savedBytes = 0;
+    bool good = true;
+    d.answer("WinRTF", [&](gui::Window&) {
+      auto& box = *gui::findControl("WinRTF", "EditRTF")->hostWidget()->findChild<richedit::RichEditBox*>();
+      for (int r = 0; r < kRounds; ++r) {
+        // A one-letter change, so the save button is enabled as after an edit.
+        richedit::setSelRange(box, 0, 0);
+        richedit::replaceSel(box, "X");
+        // The box lays the change out as it would while the author types.
+        QCoreApplication::processEvents();
+        auto t0 = std::chrono::steady_clock::now();
+        good = d.press("WinRTF", "Btn_Save") && good;
+        save.push_back(msSince(t0));
+
+        const std::string bytes = readFile(file);
+        savedBytes = bytes.size();
+        t0 = std::chrono::steady_clock::now();
+        good = sys::writeWholeFile(atomicFloor, bytes) && good;
+        atomic.push_back(msSince(t0));
+        t0 = std::chrono::steady_clock::now();
+        good = plainWriteRename(plainFloor, bytes) && good;
+        plain.push_back(msSince(t0));
+        // The box written out as RTF alone, without the file, after another
+        // change as the save sees one.
+        richedit::replaceSel(box, "X");
+        QCoreApplication::processEvents();
+        t0 = std::chrono::steady_clock::now();
+        good = box.saveRtf().size() == bytes.size() + 1 && good;
+        serialise.push_back(msSince(t0));
+        // The caret's line and column, which the tool bar shows after a save.
+        t0 = std::chrono::steady_clock::now();
+        good = richedit::linePos(box).line == 0 && good;
+        caret.push_back(msSince(t0));
+      }
+      // The last change saved too, so the window closes without asking.
+      good = d.press("WinRTF", "Btn_Save") && d.read("WinRTF", "Btn_Save", "enabled") != "1" && good;
+    }, 0);
+    const bool saved = classic::question_editor::RTFEDIT(ctx);
+    good = good && saved && savedBytes > 0 && d.faults().empty();
+
+    const double s = median(save), a = median(atomic), p = median(plain);
+    std::printf("project of %d questions, %zu bytes; saved %zu bytes\n", bench::kClassicQuestions,
+                static_cast<std::size_t>(projectBytes), savedBytes);
+    std::printf("atomic writer, same bytes      %8.2f ms (floor)\n", a);
+    std::printf("plain write and rename         %8.2f ms\n", p);
+    std::printf("box written out as RTF alone   %8.2f ms\n", median(serialise));
+    std::printf("caret's line and column alone  %8.2f ms\n", median(caret));
+    std::printf("SAVE_FILE from WinRTF          %8.2f ms\n", s);
+    std::printf("ratio %.2f (goal <= 2); to the plain write %.2f%s\n", s / a, s / p,
+                good ? "" : "  -- a save failed!");
+    status = good ? 0 : 1;
+  }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  fs::remove_all(root);
+  return status;
+}
