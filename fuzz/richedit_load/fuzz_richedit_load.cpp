@@ -1,7 +1,8 @@
 // Any bytes loaded into the rich-edit box as RTF (as a file or the
 // clipboard would give them): the box does not crash, and the document it
 // gives back is the one the RTF reader made of the bytes, so nothing is lost
-// or changed by passing through the box.
+// or changed by passing through the box, and it saves as that document is
+// written.
 #include <QApplication>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "platform/richedit/box.h"
 #include "platform/richedit/operations.h"
 #include "platform/rtf/reader.h"
+#include "platform/rtf/writer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static int argc = 1;
@@ -34,6 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::abort();
     }
   if (!(back.lastPara == read.lastPara) || back.fonts != read.fonts || back.colors != read.colors) std::abort();
+  // Saving writes the text as the box walks it: the same bytes as the model written.
+  if (box.saveRtf() != velmora::rtf::write(back)) {
+    std::fprintf(stderr, "the saved RTF differs from the model written\n");
+    std::abort();
+  }
   velmora::richedit::setSelRange(box, 0, -1);
   (void)velmora::richedit::getSelText(box);
   box.insertRtf(in);  // the clipboard's road

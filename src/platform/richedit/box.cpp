@@ -39,7 +39,7 @@ rtf::Document RichEditBox::model() { return model(0, textLength(*document())); }
 
 rtf::Document RichEditBox::model(int from, int to) { return exportRange(*document(), head_, from, to); }
 
-std::string RichEditBox::saveRtf() { return rtf::write(model()); }
+std::string RichEditBox::saveRtf() { return writeRange(*document(), head_, 0, textLength(*document())); }
 
 namespace {
 
@@ -107,7 +107,7 @@ QMimeData* RichEditBox::createMimeDataFromSelection() const {
   auto* self = const_cast<RichEditBox*>(this);  // the tables may gain a face
   const QTextCursor c = textCursor();
   auto* mime = new QMimeData;
-  const std::string rtf = rtf::write(self->model(c.selectionStart(), c.selectionEnd()));
+  const std::string rtf = writeRange(*document(), self->head_, c.selectionStart(), c.selectionEnd());
   mime->setData(kRtfMime, QByteArray(rtf.data(), static_cast<qsizetype>(rtf.size())));
   QString plain = c.selectedText();
   plain.replace(QChar::ParagraphSeparator, QLatin1Char('\n')).replace(QChar::LineSeparator, QLatin1Char('\n'));

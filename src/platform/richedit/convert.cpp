@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/richedit/formats.h"
+#include "platform/rtf/writer.h"
 #include "platform/text/cp1251.h"
 #include "platform/text/cp1251_table.h"
 
@@ -123,99 +124,230 @@ void insertModel(QTextCursor& cursor, const rtf::Document& src, rtf::Document& h
 
 namespace {
 
-void addText(std::vector<rtf::Piece>& out, const rtf::CharFormat& f, std::string bytes) {
-  if (!out.empty() && out.back().kind == rtf::Piece::Kind::Text && out.back().chars == f) {
-    out.back().text += bytes;
-    return;
-  }
-  rtf::Piece p;
-  p.kind = rtf::Piece::Kind::Text;
-  p.chars = f;
-  p.text = std::move(bytes);
-  out.push_back(std::move(p));
-}
-
-void addPiece(std::vector<rtf::Piece>& out, rtf::Piece::Kind kind, const rtf::CharFormat& f) {
-  rtf::Piece p;
-  p.kind = kind;
-  p.chars = f;
-  out.push_back(std::move(p));
-}
-
-// The pieces of one stretch of a fragment, all in one format.
-void addFragment(std::vector<rtf::Piece>& out, const QTextCharFormat& q, const rtf::CharFormat& f,
-                 QStringView s) {
-  const bool symbol = q.boolProperty(kSymbolCodes);
-  const bool unicodeRun = q.boolProperty(kUnicodeRun);
-  std::string run;
-  auto flush = [&] {
-    if (!run.empty()) addText(out, f, std::move(run));
-    run.clear();
-  };
-  for (qsizetype i = 0; i < s.size(); ++i) {
-    const char16_t u = s[i].unicode();
-    char32_t c = u;
-    if (u == kObject && q.hasProperty(kLiteral)) {
-      c = static_cast<char32_t>(q.intProperty(kLiteral));
-    } else if (u == kObject) {
-      flush();
-      if (!q.hasProperty(kRawRtf)) continue;  // an object the box did not load
-      rtf::Piece p;
-      p.kind = rtf::Piece::Kind::Raw;
-      p.chars = f;
-      p.text = bytesProperty(q, kRawRtf);
-      p.group = q.boolProperty(kRawGroup);
-      out.push_back(std::move(p));
-      continue;
-    } else if (u == kLineSeparator) {
-      flush();
-      addPiece(out, rtf::Piece::Kind::LineBreak, f);
-      continue;
-    } else if (QChar::isHighSurrogate(u) && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
-      c = QChar::surrogateToUcs4(u, s[++i].unicode());
-    }
-    if (!unicodeRun) {
-      if (symbol && c <= 0xFF) {
-        run += static_cast<char>(c);
-        continue;
-      }
-      const int b = c == static_cast<unsigned char>(kUndefinedByte) ? c : text::cp1251FromCodePoint(c);
-      if (b > 0 || c == 0) {
-        run += static_cast<char>(b);
-        continue;
-      }
-    }
-    flush();
-    rtf::Piece p;
-    p.kind = rtf::Piece::Kind::Unicode;
-    p.chars = f;
-    p.code = c;
-    out.push_back(std::move(p));
-  }
-  flush();
-}
-
 // Walks the characters [from, to): `stretch` gets each part of a fragment
-// inside the range with its format, `paragraphEnd` each block whose
+// inside the range with its block, `paragraphEnd` each block whose
 // separator lies inside it; the walk stops when either returns false. Gives
-// the block the range ends in.
+// the block the range ends in. The characters come from `whole`, the
+// document's text, when given, else from each block's text.
 template <class Stretch, class ParagraphEnd>
-QTextBlock walk(const QTextDocument& doc, int from, int to, Stretch stretch, ParagraphEnd paragraphEnd) {
+QTextBlock walk(const QTextDocument& doc, int from, int to, Stretch stretch, ParagraphEnd paragraphEnd,
+                const QString* whole = nullptr) {
+  // Positions are counted along the walk, and each block's text is taken
+  // once: asking a fragment for its position or text searches the document.
   QTextBlock block = doc.findBlock(from);
-  for (; block.isValid() && block.position() <= to; block = block.next()) {
+  for (int position = block.isValid() ? block.position() : 0; block.isValid() && position <= to;
+       position += block.length(), block = block.next()) {
+    QString blockText;
+    const QString& text = whole ? *whole : blockText;
+    const int offset = whole ? 0 : position;
+    int at = position;
     for (auto it = block.begin(); !it.atEnd(); ++it) {
       const QTextFragment frag = it.fragment();
-      const int start = std::max(from, frag.position());
-      const int end = std::min(to, frag.position() + frag.length());
+      const int length = frag.length();
+      const int start = std::max(from, at);
+      const int end = std::min(to, at + length);
+      at += length;
       if (start >= end) continue;
-      const QString s = frag.text();
-      if (!stretch(frag.charFormat(), QStringView(s).mid(start - frag.position(), end - start))) return block;
+      if (!whole && blockText.isNull()) blockText = block.text();
+      if (!stretch(block, frag, QStringView(text).mid(start - offset, end - start))) return block;
     }
-    const int separator = block.position() + block.length() - 1;
+    const int separator = position + block.length() - 1;
     if (separator < from || separator >= to || !block.next().isValid()) break;
     if (!paragraphEnd(block)) break;
   }
   return block;
+}
+
+// What a run's character format gives the model.
+struct RunStyle {
+  rtf::CharFormat chars;
+  bool symbol = false;      // the characters are a symbol font's own codes
+  bool unicodeRun = false;  // each character is kept as its code
+};
+
+// What a block's format gives the model: the paragraph and its end mark.
+struct ParagraphStyle {
+  rtf::ParaFormat para;
+  rtf::CharFormat mark;
+};
+
+// Formats by their number in the document, each converted when first met:
+// a document has few distinct formats but many runs of them.
+template <class Style>
+class StyleCache {
+ public:
+  template <class Make>
+  int slot(int formatIndex, Make make) {
+    if (formatIndex < 0) return add(make());
+    const auto i = static_cast<std::size_t>(formatIndex);
+    if (i >= slotOf_.size()) slotOf_.resize(i + 1, -1);
+    if (slotOf_[i] < 0) slotOf_[i] = add(make());
+    return slotOf_[i];
+  }
+  const Style& operator[](int slot) const { return styles_[static_cast<std::size_t>(slot)]; }
+  void clear() {
+    slotOf_.clear();
+    styles_.clear();
+  }
+
+ private:
+  int add(Style s) {
+    styles_.push_back(std::move(s));
+    return static_cast<int>(styles_.size() - 1);
+  }
+  std::vector<int> slotOf_;
+  std::vector<Style> styles_;
+};
+
+// Turns the characters of the document into model pieces as they are
+// walked, handing each piece with the format of its paragraph to `sink`.
+// Text of one character format joins into one piece, as the model keeps it.
+template <class Sink>
+class PieceMaker {
+ public:
+  PieceMaker(rtf::Document& head, Sink sink) : head_(head), sink_(std::move(sink)) {}
+
+  void stretch(const QTextBlock& block, const QTextFragment& frag, QStringView s) {
+    const int para = paragraph(block);
+    // A face or colour added to the tables can change what a stored font or
+    // colour number means, so runs met before are converted afresh.
+    if (head_.fonts.size() != fonts_ || head_.colors.size() != colors_) {
+      runs_.clear();
+      textRun_ = -1;
+      fonts_ = head_.fonts.size();
+      colors_ = head_.colors.size();
+    }
+    const int run = runs_.slot(frag.charFormatIndex(), [&] {
+      const QTextCharFormat q = frag.charFormat();
+      return RunStyle{fromQt(q, head_), q.boolProperty(kSymbolCodes), q.boolProperty(kUnicodeRun)};
+    });
+    const RunStyle& style = runs_[run];
+    std::string* text = nullptr;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+      const char16_t u = s[i].unicode();
+      char32_t c = u;
+      if (u == kObject) {
+        const QTextCharFormat q = frag.charFormat();
+        if (q.hasProperty(kLiteral)) {
+          c = static_cast<char32_t>(q.intProperty(kLiteral));
+        } else {
+          text = nullptr;
+          if (!q.hasProperty(kRawRtf)) continue;  // an object the box did not load
+          rtf::Piece p = piece(rtf::Piece::Kind::Raw, style.chars);
+          p.text = bytesProperty(q, kRawRtf);
+          p.group = q.boolProperty(kRawGroup);
+          add(p, para);
+          continue;
+        }
+      } else if (u == kLineSeparator) {
+        text = nullptr;
+        add(piece(rtf::Piece::Kind::LineBreak, style.chars), para);
+        continue;
+      } else if (QChar::isHighSurrogate(u) && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
+        c = QChar::surrogateToUcs4(u, s[++i].unicode());
+      }
+      if (!style.unicodeRun) {
+        int b = -1;
+        if (style.symbol && c <= 0xFF) b = static_cast<int>(c);
+        else if (c == static_cast<unsigned char>(kUndefinedByte)) b = static_cast<int>(c);
+        else if (const int code = text::cp1251FromCodePoint(c); code > 0 || c == 0) b = code;
+        if (b >= 0) {
+          if (!text) text = &textOf(run, para);
+          *text += static_cast<char>(b);
+          continue;
+        }
+      }
+      text = nullptr;
+      rtf::Piece p = piece(rtf::Piece::Kind::Unicode, style.chars);
+      p.code = c;
+      add(p, para);
+    }
+  }
+
+  void paragraphEnd(const QTextBlock& block) {
+    const int para = paragraph(block);
+    rtf::Piece p = piece(rtf::Piece::Kind::ParagraphEnd, paragraphs_[para].mark);
+    p.para = paragraphs_[para].para;
+    add(p, para);
+  }
+
+  // The pieces are all given; the format of the paragraph the range ends in.
+  rtf::ParaFormat finish(const QTextBlock& last) {
+    flushText();
+    return last.isValid() ? paragraphs_[paragraph(last)].para : rtf::ParaFormat{};
+  }
+
+ private:
+  int paragraph(const QTextBlock& block) {
+    return paragraphs_.slot(block.blockFormatIndex(), [&] {
+      const QTextBlockFormat b = block.blockFormat();
+      return ParagraphStyle{fromQt(b), mark(b)};
+    });
+  }
+
+  static rtf::Piece piece(rtf::Piece::Kind kind, const rtf::CharFormat& chars) {
+    rtf::Piece p;
+    p.kind = kind;
+    p.chars = chars;
+    return p;
+  }
+
+  // The text piece that bytes of the run go to: the pending one when it has
+  // the same format, else a new one.
+  std::string& textOf(int run, int para) {
+    if (!textPending_ || (textRun_ != run && text_.chars != runs_[run].chars)) {
+      flushText();
+      text_.chars = runs_[run].chars;
+      text_.text.clear();
+      textPara_ = para;
+      textPending_ = true;
+    }
+    textRun_ = run;
+    return text_.text;
+  }
+
+  void flushText() {
+    if (!textPending_) return;
+    textPending_ = false;
+    if (!text_.text.empty()) sink_(text_, paragraphs_[textPara_].para);
+  }
+
+  void add(const rtf::Piece& p, int para) {
+    flushText();
+    sink_(p, paragraphs_[para].para);
+  }
+
+  rtf::Document& head_;
+  Sink sink_;
+  StyleCache<RunStyle> runs_;
+  StyleCache<ParagraphStyle> paragraphs_;
+  rtf::Piece text_;  // the text piece being gathered; its string is reused
+  bool textPending_ = false;
+  int textRun_ = -1, textPara_ = -1;
+  std::size_t fonts_ = 0, colors_ = 0;  // the sizes of the tables the runs were converted with
+};
+
+// Gives the pieces of [from, to) to `sink` with the format of their
+// paragraph; returns the format of the paragraph the range ends in.
+template <class Sink>
+rtf::ParaFormat exportPieces(const QTextDocument& doc, rtf::Document& head, int from, int to, Sink sink) {
+  PieceMaker<Sink> maker(head, std::move(sink));
+  // The whole text at once, indexed by position (without the final
+  // paragraph separator): one copy costs less than asking each block.
+  const QString whole = doc.toRawText();
+  const bool byPosition = whole.size() == textLength(doc);
+  const QTextBlock last = walk(
+      doc, from, to,
+      [&](const QTextBlock& block, const QTextFragment& frag, QStringView s) {
+        maker.stretch(block, frag, s);
+        return true;
+      },
+      [&](const QTextBlock& block) {
+        maker.paragraphEnd(block);
+        return true;
+      },
+      byPosition ? &whole : nullptr);
+  return maker.finish(last);
 }
 
 }  // namespace
@@ -224,32 +356,28 @@ int textLength(const QTextDocument& doc) { return doc.characterCount() - 1; }
 
 rtf::Document exportRange(const QTextDocument& doc, rtf::Document& head, int from, int to) {
   std::vector<rtf::Piece> pieces;
-  const QTextBlock last = walk(
-      doc, from, to,
-      [&](const QTextCharFormat& q, QStringView s) {
-        addFragment(pieces, q, fromQt(q, head), s);
-        return true;
-      },
-      [&](const QTextBlock& block) {
-        const QTextBlockFormat b = block.blockFormat();
-        rtf::Piece p;
-        p.kind = rtf::Piece::Kind::ParagraphEnd;
-        p.para = fromQt(b);
-        p.chars = mark(b);
-        pieces.push_back(std::move(p));
-        return true;
-      });
+  const rtf::ParaFormat last =
+      exportPieces(doc, head, from, to, [&](const rtf::Piece& p, const rtf::ParaFormat&) { pieces.push_back(p); });
   rtf::Document out = head;
   out.pieces = std::move(pieces);
-  out.lastPara = last.isValid() ? fromQt(last.blockFormat()) : rtf::ParaFormat{};
+  out.lastPara = last;
   return out;
+}
+
+std::string writeRange(const QTextDocument& doc, rtf::Document& head, int from, int to) {
+  // Most characters take one byte, Cyrillic letters four ("\'hh"), and
+  // format words come between the runs.
+  rtf::PieceWriter out(head, static_cast<std::size_t>(std::max(0, to - from)) * 3 + 1024);
+  exportPieces(doc, head, from, to, [&](const rtf::Piece& p, const rtf::ParaFormat& para) { out.add(p, para); });
+  return out.finish();
 }
 
 std::string textBytes(const QTextDocument& doc, int from, int to, std::size_t limit) {
   std::string out;
   walk(
       doc, from, to,
-      [&](const QTextCharFormat& q, QStringView s) {
+      [&](const QTextBlock&, const QTextFragment& frag, QStringView s) {
+        const QTextCharFormat q = frag.charFormat();
         const bool symbol = q.boolProperty(kSymbolCodes);
         for (const QChar c : s) {
           if (out.size() >= limit) return false;

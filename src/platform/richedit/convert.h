@@ -25,6 +25,10 @@ void insertModel(QTextCursor& cursor, const rtf::Document& src, rtf::Document& h
 // (extended by faces and colours the part uses that `head` lacks).
 rtf::Document exportRange(const QTextDocument& doc, rtf::Document& head, int from, int to);
 
+// The part [from, to) written as RTF as the document is walked, without the
+// model in between: the same bytes as rtf::write(exportRange(...)).
+std::string writeRange(const QTextDocument& doc, rtf::Document& head, int from, int to);
+
 // The length of the text, without the final paragraph separator Qt keeps.
 int textLength(const QTextDocument& doc);
 

@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <limits>
 
 #include "platform/richedit/convert.h"
 #include "platform/richedit/formats.h"
@@ -24,11 +25,13 @@ struct DisplayLine {
   double y = 0;  // top, in document coordinates
 };
 
-std::vector<DisplayLine> displayLines(const RichEditBox& box) {
+// The lines of the blocks up to the one holding the character `through`
+// (all of them by default): the lines after it need not be laid out.
+std::vector<DisplayLine> displayLines(const RichEditBox& box, int through = std::numeric_limits<int>::max()) {
   std::vector<DisplayLine> lines;
   const QTextDocument* doc = box.document();
   QAbstractTextDocumentLayout* layout = doc->documentLayout();
-  for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+  for (QTextBlock b = doc->begin(); b.isValid() && (lines.empty() || lines.back().start <= through); b = b.next()) {
     const QRectF rect = layout->blockBoundingRect(b);  // lays the block out
     const QTextLayout* l = b.layout();
     const int count = l ? l->lineCount() : 0;
@@ -147,7 +150,7 @@ std::string getLine(const RichEditBox& box, int line) {
 
 LinePos linePos(const RichEditBox& box) {
   const int end = box.textCursor().selectionEnd();
-  const auto lines = displayLines(box);
+  const auto lines = displayLines(box, end);
   int i = 0;
   while (i + 1 < static_cast<int>(lines.size()) && lines[i + 1].start <= end) ++i;
   return {i, lines.empty() ? end : end - lines[i].start};

@@ -7,6 +7,7 @@
 // typed into the text stays one piece of plain text. Vertical offsets are
 // written "\upN", "\dnN" and "\up0"; raw pieces are written as they were read.
 #pragma once
+#include <cstddef>
 #include <string>
 
 #include "platform/rtf/model.h"
@@ -14,5 +15,36 @@
 namespace velmora::rtf {
 
 std::string write(const Document& doc);
+
+// Writes pieces as they come, for a caller that walks its own text rather
+// than holding it whole as a model. The head (tables and head words of
+// `head`) is written last, in front of the pieces, so the tables may still
+// gain faces and colours while pieces are added; `head`'s pieces are not
+// read. Gives the same bytes as write() of the same pieces.
+class PieceWriter {
+ public:
+  // `sizeHint`: the bytes the pieces are expected to take.
+  explicit PieceWriter(const Document& head, std::size_t sizeHint = 0);
+  // Adds a piece of the paragraph whose format is `para`.
+  void add(const Piece& p, const ParaFormat& para);
+  // The whole document; the writer is empty afterwards.
+  std::string finish();
+
+ private:
+  void chars(const CharFormat& want);
+  void word(const char* w);
+  void escapedByte(unsigned char b);
+  void text(const std::string& s, bool symbol);
+  void unicode(char32_t cp);
+
+  const Document& head_;
+  std::string out_;  // the pieces written so far
+  CharFormat cur_;
+  bool charsKnown_ = true;  // a document starts in the default format
+  ParaFormat para_;
+  bool paraKnown_ = false;
+  bool paraStart_ = true;
+  bool delimit_ = true;
+};
 
 }  // namespace velmora::rtf

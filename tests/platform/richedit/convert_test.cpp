@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QTextBlock>
+#include <tuple>
 
 #include "platform/richedit/box.h"
+#include "platform/richedit/convert.h"
 #include "platform/richedit/operations.h"
 #include "platform/rtf/reader.h"
+#include "platform/rtf/writer.h"
 #include "platform/richedit/app.h"
 
 using namespace velmora;
@@ -43,8 +49,11 @@ TEST_P(RoundTrip, ModelComesBackUnchanged) {
   ASSERT_EQ(got.pieces.size(), expected.pieces.size());
   for (std::size_t i = 0; i < got.pieces.size(); ++i) EXPECT_EQ(got.pieces[i], expected.pieces[i]) << "piece " << i;
   EXPECT_EQ(got.lastPara, expected.lastPara);
-  // And the saved RTF reads as the same model again.
-  EXPECT_EQ(rtf::read(box.saveRtf()).pieces, expected.pieces);
+  // And the saved RTF reads as the same model again: the box writes it as
+  // it walks its text, byte for byte as the model is written.
+  const std::string saved = box.saveRtf();
+  EXPECT_EQ(saved, rtf::write(got));
+  EXPECT_EQ(rtf::read(saved).pieces, expected.pieces);
   EXPECT_FALSE(richedit::modifyRtf(box));
   EXPECT_FALSE(richedit::canUndo(box));  // loading is not an edit to take back
 }
@@ -107,6 +116,57 @@ TEST(Display, ChangesInTheBoxAreSaved) {
   EXPECT_EQ(doc.pieces[3].text, " three");
   EXPECT_FALSE(doc.pieces[3].chars.bold);
   EXPECT_EQ(doc.pieces[3].chars.halfPoints, 20);
+}
+
+// Faces and colours that edits bring in are met while the box writes its
+// text, after the point where the tables stand in the file: they must still
+// be in the tables, and runs met before and after them keep their numbers.
+// Any part of the box, as the clipboard takes it, is written as its model is.
+TEST(Display, SavingWhileTheTablesGrow) {
+  ensureApp();
+  RichEditBox box;
+  box.loadRtf(kHead + "\\cf1 one\\cf0  two\\par\\qc\\f2 three \\cf2 four\\par\\pard\\b five\\b0  six\\line seven}");
+  QTextCursor c(box.document());
+  for (const auto& [from, to, face, colour] : {std::tuple{4, 7, "Times New Roman", QColor(1, 2, 3)},
+                                               std::tuple{14, 18, "Courier New", QColor(255, 0, 0)},
+                                               std::tuple{19, 23, "Georgia", QColor(4, 5, 6)}}) {
+    c.setPosition(from);
+    c.setPosition(to, QTextCursor::KeepAnchor);
+    QTextCharFormat f;
+    f.setFontFamilies(QStringList{QString::fromLatin1(face)});
+    f.setForeground(colour);
+    c.mergeCharFormat(f);
+  }
+  const std::string saved = box.saveRtf();
+  const rtf::Document doc = rtf::read(saved);
+  EXPECT_EQ(saved, rtf::write(box.model()));
+  const auto runOf = [&](const std::string& text) -> const rtf::Piece* {
+    for (const rtf::Piece& p : doc.pieces)
+      if (p.kind == rtf::Piece::Kind::Text && p.text == text) return &p;
+    return nullptr;
+  };
+  struct Want {
+    const char* text;
+    const char* face;
+    std::uint32_t colour;
+  };
+  for (const Want& w : {Want{"one", "Arial", 0xFF}, Want{"two", "Times New Roman", 0x030201},
+                        Want{"three ", "Courier New", 0}, Want{"four", "Courier New", 0xFF},
+                        Want{"five", "Georgia", 0x060504}, Want{"seven", "Courier New", 0xFF8000}}) {
+    const rtf::Piece* p = runOf(w.text);
+    ASSERT_NE(p, nullptr) << w.text;
+    const rtf::Font* face = doc.font(p->chars.font);
+    ASSERT_NE(face, nullptr) << w.text;
+    EXPECT_EQ(face->name, w.face) << w.text;
+    EXPECT_EQ(doc.color(p->chars.color).value_or(rtf::Color{}).number(), w.colour) << w.text;
+  }
+  const int end = richedit::textLength(*box.document());
+  for (const auto& [from, to] : {std::pair{0, end}, std::pair{2, 16}, std::pair{15, end - 2}}) {
+    richedit::setSelRange(box, from, to);
+    box.copy();
+    const QByteArray copied = QApplication::clipboard()->mimeData()->data(richedit::kRtfMime);
+    EXPECT_EQ(copied.toStdString(), rtf::write(box.model(from, to))) << from << "-" << to;
+  }
 }
 
 }  // namespace

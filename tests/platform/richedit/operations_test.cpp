@@ -65,6 +65,28 @@ TEST(Lines, ParagraphLinesAndTheirText) {
   EXPECT_EQ(linePos(*box), (LinePos{3, 4}));
 }
 
+// The caret's line and column, at every place in wrapped paragraphs and
+// empty ones: the line is the last one starting at or before the caret.
+TEST(Lines, CaretLineAndColumnEverywhere) {
+  std::string body;
+  for (int i = 0; i < 12; ++i) body += "word" + std::to_string(i) + " ";
+  auto box = boxWith(body + "\\par\\par short\\par " + body);
+  box->setLineWrapMode(QTextEdit::FixedPixelWidth);
+  box->setLineWrapColumnOrWidth(150);
+  box->resize(300, 200);
+  box->show();
+  QApplication::processEvents();
+  const int lines = getLineCount(*box);
+  ASSERT_GT(lines, 6);
+  const int end = getLineIndex(*box, lines - 1) + static_cast<int>(getLine(*box, lines - 1).size());
+  for (int at = 0; at <= end; ++at) {
+    int line = 0;
+    while (line + 1 < lines && getLineIndex(*box, line + 1) <= at) ++line;
+    setSelRange(*box, at, at);
+    EXPECT_EQ(linePos(*box), (LinePos{line, at - getLineIndex(*box, line)})) << at;
+  }
+}
+
 TEST(Lines, EmptyBoxHasOneLine) {
   ensureApp();
   RichEditBox box;
