@@ -27,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/sys/status.h"
 #include "platform/text/strings.h"
 
 namespace velmora::dbf {
@@ -39,6 +40,17 @@ struct FieldDef {
 };
 
 class Table;
+
+// Why Engine::create or Engine::open failed: the code of Engine::status().
+enum class DbfCode : int {
+  BadFields = -201,   // the field list can't make a table
+  NotCreated = -202,  // the file could not be written, or exists and was to be kept
+  AliasInUse = -203,  // a work area of that alias is open already
+  NotFound = -204,    // no such file or in-memory table
+  NotOpened = -205,   // the file exists but can't be opened or read
+  InUse = -206,       // another holder keeps it exclusively, or it is open and exclusive was asked
+  Damaged = -207,     // its header is not a table's
+};
 
 class Engine {
  public:
@@ -61,8 +73,11 @@ class Engine {
   // header is damaged; lastError() says which.
   Table* open(const std::string& file, const std::string& alias = "", bool shared = true,
               bool readOnly = false);
-  bool failed() const { return failed_; }
-  const std::string& lastError() const { return error_; }
+  // The outcome of the last create or open: success, or a DbfCode with the
+  // text saying what failed.
+  const sys::Status& status() const { return status_; }
+  bool failed() const { return !status_.ok(); }
+  const std::string& lastError() const { return status_.text; }
 
   Table* select(const std::string& alias);  // nullptr when no such alias
   void close(const std::string& alias);
@@ -76,8 +91,7 @@ class Engine {
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
-  bool failed_ = false;
-  std::string error_;
+  sys::Status status_;
   friend class Table;
 };
 

@@ -66,16 +66,14 @@ Engine::Engine() : impl_(std::make_unique<Impl>()) {}
 Engine::~Engine() = default;
 
 bool Engine::create(const std::string& file, const std::vector<FieldDef>& fields, bool replace) {
-  failed_ = false;
-  error_.clear();
+  status_ = sys::Status::success();
   std::vector<FieldDef> defs = fields;
   std::string problem = format::checkFields(defs);
-  auto fail = [&](std::string why) {
-    failed_ = true;
-    error_ = std::move(why);
+  auto fail = [&](DbfCode code, std::string why) {
+    status_ = sys::Status::failure(static_cast<int>(code), std::move(why));
     return false;
   };
-  if (!problem.empty()) return fail(problem);
+  if (!problem.empty()) return fail(DbfCode::BadFields, problem);
   format::Layout layout = format::makeLayout(defs);
   std::string bytes = format::encodeHeader(layout, 0, text::today());
   bytes.push_back(static_cast<char>(format::kFileEnd));
@@ -86,28 +84,26 @@ bool Engine::create(const std::string& file, const std::vector<FieldDef>& fields
   }
   sys::AtomicWriter out(sys::diskName(withExtension(file)));
   if (!out.write(bytes) || !out.commit(true, replace))
-    return fail("cannot create " + file + ": " + std::strerror(errno));
+    return fail(DbfCode::NotCreated, "cannot create " + file + ": " + std::strerror(errno));
   return true;
 }
 
 Table* Engine::open(const std::string& file, const std::string& alias, bool shared,
                     bool readOnly) {
-  failed_ = false;
-  error_.clear();
-  auto fail = [&](std::string why) -> Table* {
-    failed_ = true;
-    error_ = std::move(why);
+  status_ = sys::Status::success();
+  auto fail = [&](DbfCode code, std::string why) -> Table* {
+    status_ = sys::Status::failure(static_cast<int>(code), std::move(why));
     return nullptr;
   };
   std::string name = alias.empty() ? defaultAlias(file) : text::upper(alias);
-  if (impl_->find(name) != impl_->areas.end()) return fail("alias " + name + " is already in use");
+  if (impl_->find(name) != impl_->areas.end()) return fail(DbfCode::AliasInUse, "alias " + name + " is already in use");
 
   std::unique_ptr<Storage> storage;
   std::string path, disk;
   if (isMemName(file)) {
     path = text::upper(file);
     auto bytes = memTable(path, false);
-    if (!bytes) return fail("no such table: " + file);
+    if (!bytes) return fail(DbfCode::NotFound, "no such table: " + file);
     storage = openMem(bytes);
   } else {
     path = withExtension(file);
@@ -118,22 +114,22 @@ Table* Engine::open(const std::string& file, const std::string& alias, bool shar
       storage = openFile(disk, !readOnly || !shared);
       if (!storage && readOnly && errno == EACCES) storage = openFile(disk, false);
       if (!storage) {
-        if (errno == ENOENT) return fail("file not found: " + path);
-        return fail("cannot open " + path + ": " + std::strerror(errno));
+        if (errno == ENOENT) return fail(DbfCode::NotFound, "file not found: " + path);
+        return fail(DbfCode::NotOpened, "cannot open " + path + ": " + std::strerror(errno));
       }
       if (!storage->lock(kOpenByte, 1, !shared))
-        return fail("table " + path + " is in use by another user");
+        return fail(DbfCode::InUse, "table " + path + " is in use by another user");
       if (!storage->isAt(disk)) storage.reset();
     }
-    if (!storage) return fail("cannot open " + path);
+    if (!storage) return fail(DbfCode::NotOpened, "cannot open " + path);
   }
 
   uint64_t size = storage->size();
   std::string head(std::min<uint64_t>(size, format::kMaxHeader), '\0');
-  if (!storage->read(0, head)) return fail("cannot read " + path);
+  if (!storage->read(0, head)) return fail(DbfCode::NotOpened, "cannot read " + path);
   std::string why;
   auto layout = format::parseHeader(head, size, why);
-  if (!layout) return fail(why + ": " + path);
+  if (!layout) return fail(DbfCode::Damaged, why + ": " + path);
 
   auto table = std::make_unique<TableImpl>(name, path, disk, std::move(*layout),
                                            std::move(storage), !shared, readOnly,

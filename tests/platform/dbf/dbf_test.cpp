@@ -318,6 +318,39 @@ TEST(Dbf, OpenFailuresAreReportedNotThrown) {
   EXPECT_NE(e.open(file, "OTHER"), nullptr);
 }
 
+TEST(Dbf, EachFailureCarriesItsCodeAndASuccessClearsIt) {
+  TempFolder dir;
+  const std::string file = dir.file("coded");
+  const std::string damaged = dir.file("damaged.dbf");
+  writeAll(damaged, "not a table at all, but long enough to hold a header of one");
+  struct Case {
+    const char* what;
+    std::function<bool(Engine&)> fails;  // true when the call failed
+    DbfCode code;
+  };
+  const std::vector<Case> cases = {
+      {"bad field list", [](Engine& e) { return !e.create("mem:x", {{"A", 'C', 0}}); }, DbfCode::BadFields},
+      {"kept existing file", [&](Engine& e) { return !e.create(file, {{"A", 'C', 1}}, false); }, DbfCode::NotCreated},
+      {"missing file", [&](Engine& e) { return e.open(dir.file("none")) == nullptr; }, DbfCode::NotFound},
+      {"missing memory table", [](Engine& e) { return e.open("mem:none") == nullptr; }, DbfCode::NotFound},
+      {"alias taken", [&](Engine& e) { return e.open(file, "FIRST") == nullptr; }, DbfCode::AliasInUse},
+      {"damaged header", [&](Engine& e) { return e.open(damaged) == nullptr; }, DbfCode::Damaged},
+  };
+  Engine e;
+  ASSERT_TRUE(e.create(file, {{"A", 'C', 1}}));
+  ASSERT_NE(e.open(file, "FIRST"), nullptr);
+  for (const Case& c : cases) {
+    EXPECT_TRUE(c.fails(e)) << c.what;
+    EXPECT_EQ(e.status().code, static_cast<int>(c.code)) << c.what << ": " << e.lastError();
+    EXPECT_TRUE(e.failed()) << c.what;
+    EXPECT_EQ(e.status().text, e.lastError()) << c.what;
+    EXPECT_FALSE(e.lastError().empty()) << c.what;
+    ASSERT_NE(e.open(file, std::string("OK") + std::to_string(&c - cases.data())), nullptr) << c.what;
+    EXPECT_TRUE(e.status().ok()) << "a success after " << c.what << " clears the failure";
+    EXPECT_TRUE(e.lastError().empty());
+  }
+}
+
 TEST(Dbf, FindsATableWhateverTheCaseOfItsName) {
   TempFolder dir;
   Engine e;
