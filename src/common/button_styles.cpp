@@ -42,7 +42,7 @@ std::string currentPictureName(std::string_view cargo, std::string_view ownPictu
   return std::string(ownPicture);
 }
 
-int COUNTIT(std::string_view text) {
+int lineBreakCount(std::string_view text) {
   int n = 0;
   for (std::size_t p = text.find("\r\n"); p != std::string_view::npos; p = text.find("\r\n", p + 2))
     ++n;

@@ -65,6 +65,8 @@ ButtonStyle withOwnColours(const ButtonStyle& row, std::optional<Colour> face, s
 std::string currentPictureName(std::string_view cargo, std::string_view ownPicture, bool hovered);
 
 // Number of CR LF pairs in a caption (its line count less one).
-int COUNTIT(std::string_view text);
+int lineBreakCount(std::string_view text);
+// COUNTIT: counts the line breaks of a caption.
+inline int COUNTIT(std::string_view text) { return lineBreakCount(text); }
 
 }  // namespace velmora::common

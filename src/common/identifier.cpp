@@ -22,7 +22,7 @@ IdClock stationClock() {
   };
 }
 
-std::string CREATEID(std::string_view prefix, const IdClock& clock) {
+std::string timeIdentifier(std::string_view prefix, const IdClock& clock) {
   const text::Date date = clock.date();
   const long long tenths = clock.sinceMidnight().count() / 100;
   const std::string year = std::to_string(date.year);
@@ -30,16 +30,16 @@ std::string CREATEID(std::string_view prefix, const IdClock& clock) {
          text::zeroPad(tenths, 6);
 }
 
-std::optional<std::string> CREATEIDUNIQUE(std::string_view prefix,
-                                          const std::function<bool(const std::string&)>& isTaken,
-                                          const IdClock& clock) {
+std::optional<std::string> freeTimeIdentifier(std::string_view prefix,
+                                              const std::function<bool(const std::string&)>& isTaken,
+                                              const IdClock& clock) {
   for (int draw = 0; draw < 100000; ++draw) {
     if (draw > 0) {
       // the next draw can differ only in the next tenth of a second
       auto ms = clock.sinceMidnight().count();
       clock.sleep(std::chrono::milliseconds(100 - ms % 100));
     }
-    std::string id = CREATEID(prefix, clock);
+    std::string id = timeIdentifier(prefix, clock);
     if (!isTaken(id)) return id;
   }
   return std::nullopt;

@@ -97,7 +97,7 @@ std::string scrambleResult(std::string_view text, std::string_view key) {
 }
 
 std::string runIdentifier(std::string_view prefix, const common::IdClock& clock) {
-  return common::CREATEID(prefix.empty() ? std::string_view("_ ") : prefix, clock);
+  return common::timeIdentifier(prefix.empty() ? std::string_view("_ ") : prefix, clock);
 }
 
 std::string openClassicResultsTables(dbf::Engine& engine, const std::string& folder) {

@@ -134,9 +134,9 @@ bool writeRunRow(ResultsSession& session, const TestRun& run, bool recording,
   std::string id;
   for (int round = 1;; ++round) {
     const std::set<std::string> taken = takenIds();
-    id = common::CREATEIDUNIQUE(
+    id = common::freeTimeIdentifier(
              prefix, [&](const std::string& i) { return taken.count(i) > 0; }, clock)
-             .value_or(common::CREATEID(prefix, clock));
+             .value_or(common::timeIdentifier(prefix, clock));
     if (!lockWholeTable(*t1)) return false;
     const bool takenNow =
         t1->locate([&](const Table& t) { return t.fieldMatches("ID_TST", id); });

@@ -133,7 +133,7 @@ RosterChange addPerson(dbf::Table& groups, uint32_t groupRecno, dbf::Table& pers
     forEveryRow(persons, [&](dbf::Table& t) { any = any || t.getTrim("ID_STD") == id; });
     return any;
   };
-  const std::optional<std::string> id = common::CREATEIDUNIQUE(name.substr(0, 2), taken, clock);
+  const std::optional<std::string> id = common::freeTimeIdentifier(name.substr(0, 2), taken, clock);
   if (!id || !persons.appendRecord([&](dbf::Table& row) {
         row.set("ID_STD", *id);
         row.set("ID_G", groupId);
