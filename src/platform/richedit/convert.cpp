@@ -331,13 +331,13 @@ class PieceMaker {
   std::size_t fonts_ = 0, colors_ = 0;  // the sizes of the tables the runs were converted with
 };
 
-// Gives the pieces of [from, to) to `sink` with the format of their
-// paragraph; returns the format of the paragraph the range ends in.
 constexpr auto kWalkAll = [](const QTextBlock&) { return false; };
 constexpr auto kNothing = [](const QTextBlock&) {};
 
-// `reuse` and `ended` as for walk(): `ended` hears of each paragraph end
-// once its piece is given.
+// Gives the pieces of [from, to) to `sink` with the format of their
+// paragraph; returns the format of the paragraph the range ends in.
+// `reuse` as for walk(); `ended` hears of each paragraph end once its
+// piece is given.
 template <class Sink, class Reuse = decltype(kWalkAll), class Ended = decltype(kNothing)>
 rtf::ParaFormat exportPieces(const QTextDocument& doc, rtf::Document& head, int from, int to, Sink sink,
                              Reuse reuse = kWalkAll, Ended ended = kNothing, bool fewBlocks = false) {
