@@ -7,6 +7,7 @@
 #include <QMimeData>
 
 #include "platform/richedit/convert.h"
+#include "platform/richedit/saved_paragraphs.h"
 #include "platform/rtf/reader.h"
 #include "platform/rtf/writer.h"
 
@@ -16,6 +17,8 @@ RichEditBox::RichEditBox(QWidget* parent) : QTextEdit(parent) {
   setAcceptRichText(true);
   setLineWrapMode(QTextEdit::WidgetWidth);
 }
+
+RichEditBox::~RichEditBox() = default;
 
 void RichEditBox::loadRtf(std::string_view rtf) {
   QTextDocument* d = document();
@@ -39,7 +42,12 @@ rtf::Document RichEditBox::model() { return model(0, textLength(*document())); }
 
 rtf::Document RichEditBox::model(int from, int to) { return exportRange(*document(), head_, from, to); }
 
-std::string RichEditBox::saveRtf() { return writeRange(*document(), head_, 0, textLength(*document())); }
+std::string RichEditBox::saveRtf() { return writeRange(*document(), head_, 0, textLength(*document()), saved()); }
+
+SavedParagraphs* RichEditBox::saved() {
+  if (!saved_ || saved_->document() != document()) saved_ = std::make_unique<SavedParagraphs>(*document());
+  return saved_.get();
+}
 
 namespace {
 
@@ -107,7 +115,7 @@ QMimeData* RichEditBox::createMimeDataFromSelection() const {
   auto* self = const_cast<RichEditBox*>(this);  // the tables may gain a face
   const QTextCursor c = textCursor();
   auto* mime = new QMimeData;
-  const std::string rtf = writeRange(*document(), self->head_, c.selectionStart(), c.selectionEnd());
+  const std::string rtf = writeRange(*document(), self->head_, c.selectionStart(), c.selectionEnd(), self->saved());
   mime->setData(kRtfMime, QByteArray(rtf.data(), static_cast<qsizetype>(rtf.size())));
   QString plain = c.selectedText();
   plain.replace(QChar::ParagraphSeparator, QLatin1Char('\n')).replace(QChar::LineSeparator, QLatin1Char('\n'));

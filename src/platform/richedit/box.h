@@ -4,6 +4,7 @@
 #pragma once
 #include <QImage>
 #include <QTextEdit>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -11,12 +12,15 @@
 
 namespace velmora::richedit {
 
+class SavedParagraphs;
+
 inline constexpr const char* kRtfMime = "text/rtf";
 
 class RichEditBox : public QTextEdit {
   Q_OBJECT
  public:
   explicit RichEditBox(QWidget* parent = nullptr);
+  ~RichEditBox() override;
 
   // Replaces the whole content by the RTF document; the undo history is
   // emptied and the modified flag cleared.
@@ -63,10 +67,13 @@ class RichEditBox : public QTextEdit {
 
  private:
   void applyZoom();
+  // What the paragraphs gave when last written, for the document shown.
+  SavedParagraphs* saved();
 
   rtf::Document head_;  // tables and head words; no pieces
   double zoom_ = 1.0;
   int maxLength_ = 0;
+  std::unique_ptr<SavedParagraphs> saved_;
   QImage zoomDevice_;  // the layout measures text for it; its resolution carries the zoom
 };
 

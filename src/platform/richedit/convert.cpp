@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/richedit/formats.h"
+#include "platform/richedit/saved_paragraphs.h"
 #include "platform/rtf/writer.h"
 #include "platform/text/cp1251.h"
 #include "platform/text/cp1251_table.h"
@@ -129,9 +130,11 @@ namespace {
 // separator lies inside it; the walk stops when either returns false. Gives
 // the block the range ends in. The characters come from `whole`, the
 // document's text, when given, else from each block's text.
-template <class Stretch, class ParagraphEnd>
+// `reuse` is asked first for each block wholly inside the range, separator
+// included; when it answers true, the block counts as walked.
+template <class Stretch, class ParagraphEnd, class Reuse>
 QTextBlock walk(const QTextDocument& doc, int from, int to, Stretch stretch, ParagraphEnd paragraphEnd,
-                const QString* whole = nullptr) {
+                const QString* whole, Reuse reuse) {
   // Positions are counted along the walk, and each block's text is taken
   // once: asking a fragment for its position or text searches the document.
   QTextBlock block = doc.findBlock(from);
@@ -140,6 +143,7 @@ QTextBlock walk(const QTextDocument& doc, int from, int to, Stretch stretch, Par
     QString blockText;
     const QString& text = whole ? *whole : blockText;
     const int offset = whole ? 0 : position;
+    if (position >= from && position + block.length() <= to && block.next().isValid() && reuse(block)) continue;
     int at = position;
     for (auto it = block.begin(); !it.atEnd(); ++it) {
       const QTextFragment frag = it.fragment();
@@ -327,15 +331,22 @@ class PieceMaker {
   std::size_t fonts_ = 0, colors_ = 0;  // the sizes of the tables the runs were converted with
 };
 
+constexpr auto kWalkAll = [](const QTextBlock&) { return false; };
+constexpr auto kNothing = [](const QTextBlock&) {};
+
 // Gives the pieces of [from, to) to `sink` with the format of their
 // paragraph; returns the format of the paragraph the range ends in.
-template <class Sink>
-rtf::ParaFormat exportPieces(const QTextDocument& doc, rtf::Document& head, int from, int to, Sink sink) {
+// `reuse` as for walk(); `ended` hears of each paragraph end once its
+// piece is given.
+template <class Sink, class Reuse = decltype(kWalkAll), class Ended = decltype(kNothing)>
+rtf::ParaFormat exportPieces(const QTextDocument& doc, rtf::Document& head, int from, int to, Sink sink,
+                             Reuse reuse = kWalkAll, Ended ended = kNothing, bool fewBlocks = false) {
   PieceMaker<Sink> maker(head, std::move(sink));
   // The whole text at once, indexed by position (without the final
-  // paragraph separator): one copy costs less than asking each block.
-  const QString whole = doc.toRawText();
-  const bool byPosition = whole.size() == textLength(doc);
+  // paragraph separator): one copy costs less than asking each block,
+  // unless few blocks are walked.
+  const QString whole = fewBlocks ? QString() : doc.toRawText();
+  const bool byPosition = !fewBlocks && whole.size() == textLength(doc);
   const QTextBlock last = walk(
       doc, from, to,
       [&](const QTextBlock& block, const QTextFragment& frag, QStringView s) {
@@ -344,9 +355,10 @@ rtf::ParaFormat exportPieces(const QTextDocument& doc, rtf::Document& head, int 
       },
       [&](const QTextBlock& block) {
         maker.paragraphEnd(block);
+        ended(block);
         return true;
       },
-      byPosition ? &whole : nullptr);
+      byPosition ? &whole : nullptr, reuse);
   return maker.finish(last);
 }
 
@@ -364,11 +376,51 @@ rtf::Document exportRange(const QTextDocument& doc, rtf::Document& head, int fro
   return out;
 }
 
-std::string writeRange(const QTextDocument& doc, rtf::Document& head, int from, int to) {
+std::string writeRange(const QTextDocument& doc, rtf::Document& head, int from, int to, SavedParagraphs* saved) {
   // Most characters take one byte, Cyrillic letters four ("\'hh"), and
   // format words come between the runs.
   rtf::PieceWriter out(head, static_cast<std::size_t>(std::max(0, to - from)) * 3 + 1024);
-  exportPieces(doc, head, from, to, [&](const rtf::Piece& p, const rtf::ParaFormat& para) { out.add(p, para); });
+  const auto add = [&](const rtf::Piece& p, const rtf::ParaFormat& para) { out.add(p, para); };
+  if (!saved || saved->document() != &doc) {
+    exportPieces(doc, head, from, to, add);
+    return out.finish();
+  }
+  // A whole paragraph's bytes depend only on its content, the tables and
+  // the writer's state at its start; those that match what was kept are
+  // taken as kept, the others are walked and kept.
+  std::uint64_t tables = saved->tables(head);
+  std::size_t fonts = head.fonts.size(), colors = head.colors.size();
+  QTextBlock walked;  // the whole block being walked
+  std::uint64_t walkedTables = 0;
+  std::size_t start = 0;
+  rtf::PieceWriter::State before;
+  exportPieces(
+      doc, head, from, to, add,
+      [&](const QTextBlock& block) {
+        // Walking may add faces and colours to the tables.
+        if (head.fonts.size() != fonts || head.colors.size() != colors) {
+          tables = saved->tables(head);
+          fonts = head.fonts.size();
+          colors = head.colors.size();
+        }
+        before = out.state();
+        if (const SavedParagraphs::Entry* e = saved->find(block, tables, before)) {
+          out.append(e->bytes, e->after);
+          walked = QTextBlock();
+          return true;
+        }
+        walked = block;
+        walkedTables = tables;
+        start = out.size();
+        return false;
+      },
+      [&](const QTextBlock& block) {
+        // Kept only when the tables did not grow meanwhile.
+        if (block != walked || head.fonts.size() != fonts || head.colors.size() != colors) return;
+        saved->keep(block, walkedTables, {std::move(before), out.state(), std::string(out.written(start))});
+        walked = QTextBlock();
+      },
+      true);
   return out.finish();
 }
 
@@ -401,7 +453,8 @@ std::string textBytes(const QTextDocument& doc, int from, int to, std::size_t li
         if (out.size() >= limit) return false;
         out += '\r';
         return true;
-      });
+      },
+      nullptr, kWalkAll);
   return out;
 }
 

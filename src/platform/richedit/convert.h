@@ -25,9 +25,14 @@ void insertModel(QTextCursor& cursor, const rtf::Document& src, rtf::Document& h
 // (extended by faces and colours the part uses that `head` lacks).
 rtf::Document exportRange(const QTextDocument& doc, rtf::Document& head, int from, int to);
 
+class SavedParagraphs;
+
 // The part [from, to) written as RTF as the document is walked, without the
-// model in between: the same bytes as rtf::write(exportRange(...)).
-std::string writeRange(const QTextDocument& doc, rtf::Document& head, int from, int to);
+// model in between: the same bytes as rtf::write(exportRange(...)). With
+// `saved` (following `doc`), paragraphs wholly inside the range that are
+// unchanged since the last time are taken from it, and the others kept there.
+std::string writeRange(const QTextDocument& doc, rtf::Document& head, int from, int to,
+                       SavedParagraphs* saved = nullptr);
 
 // The length of the text, without the final paragraph separator Qt keeps.
 int textLength(const QTextDocument& doc);

@@ -147,6 +147,16 @@ void PieceWriter::add(const Piece& p, const ParaFormat& para) {
   }
 }
 
+void PieceWriter::append(std::string_view bytes, const State& after) {
+  out_ += bytes;
+  cur_ = after.cur;
+  charsKnown_ = after.charsKnown;
+  para_ = after.para;
+  paraKnown_ = after.paraKnown;
+  paraStart_ = after.paraStart;
+  delimit_ = after.delimit;
+}
+
 void PieceWriter::word(const char* w) {
   out_ += w;
   delimit_ = true;

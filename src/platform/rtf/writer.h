@@ -9,6 +9,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "platform/rtf/model.h"
 
@@ -29,6 +30,25 @@ class PieceWriter {
   void add(const Piece& p, const ParaFormat& para);
   // The whole document; the writer is empty afterwards.
   std::string finish();
+
+  // All that the bytes of the next pieces depend on besides the pieces and
+  // the tables: pieces written from equal states give equal bytes.
+  struct State {
+    CharFormat cur;
+    bool charsKnown = true;
+    ParaFormat para;
+    bool paraKnown = false;
+    bool paraStart = true;
+    bool delimit = true;
+    bool operator==(const State&) const = default;
+  };
+  State state() const { return {cur_, charsKnown_, para_, paraKnown_, paraStart_, delimit_}; }
+  // The bytes of the pieces written so far, and those from `offset` on.
+  std::size_t size() const { return out_.size(); }
+  std::string_view written(std::size_t offset) const { return std::string_view(out_).substr(offset); }
+  // Adds bytes that pieces gave when written from the present state (with
+  // the same tables), and the state they left.
+  void append(std::string_view bytes, const State& after);
 
  private:
   void chars(const CharFormat& want);

@@ -4,7 +4,9 @@
 #include <QClipboard>
 #include <QMimeData>
 #include <QTextBlock>
+#include <functional>
 #include <tuple>
+#include <vector>
 
 #include "platform/richedit/box.h"
 #include "platform/richedit/convert.h"
@@ -166,6 +168,107 @@ TEST(Display, SavingWhileTheTablesGrow) {
     box.copy();
     const QByteArray copied = QApplication::clipboard()->mimeData()->data(richedit::kRtfMime);
     EXPECT_EQ(copied.toStdString(), rtf::write(box.model(from, to))) << from << "-" << to;
+  }
+}
+
+// The first occurrence of `text` in the box, selected; with `andMark`, the
+// paragraph end after it as well.
+QTextCursor select(RichEditBox& box, const char* text, bool andMark = false) {
+  QTextCursor c = box.document()->find(QString::fromLatin1(text));
+  if (andMark) c.setPosition(c.selectionEnd() + 1, QTextCursor::KeepAnchor);
+  return c;
+}
+
+void mergeChars(RichEditBox& box, const char* text, const QTextCharFormat& f, bool andMark = false) {
+  QTextCursor c = select(box, text, andMark);
+  ASSERT_TRUE(c.hasSelection()) << text;
+  c.mergeCharFormat(f);
+}
+
+QTextCharFormat boldFormat() {
+  QTextCharFormat f;
+  f.setFontWeight(QFont::Bold);
+  return f;
+}
+
+// A save writes afresh only the paragraphs changed since the last one and
+// takes the others as they were written then. After every kind of edit the
+// saved RTF must still be the box's model written out, byte for byte, and so
+// must any part the clipboard takes; saving again gives the same bytes.
+TEST(SavedParagraphs, SavingAfterEachKindOfEdit) {
+  ensureApp();
+  RichEditBox box;
+  box.loadRtf(kHead +
+              "\\cf1 one\\cf0  two\\par\\qc\\f2 three \\cf2 four\\par\\pard\\b five\\b0  six\\line seven\\par"
+              "\\f1 a\\'b9\\f0  \\'e0\\'e1 euro \\u8364? eight\\par"
+              "see {\\*\\shppict{\\pict\\pngblip\\picw10\\pich10 89504e47}} nine\\par"
+              "\\li720 ten\\par\\pard\\i eleven\\par twelve}");
+  struct Edit {
+    const char* name;
+    std::function<void()> apply;
+  };
+  const std::vector<Edit> edits = {
+      {"type a letter", [&] { select(box, "six").insertText("sixty"); }},
+      // Qt leaves a block's revision as it was when only formats change.
+      {"bold a word", [&] { mergeChars(box, "three", boldFormat()); }},
+      {"bold a paragraph's end, which the next starts from", [&] { mergeChars(box, "eight", boldFormat(), true); }},
+      {"format a paragraph mark only",
+       [&] {
+         QTextCursor c = select(box, "ten");
+         c.setPosition(c.selectionEnd());
+         c.setPosition(c.position() + 1, QTextCursor::KeepAnchor);
+         QTextCharFormat f;
+         f.setFontUnderline(true);
+         c.mergeCharFormat(f);
+       }},
+      {"align a paragraph",
+       [&] {
+         QTextBlockFormat b;
+         b.setAlignment(Qt::AlignRight);
+         select(box, "nine").mergeBlockFormat(b);
+       }},
+      {"undo", [&] { box.document()->undo(); }},
+      {"undo again", [&] { box.document()->undo(); }},
+      {"redo", [&] { box.document()->redo(); }},
+      {"split a paragraph", [&] { select(box, "four").insertBlock(); }},
+      {"join two paragraphs",
+       [&] {
+         QTextCursor c = select(box, "seven");
+         c.setPosition(c.selectionEnd());
+         c.deleteChar();
+       }},
+      {"delete a paragraph", [&] { select(box, "ten", true).removeSelectedText(); }},
+      {"undo the deletion", [&] { box.document()->undo(); }},
+      {"a new face and colour in a later paragraph",
+       [&] {
+         QTextCharFormat f;
+         f.setFontFamilies(QStringList{QStringLiteral("Georgia")});
+         f.setForeground(QColor(7, 8, 9));
+         mergeChars(box, "eleven", f);
+       }},
+      {"paste", [&] {
+         richedit::setSelRange(box, 1, 1);
+         box.insertRtf(kHead + "\\f2 pasted\\par\\cf2 more}");
+       }},
+      {"a face renamed in the tables", [&] { box.head().fonts[2].name = "Lucida Console"; }},
+      {"another default face", [&] { box.head().defaultFont = 3; }},
+      {"another document loaded", [&] { box.loadRtf(kHead + "one\\par\\b two\\par three}"); }},
+  };
+  box.saveRtf();
+  for (const Edit& e : edits) {
+    e.apply();
+    const std::string saved = box.saveRtf();
+    ASSERT_EQ(saved, rtf::write(box.model())) << e.name;
+    EXPECT_EQ(box.saveRtf(), saved) << e.name;
+    const int end = richedit::textLength(*box.document());
+    for (const auto& [from, to] : {std::pair{0, end}, std::pair{3, end - 3}, std::pair{end / 3, end * 2 / 3}}) {
+      richedit::setSelRange(box, from, to);
+      box.copy();
+      const QByteArray copied = QApplication::clipboard()->mimeData()->data(richedit::kRtfMime);
+      EXPECT_EQ(copied.toStdString(), rtf::write(box.model(from, to))) << e.name << ": " << from << "-" << to;
+    }
+    // What the copies kept does not change the whole.
+    EXPECT_EQ(box.saveRtf(), saved) << e.name;
   }
 }
 
