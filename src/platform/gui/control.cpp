@@ -915,8 +915,18 @@ void Control::setMenuItemEnabled(const std::string& item, bool on) {
 void Control::setRows(const std::vector<std::vector<std::string>>& rows) {
   if (d_->desc.kind != Kind::Grid) return;
   auto* t = static_cast<QTableWidget*>(d_->widget.data());
+  // The rows go in as one batch: the row count once, then the cells, with
+  // repaints held until the grid is whole.
+  t->setUpdatesEnabled(false);
   t->setRowCount(0);
-  for (auto& r : rows) addRow(r);
+  t->setRowCount(static_cast<int>(rows.size()));
+  const int columns = t->columnCount();
+  for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+    const std::vector<std::string>& row = rows[static_cast<std::size_t>(r)];
+    for (int c = 0; c < static_cast<int>(row.size()) && c < columns; ++c)
+      t->setItem(r, c, new QTableWidgetItem(qs(row[static_cast<std::size_t>(c)])));
+  }
+  t->setUpdatesEnabled(true);
 }
 
 void Control::addRow(const std::vector<std::string>& row) {

@@ -196,6 +196,10 @@ bool Browser::waitUntil(const std::function<bool()>& done, int ms) {
     if (!self || done()) loop.quit();
   });
   connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+  // A finished load is looked at at once rather than at the next tick.
+  connect(page(), &QWebEnginePage::loadFinished, &loop, [&] {
+    if (!self || done()) loop.quit();
+  });
   tick.start(5);
   limit.start(ms);
   loop.exec(QEventLoop::ExcludeUserInputEvents);

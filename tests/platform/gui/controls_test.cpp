@@ -132,6 +132,16 @@ TEST(Controls, GridRowsAndBrowseFromACallback) {
   EXPECT_EQ(g->cell(2, 2), "second");
   g->setCell(2, 2, "changed");
   EXPECT_EQ(g->cell(2, 2), "changed");
+  // Filling again replaces every row: none of the longer fill stays, the
+  // cells a short row lacks are empty, and the grid paints again.
+  g->setRows({{"a", "b"}, {"c", "d"}, {"e", "f"}});
+  g->setRows({{"x"}, {"y", "z"}});
+  EXPECT_EQ(g->rowCount(), 2);
+  EXPECT_EQ(g->cell(1, 1), "x");
+  EXPECT_EQ(g->cell(1, 2), "");
+  EXPECT_EQ(g->cell(2, 2), "z");
+  EXPECT_EQ(g->cell(3, 1), "");
+  EXPECT_TRUE(g->widget()->updatesEnabled());
 
   std::vector<std::string> rows{"x", "y", "z"};
   int changes = 0;

@@ -11,8 +11,10 @@
 #include "classic/kit/grid_headers.h"
 #include "frame/ui/dialogs.h"
 #include "platform/gui/window.h"
+#include "platform/sys/atomic_writer.h"
 #include "platform/sys/files.h"
 #include "platform/sys/launch.h"
+#include "platform/sys/paths.h"
 #include "platform/text/literal.h"
 #include "platform/text/strings.h"
 #include "platform/web/browser.h"
@@ -28,10 +30,17 @@ using namespace text::literals;
 int scaled(double base, double k) { return static_cast<int>(base * k); }
 
 // Writes the page into the working folder and shows it; a page that cannot
-// be written is shown inline, so the preview still appears.
+// be written is shown inline, so the preview still appears. The page is the
+// station's own and made again at every choice, so it replaces the old one
+// whole but is not waited for on the disk.
+bool writePreviewFile(const std::string& path, std::string_view page) {
+  sys::AtomicWriter out(sys::diskName(path));
+  return out.write(page) && out.commit(false);
+}
+
 void showPage(EditorSession& s, const std::string& page) {
   if (!s.OBROWSER) return;
-  if (!s.previewFile.empty() && sys::writeWholeFile(s.previewFile, page))
+  if (!s.previewFile.empty() && writePreviewFile(s.previewFile, page))
     s.OBROWSER->navigate(s.previewFile);
   else
     s.OBROWSER->navigateHtml(page, s.ATEMA.mediaFolder);
