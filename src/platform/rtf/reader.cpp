@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -16,6 +17,9 @@
 namespace velmora::rtf {
 
 namespace {
+
+// The largest raise or drop in half-points: the largest RTF number.
+constexpr int kMostOffset = 32767;
 
 enum class Dest { Body, FontTable, FontEntry, ColorTable, Drop };
 
@@ -314,8 +318,10 @@ class Reader {
     if (w == "strike" || w == "striked") { c.strike = toggle(t); return; }
     if (w == "ulnone") { c.underline = false; return; }
     if (words::isUnderline(w)) { c.underline = toggle(t); return; }
-    if (w == "up") { c.offset = t.hasParam ? t.param : 6; return; }
-    if (w == "dn") { c.offset = -(t.hasParam ? t.param : 6); return; }
+    // A raise or drop is kept within what an RTF number holds (16 bits), so
+    // the twips the box keeps for it (ten times the half-points) still fit.
+    if (w == "up") { c.offset = t.hasParam ? std::clamp(t.param, -kMostOffset, kMostOffset) : 6; return; }
+    if (w == "dn") { c.offset = -(t.hasParam ? std::clamp(t.param, -kMostOffset, kMostOffset) : 6); return; }
     if (w == "super") { c.script = Script::Super; return; }
     if (w == "sub") { c.script = Script::Sub; return; }
     if (w == "nosupersub") { c.script = Script::None; return; }

@@ -68,6 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"SizesAndColours", "\\fs16 small \\fs36 big\\fs20  \\cf1 red\\cf2 blue\\cf0  auto"},
         Case{"SizesNoFontTakes", "\\fs0 none \\fs99999 huge\\fs-4  negative\\fs21  half"},
         Case{"OffsetsAndScripts", "x\\up8 2\\up0  y\\dn6 i\\up0  \\super s\\nosupersub  \\sub b\\nosupersub"},
+        Case{"OffsetsBeyondAnRtfNumber", "x\\up100000000000 2\\up0  y\\dn99999999 i\\up0 z"},
         Case{"SymbolCodes", "\\f1 a\\'b9\\'ae\\f0  \\'e0\\par"},
         Case{"UnicodeOutsideCodePage", "euro \\u8364? and \\u946?"},
         Case{"CharactersQtTakesAsStructure", "a\\u10?b\\'0dc \\u8232?\\u8233?\\u65532? d"},
