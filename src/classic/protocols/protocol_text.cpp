@@ -43,10 +43,12 @@ std::string withoutHtmlTags(std::string_view page) {
   std::string out;
   out.reserve(page.size());
   const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  std::size_t next = 0;  // the first ">" at or after the last search, kept so the walk stays linear
   for (std::size_t i = 0; i < page.size();) {
     const std::size_t name = i + 1 + (i + 1 < page.size() && page[i + 1] == '/');
-    const std::size_t close =
-        page[i] == '<' && name < page.size() && letter(page[name]) ? page.find('>', name) : std::string_view::npos;
+    const bool opens = page[i] == '<' && name < page.size() && letter(page[name]);
+    if (opens && next != std::string_view::npos && next < name) next = page.find('>', name);
+    const std::size_t close = opens ? next : std::string_view::npos;
     if (close == std::string_view::npos) {
       out += page[i++];
       continue;
