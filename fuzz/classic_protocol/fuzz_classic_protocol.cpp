@@ -17,6 +17,7 @@ using namespace velmora;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   (void)classic::QUETOTXT(input, false);
+  (void)classic::QUETOTXT(input, false, true);  // a page of the HTML editor
   const std::string withSymbol = classic::FONTSYMB(input);
   // The first half is the document, the second the text added to it.
   rtf::Document host = rtf::read(input.substr(0, size / 2));

@@ -42,6 +42,7 @@ namespace {
 struct MaskShape {
   int integerPlaces = 1;
   int decimals = 0;
+  bool point = false;  // the number holds a point
 };
 
 MaskShape shapeOf(std::string_view number, int spare) {
@@ -49,18 +50,19 @@ MaskShape shapeOf(std::string_view number, int spare) {
   std::replace(k.begin(), k.end(), ',', '.');
   std::size_t dot = k.find('.');
   if (dot == std::string::npos) return {static_cast<int>(k.size()) + spare, 0};
-  return {static_cast<int>(dot) + spare, static_cast<int>(k.size() - dot - 1)};
+  return {static_cast<int>(dot) + spare, static_cast<int>(k.size() - dot - 1), true};
 }
 
-std::string maskFrom(MaskShape s) {
+std::string maskFrom(MaskShape s, bool keepBarePoint = false) {
   std::string mask(static_cast<std::size_t>(s.integerPlaces), '9');
-  if (s.decimals > 0) mask += "." + std::string(static_cast<std::size_t>(s.decimals), '9');
+  if (s.decimals > 0 || (s.point && keepBarePoint))
+    mask += "." + std::string(static_cast<std::size_t>(s.decimals), '9');
   return mask;
 }
 }  // namespace
 
 std::string numberMask(std::string_view number, const QuestionRules& rules) {
-  return maskFrom(shapeOf(number, rules.spareIntegerPlaces));
+  return maskFrom(shapeOf(number, rules.spareIntegerPlaces), rules.maskKeepsBarePoint);
 }
 
 std::string numberMaskForKey(std::string_view aTrue, const QuestionRules& rules) {

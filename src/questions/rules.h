@@ -19,14 +19,18 @@ struct QuestionRules {
   // one spare place lets a longer number be typed, none gives the key's shape.
   int spareIntegerPlaces = 1;
   int shownNumberPlaces = 4;        // the number in SHOW_Q, right-aligned
+  // A key with a point and no decimals ("3.") keeps its point in the mask
+  // ("9."), or gives a mask without one ("99").
+  bool maskKeepsBarePoint = false;
 };
 
 // Edition 6.1: every kind; keys of 1000, answers of 150; "12" gives the mask
 // "999"; numbers in 4 places.
 inline constexpr QuestionRules kRules61{};
 // Edition 5.1: no V and no Z; keys and answers of 100; the mask has the key's
-// shape ("125" gives "999", "12.5" gives "99.9"); numbers in 3 places.
-inline constexpr QuestionRules kRules51{false, false, 100, 100, 800, 0, 3};
+// shape ("125" gives "999", "12.5" gives "99.9", "3." gives "9."); numbers
+// in 3 places.
+inline constexpr QuestionRules kRules51{false, false, 100, 100, 800, 0, 3, true};
 
 // Whether the edition knows questions of this kind.
 constexpr bool allowsKind(const QuestionRules& rules, AnswerKind kind) {

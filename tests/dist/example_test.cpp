@@ -8,6 +8,7 @@
 #include "classic/frame/installation.h"
 #include "classic/frame/settings_line.h"
 #include "example.h"
+#include "frame/edition61/settings_record.h"
 #include "frame/edition61/work_tables.h"
 #include "platform/dbf/dbf.h"
 #include "platform/text/literal.h"
@@ -41,6 +42,13 @@ int rows(const fs::path& table) {
   int n = 0;
   for (t->top(); !t->eof(); t->skip()) ++n;
   return n;
+}
+
+// Lays out `folder` with the layout script, without the example.
+int layOut(const fs::path& folder) {
+  const std::string script = std::string("bash '") + VELMORA_SOURCE_DIR + "/dist/layout.sh' '" + VELMORA_BUILD_DIR +
+                             "' '" + folder.string() + "'";
+  return std::system(script.c_str());
 }
 
 fs::path exampleTest(const fs::path& folder) {
@@ -138,4 +146,21 @@ TEST(Example, LayoutGivesBothProgramsAndKeepsTheSettingsLine) {
   line = classic::readSettingsFile((p / "Velmora.ini").string(), key);
   ASSERT_TRUE(line);
   EXPECT_EQ(line->password, "legacy");
+}
+
+// The protocol templates the default settings of both editions name are
+// laid out, so ticking a protocol out of the box writes one.
+TEST(Example, LayoutShipsEveryTemplateTheDefaultsName) {
+  Folder f;
+  const fs::path p = f.root / "p";
+  ASSERT_EQ(layOut(p), 0);
+  const auto line = classic::readSettingsFile((p / "Velmora.ini").string(), classic::readInstallation(p.string())->settingsKey);
+  ASSERT_TRUE(line);
+  const frame::Settings set61 = frame::defaultSettings(p.string());
+  const std::pair<std::string, long> named[] = {
+      {"prti", set61.P_INUM}, {"prts", set61.P_SNUM}, {"prti", line->protocol[2]}, {"prts", line->protocol[3]}};
+  for (const auto& [kind, number] : named) {
+    const std::string name = kind + std::to_string(number) + ".rtf";
+    EXPECT_TRUE(fs::is_regular_file(p / "DOCUM" / name)) << name;
+  }
 }

@@ -40,6 +40,9 @@ TEST(QuestionRules, WidthsMasksAndCaptionsFollowTheEdition) {
   const Case masks[] = {
       {&kRules61, "12", "999"}, {&kRules61, "3.5", "99.9"},
       {&kRules51, "125", "999"}, {&kRules51, "12.5", "99.9"},
+      // a point without decimals stays in the key's shape in 5.1 only
+      {&kRules51, "3.", "9."},   {&kRules51, "12.", "99."}, {&kRules51, ".5", ".9"},
+      {&kRules61, "3.", "99"},
   };
   for (const auto& c : masks) EXPECT_EQ(numberMaskForKey(c.key, *c.rules), c.mask) << c.key;
 

@@ -21,9 +21,12 @@ namespace {
 
 const std::string kCrLf = "\r\n";
 
-// The run with the settings in force taken from the settings line.
+// The run with the settings in force taken from the settings line; the
+// group and the test's title trimmed, as the protocols show them.
 results::TestRun withSettings(const results::TestRun& run, const SettingsLine& line) {
   results::TestRun out = run;
+  out.group = text::trimAll(run.group);
+  out.title = text::trimAll(run.title);
   results::RunSettings& s = out.settings;
   s.questionOrder = static_cast<int>(line.testing[0]);
   s.answeredMarking = static_cast<int>(line.testing[1]);
@@ -94,7 +97,7 @@ results::ProtocolResult writeClassicProtocol(const results::ProtocolPlace& place
   const int listError = results::protocolFolder(place.docFolder, "TST", listFolder);
   const results::TestRun run = withSettings(in.run, in.settings);
   const ClassicCoreTexts words(in.texts);
-  const results::ProtocolForm form = protocolForm51(in.texts, words, std::string(in.testContent), in.foreignTest);
+  const results::ProtocolForm form = protocolForm51(in.texts, words, std::string(in.testContent), in.foreignTest, in.htmlEditorTest);
   if (kind == ProtocolKind::Individual)
     return results::writePersonProtocol(place, run, templateNumber, grade, points, form);
   return listProtocol(place, in, run, form, templateNumber, grade, points, listFolder, listError);

@@ -22,6 +22,7 @@ struct ProtocolRun {
   bool foreignTest = false;       // the test was made by another program (LEXETEST)
   const SettingsLine& settings;   // the testing group and the protocol group
   const InterfaceTexts& texts;
+  bool htmlEditorTest = false;    // the test was built by the HTML editor: its pages are HTML
 };
 
 enum class ProtocolKind { Individual, List };  // "STD", "TST"

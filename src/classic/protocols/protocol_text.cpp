@@ -7,6 +7,7 @@
 #include "classic/testfiles/symbol_tables.h"
 #include "platform/rtf/lexer.h"
 #include "platform/sys/files.h"
+#include "platform/text/cp1251.h"
 #include "platform/text/strings.h"
 #include "results/core/rtf_template.h"
 
@@ -30,6 +31,36 @@ std::string withoutPictureHeads(std::string page) {
     if (src == std::string::npos) return page;
     page = text::replaceAll(page, page.substr(img, src + 4 - img), "");
   }
+}
+
+// A page of a test built by the HTML editor: every tag ("<" and a letter,
+// or "</" and a letter, up to the next ">") is removed whatever its letter
+// case, so the protocol shows the question's words and not its mark-up.
+// Sub- and superscripts stay as the marks made RTF later: "<sub>", "<sup>",
+// and "</sup></sub>" for the end of either; a line break and the end of a
+// paragraph become a line end.
+std::string withoutHtmlTags(std::string_view page) {
+  std::string out;
+  out.reserve(page.size());
+  const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  std::size_t next = 0;  // the first ">" at or after the last search, kept so the walk stays linear
+  for (std::size_t i = 0; i < page.size();) {
+    const std::size_t name = i + 1 + (i + 1 < page.size() && page[i + 1] == '/');
+    const bool opens = page[i] == '<' && name < page.size() && letter(page[name]);
+    if (opens && next != std::string_view::npos && next < name) next = page.find('>', name);
+    const std::size_t close = opens ? next : std::string_view::npos;
+    if (close == std::string_view::npos) {
+      out += page[i++];
+      continue;
+    }
+    const std::string tag = text::lower(page.substr(i, close + 1 - i));
+    if (tag == "<sub>" || tag == "<sup>") out += tag;
+    if (tag == "</sub>" || tag == "</sup>") out += "</sup></sub>";
+    // a line break or a paragraph's end keeps the words of two lines apart
+    if (tag == "<br>" || tag == "</p>") out += '\r';
+    i = close + 1;
+  }
+  return out;
 }
 
 // Removes the opening tags of the converter's style spans,
@@ -102,14 +133,17 @@ std::string withSymbolFont(std::string_view rtf) {
   return out;
 }
 
-std::string questionPageToRtf(std::string_view pageHtml, bool foreignTest) {
+std::string questionPageToRtf(std::string_view pageHtml, bool foreignTest, bool htmlEditorTest) {
   if (foreignTest) return "";
   std::string page(pageHtml.substr(0, pageHtml.find("<div")));  // the hint block follows
   page = withoutStyleSpans(text::replaceAll(page, "</span>", ""));
-  page = withoutPictureHeads(std::move(page));
+  // a page of the HTML editor ends its last paragraph with a line end that
+  // marks no line of text
+  page = htmlEditorTest ? text::trimAll(withoutHtmlTags(page)) : withoutPictureHeads(std::move(page));
   page = text::trim(page);
   page = text::replaceAll(page, "\r", "**");
-  while (page.find("****") != std::string::npos) page = text::replaceAll(page, "****", "**");
+  // One pass: two line ends in a row make one mark, four make two.
+  page = text::replaceAll(page, "****", "**");
   page = collapseBlanks(std::move(page));
 
   // One pass: mark-up and symbols become RTF, the rest is escaped, and no
@@ -117,8 +151,14 @@ std::string questionPageToRtf(std::string_view pageHtml, bool foreignTest) {
   return results::fillPlaceholders(page, pageCodes(), true);
 }
 
+std::string questionRtfOf(std::string_view testContent, int questionNumber, bool foreignTest, bool htmlEditorTest) {
+  if (foreignTest) return "";
+  const std::string marker = "[QUE" + std::to_string(questionNumber) + "]";
+  return questionPageToRtf(contentBetweenTags(marker, testContent, testfiles::kKeepMarkup), false, htmlEditorTest);
+}
+
 results::ProtocolForm protocolForm51(const InterfaceTexts& texts, const frame::CoreTexts& words,
-                                     std::string testContent, bool foreignTest) {
+                                     std::string testContent, bool foreignTest, bool htmlEditorTest) {
   results::ProtocolForm form;
   form.texts = &words;
   form.words = results::protocolWords(words);
@@ -131,10 +171,8 @@ results::ProtocolForm protocolForm51(const InterfaceTexts& texts, const frame::C
   w.bracketed = true;
   w.paragraphRows = true;
   w.cutMarkers = true;
-  w.questionRtf = [content = std::move(testContent), foreignTest](const results::QuestionRow& q) {
-    if (foreignTest) return std::string();
-    const std::string marker = "[QUE" + std::to_string(q.num) + "]";
-    return questionPageToRtf(contentBetweenTags(marker, content, testfiles::kKeepMarkup), false);
+  w.questionRtf = [content = std::move(testContent), foreignTest, htmlEditorTest](const results::QuestionRow& q) {
+    return questionRtfOf(content, q.num, foreignTest, htmlEditorTest);
   };
   form.repair = [charset = texts.charsetRtf, unusable = texts.at(TextTable::Protocol, 10)](const std::filesystem::path& file,
                                                                   std::string& text, std::string& fault) {
@@ -155,6 +193,8 @@ bool CREATEFORMPROT(const std::filesystem::path& templateFile, std::string_view 
 
 std::string FONTSYMB(std::string_view rtf) { return withSymbolFont(rtf); }
 
-std::string QUETOTXT(std::string_view pageHtml, bool foreignTest) { return questionPageToRtf(pageHtml, foreignTest); }
+std::string QUETOTXT(std::string_view pageHtml, bool foreignTest, bool htmlEditorTest) {
+  return questionPageToRtf(pageHtml, foreignTest, htmlEditorTest);
+}
 
 }  // namespace velmora::classic

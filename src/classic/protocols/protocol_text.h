@@ -35,16 +35,23 @@ std::string FONTSYMB(std::string_view rtf);
 // picture tags taken out, line ends made paragraph marks, sub- and
 // superscripts kept, Symbol characters shown in font 111; the page's own
 // text RTF-escaped. "" for a test made by another program (`foreignTest`).
-std::string questionPageToRtf(std::string_view pageHtml, bool foreignTest);
+// The page of a test built by the HTML editor (`htmlEditorTest`) loses
+// every tag, whatever its letter case.
+std::string questionPageToRtf(std::string_view pageHtml, bool foreignTest, bool htmlEditorTest = false);
 // QUETOTXT: turns a question page into RTF for a protocol row.
-std::string QUETOTXT(std::string_view pageHtml, bool foreignTest);
+std::string QUETOTXT(std::string_view pageHtml, bool foreignTest, bool htmlEditorTest = false);
+// The page of question `questionNumber` of a test's content (between its two
+// "[QUE" + number + "]" markers) as RTF, by questionPageToRtf: the question
+// text of a protocol row and of an answer row of the results.
+std::string questionRtfOf(std::string_view testContent, int questionNumber, bool foreignTest,
+                          bool htmlEditorTest = false);
 
 // How the classic edition fills the shared templates: its words and
 // messages from `words` (its catalogue of the interface texts, which must
 // outlive the form), its row widths, names kept in brackets, and the question
 // text of each row taken from the test content (`testContent`, holding each
-// question between two "[QUE" + number + "]" markers) through questionPageToRtf.
+// question between two "[QUE" + number + "]" markers) through questionRtfOf.
 results::ProtocolForm protocolForm51(const InterfaceTexts& texts, const frame::CoreTexts& words,
-                                     std::string testContent, bool foreignTest);
+                                     std::string testContent, bool foreignTest, bool htmlEditorTest = false);
 
 }  // namespace velmora::classic

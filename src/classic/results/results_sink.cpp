@@ -21,7 +21,10 @@ void ClassicResultsSink::runStarted(const results::TestRun& run) {
 
 void ClassicResultsSink::questionAnswered(const results::QuestionRow& row) {
   if (settings_.recordResults != 1) return;
-  report(writeClassicAnswerRow(session_, row, key_));
+  if (!questionText_) return report(writeClassicAnswerRow(session_, row, key_));
+  results::QuestionRow withText = row;
+  withText.text = questionText_(row.num);
+  report(writeClassicAnswerRow(session_, withText, key_));
 }
 
 std::string ClassicResultsSink::runEnded(const results::TestRun& run, testing::EndKind kind, int points,

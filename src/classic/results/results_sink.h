@@ -32,6 +32,9 @@ class ClassicResultsSink : public testing::ResultsSink {
         busy_(std::move(busy)),
         tell_(std::move(tell)),
         clock_(std::move(clock)) {}
+  // The question text an answer row stores for a question by its number in
+  // the test (the question table keeps none); without it the row's own text.
+  void setQuestionText(std::function<std::string(int questionNumber)> text) { questionText_ = std::move(text); }
   void runStarted(const results::TestRun& run) override;
   void questionAnswered(const results::QuestionRow& row) override;
   std::string runEnded(const results::TestRun& run, testing::EndKind kind, int points,
@@ -45,6 +48,7 @@ class ClassicResultsSink : public testing::ResultsSink {
   std::string key_, busy_;
   std::function<void(const std::string&)> tell_;
   common::IdClock clock_;
+  std::function<std::string(int)> questionText_;
 };
 
 }  // namespace velmora::classic

@@ -5,6 +5,7 @@
 #include "classic/frame/core_texts.h"
 #include "classic/kit/button_sets.h"
 #include "classic/protocols/protocol.h"
+#include "classic/protocols/protocol_text.h"
 #include "classic/results/results_sink.h"
 #include "classic/results/results_tables.h"
 #include "classic/testing/answer_area.h"
@@ -20,6 +21,7 @@
 #include "platform/web/browser.h"
 #include "testing/core/question_record.h"
 #include "testing/core/question_table.h"
+#include "testfiles/core/test_format.h"
 #include "testing/core/run_controller.h"
 
 namespace velmora::classic {
@@ -60,6 +62,13 @@ void refreshQuestionList(ClassicTester& t, dbf::Table* q) {
   if (t.win) t.ctl("Grid1").refresh();
 }
 
+// Whether the running test was built by the HTML editor (by its creator
+// string): its pages are HTML, not this edition's converted text.
+bool htmlEditorTest(const velmora::testing::TestingSession& s) {
+  if (s.NFILETEMA < 1 || s.NFILETEMA > static_cast<int>(s.AFILETEMA.size())) return false;
+  return !testfiles::madeByEdition51(s.AFILETEMA[static_cast<std::size_t>(s.NFILETEMA - 1)].creator);
+}
+
 // The protocols of this edition into the program's documents folder.
 class ClassicRunProtocols : public testing::RunProtocols {
  public:
@@ -67,7 +76,7 @@ class ClassicRunProtocols : public testing::RunProtocols {
   void write(const results::TestRun& run, const frame::Settings&, std::string_view grade, int points,
              testing::RunView& view) override {
     const results::ProtocolPlace place{t_.st.PATHDOC, text::today()};
-    const ProtocolRun pr{run, t_.s.TEXTTEST, t_.s.LEXETEST, t_.st.settings, t_.st.texts};
+    const ProtocolRun pr{run, t_.s.TEXTTEST, t_.s.LEXETEST, t_.st.settings, t_.st.texts, htmlEditorTest(t_.s)};
     for (const results::ProtocolResult& r : protocolsAtEnd(place, pr, grade, points))
       if (!r.message.empty()) view.tell(r.message);
   }
@@ -184,7 +193,7 @@ class ClassicRunView : public testing::TestingView {
     t_.ctl("Grid1").refresh();
   }
   void showResult(const testing::RunEnd& end) override {
-    showWholePage(t_, t_.st.CHTMLHEAD + "<body oncontextmenu=\"return false\"><br>" + end.page + "</body>");
+    showWholePage(t_, t_.st.CHTMLHEAD + testing::resultBody51(end));
     t_.NSHOWHTML = kResult;
   }
 
@@ -225,6 +234,10 @@ struct ClassicRun {
     const std::string busy = t.st.text(TextTable::TestingMsg, 12);
     sink = std::make_unique<ClassicResultsSink>(results, line, t.st.CCRX, busy,
                                                 [&t](const std::string& m) { t.tell(m); });
+    // An answer row keeps the question's page as the protocols show it.
+    sink->setQuestionText([&t](int number) {
+      return questionRtfOf(t.s.TEXTTEST, number, t.s.LEXETEST, htmlEditorTest(t.s));
+    });
     controller = std::make_unique<testing::RunController>(t.s, t.engine, settings, *sink, protocols, view, edition);
   }
   TestingTexts texts;
@@ -250,7 +263,9 @@ ClassicTesterSeams classicRunSeams() {
     const ClassicState& st = t.st;
     t.s.NFILETEMA = c.test;
     const testing::RunPlace place{st.PATHTHEME, st.PATHTMP, {st.CHTMLHEAD, st.CHTMLBODY, st.CHTMLEND}, st.CNAVHINT};
-    const testing::RunPerson who{text::trimAll(c.name), text::trimAll(c.group), text::trimAll(t.s.titleLine), sys::computerName() + "_" + sys::userName()};
+    // The results keep the group as the box shows it and the test's title
+    // as the test list holds it; the protocols trim both.
+    const testing::RunPerson who{text::trimAll(c.name), c.group, c.title, sys::computerName() + "_" + sys::userName()};
     r->start(place, who);
   };
   seams.stopRun = [](ClassicTester& t) { endClassicRun(t, EndKind::Stopped); };

@@ -25,7 +25,8 @@ TestingEdition edition51(const questions::QuestionTexts& questionTexts, const Ru
           .pages = PageRule::WrapOwnTests,
           .gifPlansOnly = true,
           .planNeedsMarker = false,
-          .strictKeys = true};
+          .strictKeys = true,
+          .missingPageOpensEmpty = true};
 }
 
 int storedEndCode(const TestingEdition& e, EndKind kind) {

@@ -54,6 +54,9 @@ struct TestingEdition {
   // refuses every answer; a number key matches only the typed number
   // written in the key's shape, so "007" or a range "10=20" never matches.
   bool strictKeys = false;
+  // A question whose markers are missing from the test content opens with
+  // an empty page (5.1) instead of the stop box of a damaged page (6.1).
+  bool missingPageOpensEmpty = false;
 };
 
 // Edition 6.1.

@@ -67,8 +67,17 @@ RunEnd finishRun(TestingSession& s, const RunCounts& c, std::string_view title,
   e.percent = percentRight(c);
   e.grade = gradeFor(s.ARESULT, gradingValue(s.CPROCBALL, c));
   e.summary = resultSummary(s.KOLQUETEST, c, texts);
-  e.page = resultPageHtml(text::trim(title), text::trim(person), e.summary, e.grade);
+  e.title = text::trim(title);
+  e.person = text::trim(person);
+  e.page = resultPageHtml(e.title, e.person, e.summary, e.grade);
   return e;
+}
+
+std::string resultBody51(const RunEnd& end) {
+  return "<BODY oncontextmenu=\"return false\"><br><center>" + text::htmlEscape(end.title) + "<br><br>" +
+         text::htmlEscape(end.person) + "<br><br></center>" +
+         "<MARQUEE DIRECTION=\"up\" scrollamount=3 hspace=100 height=200><FONT SIZE=5 COLOR=\"blue\">" +
+         end.summary + "<br><u>" + end.grade + "</u></FONT></MARQUEE></BODY>";
 }
 
 std::string minutesLeftText(int timeTest, int elapsed) {

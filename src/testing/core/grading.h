@@ -52,7 +52,12 @@ struct RunEnd {
   std::string grade;
   std::string summary;
   std::string page;
+  std::string title, person;  // trimmed, as the page shows them
 };
+// Edition 5.1's result page, a whole body: the title and the person centred
+// in the page's own font, the summary and the underlined grade scrolling
+// upwards in blue; title and person escaped for the page.
+std::string resultBody51(const RunEnd& end);
 RunEnd finishRun(TestingSession& s, const RunCounts& c, std::string_view title,
                  std::string_view person, const RunTexts& texts = runTexts61());
 

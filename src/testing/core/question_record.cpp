@@ -14,8 +14,9 @@ int numberOf(const dbf::Table& t, std::string_view name) { return static_cast<in
 std::vector<dbf::FieldDef> questionTableLayout(const questions::QuestionRules& rules,
                                                const QuestionTableShape& shape) {
   using namespace qfield;
-  // SHOW_Q: four blanks, the six-letter word, a blank and the number.
-  const std::size_t captionWidth = 4 + 6 + 1 + static_cast<std::size_t>(rules.shownNumberPlaces);
+  // SHOW_Q: four blanks, the six-letter word, a blank and the number in up
+  // to four places; a caption whose number takes three keeps a blank at the end.
+  constexpr std::size_t captionWidth = 4 + 6 + 1 + 4;
   std::vector<dbf::FieldDef> fields{
       field(Q_NUM, 'N', 4),          field(Q_SECT, 'N', 2),       field(Q_NUMSECT, 'N', 4),
       field(Q_BALL, 'N', 3),         field(A_TYPE, 'C', 1),       field(A_TRUE, 'C', rules.keyWidth),

@@ -46,7 +46,7 @@ inline constexpr QuestionTableShape kTableShape51{30, false};
 
 // The fields in order, with the edition's widths (6.1: A_TRUE 1000,
 // FACT_ANS 150, SHOW_Q 15, Q_TXT 800; 5.1: A_TRUE 100, FACT_ANS 100,
-// SHOW_Q 14, no Q_TXT).
+// SHOW_Q 15, no Q_TXT).
 std::vector<dbf::FieldDef> questionTableLayout(const questions::QuestionRules& rules,
                                                const QuestionTableShape& shape = kTableShape61);
 

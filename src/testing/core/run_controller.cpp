@@ -128,7 +128,7 @@ void RunController::openQuestion() {
   }
   const QuestionRecord question = readQuestion(*q);
   std::string html = questionHtml(s_.TEXTTEST, question.number);
-  if (html.empty()) {
+  if (html.empty() && !edition_.missingPageOpensEmpty) {
     view_.alarm(texts.text(RunText::PageDamaged));
     return;
   }

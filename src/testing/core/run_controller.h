@@ -101,9 +101,9 @@ class TestingView : public RunView {
   virtual void showResult(const RunEnd& end) = 0;
 };
 
-// Who takes the run and where it runs.
+// Who takes the run and where it runs, as the edition's results keep them.
 struct RunPerson {
-  std::string person, group, title, computer;  // trimmed, as shown
+  std::string person, group, title, computer;
 };
 struct RunPlace {
   std::string testsFolder;  // where the test files are

@@ -34,6 +34,9 @@ TEST(QuestionPageAsRtf, TableOfPages) {
        "See <\"a.gif\"> it"},
       {"line ends become paragraph marks", "a\r\nb", "a \\par b"},
       {"two line ends in a row make one mark", "a\r\rb", "a \\par b"},
+      // the four marks of two line ends become two in one pass, not one
+      {"four line ends make two marks", "a\r\r\r\rb", "a \\par  \\par b"},
+      {"six line ends make three marks", "a\r\r\r\r\r\rb", "a \\par  \\par  \\par b"},
       {"blanks collapse and ends are trimmed", "  a    b  ", "a b"},
       {"sub- and superscripts", "x<sup>2</sup></sub> H<sub>2", "x\\super 2\\nosupersub  H\\sub 2"},
       {"a Symbol character shows in font 111", "a &sup3; b", "a \\f111\\'b3\\f1  b"},
@@ -43,6 +46,24 @@ TEST(QuestionPageAsRtf, TableOfPages) {
       {"inserted RTF is not searched again", "<sub>**", "\\sub  \\par "},
   };
   for (const PageCase& c : cases) EXPECT_EQ(QUETOTXT(c.page, false), c.rtf) << c.what;
+}
+
+// A page of a test built by the HTML editor loses its tags whatever their
+// case; its pictures leave no trace, its line breaks and paragraphs end lines.
+TEST(QuestionPageAsRtf, PagesOfTheHtmlEditorLoseTheirTags) {
+  const std::vector<PageCase> cases = {
+      {"paragraph and picture in capitals", "<P>Where is it?</P><P><IMG src=\"map.gif\" border=0></P>",
+       "Where is it?"},
+      {"tags in small letters", "<p>One<br>two</p>", "One \\par two"},
+      {"mixed case, font and bold", "<Font color=red><B>Hot</B></FONT> tea", "Hot tea"},
+      {"sub- and superscripts of any case", "H<SUB>2</SUB>O x<sup>2</sup>",
+       "H\\sub 2\\nosupersub O x\\super 2\\nosupersub "},
+      {"a lone angle bracket is text", "a < b and c > d", "a < b and c > d"},
+      {"the hint block is cut", "<P>Q</P><div class=\"divhint\">Hint</div>", "Q"},
+  };
+  for (const PageCase& c : cases) EXPECT_EQ(QUETOTXT(c.page, false, true), c.rtf) << c.what;
+  // This edition's own pages keep their text as written.
+  EXPECT_EQ(QUETOTXT("a<b and c>d", false), "a<b and c>d");
 }
 
 TEST(QuestionPageAsRtf, TestOfAnotherProgramGivesNothing) {

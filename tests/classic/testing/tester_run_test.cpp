@@ -23,6 +23,7 @@
 #include "platform/dbf/dbf.h"
 #include "platform/gui/test_driver.h"
 #include "platform/sys/files.h"
+#include "platform/text/cp1251.h"
 #include "platform/text/literal.h"
 #include "platform/text/strings.h"
 #include "platform/web/browser.h"
@@ -89,9 +90,9 @@ void openRow(TestDriver& d, int row) {
   ASSERT_TRUE(d.dblclick(kWinTest, "Grid1"));
 }
 
-// The rows of a results table, field by field, with the scrambled field
-// unscrambled by the key.
-std::vector<std::map<std::string, std::string>> rows(const std::string& file, const std::string& scrambled) {
+// The raw fields of a results table's rows (those the table has).
+std::vector<std::map<std::string, std::string>> rawRows(const std::string& file,
+                                                       const std::vector<std::string>& fields) {
   dbf::Engine e;
   dbf::Table* t = e.open(file, "R", true, true);
   EXPECT_TRUE(t) << file;
@@ -99,15 +100,20 @@ std::vector<std::map<std::string, std::string>> rows(const std::string& file, co
   if (!t) return out;
   for (t->top(); !t->eof(); t->skip()) {
     std::map<std::string, std::string> r;
-    for (const char* f : {"FIO_", "OT_FAKT", "TEST_END", "OT_T", "OT_F", "OT_N", "BALL_", "REZULT_", "ID_STD",
-                          "TEST_FILE"}) {
-      if (t->fieldIndex(f) < 0) continue;
-      std::string v = std::string(f) == scrambled ? text::trimRight(t->get(f)) : text::trimAll(t->get(f));
-      if (std::string(f) == scrambled) v = scrambleResult(v, kKey);
-      r[f] = v;
-    }
+    for (const std::string& f : fields)
+      if (t->fieldIndex(f) >= 0) r[f] = t->get(f);
     out.push_back(r);
   }
+  return out;
+}
+
+// The rows of a results table, field by field, with the scrambled field
+// unscrambled by the key.
+std::vector<std::map<std::string, std::string>> rows(const std::string& file, const std::string& scrambled) {
+  auto out = rawRows(file, {"FIO_", "OT_FAKT", "TEST_END", "OT_T", "OT_F", "OT_N", "BALL_", "REZULT_", "ID_STD",
+                            "TEST_FILE"});
+  for (auto& r : out)
+    for (auto& [f, v] : r) v = f == scrambled ? scrambleResult(text::trimRight(v), kKey) : text::trimAll(v);
   return out;
 }
 
@@ -383,5 +389,73 @@ TEST(ClassicRun, PlanWindowMarkerAndQuestionBrowse) {
   const auto answers = rows(f.app.st.PATHAPP + "/tst.dvr", "OT_FAKT");
   ASSERT_EQ(answers.size(), 1u);
   EXPECT_EQ(answers[0].at("OT_FAKT"), "PLAN: 60 50");
+  EXPECT_TRUE(d.faults().empty()) << d.faults().front();
+}
+
+// A run of this edition's own test with a group typed with a blank before
+// it: the run row keeps the test's title as the list holds it (not the
+// caption with its sections) and the group as shown; each answer row keeps
+// its question's page as RTF; the list protocol's title block and the
+// protocols' test name carry the title; the result page is this edition's.
+TEST(ClassicRun, RunRowsKeepTheTitleTheGroupAndTheQuestionTexts) {
+  TestDriver d;
+  Station f;
+  f.app.st.settings.protocol = {1, 1, 1, 1, 0};
+  write(fs::path(f.app.st.PATHDOC) / "prts1.rtf",
+        "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0 Arial;}} <LIST=[NAMETEST]> <GR=[GROUP]>\\par}");
+  ClassicTester& t = f.open();
+  const std::string title = S("Химия 8"_w);
+  ASSERT_TRUE(d.type(kWinTest, "cboGrup", " 10A"));
+  startRun(d, "Ivanov I.", title);
+  ASSERT_TRUE(t.s.LTEMA);
+  const std::string caption = d.read(kWinTest, "lblTema", "caption");
+  EXPECT_NE(caption.find(S("Раздел"_w)), std::string::npos) << "the caption shows the sections";
+  openRow(d, 1);
+  ASSERT_TRUE(d.press(kWinTest, "LOt2"));
+  ASSERT_TRUE(d.press(kWinTest, "LOt4"));
+  ASSERT_TRUE(d.press(kWinTest, "OtR"));
+  openRow(d, 2);
+  ASSERT_TRUE(d.type(kWinTest, "txtDV", "Paris"));
+  std::vector<std::string> said;
+  expectMessage(d, &said);
+  ASSERT_TRUE(d.press(kWinTest, "OtR"));
+  ASSERT_FALSE(t.s.LTEMA);
+
+  const auto runs = rawRows(f.app.st.PATHAPP + "/std.dvr", {"TEST_NAME", "GRUP_"});
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(text::trimRight(runs[0].at("TEST_NAME")), title);
+  EXPECT_EQ(text::trimRight(runs[0].at("GRUP_")), " 10A") << "stored as the box shows it";
+
+  const auto answers = rawRows(f.app.st.PATHAPP + "/tst.dvr", {"NOM_THEME", "RTF_QUE"});
+  ASSERT_EQ(answers.size(), 2u);
+  EXPECT_NE(answers[0].at("RTF_QUE").find("Which?"), std::string::npos) << answers[0].at("RTF_QUE");
+  EXPECT_NE(answers[1].at("RTF_QUE").find("Capital?"), std::string::npos) << answers[1].at("RTF_QUE");
+  EXPECT_EQ(answers[0].at("RTF_QUE").find("<span"), std::string::npos) << "the page made RTF";
+
+  const std::string section = results::rtfEscape(S("Раздел"_w));
+  for (const char* kind : {"STD", "TST"}) {
+    const fs::path folder = fs::path(f.app.st.PATHDOC) / kind;
+    std::vector<fs::path> files;  // the protocols, not the list protocols' lock
+    for (const auto& e : fs::directory_iterator(folder))
+      if (e.path().extension() == ".rtf") files.push_back(e.path());
+    ASSERT_EQ(files.size(), 1u) << kind;
+    const std::string rtf = sys::disk::readWholeFile(files[0].string(), 1 << 20).value_or("");
+    EXPECT_EQ(rtf.find("(" + section), std::string::npos) << kind << ": " << rtf;
+    EXPECT_NE(rtf.find(results::rtfEscape(title)), std::string::npos) << kind << ": " << rtf;
+  }
+
+  // The result page: the caption and the name centred in the page's own
+  // font, the summary and the grade in the blue marquee, the grade
+  // underlined only.
+  const std::string page = t.browser->bodyInnerHtml().value_or("");
+  const std::string lower = text::lower(page);
+  EXPECT_EQ(lower.find("size=\"4\""), std::string::npos) << page;
+  EXPECT_EQ(lower.find("<b>"), std::string::npos) << page;
+  EXPECT_EQ(lower.find("red"), std::string::npos) << page;
+  EXPECT_NE(lower.find("<br><center>" + text::lower(text::trimAll(caption)) + "<br><br>ivanov i.<br><br></center>"),
+            std::string::npos)
+      << page;
+  EXPECT_NE(lower.find("<font size=\"5\" color=\"blue\">"), std::string::npos) << page;
+  EXPECT_NE(lower.find("<br><u>4</u></font></marquee>"), std::string::npos) << page;
   EXPECT_TRUE(d.faults().empty()) << d.faults().front();
 }

@@ -10,6 +10,7 @@
 #include "results/core/rtf_template.h"
 #include "platform/text/cp1251.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -76,6 +77,43 @@ std::size_t occurrences(const std::string& text, const std::string& what) {
   std::size_t n = 0;
   for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + what.size())) ++n;
   return n;
+}
+
+// Every list template that comes with the program: repaired cleanly with a
+// row part, filled into a list protocol that grows by one row per run.
+std::vector<std::string> shippedListNumbers() {
+  std::vector<std::string> numbers;
+  for (const auto& e : fs::directory_iterator(kShipped)) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind("prts", 0) == 0 && e.path().extension() == ".rtf") numbers.push_back(name.substr(4, name.size() - 8));
+  }
+  std::sort(numbers.begin(), numbers.end());
+  return numbers;
+}
+
+TEST(ShippedTemplates, EveryListTemplateFillsAndOpensInAnOfficeSuite) {
+  const std::vector<std::string> numbers = shippedListNumbers();
+  ASSERT_GE(numbers.size(), 2u);
+  for (const std::string& n : numbers) {
+    const std::string list = CREATEFORMPROT(kShipped / ("prts" + n + ".rtf"));
+    ASSERT_FALSE(isTemplateFault(list)) << n;
+    EXPECT_TRUE(splitTemplate(list).hasRow) << n;
+    TempFolder tmp;
+    const fs::path doc = tmp.path / "DOCUM";
+    fs::create_directories(doc);
+    fs::copy_file(kShipped / ("prts" + n + ".rtf"), doc / ("prts" + n + ".rtf"));
+    ProtocolPlace place{doc, {2014, 2, 5}};
+    TestRun run = sampleRun(2);
+    ProtocolResult written;
+    for (int i = 0; i < 2; ++i) written = PROTOCOLTST(place, run, n, "5", i);
+    ASSERT_TRUE(written.written) << n << ": " << written.message;
+    const std::string out = *velmora::sys::disk::readWholeFile(written.file, kMostProtocolBytes);
+    EXPECT_TRUE(bracesBalanced(out)) << n;
+    if (!officeSuiteInstalled()) continue;
+    const std::optional<std::string> text = rtfAsText(written.file, tmp.path / "office");
+    ASSERT_TRUE(text) << "list protocol of template " << n << " did not open";
+    EXPECT_EQ(occurrences(*text, velmora::text::toUtf8(run.person)), 2u) << n << ": " << *text;
+  }
 }
 
 // The written protocols open in another RTF reader and show what was put in.

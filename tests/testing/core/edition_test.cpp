@@ -158,7 +158,7 @@ TEST(Edition, QuestionTableOf51) {
   EXPECT_EQ(width(qfield::FACT_ANS), 100);
   EXPECT_EQ(width(qfield::F_WAVE), 30);
   EXPECT_EQ(width(qfield::F_PLAN), 30);
-  EXPECT_EQ(width(qfield::SHOW_Q), 14);
+  EXPECT_EQ(width(qfield::SHOW_Q), 15);
   EXPECT_EQ(width(qfield::Q_TXT), -1);
   EXPECT_EQ(fields.back().name, qfield::SHOW_Q);
   EXPECT_EQ(questionTableLayout(questions::kRules61).size(), 16u);

@@ -260,7 +260,8 @@ TEST(RunController, AStartOfEdition51BuildsItsTableAndFramesForeignTests) {
     ASSERT_TRUE(r.start());
     dbf::Table* q = r.controller.questions();
     EXPECT_EQ(q->fieldIndex(qfield::Q_TXT), -1);
-    EXPECT_EQ(q->get(qfield::SHOW_Q), std::string("    Вопрос   1"_w));
+    // fifteen wide: the caption of a three-place number and a blank
+    EXPECT_EQ(q->get(qfield::SHOW_Q), std::string("    Вопрос   1 "_w));
     EXPECT_FALSE(r.s.LEXETEST);
     EXPECT_NE(r.s.CZAGHTML.find("<pre><span>"), std::string::npos);
   }
@@ -269,6 +270,33 @@ TEST(RunController, AStartOfEdition51BuildsItsTableAndFramesForeignTests) {
     ASSERT_TRUE(r.start());
     EXPECT_TRUE(r.s.LEXETEST);
     EXPECT_EQ(r.s.CZAGHTML.find("<pre>"), std::string::npos);
+  }
+}
+
+// A question whose markers are missing from the test content: edition 5.1
+// opens it with an empty page, edition 6.1 shows the stop box and opens nothing.
+TEST(RunController, AQuestionWithoutItsMarkersOpensEmptyIn51Only) {
+  const TestingEdition e51 = edition51(questions::texts61(), runTexts61());
+  struct Case {
+    const TestingEdition* edition;
+    bool opens;
+  };
+  for (const Case& c : {Case{&e51, true}, Case{&edition61(), false}}) {
+    RunFixture r(*c.edition, 0);
+    ASSERT_TRUE(r.start());
+    r.s.TEXTTEST = text::replaceAll(r.s.TEXTTEST, "[QUE2]", "");
+    r.controller.questions()->go(2);
+    r.controller.openQuestion();
+    EXPECT_EQ(r.controller.questionOpen(), c.opens);
+    if (c.opens) {
+      EXPECT_TRUE(r.view.told.empty()) << r.view.told.front();
+      ASSERT_EQ(r.view.shown.size(), 1u);
+      EXPECT_EQ(r.view.shown[0].page, "");
+      EXPECT_EQ(r.view.shown[0].positions, 2) << "the answer control of its kind is built";
+    } else {
+      EXPECT_EQ(r.view.told, std::vector<std::string>{r.controller.edition().texts->text(RunText::PageDamaged)});
+      EXPECT_TRUE(r.view.shown.empty());
+    }
   }
 }
 
