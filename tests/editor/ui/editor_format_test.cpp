@@ -284,7 +284,7 @@ TEST_F(EditorFormat, ObjectViewShowsTheWholeSelectedPlanOrSoundBlock) {
         EXPECT_LE(l->heightForWidth(l->width()), l->height()) << c.select;
         shown = w.control("Image1") ? "picture" : w.control("Play1") ? "sound" : "?";
         if (w.control("Image1")) picture = w.control("Image1")->get("picture");
-        screenshot(shown == "picture" ? "object_picture" : "object_sound");
+        screenshot(c.label ? "object_lines" : shown == "picture" ? "object_picture" : "object_sound");
         // A click on the background closes the window.
         ASSERT_TRUE(d.press("WinObj", "lblBack"));
       });
