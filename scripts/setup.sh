@@ -14,6 +14,8 @@ PACKAGES=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
   gstreamer1.0-alsa gstreamer1.0-pulseaudio timgm6mb-soundfont libgstreamer1.0-dev
   qt6-image-formats-plugins libqt6svg6
+  # the toolkit's own Russian texts (file choosers and their buttons)
+  qt6-translations-l10n
   fonts-liberation2 fonts-dejavu
   xvfb xauth x11-apps imagemagick xdotool
   # the keyboard layout through the X keyboard extension; setxkbmap for its test

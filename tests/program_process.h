@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,40 @@ inline int waitExit(pid_t pid, int seconds) {
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
   return -1000;
+}
+
+// Waits up to `seconds` until `path` exists; true when it does.
+inline bool waitForPath(const std::string& path, int seconds) {
+  for (int i = 0; i < seconds * 50; ++i) {
+    if (access(path.c_str(), F_OK) == 0) return true;
+    usleep(20000);
+  }
+  return access(path.c_str(), F_OK) == 0;
+}
+
+// How many of `copies` still run after half a second; the rest are left as
+// they are.
+inline int stillRunning(const std::vector<pid_t>& copies) {
+  usleep(500000);
+  int running = 0, st = 0;
+  for (pid_t p : copies) running += waitpid(p, &st, WNOHANG) == 0;
+  return running;
+}
+
+// Ends each of `copies` and waits for it.
+inline void endAll(const std::vector<pid_t>& copies) {
+  for (pid_t p : copies) {
+    kill(p, SIGTERM);
+    waitExit(p, 30);
+  }
+}
+
+// How many entries of `folder` have names starting with `prefix`.
+inline int entriesStartingWith(const std::string& folder, const std::string& prefix) {
+  int n = 0;
+  for (const std::filesystem::directory_entry& e : std::filesystem::directory_iterator(folder))
+    n += e.path().filename().string().rfind(prefix, 0) == 0;
+  return n;
 }
 
 }  // namespace velmora::testutil

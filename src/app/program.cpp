@@ -8,6 +8,7 @@
 #include "frame/edition61/startup.h"
 #include "frame/edition61/ui/launcher.h"
 #include "frame/ui/dialogs.h"
+#include "platform/gui/application.h"
 #include "platform/gui/window.h"
 #include "platform/sys/atomic_writer.h"
 #include "platform/sys/identity.h"
@@ -34,7 +35,7 @@ int runProgram(int argc, char** argv, const ProgramSeams& seams) {
   // Tables and files written past a file-size limit fail and are reported.
   sys::ignoreFileSizeSignal();
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-  QApplication qapp(argc, argv);
+  gui::Application qapp(argc, argv);
   const std::string exe = programFile();
   auto stopMessage = [&seams](std::string_view title, std::string_view message) {
     if (seams.stopMessage)
@@ -49,10 +50,13 @@ int runProgram(int argc, char** argv, const ProgramSeams& seams) {
     return 0;
   }
 
+  // The working folder follows the program file, so a copy started from
+  // another program folder keeps its own.
   sys::FolderCheck why{};
-  std::optional<std::string> work = sys::workFolder("VR6", &why);
+  const std::string leaf = sys::workFolderLeaf("VR6", exe);
+  std::optional<std::string> work = sys::workFolder(leaf, &why);
   if (!work) {
-    stopMessage(frame::CNAMEAPP, std::string("Рабочая папка недоступна: "_w) + sys::runtimeBase() + "/VR6");
+    stopMessage(frame::CNAMEAPP, std::string("Рабочая папка недоступна: "_w) + sys::runtimeBase() + "/" + leaf);
     return 1;
   }
 

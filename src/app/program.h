@@ -19,9 +19,10 @@ struct ProgramSeams {
   std::function<void(gui::Window& splash)> launcherBuilt;
 };
 
-// Runs the program (the entry MAIN): one running copy per user session; the
-// program-wide state, folders and the per-day table trim; then the launcher,
-// whose loop is the program's main loop. The first argument may start the
+// Runs the program (the entry MAIN): one running copy of each program file per
+// user session, with its own working folder; the program-wide state, folders
+// and the per-day table trim; then the launcher, whose loop is the program's
+// main loop. The first argument may start the
 // testing mode ("T...") or the editor ("G...") directly. Returns the exit code.
 int runProgram(int argc, char** argv, const ProgramSeams& seams = {});
 

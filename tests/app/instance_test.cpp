@@ -13,13 +13,16 @@
 
 #include "frame/edition61/work_tables.h"
 #include "platform/dbf/station.h"
+#include "platform/sys/work_folder.h"
 #include "program_process.h"
 
 namespace fs = std::filesystem;
 using velmora::testing_support::TempFolder;
 
+using velmora::sys::workFolderLeaf;
 using velmora::testutil::startProgram;
 using velmora::testutil::waitExit;
+using velmora::testutil::waitForPath;
 
 TEST(Instance, SecondStartShowsTheMessageAndEnds) {
   TempFolder dir;
@@ -34,8 +37,7 @@ TEST(Instance, SecondStartShowsTheMessageAndEnds) {
 
   pid_t first = startProgram(program, env, -1);
   // The first copy holds the lock once it has made its working folder.
-  for (int i = 0; i < 1500 && !fs::exists(dir.file("rt/VR6")); ++i) usleep(20000);
-  ASSERT_TRUE(fs::exists(dir.file("rt/VR6")));
+  ASSERT_TRUE(waitForPath(dir.file("rt/" + workFolderLeaf("VR6", fs::canonical(program))), 30));
 
   const std::string out = dir.file("second.out");
   FILE* f = fopen(out.c_str(), "w");
@@ -57,4 +59,31 @@ TEST(Instance, SecondStartShowsTheMessageAndEnds) {
   EXPECT_EQ(waitpid(first, &st, WNOHANG), 0) << "the first copy still runs";
   kill(first, SIGTERM);
   waitExit(first, 30);
+}
+
+// Two copies started from two program folders in one user session both run,
+// each with a working folder of its own, named for its program file.
+TEST(Instance, CopiesFromTwoProgramFoldersKeepTheirOwnWorkingFolders) {
+  TempFolder dir;
+  fs::create_directories(dir.file("rt"));
+  fs::permissions(dir.file("rt"), fs::perms::owner_all);
+  const std::vector<std::string> env{"XDG_RUNTIME_DIR=" + dir.file("rt"), "XDG_CONFIG_HOME=" + dir.file("cfg"),
+                                     "QT_QPA_PLATFORM=offscreen", "QTWEBENGINE_DISABLE_SANDBOX=1",
+                                     "QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu"};
+  std::vector<pid_t> copies;
+  std::vector<std::string> work;
+  for (const char* folder : {"a", "b"}) {
+    fs::create_directories(dir.file(folder));
+    ASSERT_TRUE(velmora::frame::layOutProgramFolder(dir.file(folder), nullptr));
+    const std::string program = dir.file(std::string(folder) + "/Velmora");
+    fs::copy_file(std::string(VELMORA_BINARY_DIR) + "/src/app/Velmora", program);
+    copies.push_back(startProgram(program, env, -1));
+    work.push_back(dir.file("rt/" + workFolderLeaf("VR6", fs::canonical(program))));
+  }
+  for (const std::string& w : work) EXPECT_TRUE(waitForPath(w, 30)) << w;
+  EXPECT_NE(work[0], work[1]);
+  // Neither copy stopped as already running, and they made no other folder.
+  EXPECT_EQ(velmora::testutil::stillRunning(copies), 2);
+  EXPECT_EQ(velmora::testutil::entriesStartingWith(dir.file("rt"), "VR6"), 2);
+  velmora::testutil::endAll(copies);
 }

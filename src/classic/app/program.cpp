@@ -10,6 +10,7 @@
 #include "classic/testing/tester_window.h"
 #include "classic/ui/launcher.h"
 #include "frame/ui/dialogs.h"
+#include "platform/gui/application.h"
 #include "platform/gui/window.h"
 #include "platform/sys/atomic_writer.h"
 #include "platform/sys/paths.h"
@@ -27,7 +28,7 @@ int runClassicProgram(int argc, char** argv, const ClassicProgramSeams& seams) {
   // The testing window holds a page view; the page engine asks for this
   // before the application object exists.
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-  QApplication qapp(argc, argv);
+  gui::Application qapp(argc, argv);
   // Every box, form and owner-drawn button from here on takes the
   // edition's metrics and its button table.
   kit::useClassicLook();
@@ -47,9 +48,12 @@ int runClassicProgram(int argc, char** argv, const ClassicProgramSeams& seams) {
   }
 
   ClassicApp app;
-  std::optional<std::string> work = sys::workFolder("VR5");
+  // The working folder follows the program file, so a copy started from
+  // another program folder keeps its own.
+  const std::string leaf = sys::workFolderLeaf("VR5", exe);
+  std::optional<std::string> work = sys::workFolder(leaf);
   if (!work) {
-    stopMessage(app.st.CNAMEAPP, std::string("Рабочая папка недоступна: "_w) + sys::runtimeBase() + "/VR5");
+    stopMessage(app.st.CNAMEAPP, std::string("Рабочая папка недоступна: "_w) + sys::runtimeBase() + "/" + leaf);
     return 1;
   }
   ClassicStartInput in{.programFile = exe,

@@ -24,9 +24,10 @@ struct ClassicProgramSeams {
   std::function<void(ClassicApp& app)> modes;
 };
 
-// Runs the program (the entry MAIN): one running copy per user session; the
-// program-wide state, folders, texts and settings line; then the launcher,
-// whose loop is the program's main loop. The first argument may write the
+// Runs the program (the entry MAIN): one running copy of each program file per
+// user session, with its own working folder; the program-wide state, folders,
+// texts and settings line; then the launcher, whose loop is the program's main
+// loop. The first argument may write the
 // default settings line ("i..."), start testing ("T...") or the editor
 // ("G...") directly. Returns the exit code.
 int runClassicProgram(int argc, char** argv, const ClassicProgramSeams& seams = {});

@@ -67,12 +67,14 @@ gui::Window& buildClassicLauncher(ClassicApp& app) {
     w.add({.name = buttons[i].name, .kind = gui::Kind::OwnerButton, .x = 280, .y = 25 + 26 * i, .width = 200,
            .height = 25, .caption = buttons[i].caption, .font = {.name = "Times", .size = 12},
            .cargo = kit::buttonCargo(kLauncher, buttons[i].name), .on = {.click = buttons[i].click}});
+  // The address shows whole: one too long for the link gets a smaller font.
   const std::string address = st.CWWW;
   gui::Control& link = w.add({.name = "btnWWW", .kind = gui::Kind::OwnerButton, .x = 40, .y = 128, .width = 200,
                               .height = 24, .caption = address, .back = guiColour(st.CLRBTIT),
                               .font = {.name = "Courier", .size = 12, .underline = true},
                               .cargo = kit::buttonCargo(kLauncher, "btnWWW"),
-                              .on = {.click = [address] { frame::openWebLink(address); }}});
+                              .on = {.click = [address] { frame::openWebLink(address); }},
+                              .shrinkToFit = true});
   link.setCursor(gui::Cursor::Hand);
   frame::addLabelFrame(w, "lblW", 0, 0, kLauncherHeight - 1, kLauncherWidth - 1, 1,
                 {common::Colour{196, 196, 196}, common::Colour{64, 64, 64}});

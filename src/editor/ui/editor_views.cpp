@@ -54,8 +54,9 @@ void showSelectedObject(EditorSession& s) {
     frame::addSoundBar(w, path, 80, 55);
     gui::playSound(path);
   }
+  // The whole selected text, on as many lines as it takes.
   w.add({.name = "lblFile", .kind = gui::Kind::Label, .x = 5, .y = 5, .width = width - 10, .height = 20,
-         .caption = t, .transparent = true, .font = {"Arial", 10}});
+         .caption = t, .transparent = true, .font = {"Arial", 10}, .fitText = true});
   frame::addLabelFrame(w, "lblObj", 0, 0, height - 1, width - 1, 1, {kWhite, kGrey});
   w.center();
   w.activate();

@@ -11,6 +11,7 @@
 #include <QContextMenuEvent>
 #include <QDateEdit>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -530,6 +531,42 @@ QWidget* makeWidget(ControlImpl& c, QWidget* parent) {
 // Owner-drawn buttons take one pixel more on every side for their outline.
 int margin(const ControlImpl& c) { return c.desc.kind == Kind::OwnerButton ? 1 : 0; }
 
+// A label sized to its text: as wide as its longest line when it was given
+// no width, and at least as high as its lines wrapped at its width.
+void fitLabelToText(ControlImpl& c) {
+  auto* l = qobject_cast<QLabel*>(c.widget);
+  if (!l) return;
+  ControlDesc& d = c.desc;
+  const QMargins edges = l->contentsMargins();
+  const int spare = edges.left() + edges.right() + 2 * l->margin();
+  if (d.width == 0) {
+    const QRect lines = l->fontMetrics().boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX),
+                                                       Qt::TextExpandTabs, l->text());
+    d.width = lines.width() + spare + 1;
+  }
+  d.height = std::max(d.height, l->heightForWidth(d.width));
+  l->setGeometry(d.x, d.y, d.width, d.height);
+}
+
+// A caption on one line whose font is made a point smaller at a time, down
+// to 6 points, until the caption fits the control's width (an owner-drawn
+// button paints its caption a pixel in from each side).
+void shrinkFontToFit(ControlImpl& c) {
+  QWidget* w = c.widget;
+  ControlDesc& d = c.desc;
+  int room = 0;
+  if (auto* l = qobject_cast<QLabel*>(w)) room = l->contentsRect().width() - 2 * l->margin();
+  else if (d.kind == Kind::OwnerButton) room = d.width - 2;
+  else return;
+  const QString caption = qlines(d.caption);
+  QFont f = w->font();
+  if (f.pointSizeF() <= 0) return;
+  while (f.pointSizeF() > 6 && QFontMetrics(f).horizontalAdvance(caption) > room)
+    f.setPointSizeF(std::max(6.0, f.pointSizeF() - 1));
+  w->setFont(f);
+  d.font.size = f.pointSizeF();
+}
+
 }  // namespace
 
 QWidget* ControlImpl::innerFocus() const {
@@ -596,6 +633,8 @@ void buildControl(ControlImpl& c) {
   w->setGeometry(d.x - m, d.y - m, d.width + 2 * m, d.height + 2 * m);
   if (!d.font.name.empty() || d.font.size > 0 || d.font.bold || d.font.italic || d.font.underline)
     w->setFont(qfont(d.font, w->font()));
+  if (d.kind == Kind::Label && d.fitText) fitLabelToText(c);
+  if (d.shrinkToFit) shrinkFontToFit(c);
   c.handle->setColors(d.fore, d.back);
   if (d.transparent) w->setAutoFillBackground(false);
   if (!d.tooltip.empty()) w->setToolTip(qs(d.tooltip));

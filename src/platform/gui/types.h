@@ -133,6 +133,12 @@ struct ControlDesc {
   int toolSize = 0;                // tool bar: picture buttons this many pixels square (0 = the toolkit's)
   std::vector<std::string> pictures;  // tab pages: a picture beside each page's title ("" none)
   bool sunken = false;             // label: a sunken edge around it
+  // Label: sized to its text, as wide as its longest line when no width is
+  // given, and at least as high as its lines wrapped at its width.
+  bool fitText = false;
+  // Label or owner-drawn button: a caption on one line whose font gets a
+  // point smaller at a time, down to 6 points, until the caption fits.
+  bool shrinkToFit = false;
   // Image: the picture in its natural size, scrolled vertically inside the
   // control when taller; controls whose parentControl names the image sit
   // on the picture and scroll with it.

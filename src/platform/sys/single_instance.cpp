@@ -1,8 +1,6 @@
 #include "platform/sys/single_instance.h"
 
 #include <cerrno>
-#include <cstdint>
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -13,14 +11,7 @@
 namespace velmora::sys {
 
 std::string instanceLockName(const std::string& programPath) {
-  uint64_t h = 14695981039346656037ull;  // FNV-1a, 64 bits
-  for (unsigned char c : programPath) {
-    h ^= c;
-    h *= 1099511628211ull;
-  }
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "velmora-%016llx.lock", static_cast<unsigned long long>(h));
-  return buf;
+  return "velmora-" + programKey(programPath) + ".lock";
 }
 
 SingleInstance::SingleInstance(const std::string& programPath, const std::string& lockFolder) {

@@ -22,7 +22,16 @@ std::optional<std::string> privateFolder(const std::string& base, std::string_vi
 // $XDG_RUNTIME_DIR when it is set, else $TMPDIR, else "/tmp" (no trailing "/").
 std::string runtimeBase();
 
-// The working folder: runtimeBase() + "/" + leaf ("VR6" or "VR5") + "/".
+// The working folder: runtimeBase() + "/" + leaf + "/".
 std::optional<std::string> workFolder(std::string_view leaf, FolderCheck* why = nullptr);
+
+// 16 hex digits made from a program file's path: copies of the program
+// started from different program files get different keys, so they never
+// share a lock or a working folder.
+std::string programKey(const std::string& programPath);
+
+// The working folder's name for an edition's program file: the edition's
+// name ("VR6" or "VR5"), "-" and the first 8 digits of its programKey.
+std::string workFolderLeaf(std::string_view edition, const std::string& programPath);
 
 }  // namespace velmora::sys

@@ -64,6 +64,21 @@ const char* const kPageHelperScript = R"JS(
     for (var n = w.nextNode(); n; n = w.nextNode()) out.push(n);
     return out;
   }
+  // The box a range takes on the screen; for a collapsed range that has
+  // none, the box of the character before it; null when neither has one.
+  function rangeBox(r) {
+    function first(rects) {
+      for (var i = 0; i < rects.length; i++)
+        if (rects[i].width || rects[i].height) return rects[i];
+      return null;
+    }
+    var box = first(r.getClientRects());
+    if (box || !r.collapsed || r.startContainer.nodeType !== 3 || r.startOffset === 0) return box;
+    var before = document.createRange();
+    before.setStart(r.startContainer, r.startOffset - 1);
+    before.setEnd(r.startContainer, r.startOffset);
+    return first(before.getClientRects());
+  }
   // Index of a range boundary in the text of the nodes put together.
   function pointIndex(nodes, container, offset) {
     var probe = document.createRange();
@@ -297,12 +312,23 @@ const char* const kPageHelperScript = R"JS(
       t.range.collapse(toStart);
       return true;
     },
+    // Scrolls the page so that the range's line shows, in the middle of the
+    // view when it lay outside. The range's own box is taken, not that of its
+    // element: text straight in the page body has the whole body as element.
     scrollIntoView: function (h) {
       var t = get(h);
       if (!t) return false;
-      var n = t.range.startContainer;
-      var e = n.nodeType === 1 ? n : n.parentNode;
-      if (e && e.scrollIntoView) e.scrollIntoView({ block: 'nearest' });
+      var box = rangeBox(t.range);
+      if (!box) {
+        var n = t.range.startContainer;
+        var e = n.nodeType === 1 ? n : n.parentNode;
+        if (e && e.scrollIntoView) e.scrollIntoView({ block: 'nearest' });
+        return true;
+      }
+      var width = window.innerWidth, height = window.innerHeight;
+      var dy = box.top >= 0 && box.bottom <= height ? 0 : box.top - (height - box.height) / 2;
+      var dx = box.left < 0 ? box.left : box.right > width ? box.right - width : 0;
+      if (dx || dy) window.scrollBy(dx, dy);
       return true;
     },
 

@@ -51,6 +51,7 @@ void showPlanWindow(TestingWindow& t) {
   const bool fits = h <= t.st.NSCRHEIGHT - t.Y(100);
   const int H = fits ? h + 30 : t.st.NSCRHEIGHT - t.Y(150);
   const bool plan = planQuestion(t);
+  int W = w;  // the window's width
   TestingWindow* tp = &t;
   gui::Window& win = gui::defineWindow({.name = "WinPlan", .kind = gui::WindowKind::Modal, .x = 5, .y = 5,
                                         .width = w, .height = H, .caption = false, .sysMenu = false,
@@ -70,12 +71,17 @@ void showPlanWindow(TestingWindow& t) {
     win.add({.name = "lblZona", .kind = gui::Kind::Label, .x = m.col, .y = m.row, .width = 20, .height = 21,
              .caption = "\xA4", .fore = gui::Color{255, 0, 0}, .transparent = true,
              .font = {"WingDings", 16, true}, .parentControl = "imgPlan"});
-    win.add({.name = "lbl1", .kind = gui::Kind::Label, .x = 20, .y = H - 25, .width = std::max(0, w - 80),
-             .height = 20, .caption = "Установите маркер в зону правильного ответа"_s, .transparent = true});
+    // The hint on one line, whole: a picture too narrow for the hint and the
+    // Ok button beside it gets a window wide enough for both.
+    gui::Control& hint = win.add({.name = "lbl1", .kind = gui::Kind::Label, .x = 20, .y = H - 25, .width = 0,
+                                  .height = 20, .caption = "Установите маркер в зону правильного ответа"_s,
+                                  .transparent = true, .fitText = true});
+    W = std::max(w, std::stoi(hint.get("width")) + 80);
+    if (W > w) win.resize(W, H);
   }
-  win.add({.name = "ButOk", .kind = gui::Kind::Button, .x = w - 40, .y = H - 25, .width = 30, .height = 20,
+  win.add({.name = "ButOk", .kind = gui::Kind::Button, .x = W - 40, .y = H - 25, .width = 30, .height = 20,
            .caption = "Ok", .on = {.click = [&win] { win.close(1); }}});
-  frameLines(win, w, H, gui::Color{0, 0, 0});
+  frameLines(win, W, H, gui::Color{0, 0, 0});
   if (H < 400) win.center();
   win.run();
   // the run may have ended, or the question been left, while the window was open

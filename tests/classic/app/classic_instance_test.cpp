@@ -16,11 +16,13 @@
 #include "classic/frame/installation.h"
 #include "classic/frame/settings_line.h"
 #include "platform/dbf/station.h"
+#include "platform/sys/work_folder.h"
 #include "program_process.h"
 
 namespace fs = std::filesystem;
 using namespace velmora::classic;
 using velmora::testing_support::TempFolder;
+using velmora::sys::workFolderLeaf;
 using velmora::testutil::waitExit;
 
 namespace {
@@ -30,6 +32,14 @@ pid_t start(const std::string& program, const std::vector<std::string>& env, con
   const pid_t pid = velmora::testutil::startProgram(program, env, f ? fileno(f) : -1);
   if (f) fclose(f);
   return pid;
+}
+
+// A program folder of edition 5.1 with its installation values and the
+// default settings line.
+bool layOutClassicFolder(const std::string& folder) {
+  return ensureInstallation(folder) &&
+         writeSettingsFile(folder + "/Velmora.ini", readInstallation(folder)->settingsKey,
+                           defaultSettings("01.02.2026  10:00:00"));
 }
 
 std::string contents(const std::string& path) {
@@ -43,10 +53,7 @@ std::string contents(const std::string& path) {
 
 TEST(ClassicInstance, FurtherStartsSayAlreadyRunningAndEnd) {
   TempFolder dir;
-  const std::string folder = dir.path.string();
-  ASSERT_TRUE(ensureInstallation(folder));
-  ASSERT_TRUE(writeSettingsFile(dir.file("Velmora.ini"), readInstallation(folder)->settingsKey,
-                                defaultSettings("01.02.2026  10:00:00")));
+  ASSERT_TRUE(layOutClassicFolder(dir.path.string()));
   const std::string program = dir.file("Velmora5");
   fs::copy_file(std::string(VELMORA_BINARY_DIR) + "/src/classic/app/Velmora5", program);
   fs::create_directories(dir.file("rt"));
@@ -56,8 +63,7 @@ TEST(ClassicInstance, FurtherStartsSayAlreadyRunningAndEnd) {
 
   pid_t first = start(program, env, dir.file("first.out"));
   // The first copy holds the lock once it has made its working folder.
-  for (int i = 0; i < 1500 && !fs::exists(dir.file("rt/VR5")); ++i) usleep(20000);
-  ASSERT_TRUE(fs::exists(dir.file("rt/VR5")));
+  ASSERT_TRUE(velmora::testutil::waitForPath(dir.file("rt/" + workFolderLeaf("VR5", fs::canonical(program))), 30));
 
   const std::string answering = dir.file("Velmora5.answering");
   fs::copy_file(std::string(VELMORA_BINARY_DIR) + "/tests/classic/app/velmora5_answering", answering);
@@ -73,6 +79,33 @@ TEST(ClassicInstance, FurtherStartsSayAlreadyRunningAndEnd) {
   EXPECT_EQ(waitpid(first, &st, WNOHANG), 0) << "the first copy still runs";
   kill(first, SIGTERM);
   waitExit(first, 30);
+}
+
+// Two copies started from two program folders in one user session both run,
+// each with a working folder of its own, named for its program file.
+TEST(ClassicInstance, CopiesFromTwoProgramFoldersKeepTheirOwnWorkingFolders) {
+  TempFolder dir;
+  fs::create_directories(dir.file("rt"));
+  fs::permissions(dir.file("rt"), fs::perms::owner_all);
+  const std::vector<std::string> env{"XDG_RUNTIME_DIR=" + dir.file("rt"), "XDG_CONFIG_HOME=" + dir.file("cfg"),
+                                     "QT_QPA_PLATFORM=offscreen"};
+  std::vector<pid_t> copies;
+  std::vector<std::string> work;
+  for (const char* folder : {"a", "b"}) {
+    fs::create_directories(dir.file(folder));
+    ASSERT_TRUE(layOutClassicFolder(dir.file(folder)));
+    const std::string program = dir.file(std::string(folder) + "/Velmora5");
+    fs::copy_file(std::string(VELMORA_BINARY_DIR) + "/src/classic/app/Velmora5", program);
+    copies.push_back(start(program, env, dir.file(std::string(folder) + ".out")));
+    work.push_back(dir.file("rt/" + workFolderLeaf("VR5", fs::canonical(program))));
+  }
+  for (const std::string& w : work) EXPECT_TRUE(velmora::testutil::waitForPath(w, 30)) << w;
+  EXPECT_NE(work[0], work[1]);
+  // Neither copy stopped as already running, and they made no other folder.
+  EXPECT_EQ(velmora::testutil::stillRunning(copies), 2);
+  EXPECT_EQ(contents(dir.file("b.out")), "");
+  EXPECT_EQ(velmora::testutil::entriesStartingWith(dir.file("rt"), "VR5"), 2);
+  velmora::testutil::endAll(copies);
 }
 
 // Without a settings line, and with a damaged one, the program stops with

@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "classic/kit/button_sets.h"
+#include "classic/frame/installation.h"
 #include "classic/kit/classic_look.h"
 #include "classic/ui/launcher.h"
 #include "fixture.h"
@@ -75,6 +76,22 @@ TEST(ClassicLauncher, ControlsAsLaidOut) {
     EXPECT_EQ(d.read("WinSpl", "lblW3", "y"), "159") << "the frame's bottom side";
   });
   EXPECT_TRUE(d.faults().empty());
+}
+
+// The installation's default web address shows whole on the link button: its
+// caption, in the button's font, fits the width the painter gives it.
+TEST(ClassicLauncher, LinkShowsTheWholeAddress) {
+  TestDriver d;
+  Program p;
+  ASSERT_EQ(p.app.st.CWWW, std::string(kDefaultWebAddress));
+  p.run(d, std::nullopt, [&](Window& w) {
+    QWidget* link = w.control("btnWWW")->widget();
+    const QString caption = QString::fromStdString(p.app.st.CWWW);
+    EXPECT_LE(link->fontMetrics().horizontalAdvance(caption), std::stoi(d.read("WinSpl", "btnWWW", "width")) - 2)
+        << "font size " << d.read("WinSpl", "btnWWW", "fontsize");
+    EXPECT_EQ(d.read("WinSpl", "btnWWW", "fontname"), "Courier");
+    EXPECT_EQ(d.read("WinSpl", "btnWWW", "width"), "200");
+  });
 }
 
 TEST(ClassicLauncher, ModesRunWithTheLauncherShrunkAndItComesBack) {

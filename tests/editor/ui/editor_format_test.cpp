@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QLabel>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -219,12 +220,47 @@ TEST_F(EditorFormat, FindWalksThroughTheMatchesAndThenFindsNothingUntilStartedAg
   }
 }
 
+// A match far down a long page is scrolled into view on both pages, its
+// text lying straight in the page body as a question's text does.
+TEST_F(EditorFormat, FindScrollsAMatchFarDownThePageIntoView) {
+  std::string lines;
+  for (int i = 0; i < 200; ++i) lines += W("строка текста<BR>"_w);
+  ASSERT_TRUE(testfiles::CREATEBHT(projectFolder() / sys::diskName(kName),
+                                   W("[HEADER] Длинный [HEADER][QUE] "_w) + lines +
+                                       W("Где кит? [DETAIL]S1:1:1[DETAIL] [QUE]"_w)));
+  ASSERT_TRUE(d.dblclick("WinGen", "Grid1"));
+  for (const char* pageName : {"preview", "edit page"}) {
+    if (std::string(pageName) == "edit page") {
+      ASSERT_NO_FATAL_FAILURE(edit());
+    }
+    // The page shows its top, two hundred lines above the match.
+    ASSERT_LT(std::stoi(script("String(scrollY)")), 100) << pageName;
+    session->WinGen->control("txtFind")->setValue(W("кит"_w));
+    ASSERT_TRUE(d.press("WinGen", "FIND1"));
+    // The selected match's box lies inside the view.
+    EXPECT_EQ(script(QStringLiteral(
+                  "(function(){var s=getSelection();if(!s.rangeCount)return 'none';"
+                  "var b=s.getRangeAt(0).getBoundingClientRect();"
+                  "return s.toString()+(b.height>0&&b.top>=0&&b.bottom<=innerHeight?' shown':"
+                  "' at '+b.top+' in a view of '+innerHeight);})()")),
+              W("кит shown"_w))
+        << pageName;
+    screenshot(std::string(pageName) == "preview" ? "find_preview" : "find_edit");
+  }
+}
+
 TEST_F(EditorFormat, ObjectViewShowsTheWholeSelectedPlanOrSoundBlock) {
   ASSERT_NO_FATAL_FAILURE(edit());
+  // Text over several lines: a table cell and a picture's block after the
+  // question's line.
+  const std::string lines = W("Вот кот.ячейка[PLAN]plan.png[PLAN]"_w);
+  const std::string linesShown = W("Вот кот.\r\nячейка\r\n[PLAN]plan.png[PLAN]"_w);
   struct Case {
     const char* select;  // text to select, or "#id" for an object
     const char* shown;   // "picture", "sound" or "" for no window
+    const char* label = nullptr;  // the label's text when not the selected text
   } cases[] = {
+      {lines.c_str(), "picture", linesShown.c_str()},
       {"[PLAN]plan.png[PLAN]", "picture"},
       {"[WAVE]s.wav[WAVE]", "sound"},
       {"[PLAN]plan.png[PLAN] [WAVE]s.wav[WAVE]", "picture"},
@@ -242,9 +278,13 @@ TEST_F(EditorFormat, ObjectViewShowsTheWholeSelectedPlanOrSoundBlock) {
         width = w.width();
         height = w.height();
         label = w.control("lblFile")->value();
+        // The label is high enough for its whole text.
+        auto* l = qobject_cast<QLabel*>(w.control("lblFile")->widget());
+        ASSERT_NE(l, nullptr);
+        EXPECT_LE(l->heightForWidth(l->width()), l->height()) << c.select;
         shown = w.control("Image1") ? "picture" : w.control("Play1") ? "sound" : "?";
         if (w.control("Image1")) picture = w.control("Image1")->get("picture");
-        screenshot(shown == "picture" ? "object_picture" : "object_sound");
+        screenshot(c.label ? "object_lines" : shown == "picture" ? "object_picture" : "object_sound");
         // A click on the background closes the window.
         ASSERT_TRUE(d.press("WinObj", "lblBack"));
       });
@@ -260,7 +300,7 @@ TEST_F(EditorFormat, ObjectViewShowsTheWholeSelectedPlanOrSoundBlock) {
       EXPECT_EQ(height, 130);
     }
     if (*c.shown) {
-      EXPECT_EQ(label, c.select);
+      EXPECT_EQ(label, c.label ? c.label : c.select);
     }
   }
 }

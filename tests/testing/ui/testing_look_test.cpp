@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QImage>
+#include <QLabel>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QWidget>
@@ -61,10 +62,10 @@ int borderRow(const QImage& img, int x, int top, int bottom, QColor back) {
 
 // A running test with one question of the given kind open.
 vt::TestingWindow& runWithQuestion(ProgramFolder& f, gui::TestDriver& d, char type, const std::string& answer,
-                                   const std::string& plan = "", int planHeight = 80) {
+                                   const std::string& plan = "", int planHeight = 80, int planWidth = 120) {
   tf::WorkingTest t = sampleTest("Look", {{1, 1, 1, "1", type, answer, "", plan}});
   if (!plan.empty()) {
-    writePicture(f.root / plan, 120, planHeight);
+    writePicture(f.root / plan, planWidth, planHeight);
     t.media = {(f.root / plan).string()};
   }
   f.writeTest("LOOK.vrd", t);
@@ -206,6 +207,33 @@ TEST(TestingLook, PlanMarkerIsARingAroundADot) {
   }
   EXPECT_EQ(reds, -1) << "no ring beyond the dot";
   EXPECT_FALSE(near(marker.pixelColor(0, 0), red, 60));
+}
+
+// The hint of a position question shows whole on one line, clear of the Ok
+// button, also over a picture narrower than the hint; a wide picture keeps a
+// window as wide as itself.
+TEST(TestingLook, PlanHintShowsWholeBesideTheOkButton) {
+  for (int width : {120, 240, 800}) {
+    ProgramFolder f;
+    gui::TestDriver d;
+    runWithQuestion(f, d, 'P', "0 0 50 50", "plan.png", 80, width);
+    bool checked = false;
+    d.answer("WinPlan", [&](gui::Window& plan) {
+      auto* hint = qobject_cast<QLabel*>(widgetOf("WinPlan", "lbl1"));
+      QWidget* ok = widgetOf("WinPlan", "ButOk");
+      ASSERT_TRUE(hint && ok) << width;
+      EXPECT_EQ(hint->text(), QString::fromUtf8("Установите маркер в зону правильного ответа"));
+      EXPECT_LE(hint->fontMetrics().horizontalAdvance(hint->text()), hint->contentsRect().width()) << width;
+      EXPECT_LE(hint->heightForWidth(hint->width()), hint->height()) << width;
+      EXPECT_LT(hint->geometry().right(), ok->geometry().left()) << width;
+      EXPECT_LT(ok->geometry().right(), plan.width()) << width;
+      if (width == 800) EXPECT_EQ(plan.width(), 800);
+      shot("plan-hint-" + std::to_string(width));
+      checked = true;
+    }, 1);
+    ASSERT_TRUE(d.press(kWinTest, "twinPlan"));
+    EXPECT_TRUE(checked) << width;
+  }
 }
 
 TEST(TestingLook, PlanTallerThanTheScreenScrollsInItsPanel) {

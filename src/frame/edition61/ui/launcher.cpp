@@ -142,12 +142,14 @@ void buildLauncher(App& app) {
            .caption = std::string(b.caption), .font = {.name = "Times", .size = 18}, .picture = b.picture,
            .cargo = "1", .on = {.click = b.click}});
   }
+  // The address shows whole: one too long for the link gets a smaller font.
   const std::string address = st.CWWW3;
   gui::Control& link = w.add({.name = "lblWWW1", .kind = gui::Kind::Label, .x = 200, .y = 262, .width = 320,
                               .height = 15, .caption = address, .fore = guiColour(st.CLRTEXT), .back = medium,
                               .align = gui::Align::Center,
                               .font = {.name = "Lucida Console", .size = 9, .underline = true},
-                              .on = {.click = [address] { openWebLink(address); }}});
+                              .on = {.click = [address] { openWebLink(address); }},
+                              .shrinkToFit = true});
   link.setCursor(gui::Cursor::Hand);
   gui::Control& host = w.add({.name = "Browser", .kind = gui::Kind::Host, .x = 1, .y = -2, .width = 2, .height = 2});
   addLabelFrame(w, "lblMax", 0, 0, kHeight - 1, kWidth - 1, 1, {st.ACLR[2], st.ACLR[2]});

@@ -3,6 +3,7 @@
 // not-yet-available messages, Alt+X, the exit and the direct modes.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -92,6 +93,21 @@ TEST(Launcher, ControlsAsLaidOut) {
   });
   EXPECT_TRUE(d.faults().empty());
   EXPECT_TRUE(p.calls.empty());
+}
+
+// The installation's default web address shows whole on the link: its
+// caption, in the link's font, fits the link's width.
+TEST(Launcher, LinkShowsTheWholeAddress) {
+  TestDriver d;
+  Program p;
+  ASSERT_EQ(p.app.st.CWWW3, std::string(CWWW3_DEFAULT));
+  p.run(d, std::nullopt, [&](Window& w) {
+    auto* link = qobject_cast<QLabel*>(w.control("lblWWW1")->widget());
+    ASSERT_NE(link, nullptr);
+    EXPECT_LE(link->fontMetrics().horizontalAdvance(QString::fromStdString(p.app.st.CWWW3)),
+              link->contentsRect().width());
+    EXPECT_EQ(d.read("WinSpl", "lblWWW1", "width"), "320");
+  });
 }
 
 TEST(Launcher, ButtonsCallTheModesAndTheLauncherComesBack) {

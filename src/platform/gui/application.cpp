@@ -1,0 +1,37 @@
+#include "platform/gui/application.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace velmora::gui {
+
+namespace {
+
+// Loads the toolkit's Russian texts into the application; false when they
+// are not installed (the toolkit's texts then stay English).
+bool useRussianToolkitTexts(QApplication& app) {
+  // "qt" names the toolkit's whole catalogue (its base, multimedia and other
+  // parts); "qtbase" alone holds the dialogs.
+  const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+  const QLocale russian(QLocale::Russian, QLocale::Russia);
+  auto* t = new QTranslator(&app);
+  if (!t->load(russian, QStringLiteral("qt"), QStringLiteral("_"), folder) &&
+      !t->load(russian, QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
+    delete t;
+    return false;
+  }
+  QCoreApplication::installTranslator(t);
+  return true;
+}
+
+}  // namespace
+
+Application::Application(int& argc, char** argv) : app_(std::make_unique<QApplication>(argc, argv)) {
+  useRussianToolkitTexts(*app_);
+}
+
+Application::~Application() = default;
+
+}  // namespace velmora::gui
