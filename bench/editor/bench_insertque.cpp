@@ -75,10 +75,12 @@ int main(int argc, char** argv) {
                    insert, [&] { b.setBodyInnerHtml(page); });
     // the floor's last round put the page back: one more insert shows it grows
     b.setBodyInnerHtml(page);
+    const std::size_t before = b.bodyInnerHtml().value_or("").size();
     insert();
     const std::string after = b.bodyInnerHtml().value_or("");
-    bool grew = after.size() > page.size() && d.faults().empty();
-    if (!grew) std::printf("bench_insertque: the page did not grow\n");
+    bool grew = after.size() > before && d.faults().empty();
+    if (!grew) std::printf("bench_insertque: the page did not grow (%zu to %zu bytes)\n", before, after.size());
+    for (const std::string& f : d.faults()) std::printf("bench_insertque: %s\n", f.c_str());
     status = grew ? 0 : 1;
     s.reset();
   }
