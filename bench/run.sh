@@ -1,15 +1,47 @@
 #!/usr/bin/env bash
 # Builds (Release, in build-release/ unless BUILD_DIR is set) and runs every
-# benchmark program; each prints its figures and its ratio to the floor it
-# measured in the same run.
-set -euo pipefail
+# benchmark program; each prints one line a figure:
+#   bench <name>: ratio <r> (goal <= <g>) ours <t> floor <t> [<what the floor does>]
+# with ours and its floor measured interleaved in the same run. The lines of
+# all programs are repeated together at the end. The exit status is non-zero
+# when a program could not run (it failed, or printed no figure), never for
+# a goal missed. The station benchmarks run with 8 and 16 stations; the two
+# soaks (rows of stations killed at random) print counts, not figures, and
+# fail only when a row is lost.
+set -uo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 export BUILD_DIR="${BUILD_DIR:-$top/build-release}"
-BUILD_TYPE=Release bash "$top/scripts/build.sh"
+BUILD_TYPE=Release bash "$top/scripts/build.sh" || exit 1
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" QTWEBENGINE_DISABLE_SANDBOX=1
 export QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:---disable-gpu --no-sandbox}"
+log="$(mktemp)"
+trap 'rm -f "$log"' EXIT
+failed=()
+# The station counts each station benchmark runs with.
+stationCounts() {
+  case "$(basename "$1")" in
+    bench_answer|bench_classic_answer) echo "8 16" ;;
+    *) echo "-" ;;
+  esac
+}
 for b in "$BUILD_DIR"/bench/*/bench_*; do
   [ -f "$b" ] && [ -x "$b" ] || continue
-  echo "== $(basename "$b")"
-  "$b"
+  for n in $(stationCounts "$b"); do
+    args=()
+    [ "$n" = "-" ] || args=("$n")
+    echo "== $(basename "$b") ${args[*]}"
+    before=$(grep -c '^bench ' "$log")
+    "$b" "${args[@]}" 2>&1 | tee -a "$log"
+    rc=${PIPESTATUS[0]}
+    after=$(grep -c '^bench ' "$log")
+    soak=0
+    case "$(basename "$b")" in bench_stations|bench_classic_stations) soak=1 ;; esac
+    if [ "$rc" -ne 0 ] || { [ "$soak" -eq 0 ] && [ "$after" -eq "$before" ]; }; then
+      failed+=("$(basename "$b") ${args[*]} (exit $rc, $((after - before)) figures)")
+    fi
+  done
 done
+echo "== figures ($(uptime | sed 's/.*load/load/'))"
+grep '^bench ' "$log"
+for f in "${failed[@]}"; do echo "could not run: $f"; done
+[ "${#failed[@]}" -eq 0 ]

@@ -1,7 +1,5 @@
-// Timing of rows written by several stations, several processes, on one
-// folder: each station writes its times, one a line, into a file of its
-// own; the floor is a bare lock-append-unlock of one row by one station on
-// the same folder, measured in the same run.
+// Timing of work done by several stations, several processes, on one
+// folder: each station writes its times, one a line, into a file of its own.
 #pragma once
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,49 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/dbf/dbf.h"
-#include "results/core/test_run.h"
-
 namespace velmora::bench {
 
 using Clock = std::chrono::steady_clock;
 
 // Seconds since `t`.
 inline double since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
-
-// `rows` bare appends of one row each into a table of its own in `dir`,
-// each timed; sorted, in seconds.
-inline std::vector<double> bareAppendFloor(const std::filesystem::path& dir, int rows) {
-  std::vector<double> floor;
-  dbf::Engine e;
-  const std::string file = (dir / "floor.dbf").string();
-  e.create(file, {{"ID", 'C', 12}, {"N", 'N', 4}});
-  dbf::Table* t = e.open(file, "F", true);
-  for (int i = 0; i < rows; ++i) {
-    const auto start = Clock::now();
-    t->lockTable();
-    t->append();
-    t->set("ID", "X");
-    t->setNumber("N", i);
-    t->commit();
-    t->unlock();
-    floor.push_back(since(start));
-  }
-  std::sort(floor.begin(), floor.end());
-  return floor;
-}
-
-// The run row a timed station starts before its answers.
-inline results::TestRun benchRun(int station, int answers) {
-  results::TestRun run;
-  run.person = "Station" + std::to_string(station);
-  run.title = "Bench";
-  run.testFile = "BENCH.VRD";
-  run.questionCount = answers;
-  run.date = {2024, 1, 1};
-  run.startTime = "10:00:00";
-  return run;
-}
 
 struct StationTimes {
   bool ok = true;           // every station ended with status 0

@@ -1,6 +1,6 @@
-// The builder on a 2,000-question project with pictures, against the bzip2
-// command compressing the same project text at -9 in the same run.
-// Prints both times and their ratio (goal: at most 2).
+// The builder on a 2,000-question project with pictures, against the
+// libbz2 work the build must do, in the same process: the project file
+// decompressed, and every entry the built test holds compressed at -9.
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,25 +10,24 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 
+#include "bare_bz.h"
+#include "bench_form.h"
 #include "testfiles/core/builder.h"
 #include "testfiles/core/project_file.h"
+#include "testfiles/core/test_format.h"
 
 using namespace velmora::testfiles;
 namespace fs = std::filesystem;
 
 namespace {
 
-double seconds(const std::function<void()>& f, int runs = 3) {
-  double best = 1e9;
-  for (int i = 0; i < runs; ++i) {
-    auto t0 = std::chrono::steady_clock::now();
-    f();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-  }
-  return best;
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
 }
 
 std::string projectText(int questions, int pictures) {
@@ -66,21 +65,31 @@ int main() {
     std::ofstream(top / "PROJECT" / "bench" / ("pic" + std::to_string(i) + ".gif"), std::ios::binary) << pic;
   }
   if (!CREATEBHT(top / "PROJECT" / "bench" / "bench", text)) return 1;
-  fs::path plain = top / "project.txt";
-  std::ofstream(plain, std::ios::binary) << text;
+  const std::string project = readFile(top / "PROJECT" / "bench" / ("bench" + std::string(kProjectExtension)));
 
   BuildRequest request{"bench", top / "PROJECT" / "bench", top / "TESTS", top, "http://example.org"};
-  BuildOutcome outcome = BuildOutcome::Stopped;
-  double build = seconds([&] { outcome = APPLP(request, [](std::string_view) { return true; }).outcome; });
-  std::string command = "bzip2 -9 -c '" + plain.string() + "' > /dev/null";
-  double floor = seconds([&] { (void)std::system(command.c_str()); });
-  fs::remove_all(top);
-  if (outcome != BuildOutcome::Built) {
+  BuildOutcome outcome = APPLP(request, [](std::string_view) { return true; }).outcome;
+  // The entries the built test holds, as the floor compresses them.
+  TestEntries entries;
+  const std::string built = (top / "TESTS" / "bench.vrd").string();
+  if (outcome != BuildOutcome::Built || readTestEntries(built, entries) != EntriesStatus::Ok) {
     std::printf("APPLP did not build the bench project\n");
     return 1;
   }
-  std::printf("APPLP, %d questions, %zu bytes of project text: %.3f s\n", kQuestions, text.size(), build);
-  std::printf("bzip2 -9 on the same text: %.3f s\n", floor);
-  std::printf("ratio %.2f (goal <= 2)\n", build / floor);
+  bool good = true;
+  velmora::bench::compare("applp-2000", 1.2,
+                 "libbz2 in-process: the project file decompressed, the test's two packed entries compressed at -9",
+                 5, [&] { good = APPLP(request, [](std::string_view) { return true; }).outcome == BuildOutcome::Built && good; },
+                 [&] {
+                   std::string stream = project;
+                   stream.replace(0, 4, "BZh9");
+                   good = velmora::bench::bareDecompress(stream, text.size()) && velmora::bench::bareCompress(entries.questions) &&
+                          velmora::bench::bareCompress(entries.content) && good;
+                 });
+  fs::remove_all(top);
+  if (!good) {
+    std::printf("APPLP or the floor failed on the bench project\n");
+    return 1;
+  }
   return 0;
 }

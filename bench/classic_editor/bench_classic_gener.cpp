@@ -1,9 +1,13 @@
 // Opening a 1,500-question RTF project in the classic editor window (the
 // question and section lists, the description's page, then one question's
-// page, with the window open) against the floor of reading the same file and converting it whole
-// to HTML with the RTF layer, in the same run.
+// page, with the window open) against the floor of loading the same project
+// and the same two pages, each written to a file, into a bare web view, in
+// the same run.
 #include <QApplication>
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QUrl>
+#include <QWebEngineView>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +19,7 @@
 #include "classic/editor/ui/editor.h"
 #include "classic/testfiles/rtf_project.h"
 #include "classic/testfiles/rtf_to_html.h"
+#include "bench_form.h"
 #include "gui_timing.h"
 #include "platform/gui/test_driver.h"
 #include "platform/web/browser.h"
@@ -39,6 +44,26 @@ std::string projectText() {
   return t + "}";
 }
 
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Writes `page` to `file` and loads it into `view`, waiting for the load.
+bool loadPage(QWebEngineView& view, const std::string& file, const std::string& page) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << page;
+  QEventLoop loop;
+  bool good = false;
+  const auto c = QObject::connect(&view, &QWebEngineView::loadFinished, &loop, [&](bool ok) {
+    good = ok;
+    loop.quit();
+  });
+  view.load(QUrl::fromLocalFile(QString::fromStdString(file)));
+  loop.exec();
+  QObject::disconnect(c);
+  return good;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -59,36 +84,39 @@ int main(int argc, char** argv) {
     ctx.workFolder = (root / "work").string() + "/";
     gui::TestDriver d;
 
-    std::size_t htmlSize = 0;
-    const double floor = bench::medianMs(kRounds, [&] {
-      std::string text;
-      READFROMSTREAM(file, text);
-      std::vector<std::string> styles;
-      HtmlConversion conversion{&styles, {}, nullptr};
-      htmlSize = RTFTOHTML(text, conversion).size();
-    });
-    const double load = bench::medianMs(kRounds, [&] { classic::editor::loadEditorProject(file, ctx.texts); });
-    int listed = 0;
     // The window opens once (its page view starts the engine); each round
     // then opens the other of two equal projects from the list and previews
-    // a question of it.
+    // a question of it. A first round, not counted, keeps the two pages.
     auto session = classic::editor::openEditor(ctx);
     session->OBROWSER->waitForPage();
-    int round = 0;
-    const double open = bench::medianMs(kRounds, [&] {
+    int round = 0, listed = 0;
+    std::string description, question;
+    const auto open = [&] {
       d.choose("WinGen", "cboProject", 1 + (++round % 2));
       session->OBROWSER->waitForPage();
+      if (description.empty()) description = readFile(session->previewFile);
       d.choose("WinGen", "Grid1", kQuestions / 2);
       session->OBROWSER->waitForPage();
+      if (question.empty()) question = readFile(session->previewFile);
       listed = session->ATEMA.questionCount;
-    });
+    };
+    open();
+    QWebEngineView bare;
+    bare.resize(800, 600);
+    bare.show();
+    const std::string bareFile = (root / "work" / "bare.html").string();
+    bool floorGood = loadPage(bare, bareFile, "<html><body></body></html>");
+    int projectQuestions = 0;
+    bench::compare("classic-editor-open-1500", 1.2,
+                   "the project loaded and the same two pages, each written to a file, loaded into a bare web view",
+                   kRounds, open, [&] {
+                     projectQuestions = classic::editor::loadEditorProject(file, ctx.texts).questionCount;
+                     floorGood = loadPage(bare, bareFile, description) && loadPage(bare, bareFile, question) && floorGood;
+                   });
     session.reset();
-    const bool good = listed == kQuestions && htmlSize > 0 && d.faults().empty();
-    std::printf("project of %d questions, %zu bytes\n", kQuestions, static_cast<std::size_t>(fs::file_size(file)));
-    std::printf("read and convert whole   %8.1f ms (floor)\n", floor);
-    std::printf("load the project alone   %8.1f ms\n", load);
-    std::printf("open in WinGen, preview  %8.1f ms\n", open);
-    std::printf("ratio %.2f (goal <= 1.5)%s\n", open / floor, good ? "" : "  -- the list is not whole!");
+    const bool good = listed == kQuestions && floorGood && !description.empty() && !question.empty() &&
+                      d.faults().empty();
+    if (!good) std::printf("bench_classic_gener: the list is not whole or a page did not load\n");
     status = good ? 0 : 1;
   }
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

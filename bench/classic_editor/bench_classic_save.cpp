@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "classic/question_editor/question_editor.h"
+#include "bench_form.h"
 #include "gui_timing.h"
 #include "platform/gui/test_driver.h"
 #include "platform/gui/window.h"
@@ -31,7 +32,7 @@ using namespace velmora::classic;
 
 namespace {
 
-constexpr int kRounds = 7;
+const int kRounds = bench::roundsOf(7);
 
 double msSince(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
@@ -72,7 +73,6 @@ int main(int argc, char** argv) {
     const std::string atomicFloor = (root / "PROJECT" / "Floor.rtf").string();
     const std::string plainFloor = (root / "PROJECT" / "Plain.rtf").string();
     std::ofstream(file, std::ios::binary) << bench::classicProject();
-    const auto projectBytes = fs::file_size(file);
 
     InterfaceTexts texts = builtInTexts();
     classic::question_editor::QuestionEditorContext ctx;
@@ -124,16 +124,16 @@ int main(int argc, char** argv) {
     const bool saved = classic::question_editor::RTFEDIT(ctx);
     good = good && saved && savedBytes > 0 && d.faults().empty();
 
-    const double s = median(save), a = median(atomic), p = median(plain);
-    std::printf("project of %d questions, %zu bytes; saved %zu bytes\n", bench::kClassicQuestions,
-                static_cast<std::size_t>(projectBytes), savedBytes);
-    std::printf("atomic writer, same bytes      %8.2f ms (floor)\n", a);
-    std::printf("plain write and rename         %8.2f ms\n", p);
-    std::printf("box written out as RTF alone   %8.2f ms\n", median(serialise));
-    std::printf("caret's line and column alone  %8.2f ms\n", median(caret));
-    std::printf("SAVE_FILE from WinRTF          %8.2f ms\n", s);
-    std::printf("ratio %.2f (goal <= 2); to the plain write %.2f%s\n", s / a, s / p,
-                good ? "" : "  -- a save failed!");
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < save.size(); ++i) ratios.push_back(save[i] / atomic[i]);
+    char does[300];
+    std::snprintf(does, sizeof does,
+                  "the same %zu bytes through the atomic writer the save uses: written, flushed, renamed; "
+                  "plain write and rename %.1f ms, box to RTF alone %.1f ms, caret's line and column %.1f ms",
+                  savedBytes, median(plain), median(serialise), median(caret));
+    bench::printFigure("classic-editor-save-1500", bench::medianOf(ratios), 1.5, median(save) / 1e3,
+                       median(atomic) / 1e3, does);
+    if (!good) std::printf("bench_classic_save: a save failed\n");
     status = good ? 0 : 1;
   }
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "bench_form.h"
 #include "bench_text.h"
 #include "platform/bz/bz.h"
 
@@ -53,24 +54,18 @@ int main() {
   const std::string plainFile = dir + "/text.html", packedFile = dir + "/text.bz2", backFile = dir + "/back";
   bench::writeBytes(plainFile, text);
 
-  double ours = 1e9, cmd = 1e9, oursBack = 1e9, cmdBack = 1e9;
   std::string packed, back;
-  for (int round = 0; round < 3; ++round) {
-    auto start = Clock::now();
-    if (bz::compress(text, packed) != bz::kOk) return 1;
-    ours = std::min(ours, bench::seconds(start));
-    cmd = std::min(cmd, runBzip2({"-9", "-c"}, plainFile, packedFile));
-
-    start = Clock::now();
-    if (bz::decompress(packed, back) != bz::kOk || back != text) return 1;
-    oursBack = std::min(oursBack, bench::seconds(start));
-    cmdBack = std::min(cmdBack, runBzip2({"-d", "-c"}, packedFile, backFile));
+  bool good = true;
+  bench::compare("bz-compress-20MB", 1.1, "the bzip2 command at -9 on the same bytes, file to file", 3,
+                 [&] { good = bz::compress(text, packed) == bz::kOk && good; },
+                 [&] { return runBzip2({"-9", "-c"}, plainFile, packedFile); });
+  bench::compare("bz-decompress-20MB", 1.1, "the bzip2 command -d on the same packed bytes, file to file", 3,
+                 [&] { good = bz::decompress(packed, back) == bz::kOk && back == text && good; },
+                 [&] { return runBzip2({"-d", "-c"}, packedFile, backFile); });
+  if (!good) {
+    std::printf("bench_bz: the text did not compress and decompress back\n");
+    return 1;
   }
-  std::printf("text %zu bytes, compressed %zu bytes (command: %ju bytes)\n", text.size(), packed.size(),
-              static_cast<std::uintmax_t>(std::filesystem::file_size(packedFile)));
-  std::printf("compress:   ours %.3f s, bzip2 -9 %.3f s, ratio %.2f (goal <= 1.1)\n", ours, cmd, ours / cmd);
-  std::printf("decompress: ours %.3f s, bzip2 -d %.3f s, ratio %.2f (goal <= 1.1)\n", oursBack, cmdBack,
-              oursBack / cmdBack);
   std::filesystem::remove_all(dir);
   return 0;
 }

@@ -1,5 +1,6 @@
 // Writing and reading a 50 MB working test (large media entries plus the
-// two packed entries) against a plain copy of the same bytes. Goal: ratio <= 1.5.
+// two packed entries) against a copy of the same bytes into a fresh file,
+// flushed as the container is. Goal: ratio <= 1.5 both ways.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <random>
 
+#include "bench_form.h"
 #include "bench_text.h"
 #include "testfiles/core/container.h"
 #include "testfiles/core/test_format.h"
@@ -29,16 +31,23 @@ std::string noiseBytes(std::size_t size, unsigned seed) {
   return s;
 }
 
-// The floor: copy a file, flushed to disk when asked, as a careful writer would.
-double copyFile(const std::string& from, const std::string& to, bool flush) {
-  auto start = Clock::now();
-  fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+// The floor: the file's bytes copied into a fresh file, flushed to disk and
+// renamed into place with its folder flushed when `flush`, as the
+// container's writer does.
+void copyFile(const std::string& from, const std::string& to, bool flush) {
+  const std::string temp = to + ".tmp";
+  fs::copy_file(from, temp, fs::copy_options::overwrite_existing);
   if (flush) {
-    int fd = ::open(to.c_str(), O_WRONLY);
+    int fd = ::open(temp.c_str(), O_WRONLY);
     ::fsync(fd);
     ::close(fd);
   }
-  return bench::seconds(start);
+  fs::rename(temp, to);
+  if (flush) {
+    int fd = ::open(fs::path(to).parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+    ::fsync(fd);
+    ::close(fd);
+  }
 }
 
 }  // namespace
@@ -60,25 +69,21 @@ int main() {
   const std::string target = dir + "/test.vrd", copy = dir + "/copy.vrd";
   fs::create_directory(dir + "/work");
   fs::create_directory(dir + "/copies");
-  double write = 1e9, read = 1e9, copyFlushed = 1e9, copyPlain = 1e9, copyRead = 1e9;
-  for (int round = 0; round < 5; ++round) {
-    auto start = Clock::now();
-    if (CREATEARHFILE(target, items, false, "Title:creator!!1:a:1:0:0*").codeText() != kArhOk) return 1;
-    write = std::min(write, bench::seconds(start));
-    copyFlushed = std::min(copyFlushed, copyFile(target, copy, true));
-    copyPlain = std::min(copyPlain, copyFile(target, copy, false));
-
-    start = Clock::now();
-    if (FILEFROMARH(target, {}, false, dir + "/work") != kArhOk) return 1;
-    read = std::min(read, bench::seconds(start));
-    copyRead = std::min(copyRead, copyFile(target, dir + "/copies/test.vrd", false));
+  // the floors copy a container of the same bytes
+  const std::string model = dir + "/model.vrd";
+  if (CREATEARHFILE(model, items, false, "Title:creator!!1:a:1:0:0*").codeText() != kArhOk) return 1;
+  bool good = true;
+  bench::compare("container-write-50MB", 1.5,
+                 "the same bytes copied into a fresh file, flushed and renamed, its folder flushed", 9,
+                 [&] { good = CREATEARHFILE(target, items, false, "Title:creator!!1:a:1:0:0*").codeText() == kArhOk && good; },
+                 [&] { copyFile(model, copy, true); });
+  bench::compare("container-read-50MB", 1.5, "the same container copied into a fresh file, unflushed as extraction is",
+                 9, [&] { good = FILEFROMARH(target, {}, false, dir + "/work") == kArhOk && good; },
+                 [&] { copyFile(model, dir + "/copies/test.vrd", false); });
+  if (!good || fs::file_size(target) != fs::file_size(model)) {
+    std::printf("bench_container: the container was not written or read\n");
+    return 1;
   }
-  std::printf("container %ju bytes\n", static_cast<std::uintmax_t>(fs::file_size(target)));
-  std::printf("write: CREATEARHFILE %.3f s, flushed copy %.3f s, ratio %.2f (goal <= 1.5); "
-              "unflushed copy %.3f s, ratio %.2f\n",
-              write, copyFlushed, write / copyFlushed, copyPlain, write / copyPlain);
-  std::printf("read:  FILEFROMARH of every entry %.3f s, copy %.3f s, ratio %.2f (goal <= 1.5)\n", read,
-              copyRead, read / copyRead);
   fs::remove_all(dir);
   return 0;
 }

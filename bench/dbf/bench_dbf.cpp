@@ -1,140 +1,166 @@
-// Appending 100,000 rows through the table engine, both ways: append() and
-// field writes (header lock, record lock, blank record, count, then the
-// record's values) and appendRecord() (header lock, the whole record and the
-// count), and one locate over all of them, against the floor of the same
-// record bytes written with one write() each and read back with one read()
-// each, and of a bare lock-and-append loop.
+// Appending 100,000 rows of a shared table through the table engine, both
+// ways: append() and field writes (header lock, record lock, blank record,
+// count, then the record's values) and appendRecord() (header lock, the
+// whole record and the count), and append() with one locate over all the
+// rows; against the floor of a bare shared append of the same rows: the
+// same header lock, the count read, the same values formatted into the
+// record, the record and the count with the date written, the lock freed
+// (and for the locate, one read() of each record compared).
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
+#include "bench_form.h"
 #include "platform/dbf/dbf.h"
+#include "platform/dbf/storage.h"
 
 namespace {
 
-constexpr int kRows = 100000;
+namespace fs = std::filesystem;
+using namespace velmora;
 
-double seconds(std::chrono::steady_clock::duration d) {
-  return std::chrono::duration<double>(d).count();
+constexpr int kRows = 100000;
+constexpr std::size_t kRecLen = 1 + 8 + 30 + 6;
+constexpr off_t kHeaderLen = 32 + 3 * 32 + 1;
+
+// The bare floor's file: a header of the same size, records after it.
+struct BareTable {
+  int fd = -1;
+  std::string record = std::string(kRecLen + 1, ' ');
+  unsigned char date[3]{};
+
+  explicit BareTable(const std::string& path) {
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+    const std::string head(kHeaderLen, '\0');
+    (void)!::pwrite(fd, head.data(), head.size(), 0);
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    date[0] = static_cast<unsigned char>(tm.tm_year);
+    date[1] = static_cast<unsigned char>(tm.tm_mon + 1);
+    date[2] = static_cast<unsigned char>(tm.tm_mday);
+  }
+  ~BareTable() { ::close(fd); }
+
+  bool lock(short type) {
+    struct flock fl {};
+    fl.l_whence = SEEK_SET;
+    fl.l_start = dbf::kHeaderByte;
+    fl.l_len = 1;
+    fl.l_type = type;
+    return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
+  }
+
+  // One row appended as a station shares it: locked, counted, formatted.
+  void append(int i) {
+    if (!lock(F_WRLCK)) std::abort();
+    unsigned char head[8];
+    (void)!::pread(fd, head, 8, 0);
+    uint32_t count = head[4] | head[5] << 8 | head[6] << 16 | uint32_t(head[7]) << 24;
+    char* r = record.data();
+    r[0] = ' ';
+    std::snprintf(r + 1, 9, "%8d", i);
+    const int n = std::snprintf(r + 9, 31, "person number %d", i);
+    std::fill(r + 9 + n, r + 39, ' ');
+    char ball[8];
+    std::snprintf(ball, sizeof ball, "%6.2f", i % 100 / 10.0);
+    std::copy(ball, ball + 6, r + 39);
+    r[kRecLen] = 0x1A;
+    (void)!::pwrite(fd, r, kRecLen + 1, kHeaderLen + off_t{count} * off_t{kRecLen});
+    ++count;
+    unsigned char countAndDate[7] = {date[0], date[1], date[2], static_cast<unsigned char>(count),
+                                     static_cast<unsigned char>(count >> 8), static_cast<unsigned char>(count >> 16),
+                                     static_cast<unsigned char>(count >> 24)};
+    (void)!::pwrite(fd, countAndDate, 7, 1);
+    lock(F_UNLCK);
+  }
+
+  // One read() a record, each compared with a name nobody has.
+  long scan() {
+    long matches = 0;
+    for (int i = 0; i < kRows; ++i) {
+      if (::pread(fd, record.data(), kRecLen, kHeaderLen + off_t{i} * off_t{kRecLen}) != off_t{kRecLen}) std::abort();
+      matches += record.compare(9, 6, "nobody") == 0;
+    }
+    return matches;
+  }
+};
+
+struct Folder {
+  fs::path dir;
+  int made = 0;
+  Folder() {
+    std::string tmpl = (fs::temp_directory_path() / "bench-dbf-XXXXXX").string();
+    dir = ::mkdtemp(tmpl.data());
+  }
+  ~Folder() { fs::remove_all(dir); }
+  std::string next(const char* ext) { return (dir / ("t" + std::to_string(++made) + ext)).string(); }
+};
+
+// A fresh shared table of the bench's three fields.
+dbf::Table* freshTable(dbf::Engine& engine, Folder& folder) {
+  const std::string file = folder.next(".dbf");
+  if (!engine.create(file, {{"ID", 'N', 8}, {"NAME", 'C', 30}, {"BALL", 'N', 6, 2}})) std::abort();
+  dbf::Table* t = engine.open(file);
+  if (!t) std::abort();
+  return t;
 }
 
-template <class F>
-double timed(F&& f) {
-  auto start = std::chrono::steady_clock::now();
-  f();
-  return seconds(std::chrono::steady_clock::now() - start);
+void appendWithFields(dbf::Table& t) {
+  for (int i = 0; i < kRows; ++i) {
+    if (!t.append()) std::abort();
+    t.setNumber("ID", i);
+    t.set("NAME", "person number " + std::to_string(i));
+    t.setNumber("BALL", i % 100 / 10.0);
+    t.unlock();
+  }
 }
 
 }  // namespace
 
 int main() {
-  namespace fs = std::filesystem;
-  std::string tmpl = (fs::temp_directory_path() / "bench-dbf-XXXXXX").string();
-  fs::path dir = ::mkdtemp(tmpl.data());
-
-  using namespace velmora::dbf;
-  Engine engine;
-  std::string file = (dir / "rows.dbf").string();
-  if (!engine.create(file, {{"ID", 'N', 8}, {"NAME", 'C', 30}, {"BALL", 'N', 6, 2}})) return 1;
-  Table* t = engine.open(file);
-  if (!t) return 1;
-
-  std::string wholeFile = (dir / "whole.dbf").string();
-  if (!engine.create(wholeFile, {{"ID", 'N', 8}, {"NAME", 'C', 30}, {"BALL", 'N', 6, 2}})) return 1;
-  Table* w = engine.open(wholeFile);
-  if (!w) return 1;
-
-  // The bare protocol of a shared append (lock, read the count, write the
-  // record and the count, unlock), with the whole record written at once.
-  const std::size_t recLen = 1 + 8 + 30 + 6;
-  std::string record(recLen, ' ');
-  std::string bareFile = (dir / "bare.bin").string();
-  int bareFd = ::open(bareFile.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
-  const auto bareAppend = [&] {
-    struct flock fl {};
-    fl.l_whence = SEEK_SET;
-    fl.l_start = off_t{1} << 62;
-    fl.l_len = 1;
-    fl.l_type = F_WRLCK;
-    if (::fcntl(bareFd, F_OFD_SETLK, &fl) != 0) std::abort();
-    uint32_t count = 0;
-    (void)!::pread(bareFd, &count, 4, 0);
-    (void)!::pwrite(bareFd, record.data(), recLen, 8 + off_t{count} * recLen);
-    ++count;
-    (void)!::pwrite(bareFd, &count, 4, 0);
-    fl.l_type = F_UNLCK;
-    ::fcntl(bareFd, F_OFD_SETLK, &fl);
+  Folder folder;
+  dbf::Engine engine;
+  const auto bareAppends = [&] {
+    BareTable bare(folder.next(".bin"));
+    for (int i = 0; i < kRows; ++i) bare.append(i);
   };
+  const std::string floorDoes = "100,000 bare shared appends: header lock, count read, the same values formatted, "
+                                "record and count written, unlock";
 
-  // The three loops take turns in slices, so that a machine busy with other
-  // work slows each of them alike.
-  constexpr int kSlices = 20;
-  double append = 0, appendWhole = 0, locked = 0;
-  for (int slice = 0; slice < kSlices; ++slice) {
-    const int from = slice * (kRows / kSlices), to = from + kRows / kSlices;
-    append += timed([&] {
-      for (int i = from; i < to; ++i) {
-        if (!t->append()) std::abort();
-        t->setNumber("ID", i);
-        t->set("NAME", "person number " + std::to_string(i));
-        t->setNumber("BALL", i % 100 / 10.0);
-        t->unlock();
-      }
-    });
-    appendWhole += timed([&] {
-      for (int i = from; i < to; ++i) {
-        const bool ok = w->appendRecord([&](Table& r) {
-          return r.setNumber("ID", i) && r.set("NAME", "person number " + std::to_string(i)) &&
-                 r.setNumber("BALL", i % 100 / 10.0);
-        });
-        if (!ok) std::abort();
-      }
-    });
-    locked += timed([&] {
-      for (int i = from; i < to; ++i) bareAppend();
-    });
-  }
-  ::close(bareFd);
-  if (w->recordCount() != kRows) return 1;
-
-  bool found = true;
-  double scan = timed([&] {
-    found = t->locate([](const Table& r) { return r.fieldEquals("NAME", "nobody"); });
-  });
-  if (found || t->recordCount() != kRows) return 1;
-
-  // The floor: the same record bytes, one write() and one read() a record.
-  std::string floorFile = (dir / "plain.bin").string();
-  int fd = ::open(floorFile.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
-  double write = timed([&] {
+  bench::compare("dbf-appendRecord", 1.2, floorDoes, 5, [&] {
+    dbf::Table* w = freshTable(engine, folder);
     for (int i = 0; i < kRows; ++i) {
-      std::snprintf(record.data() + 1, 9, "%8d", i);
-      if (::write(fd, record.data(), recLen) != static_cast<ssize_t>(recLen)) std::abort();
+      const bool ok = w->appendRecord([&](dbf::Table& r) {
+        return r.setNumber("ID", i) && r.set("NAME", "person number " + std::to_string(i)) &&
+               r.setNumber("BALL", i % 100 / 10.0);
+      });
+      if (!ok) std::abort();
     }
-  });
-  ::lseek(fd, 0, SEEK_SET);
+    if (w->recordCount() != kRows) std::abort();
+    engine.closeAll();
+  }, bareAppends);
+
+  bench::compare("dbf-append-fields", 1.5, floorDoes, 3, [&] {
+    dbf::Table* t = freshTable(engine, folder);
+    appendWithFields(*t);
+    engine.closeAll();
+  }, bareAppends);
+
   long matches = 0;
-  double read = timed([&] {
-    for (int i = 0; i < kRows; ++i) {
-      if (::read(fd, record.data(), recLen) != static_cast<ssize_t>(recLen)) std::abort();
-      matches += record.compare(9, 6, "nobody") == 0;
-    }
+  bench::compare("dbf-together", 3, floorDoes + ", then one read() of each record compared", 3, [&] {
+    dbf::Table* t = freshTable(engine, folder);
+    appendWithFields(*t);
+    if (t->locate([](const dbf::Table& r) { return r.fieldEquals("NAME", "nobody"); })) std::abort();
+    engine.closeAll();
+  }, [&] {
+    BareTable bare(folder.next(".bin"));
+    for (int i = 0; i < kRows; ++i) bare.append(i);
+    matches += bare.scan();
   });
-  ::close(fd);
-  fs::remove_all(dir);
-
-  std::printf("append %d rows: engine %.3f s, bare write %.3f s, ratio %.2f\n", kRows, append, write,
-              append / write);
-  std::printf("append %d rows: bare lock-and-append %.3f s; append() and fields %.3f s, ratio %.2f; "
-              "appendRecord() %.3f s, ratio %.2f (goal <= 1.5)\n",
-              kRows, locked, append, append / locked, appendWhole, appendWhole / locked);
-  std::printf("locate over %d rows: engine %.3f s, bare read %.3f s, ratio %.2f\n", kRows, scan, read,
-              scan / read);
-  std::printf("together: engine %.3f s, floor %.3f s, ratio %.2f (goal <= 3)%s\n", append + scan,
-              write + read, (append + scan) / (write + read), matches ? "" : "");
-  return 0;
+  return matches == 0 ? 0 : 1;
 }

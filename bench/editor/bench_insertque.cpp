@@ -12,6 +12,7 @@
 #include "editor/ui/editor.h"
 #include "frame/edition61/program_state.h"
 #include "frame/edition61/work_tables.h"
+#include "bench_form.h"
 #include "gui_timing.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/test_driver.h"
@@ -63,20 +64,23 @@ int main(int argc, char** argv) {
     d.press("WinGen", "BUTEDT");
     const std::string page = b.bodyInnerHtml().value_or("");
 
-    double floor = bench::medianMs(kRounds, [&] { b.setBodyInnerHtml(page); });
-    double insert = bench::medianMs(kRounds, [&] {
+    const auto insert = [&] {
       d.answer("WinEdit", [&d](gui::Window& w) {
         w.control("Control_05")->setValue(std::to_string(kQuestions / 2));
         d.press("WinEdit", "BUTTON_1");
       });
       d.press("WinGen", "QUE");
-    });
+    };
+    bench::compare("editor-insert-question-2000", 1.5, "the same page's body set once in the same engine", kRounds,
+                   insert, [&] { b.setBodyInnerHtml(page); });
+    // the floor's last round put the page back: one more insert shows it grows
+    b.setBodyInnerHtml(page);
+    const std::size_t before = b.bodyInnerHtml().value_or("").size();
+    insert();
     const std::string after = b.bodyInnerHtml().value_or("");
-    bool grew = after.size() > page.size() && d.faults().empty();
-    std::printf("page of %d questions, %zu bytes\n", kQuestions, page.size());
-    std::printf("set the body once   %8.1f ms (floor)\n", floor);
-    std::printf("insert a question   %8.1f ms\n", insert);
-    std::printf("ratio %.2f (goal <= 1.5)%s\n", insert / floor, grew ? "" : "  -- the page did not grow!");
+    bool grew = after.size() > before && d.faults().empty();
+    if (!grew) std::printf("bench_insertque: the page did not grow (%zu to %zu bytes)\n", before, after.size());
+    for (const std::string& f : d.faults()) std::printf("bench_insertque: %s\n", f.c_str());
     status = grew ? 0 : 1;
     s.reset();
   }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/rtf/classic_project.h"
+#include "bench_form.h"
 #include "classic/testfiles/rtf_to_html.h"
 #include "frame/core/html_blocks.h"
 #include "platform/richedit/box.h"
@@ -23,13 +24,6 @@
 namespace {
 
 constexpr int kRounds = 3;
-
-template <class F>
-double timed(F&& f) {
-  const auto start = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 }  // namespace
 
@@ -46,42 +40,20 @@ int main(int argc, char** argv) {
       std::string(velmora::frame::CHTMLBODY) + "<PRE>" + converted + std::string(velmora::frame::CHTMLEND)));
   constexpr double kWidth = 600;
 
-  double floor = 0, ours = 0;
-  int blocks = 0, ourChars = 0, htmlChars = 0;
-  for (int round = 0; round < kRounds; ++round) {
-    QTextDocument doc;
-    doc.setTextWidth(kWidth);
-    floor += timed([&] {
-      doc.setHtml(html);
-      doc.documentLayout()->documentSize();
-    });
-    velmora::richedit::RichEditBox box;
-    box.document()->setTextWidth(kWidth);
-    ours += timed([&] {
-      box.loadRtf(rtf);
-      box.document()->documentLayout()->documentSize();
-    });
-    blocks = box.document()->blockCount() + doc.blockCount();
-    ourChars = box.document()->characterCount();
-    htmlChars = doc.characterCount();
-  }
-  floor /= kRounds;
-  ours /= kRounds;
-  std::printf("project of %d questions: %zu bytes of RTF, %lld characters of HTML\n", velmora::bench::kClassicQuestions, rtf.size(),
-              static_cast<long long>(html.size()));
-  std::printf("characters in the box %d, from the HTML %d\n", ourChars, htmlChars);
-  std::printf("QTextDocument::setHtml   %9.1f ms\n", floor * 1e3);
-  std::printf("rich-edit box loadRtf    %9.1f ms\n", ours * 1e3);
-  std::printf("ratio: %.2f of setHtml's time (goal <= 1.5)\n", ours / floor);
-
-  // The converter's walk over the first characters of the project.
-  velmora::richedit::RichEditBox box;
-  box.resize(600, 400);
-  box.loadRtf(rtf);
+  // The converter's walk over the first characters of the project, as
+  // SETSELRANGE and GETSELTEXT make it, against a bare text cursor.
+  velmora::richedit::RichEditBox walked;
+  walked.resize(600, 400);
+  walked.loadRtf(rtf);
   constexpr int kWalk = 50000;
   std::size_t bytes = 0;
+  const auto timed = [](auto&& f) {
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
   const double bare = timed([&] {
-    QTextCursor c(box.document());
+    QTextCursor c(walked.document());
     for (int i = 0; i < kWalk; ++i) {
       c.setPosition(i);
       c.setPosition(i + 1, QTextCursor::KeepAnchor);
@@ -90,11 +62,38 @@ int main(int argc, char** argv) {
   });
   const double walk = timed([&] {
     for (int i = 0; i < kWalk; ++i) {
-      velmora::richedit::setSelRange(box, i, i + 1);
-      bytes += velmora::richedit::getSelText(box).size();
+      velmora::richedit::setSelRange(walked, i, i + 1);
+      bytes += velmora::richedit::getSelText(walked).size();
     }
   });
-  std::printf("walk of %d characters: bare cursor %.1f ms, SETSELRANGE + GETSELTEXT %.1f ms (%.1f x)\n", kWalk,
-              bare * 1e3, walk * 1e3, walk / bare);
+
+  int blocks = 0;
+  char does[300];
+  std::snprintf(does, sizeof does,
+                "QTextDocument::setHtml of the page the converter makes of the same project, laid out alike; "
+                "walk of %d characters: bare cursor %.1f ms, SETSELRANGE + GETSELTEXT %.1f ms",
+                kWalk, bare * 1e3, walk * 1e3);
+  velmora::bench::compare(
+      "richedit-load-1500", 1.5, does, kRounds,
+      [&] {
+        velmora::richedit::RichEditBox box;
+        box.document()->setTextWidth(kWidth);
+        const double t = timed([&] {
+          box.loadRtf(rtf);
+          box.document()->documentLayout()->documentSize();
+        });
+        blocks += box.document()->blockCount();
+        return t;
+      },
+      [&] {
+        QTextDocument doc;
+        doc.setTextWidth(kWidth);
+        const double t = timed([&] {
+          doc.setHtml(html);
+          doc.documentLayout()->documentSize();
+        });
+        blocks += doc.blockCount();
+        return t;
+      });
   return blocks > 0 && bytes > 0 ? 0 : 1;
 }

@@ -1,9 +1,9 @@
 // Start-up of each program (Velmora, Velmora5) to its launcher's first shown
-// frame, against a bare Qt program showing one window with a page view (the
-// floor), started in the same run, alternately. Prints the medians, their
-// ratio (goal: at most 1.3 for Velmora, 1.2 for Velmora5) and the resident
-// memory of both once shown (the main process, and with the page engine's
-// helper processes).
+// frame, against a bare Qt program showing one window of the launcher's size
+// (the floor: with a page view for Velmora, without one for Velmora5, whose
+// launcher has none), started in the same run, alternately. Prints the
+// figure (goal: at most 1.2 for both) with the resident memory of both once
+// shown (the main process, and with the page engine's helper processes).
 //
 // bench_startup [rounds] [6|5]. Without a display the programs run offscreen.
 #include <dirent.h>
@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_form.h"
 #include "classic/frame/installation.h"
 #include "classic/frame/settings_line.h"
 #include "frame/edition61/work_tables.h"
@@ -117,37 +118,42 @@ Sample runOnce(const std::string& program, const std::vector<std::string>& env) 
   return s;
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
-
 // One program against the bare window, alternately; false when either
 // showed no frame.
-bool measure(const char* label, const std::string& program, const std::string& bare,
+bool measure(const char* name, const std::string& program, const std::string& bare, const char* bareDoes,
              const std::vector<std::string>& env, int rounds, double goal) {
   runOnce(bare, env);  // warm the file cache for both
   runOnce(program, env);
-  std::vector<double> tb, tv;
+  std::vector<double> tb, tv, ratios;
   Sample lastB, lastV;
+  rounds = velmora::bench::roundsOf(rounds);
   for (int i = 0; i < rounds; ++i) {
-    Sample b = runOnce(bare, env), v = runOnce(program, env);
+    Sample b, v;
+    if (i % 2 == 0) {
+      b = runOnce(bare, env);
+      v = runOnce(program, env);
+    } else {
+      v = runOnce(program, env);
+      b = runOnce(bare, env);
+    }
     if (b.ms < 0 || v.ms < 0) {
       std::fprintf(stderr, "bench_startup: a program showed no frame within 60 s\n");
       return false;
     }
-    tb.push_back(b.ms);
-    tv.push_back(v.ms);
+    tb.push_back(b.ms / 1e3);
+    tv.push_back(v.ms / 1e3);
+    ratios.push_back(v.ms / b.ms);
     lastB = b;
     lastV = v;
   }
-  const double mb = median(tb), mv = median(tv);
-  std::printf("start to first frame, median of %d: bare window with page view %.0f ms, %s launcher %.0f ms\n",
-              rounds, mb, label, mv);
-  std::printf("ratio %.2f (goal <= %.1f)\n", mv / mb, goal);
-  std::printf("resident memory once shown: launcher %.1f MiB (with page engine processes %.1f MiB); "
-              "bare %.1f MiB (%.1f MiB)\n",
-              lastV.rssMain / 1024.0, lastV.rssAll / 1024.0, lastB.rssMain / 1024.0, lastB.rssAll / 1024.0);
+  char does[300];
+  std::snprintf(does, sizeof does,
+                "%s, started as a program to its first frame; resident once shown: ours %.1f MiB (%.1f MiB with "
+                "the page engine), bare %.1f MiB (%.1f MiB)",
+                bareDoes, lastV.rssMain / 1024.0, lastV.rssAll / 1024.0, lastB.rssMain / 1024.0,
+                lastB.rssAll / 1024.0);
+  velmora::bench::printFigure(name, velmora::bench::medianOf(ratios), goal, velmora::bench::medianOf(tv),
+                              velmora::bench::medianOf(tb), does);
   return true;
 }
 
@@ -155,7 +161,7 @@ bool measure(const char* label, const std::string& program, const std::string& b
 
 // bench_startup [rounds] [6|5]: both programs unless one edition is named.
 int main(int argc, char** argv) {
-  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
   const std::string only = argc > 2 ? argv[2] : "";
   const std::string bin = VELMORA_BINARY_DIR;
   char tmpl[] = "/tmp/velmora-bench-startup-XXXXXX";
@@ -175,7 +181,8 @@ int main(int argc, char** argv) {
   const std::string velmora = dir + "/Velmora", velmora5 = dir + "/Velmora5";
   fs::copy_file(bin + "/bench/startup/velmora_first_frame", velmora);
   fs::copy_file(bin + "/bench/startup/velmora5_first_frame", velmora5);
-  const std::string bare = bin + "/bench/startup/startup_floor_webview";
+  const std::string bareView = bin + "/bench/startup/startup_floor_webview";
+  const std::string bareWindow = bin + "/bench/startup/startup_floor_window";
   fs::create_directories(dir + "/rt");
   fs::permissions(dir + "/rt", fs::perms::owner_all);
 
@@ -185,8 +192,13 @@ int main(int argc, char** argv) {
   if (!std::getenv("QTWEBENGINE_CHROMIUM_FLAGS")) env.push_back("QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu");
 
   bool ok = true;
-  if (only != "5") ok = measure("Velmora (6.1)", velmora, bare, env, rounds, 1.3) && ok;
-  if (only != "6") ok = measure("Velmora5 (5.1)", velmora5, bare, env, rounds, 1.2) && ok;
+  if (only != "5")
+    ok = measure("launcher-61-first-frame", velmora, bareView, "a bare Qt window with a web view", env, rounds, 1.2) &&
+         ok;
+  if (only != "6")
+    ok = measure("launcher-51-first-frame", velmora5, bareWindow, "a bare Qt window (the launcher has no web view)",
+                 env, rounds, 1.2) &&
+         ok;
   fs::remove_all(dir);
   return ok ? 0 : 1;
 }

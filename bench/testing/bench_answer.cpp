@@ -1,80 +1,44 @@
-// Judging and recording one answer (verdict, question table row, answer row
-// of the shared results table) with eight stations, eight processes, writing
-// into one results folder at once: median and worst time of an answer,
-// against the floor of a bare lock-append-unlock of one row on that folder.
+// One answer of edition 6.1 (judged, its question row and answer row of the
+// shared results table written, the statistics counted, the next question
+// opened) while the other stations, processes of their own, answer into the
+// same results folder: the worst answer against the bound of 50 ms.
+//
+// bench_answer [stations]: eight stations unless told.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <vector>
 
+#include "answer_station.h"
+#include "frame/core/html_blocks.h"
 #include "platform/dbf/dbf.h"
-#include "questions/judge.h"
 #include "results/edition61/results_tables.h"
-#include "station_timing.h"
-#include "testing/core/open_question.h"
-#include "testing/core/question_table.h"
+#include "testing/edition61/results_sink.h"
 
 namespace fs = std::filesystem;
 using namespace velmora;
-using bench::Clock;
-using bench::since;
 
-namespace {
-
-constexpr int kStations = 8;
-constexpr int kAnswers = 200;
-
-// One station: a run row, then kAnswers answers, each timed.
-int station(const fs::path& folder, int id, const fs::path& out) {
-  dbf::Engine engine;
-  if (!results::openResultsTables(engine, folder)) return 1;
-  results::ResultsSession session{&engine};
-  const results::TestRun run = bench::benchRun(id, kAnswers);
-  if (!results::APPTEST1(session, run, true)) return 2;
-  dbf::Table* test = testing::CREATEDBFTESTMEM(engine);
-  std::vector<testing::QuestionLine> lines;
-  for (int i = 1; i <= kAnswers; ++i) lines.push_back({i, 1, i, 1, "S", "ANSWER", " ", " "});
-  testing::fillQuestionTable(*test, lines);
-  testing::TestingSession s;
-  std::ofstream times(out);
-  test->top();
-  for (int i = 1; i <= kAnswers; ++i, test->skip()) {
-    questions::AnswerEntry e;
-    e.text = i % 3 ? "answer" : "wrong";
-    auto start = Clock::now();
-    questions::Verdict v = testing::judgeAnswer(s, test->get("A_TYPE"), test->get("A_TRUE"), e);
-    testing::recordAnswer(*test, v, "Question text of the bench");
-    results::QuestionRow q{i, i, 1, i, 1, v.right ? 2 : 1, 1, v.given, 3, "Question text of the bench"};
-    if (!results::APPTEST2(session, q, true)) return 3;
-    times << since(start) << "\n";
-  }
-  return 0;
-}
-
-}  // namespace
-
-int main() {
+int main(int argc, char** argv) {
+  const int stations = argc > 1 ? std::max(1, std::atoi(argv[1])) : 8;
   std::string tmpl = (fs::temp_directory_path() / "bench-answer-XXXXXX").string();
-  fs::path dir = ::mkdtemp(tmpl.data());
+  const fs::path dir = ::mkdtemp(tmpl.data());
   dbf::Engine engine;
-  if (!results::createResultsTables(engine, dir)) return 1;
-
-  // the floor: a bare lock, append, unlock of one row, one station
-  const std::vector<double> floor = bench::bareAppendFloor(dir, kAnswers);
-
-  const bench::StationTimes timed = bench::timeStations(
-      dir, kStations, [&](int s, const fs::path& times) { return station(dir, s, times); });
-  const bool ok = timed.ok;
-  if (!ok) return 2;
-  const std::vector<double>& all = timed.all;
-  dbf::Table* t2 = engine.open((dir / "test2.dbf").string(), "T2", true, true);
-  const double median = all[all.size() / 2], worst = all.back(), floorMedian = floor[floor.size() / 2];
-  std::printf("answer with %d stations: %zu answers, %u answer rows; median %.3f ms, worst %.3f ms; "
-              "bare lock-append median %.3f ms; ratio median %.1f, worst %.1f\n",
-              kStations, all.size(), t2 ? t2->visibleCount() : 0u, median * 1000, worst * 1000,
-              floorMedian * 1000, median / floorMedian, worst / floorMedian);
+  if (!results::createResultsTables(engine, dir) || !bench::writeAnswerTest(dir / "TESTS", testfiles::Edition::v61)) {
+    std::printf("bench_answer: cannot lay out the results tables and the test in %s\n", dir.c_str());
+    return 1;
+  }
   engine.closeAll();
+  const testing::PageBlocks blocks{std::string(frame::CHTMLHEAD), std::string(frame::CHTMLBODY),
+                                   std::string(frame::CHTMLEND)};
+  const bool ok = bench::answerFigure(
+      "answer-61-" + std::to_string(stations) + "st", dir, stations, 3, [&](int id, const fs::path& times) {
+        dbf::Engine results;
+        if (!results::openResultsTables(results, dir)) return 1;
+        results::ResultsSession session{&results};
+        testing::ResultsTablesSink sink(session, [] { return true; });
+        return bench::answerStation(testing::edition61(), sink, dir, id, times, blocks, testfiles::Edition::v61);
+      });
   fs::remove_all(dir);
-  return 0;
+  if (!ok) std::printf("bench_answer: a station failed\n");
+  return ok ? 0 : 1;
 }

@@ -1,0 +1,98 @@
+// The one form every benchmark prints its figures in:
+//
+//   bench <name>: ratio <r> (goal <= <g>) ours <t> floor <t> [<what the floor does>]
+//
+// Ours and the floor run interleaved in one process, round after round (the
+// one that goes first alternates), so a machine busy with other work slows
+// both alike; the ratio printed is the median of the rounds' ratios, the
+// times the medians of the rounds' times. BENCH_ROUNDS raises the rounds of
+// every benchmark (never below its own count, never below 3).
+#pragma once
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace velmora::bench {
+
+inline double medianOf(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The rounds to run: at least `wanted` and 3, more when BENCH_ROUNDS asks.
+inline int roundsOf(int wanted) {
+  int rounds = std::max(3, wanted);
+  if (const char* env = std::getenv("BENCH_ROUNDS")) rounds = std::max(rounds, std::atoi(env));
+  return rounds;
+}
+
+// A time for the line: milliseconds below ten seconds, else seconds.
+inline std::string timeText(double seconds) {
+  char buf[32];
+  if (seconds < 10) std::snprintf(buf, sizeof buf, "%.1f ms", seconds * 1e3);
+  else std::snprintf(buf, sizeof buf, "%.2f s", seconds);
+  return buf;
+}
+
+// Prints the figure's line.
+inline void printFigure(const std::string& name, double ratio, double goal, double ours, double floor,
+                        const std::string& floorDoes) {
+  std::printf("bench %s: ratio %.2f (goal <= %.2g) ours %s floor %s [%s]\n", name.c_str(), ratio, goal,
+              timeText(ours).c_str(), timeText(floor).c_str(), floorDoes.c_str());
+  std::fflush(stdout);
+}
+
+// A figure with no floor but a bound: the bound stands in the floor's place,
+// so the ratio is ours over the bound and the goal is 1.
+inline void printBound(const std::string& name, double ours, double bound, const std::string& how) {
+  printFigure(name, ours / bound, 1, ours, bound, "no floor: the goal is the bound, " + how);
+}
+
+// Seconds taken by `f`, or what `f` gives back when it times itself (a
+// function returning double: the seconds of its timed part).
+template <class F>
+double secondsOf(F& f) {
+  if constexpr (std::is_same_v<std::invoke_result_t<F&>, double>) {
+    return f();
+  } else {
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+}
+
+struct Comparison {
+  double ratio = 0, ours = 0, floor = 0;
+};
+
+// Runs `ours` and `floor` interleaved for `rounds` rounds and prints the line.
+template <class Ours, class Floor>
+Comparison compare(const std::string& name, double goal, const std::string& floorDoes, int rounds, Ours&& ours,
+                   Floor&& floor) {
+  rounds = roundsOf(rounds);
+  std::vector<double> o, f, r;
+  for (int i = 0; i < rounds; ++i) {
+    double a = 0, b = 0;
+    if (i % 2 == 0) {
+      a = secondsOf(ours);
+      b = secondsOf(floor);
+    } else {
+      b = secondsOf(floor);
+      a = secondsOf(ours);
+    }
+    o.push_back(a);
+    f.push_back(b);
+    r.push_back(b > 0 ? a / b : 0);
+  }
+  Comparison c{medianOf(r), medianOf(o), medianOf(f)};
+  printFigure(name, c.ratio, goal, c.ours, c.floor, floorDoes);
+  return c;
+}
+
+}  // namespace velmora::bench
