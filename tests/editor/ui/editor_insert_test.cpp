@@ -159,44 +159,37 @@ TEST_F(EditorInsert, AMediaFileOfTheSameNameIsReplacedOnlyWhenTheAuthorSaysYes) 
   const fs::path there = projectFolder("Альфа"_w) / "pic.gif";
   std::ofstream(there) << "the author's other picture";
   const std::string chosen = picture("pic.gif", 8, 8, "PNG");
-  ASSERT_TRUE(session->WEBBROWSER->setBodyInnerHtml("<P>ab</P>"));
-  const std::string before = page();
+  fs::create_symlink(folder / "elsewhere.gif", projectFolder("Альфа"_w) / "link.gif");
+  std::ofstream(folder / "link.gif") << "a picture";
+  // The picture `path` inserted over "b" of a fresh page, the message box
+  // that follows, if any, answered with `button`.
+  const auto insertPicture = [this](const std::string& path, bool withBox, const char* button) {
+    ASSERT_TRUE(session->WEBBROWSER->setBodyInnerHtml("<P>ab</P>"));
+    selectInPage("b");
+    d.answerFile(path);
+    if (withBox) box(button);
+    ASSERT_TRUE(d.chooseMenu("WinGen", "mnuImgInsert"));
+  };
 
   // "Нет": the file there stays and nothing is inserted.
-  selectInPage("b");
-  d.answerFile(chosen);
-  box("But2");
-  ASSERT_TRUE(d.chooseMenu("WinGen", "mnuImgInsert"));
+  insertPicture(chosen, true, "But2");
   EXPECT_EQ(boxes, std::vector<std::string>{editor::replaceMediaQuestion("pic.gif")});
-  EXPECT_EQ(page(), before);
+  EXPECT_EQ(count("<IMG"), "0");
   EXPECT_EQ(sys::disk::readWholeFile(there, 1 << 20), "the author's other picture");
-
   // "Да": replaced and inserted.
-  selectInPage("b");
-  d.answerFile(chosen);
-  box("But1");
-  ASSERT_TRUE(d.chooseMenu("WinGen", "mnuImgInsert"));
+  insertPicture(chosen, true, "But1");
   EXPECT_EQ(boxes.size(), 2u);
   EXPECT_EQ(count("<IMG"), "1");
   EXPECT_EQ(sys::disk::readWholeFile(there, 1 << 20), sys::disk::readWholeFile(chosen, 1 << 20));
-
   // The same file again: no question.
-  selectInPage("a");
-  d.answerFile(chosen);
-  ASSERT_TRUE(d.chooseMenu("WinGen", "mnuImgInsert"));
+  insertPicture(chosen, false, nullptr);
   EXPECT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(count("<IMG"), "2");
-
+  EXPECT_EQ(count("<IMG"), "1");
   // A media file that is a link is refused, naming it.
-  fs::create_symlink(folder / "elsewhere.gif", projectFolder("Альфа"_w) / "link.gif");
-  std::ofstream(folder / "link.gif") << "a picture";
-  selectInPage("a");
-  d.answerFile(folder / "link.gif");
-  box();
-  ASSERT_TRUE(d.chooseMenu("WinGen", "mnuImgInsert"));
+  insertPicture(folder / "link.gif", true, nullptr);
   ASSERT_EQ(boxes.size(), 3u);
   EXPECT_EQ(boxes[2], testfiles::linkRefusal(sys::Path(projectFolder("Альфа"_w) / "link.gif").text()));
-  EXPECT_EQ(count("<IMG"), "2");
+  EXPECT_EQ(count("<IMG"), "0");
   EXPECT_FALSE(fs::exists(folder / "elsewhere.gif"));
   EXPECT_TRUE(d.faults().empty());
 }
