@@ -124,6 +124,16 @@ void insertHint(RtfSession& s) {
 
 namespace {
 
+// The question before a different media file of the chosen name is
+// replaced, with the buttons "Да" and "Нет".
+std::function<bool(std::string_view)> askReplace(RtfSession& s) {
+  const RtfSession* sp = &s;
+  return [sp](std::string_view question) {
+    return frame::MSGMY(sp->ctx->CNAMEAPP, question,
+                        {sp->t(TextTable::Buttons, 1), sp->t(TextTable::Buttons, 2)}) == 1;
+  };
+}
+
 // The file row of the sound and picture windows: the label, the path box
 // and its button, which runs `choose`.
 void fileRow(RtfSession& s, gui::Window& w, int top, std::function<void()> choose) {
@@ -225,9 +235,9 @@ bool insertSound(RtfSession& s) {
   const int result = w.run();
   gui::stopSound();
   if (result != 1) return false;
-  const MediaFile media = copyIntoMediaFolder(path, s.PATHMEDIAEDIT, *s.texts);
+  const MediaFile media = copyIntoMediaFolder(path, s.PATHMEDIAEDIT, *s.texts, askReplace(s));
   if (!media.ok()) {
-    s.message(media.message);
+    if (!media.message.empty()) s.message(media.message);
     return false;
   }
   // The file stays in the media folder even when the question refuses it.
@@ -286,9 +296,9 @@ bool insertPicture(RtfSession& s) {
   });
   w.center();
   if (w.run() != 1) return false;
-  const MediaFile media = copyIntoMediaFolder(path, s.PATHMEDIAEDIT, *s.texts);
+  const MediaFile media = copyIntoMediaFolder(path, s.PATHMEDIAEDIT, *s.texts, askReplace(s));
   if (!media.ok()) {
-    s.message(media.message);
+    if (!media.message.empty()) s.message(media.message);
     return false;
   }
   return rich::replaceSel(*s.HED, pictureReference(media.name, align, scale));
@@ -330,9 +340,9 @@ void insertPlan(RtfSession& s) {
                          {s.t(TextTable::Editor, 24), s.t(TextTable::Editor, 25), s.t(TextTable::Editor, 26),
                           s.t(TextTable::Editor, 27)});
   if (choice.NRETZONA == 0) return;
-  const MediaFile media = copyIntoMediaFolder(path, s.PATHMEDIAEDIT, *s.texts);
+  const MediaFile media = copyIntoMediaFolder(path, s.PATHMEDIAEDIT, *s.texts, askReplace(s));
   if (!media.ok()) {
-    s.message(media.message);
+    if (!media.message.empty()) s.message(media.message);
     return;
   }
   rich::RichEditBox& box = *s.HED;

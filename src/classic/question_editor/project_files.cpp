@@ -4,8 +4,10 @@
 #include <cstring>
 
 #include "classic/frame/core_texts.h"
+#include "editor/shared/media_copy.h"
 #include "editor/shared/media_names.h"
 #include "platform/sys/files.h"
+#include "testfiles/core/media_folder.h"
 
 namespace velmora::classic::question_editor {
 
@@ -39,14 +41,18 @@ std::optional<std::string> checkMediaChoice(const std::string& chosen, const Int
 }
 
 MediaFile copyIntoMediaFolder(const std::string& chosen, const std::string& mediaFolder,
-                              const InterfaceTexts& texts) {
+                              const InterfaceTexts& texts,
+                              const std::function<bool(std::string_view question)>& confirmReplace) {
   if (std::optional<std::string> refusal = checkMediaChoice(chosen, texts)) return {"", *refusal};
-  const std::string name = editor::fileNameOf(chosen);
-  const std::string target = mediaFolder + name;
-  if (!sys::folderExists(mediaFolder) && !sys::makeFolder(mediaFolder)) return {"", missingFile(texts, target)};
-  if (sys::fileExists(target)) return {name, ""};
-  if (!sys::copyFile(chosen, target, false)) return {"", missingFile(texts, target)};
-  return {name, ""};
+  const editor::MediaCopy copy = editor::copyMediaIntoProject(chosen, mediaFolder, confirmReplace);
+  switch (copy.outcome) {
+    case editor::MediaCopyOutcome::Copied:
+    case editor::MediaCopyOutcome::Used: return {copy.name, ""};
+    case editor::MediaCopyOutcome::Declined: return {"", ""};
+    case editor::MediaCopyOutcome::Link: return {"", testfiles::linkRefusal(copy.link)};
+    case editor::MediaCopyOutcome::Failed: break;
+  }
+  return {"", missingFile(texts, mediaFolder + copy.name)};
 }
 
 }  // namespace velmora::classic::question_editor

@@ -3,6 +3,7 @@
 // folder. Every failure comes back as the message to show; nothing is
 // reported as done that did not happen.
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,7 +22,7 @@ std::optional<std::string> saveProjectFile(const std::string& path, std::string_
 // folder, or the message that refuses it.
 struct MediaFile {
   std::string name;     // "" when refused
-  std::string message;  // why, when refused
+  std::string message;  // why, when refused ("" when the author declined)
   bool ok() const { return !name.empty(); }
 };
 
@@ -30,9 +31,12 @@ struct MediaFile {
 std::optional<std::string> checkMediaChoice(const std::string& chosen, const InterfaceTexts& texts);
 
 // Makes the media folder when it is missing and copies the chosen file into
-// it under its own name when no file of that name is there (one that is
-// there is kept and referred to). `mediaFolder` ends with "/".
+// it under its own name (editor::copyMediaIntoProject): a file of that name
+// there that holds the same bytes is referred to; a different one is
+// replaced only when `confirmReplace` agrees, else nothing is inserted and
+// the message is empty. `mediaFolder` ends with "/".
 MediaFile copyIntoMediaFolder(const std::string& chosen, const std::string& mediaFolder,
-                              const InterfaceTexts& texts);
+                              const InterfaceTexts& texts,
+                              const std::function<bool(std::string_view question)>& confirmReplace);
 
 }  // namespace velmora::classic::question_editor

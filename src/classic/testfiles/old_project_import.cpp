@@ -1,10 +1,15 @@
 #include "classic/testfiles/old_project_import.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "classic/testfiles/project_tags.h"
 #include "classic/testfiles/rtf_project.h"
 #include "platform/sys/files.h"
+#include "platform/sys/paths.h"
+#include "platform/sys/plain_folder.h"
+#include "testfiles/core/media_folder.h"
 #include "platform/text/literal.h"
 #include "platform/text/strings.h"
 
@@ -98,6 +103,18 @@ ImportResult importOldProject(const std::string& oldProject, std::string_view ne
   if (sys::findNoCase(projectsFolder, name + ".rtf"))
     return refuse(projectFile + " " + texts.at(TextTable::GeneratorMsg, 5));
 
+  // Neither the older media folder nor the new one is reached through a
+  // link: files would be read from, or written to, somewhere else.
+  const std::string oldMediaPath = mediaFolderOf(oldProject);
+  const std::string oldMediaName = sys::baseNameOf(oldMediaPath.substr(0, oldMediaPath.size() - 1));
+  sys::PlainStep oldWhy = sys::PlainStep::Ok;
+  std::string oldAt;
+  const sys::PlainFolder oldMedia = sys::PlainFolder::open(sys::folderOf(oldProject), oldMediaName, &oldWhy, &oldAt);
+  if (oldWhy == sys::PlainStep::Link) return refuse(testfiles::linkRefusal(oldAt));
+  const std::string newMediaPath = mediaFolderOf(projectFile);
+  if (const testfiles::MediaFolder probe = testfiles::openMediaFolder(newMediaPath); !probe.link.empty())
+    return refuse(testfiles::linkRefusal(probe.link));
+
   std::string oldText;
   if (const auto bytes = sys::readWholeFile(oldProject, kMostProjectBytes)) {
     oldText = *bytes;
@@ -108,15 +125,19 @@ ImportResult importOldProject(const std::string& oldProject, std::string_view ne
     return refuse(std::string(kImportWriteError) + projectFile);
 
   ImportResult result{ImportStatus::Imported, {}, projectFile, {}};
-  const std::string oldMedia = mediaFolderOf(oldProject);
-  const std::string newMedia = mediaFolderOf(projectFile);
-  sys::makeFolder(newMedia.substr(0, newMedia.size() - 1));
-  if (!sys::folderExists(oldMedia)) return result;
-  for (const std::string& file : sys::listFiles(oldMedia, "*")) {
+  const testfiles::MediaFolder newMedia = testfiles::openMediaFolder(newMediaPath, true);
+  if (!oldMedia.ok()) return result;
+  for (const std::string& file : sys::listFiles(oldMedia.heldPath(""), "*")) {
     // Only files that are what their entry names: a link could lead out of
-    // the folder or to a device.
-    if (!sys::isPlainName(file) || !sys::plainFileExists(oldMedia + file)) continue;
-    if (!sys::copyFile(oldMedia + file, newMedia + file, false)) result.notCopied.push_back(file);
+    // the folder or to a device. A copy gets the mode of the program's new
+    // files, so a private file of the older project is not opened to others
+    // unless the author says so.
+    const std::string disk = sys::diskName(file);
+    if (!sys::isPlainName(file) || oldMedia.entryKind(disk) != sys::PlainStep::Ok) continue;
+    const int from = oldMedia.openFile(disk);
+    const bool copied = from >= 0 && newMedia.folder.copyIn(from, disk, false);
+    if (from >= 0) ::close(from);
+    if (!copied) result.notCopied.push_back(file);
   }
   return result;
 }

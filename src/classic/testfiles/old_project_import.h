@@ -55,7 +55,10 @@ inline constexpr std::string_view kImportWriteError = "Error when writing file "
 // files of its media folder into the new project's media folder. The new
 // name must be a plain file name and no project of that name may exist (in
 // any case of its extension); a source that can't be read is refused too.
-// Links, folders and devices inside the old media folder are not copied.
+// Links, folders and devices inside the old media folder are not copied;
+// an old media folder that is a link, or a new one reached through a link,
+// refuses the import before anything is written. Copies get the mode of
+// the program's new files, not the old files' mode.
 ImportResult importOldProject(const std::string& oldProject, std::string_view newName,
                               const std::string& projectsFolder, const InterfaceTexts& texts);
 // CONVERT: converts an older project into a classic project with its media.

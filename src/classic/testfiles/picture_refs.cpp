@@ -7,6 +7,7 @@
 #include "platform/sys/files.h"
 #include "platform/text/cp1251.h"
 #include "platform/text/strings.h"
+#include "testfiles/core/media_folder.h"
 
 namespace velmora::classic {
 
@@ -50,8 +51,10 @@ std::string pictureAddress(std::string_view mediaFolder) { return "file:\\\\" + 
 
 sys::PictureSize mediaPictureSize(const std::string& mediaFolder, std::string_view name) {
   if (!sys::isPlainName(name)) return {-1, -1};
-  const std::optional<std::string> path = sys::findNoCase(mediaFolder, name);
-  return path ? pictureFileSize(*path) : sys::PictureSize{-1, -1};
+  // Only a file that stands in the media folder: no link is followed.
+  const testfiles::MediaFolder media = testfiles::openMediaFolder(mediaFolder);
+  const testfiles::MediaFileLookup found = testfiles::findMediaFile(media, name);
+  return found.path ? pictureFileSize(*found.path) : sys::PictureSize{-1, -1};
 }
 
 std::string pictureRefsToImageTags(std::string_view html, PictureRefs& refs) {

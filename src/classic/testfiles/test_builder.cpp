@@ -16,6 +16,7 @@
 #include "platform/text/cp1251.h"
 #include "platform/text/strings.h"
 #include "testfiles/core/builder_checks.h"
+#include "testfiles/core/media_folder.h"
 #include "testfiles/core/project_text.h"
 #include "testfiles/core/test_format.h"
 
@@ -60,12 +61,10 @@ std::string stemOf(std::string_view fileName) {
 }
 
 // A file of the media folder by a name given in the project, found without
-// regard to case: only a plain name of a regular file that is no link.
-std::optional<std::string> mediaFile(const std::string& mediaFolder, std::string_view name) {
-  if (!sys::isPlainName(name)) return std::nullopt;
-  std::optional<std::string> path = sys::findNoCase(mediaFolder, name);
-  if (!path || !sys::plainFileExists(*path)) return std::nullopt;
-  return path;
+// regard to case: only a plain name of a regular file, or the link there.
+testfiles::MediaFileLookup mediaFile(const testfiles::MediaFolder& media, std::string_view name) {
+  if (!sys::isPlainName(name)) return {};
+  return testfiles::findMediaFile(media, name);
 }
 
 struct Clock {
@@ -113,6 +112,7 @@ std::optional<std::string> wholeProjectProblem(const LoadedProject& p, std::vect
 
 struct Build {
   const LoadedProject& p;
+  const testfiles::MediaFolder& media;
   const Texts& tx;
   std::string log;
   bool allGood = true;
@@ -133,12 +133,13 @@ struct Build {
   // characters upper-cased among `extensions`; else logged and dropped.
   void takeMedia(std::string& name, std::string_view extensions) {
     if (name.empty()) return;
-    std::optional<std::string> path = mediaFile(p.mediaFolder, name);
-    if (!path) {
-      problem(tx.msg(15) + " " + name);
+    const testfiles::MediaFileLookup found = mediaFile(media, name);
+    if (!found.path) {
+      problem(found.link.empty() ? tx.msg(15) + " " + name : testfiles::linkRefusal(found.link));
       name.clear();
       return;
     }
+    const std::string* path = &*found.path;
     const std::string last = text::upper(name.size() > 3 ? std::string_view(name).substr(name.size() - 3) : name);
     if (extensions.find(last) == std::string_view::npos) {
       problem(tx.msg(16) + " " + name);
@@ -218,9 +219,15 @@ BuildReport buildTestFromProject(const LoadedProject& project, const BuildPlace&
   const std::string name = stemOf(projectFileName);
   report.testFile = place.testsFolder + name + ".vrd";
 
-  // A. The project as a whole.
+  // A. The project as a whole; a media folder reached through a link
+  // would pack files from elsewhere.
   if (std::optional<std::string> stop = wholeProjectProblem(project, report.sections, tx)) {
     report.message = *stop;
+    return report;
+  }
+  const testfiles::MediaFolder media = testfiles::openMediaFolder(project.mediaFolder);
+  if (!media.link.empty()) {
+    report.message = testfiles::linkRefusal(media.link);
     return report;
   }
   if (sys::fileExists(report.testFile) && place.confirmReplace && !place.confirmReplace(tx.msg(2))) {
@@ -244,7 +251,7 @@ BuildReport buildTestFromProject(const LoadedProject& project, const BuildPlace&
   // C. The log's head; every text put into the page is escaped.
   const auto esc = [](std::string_view s) { return text::htmlEscape(s); };
   const Clock clock = now();
-  Build b{project, tx, {}, true, {}};
+  Build b{project, media, tx, {}, true, {}};
   b.log = std::string(frame::CHTMLHEAD) + "<body><font size=2>" + esc(frame::CNAMEAPP) + " v" +
           std::string(kThisVersion) + "  " + esc(place.webAddress) + "<br>";
   b.log += esc(tx.o(1)) + ": " + esc(text::trim(project.title)) + " " + esc(tx.gen(15)) + ": " +
@@ -315,8 +322,11 @@ BuildReport buildTestFromProject(const LoadedProject& project, const BuildPlace&
       b.problem(tx.o(16) + " N" + std::to_string(s.section.number) + " " + tx.gen(10) + " " +
                 std::to_string(s.section.total) + " <> " + std::to_string(s.found));
   for (const std::string& picture : report.pictures) {
-    if (std::optional<std::string> path = mediaFile(project.mediaFolder, picture)) {
-      b.addMedia(*path, picture);
+    const testfiles::MediaFileLookup found = mediaFile(media, picture);
+    if (found.path) {
+      b.addMedia(*found.path, picture);
+    } else if (!found.link.empty()) {
+      b.log += "<br>" + std::string(kLogErrorMark) + esc(testfiles::linkRefusal(found.link));
     } else {
       b.log += "<br>" + std::string(kLogErrorMark) + esc(tx.o(13) + " " + project.mediaFolder + picture);
     }

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "editor/core/insertion.h"
+#include "editor/shared/media_copy.h"
 #include "editor/ui/editor.h"
 #include "editor/ui/editor_format.h"
 #include "editor/ui/insertions.h"
@@ -16,6 +17,7 @@
 #include "platform/web/browser.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
+#include "testfiles/core/media_folder.h"
 #include "testfiles/core/project_text.h"
 
 namespace velmora::editor {
@@ -49,14 +51,18 @@ std::string copyIntoProject(EditorSession& s, const std::string& chosen) {
   const testfiles::ProjectRow* row = s.chosen();
   std::string name = fileNameOf(chosen);
   if (!row || !mediaNameUsable(name)) return "";
-  const std::string to = sys::Path(row->folder / sys::diskName(name)).text();
-  std::error_code ec;
-  if (fs::equivalent(sys::diskName(chosen), sys::diskName(to), ec)) return name;
-  if (!sys::copyFile(chosen, to, true)) {
-    message(std::string("Ошибка копирования файла "_w) + name);
-    return "";
+  const MediaCopy copy = copyMediaIntoProject(chosen, sys::Path(row->folder).text(), [](std::string_view question) {
+    return frame::MSGMY(frame::CNAMEAPP, question, {std::string(" Да"_w), std::string("Нет"_w)}) == 1;
+  });
+  switch (copy.outcome) {
+    case MediaCopyOutcome::Copied:
+    case MediaCopyOutcome::Used: return name;
+    case MediaCopyOutcome::Declined: return "";
+    case MediaCopyOutcome::Link: message(testfiles::linkRefusal(copy.link)); return "";
+    case MediaCopyOutcome::Failed: break;
   }
-  return name;
+  message(std::string("Ошибка копирования файла "_w) + name);
+  return "";
 }
 
 void runInsertCommand(EditorSession& s, int kind) {

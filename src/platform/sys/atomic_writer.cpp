@@ -1,12 +1,16 @@
 #include "platform/sys/atomic_writer.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <ctime>
+#include <map>
 #include <mutex>
 #include <vector>
 
@@ -60,7 +64,56 @@ void syncFolder(const std::string& folder) {
   }
 }
 
+constexpr std::string_view kTempMark = ".~";
+constexpr std::size_t kTempRandom = 6;  // mkostemp's "XXXXXX"
+
+bool isLetterOrDigit(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+
+// Clears a folder's leftovers after a write to it, at most once an hour
+// per folder in a process, so a run of many writes lists it once.
+void removeLeftoversNow(const std::string& folder) {
+  static std::mutex guard;
+  static std::map<std::string, std::time_t> lastRun;
+  const std::time_t now = std::time(nullptr);
+  {
+    std::lock_guard<std::mutex> lock(guard);
+    auto [at, fresh] = lastRun.try_emplace(folder, now);
+    if (!fresh && now - at->second < 60 * 60) return;
+    at->second = now;
+  }
+  removeLeftoverTemporaryFiles(folder);
+}
+
 }  // namespace
+
+bool isTemporaryName(std::string_view name) {
+  if (name.size() < 1 + 1 + kTempMark.size() + kTempRandom || name.front() != '.') return false;
+  const std::string_view tail = name.substr(name.size() - kTempRandom);
+  const std::string_view mark = name.substr(name.size() - kTempRandom - kTempMark.size(), kTempMark.size());
+  return mark == kTempMark && std::all_of(tail.begin(), tail.end(), isLetterOrDigit);
+}
+
+int removeLeftoverTemporaryFiles(const std::string& folder) {
+  const int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd < 0) return 0;
+  DIR* d = ::fdopendir(dirFd);
+  if (!d) {
+    ::close(dirFd);
+    return 0;
+  }
+  const std::time_t now = std::time(nullptr);
+  int removed = 0;
+  while (dirent* e = ::readdir(d)) {
+    if (!isTemporaryName(e->d_name)) continue;
+    struct stat st {};
+    if (::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+    // A time in the future (another station's clock) is no age either.
+    if (st.st_mtime > now || now - st.st_mtime <= kLeftoverAgeSeconds) continue;
+    if (::unlinkat(dirFd, e->d_name, 0) == 0) ++removed;
+  }
+  ::closedir(d);
+  return removed;
+}
 
 void ignoreFileSizeSignal() {
   static std::once_flag once;
@@ -187,6 +240,7 @@ bool AtomicWriter::commit(bool flush, bool replace) {
   }
   committed_ = true;
   if (flush) syncFolder(folderOf(target_));
+  removeLeftoversNow(folderOf(target_));
   return true;
 }
 

@@ -14,6 +14,24 @@ namespace velmora::sys {
 // the temporary file removed. Called at program start and by every writer.
 void ignoreFileSizeSignal();
 
+// Whether `name` is one this writer gives its temporary files: "." + a
+// name + ".~" + six letters or digits.
+bool isTemporaryName(std::string_view name);
+
+// Temporary files of a writer that ended before its commit (a station
+// killed or its machine stopped mid-write) would stay for ever. They are
+// removed from the folder after a write to it (at most once an hour per
+// folder and process): only regular files whose name is exactly the
+// temporary pattern and that were last changed more than `kLeftoverAge`
+// ago. A live writer changes its file as it writes and commits within
+// moments, so the age, far beyond any write and any clock difference
+// between stations sharing the folder, leaves every live writer's file
+// alone; a user's file of a similar name is never touched.
+inline constexpr long kLeftoverAgeSeconds = 24 * 60 * 60;
+// Removes such leftovers from `folder` (as the disk spells it) now; the
+// number removed.
+int removeLeftoverTemporaryFiles(const std::string& folder);
+
 class AtomicWriter {
  public:
   // `target` is the name as the disk spells it (UTF-8; sys::diskName turns a

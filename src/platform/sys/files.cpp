@@ -16,10 +16,11 @@ namespace velmora::sys {
 
 namespace disk {
 
-int openRegularFile(const std::string& path, std::uint64_t* size) {
+int openRegularAt(int folderFd, const std::string& path, std::uint64_t* size, bool followLink) {
   // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; it is
   // cleared again once the file is known to be a regular one.
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  int fd = ::openat(folderFd, path.c_str(),
+                    O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (followLink ? 0 : O_NOFOLLOW));
   if (fd < 0) return -1;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -31,6 +32,12 @@ int openRegularFile(const std::string& path, std::uint64_t* size) {
   if (size) *size = static_cast<std::uint64_t>(st.st_size);
   return fd;
 }
+
+int openRegularFile(const std::string& path, std::uint64_t* size) {
+  return openRegularAt(AT_FDCWD, path, size, true);
+}
+
+int openPlainFile(const std::string& path, std::uint64_t* size) { return openRegularAt(AT_FDCWD, path, size, false); }
 
 std::optional<std::string> readWholeFile(const std::string& path, std::uint64_t maxBytes) {
   std::uint64_t size = 0;

@@ -61,6 +61,10 @@ namespace disk {
 // FIFO or a device: the descriptor, or -1 when the path names no regular
 // file. `size` gets the file's size.
 int openRegularFile(const std::string& path, std::uint64_t* size = nullptr);
+// The same, refusing a link at the path's end.
+int openPlainFile(const std::string& path, std::uint64_t* size = nullptr);
+// Either of them for a path taken from an open folder (AT_FDCWD for none).
+int openRegularAt(int folderFd, const std::string& path, std::uint64_t* size, bool followLink);
 std::optional<std::string> readWholeFile(const std::string& path, std::uint64_t maxBytes);
 // The same rule for a name that must not be a link.
 bool plainFileExists(const std::string& path);

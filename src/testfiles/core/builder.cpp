@@ -13,6 +13,7 @@
 #include "platform/text/strings.h"
 #include "testfiles/core/builder_checks.h"
 #include "testfiles/core/container.h"
+#include "testfiles/core/media_folder.h"
 #include "testfiles/core/project_file.h"
 #include "testfiles/core/test_format.h"
 
@@ -57,20 +58,31 @@ struct MediaItem {
 };
 
 struct Build {
-  const BuildRequest& request;
+  const MediaFolder& folder;
   std::string log;
   bool allGood = true;
   std::vector<MediaItem> media;
-  std::map<std::string, std::optional<fs::path>> located;
+  std::map<std::string, MediaFileLookup> located;
 
   // A plain file name found in the project folder without regard to case (a
-  // regular file, not a link); each name is looked up once, however many
-  // questions show it.
-  std::optional<fs::path> locate(const std::string& name) {
+  // regular file, or the link that stands there); each name is looked up
+  // once, however many questions show it. The path reads the file in the
+  // folder opened for the build.
+  const MediaFileLookup& lookUp(const std::string& name) {
     auto [at, fresh] = located.try_emplace(name);
-    if (!fresh || !isPlainFileName(name)) return at->second;
-    if (auto found = sys::disk::findPlainFileNoCase(request.projectFolder, name)) at->second = fs::path(*found);
+    if (fresh && isPlainFileName(name)) at->second = findMediaFile(folder, name);
     return at->second;
+  }
+  std::optional<fs::path> locate(const std::string& name) {
+    const MediaFileLookup& found = lookUp(name);
+    if (!found.path) return std::nullopt;
+    return fs::path(sys::Path::fromText(*found.path));
+  }
+  // The message naming the link that stands in the folder under a name the
+  // project gives, or "" when none does.
+  std::string linkMessage(const std::string& name) {
+    const MediaFileLookup& found = lookUp(name);
+    return found.link.empty() ? std::string() : linkRefusal(found.link);
   }
 
   void problem(std::string_view message) {
@@ -84,7 +96,8 @@ struct Build {
     if (name.empty()) return;
     std::optional<fs::path> path = locate(name);
     if (!path) {
-      problem(std::string(" Отсутствует файл "_w) + name);
+      const std::string link = linkMessage(name);
+      problem(link.empty() ? std::string(" Отсутствует файл "_w) + name : " " + link);
       name.clear();
     } else if (!hasExtension(name, allowed)) {
       problem(std::string(formatMessage) + name);
@@ -110,8 +123,16 @@ BuildResult buildTestFile(const BuildRequest& request,
                           const std::function<bool(std::string_view)>& confirmReplace) {
   BuildResult result;
   const fs::path testFile = request.testsFolder / sys::Path::fromText(request.name + ".vrd");
+  // The project folder holds the media: reached through a link it would
+  // pack files from elsewhere, so the build stops and names the link.
+  const MediaFolder folder = openMediaFolder(sys::Path(request.projectFolder).text());
+  if (!folder.link.empty()) {
+    result.message = linkRefusal(folder.link);
+    return result;
+  }
   fs::path projectPath = request.projectFolder / sys::Path::fromText(request.name);
   projectPath += std::string(kProjectExtension);
+  if (folder.ok()) projectPath = sys::Path::fromText(folder.folder.heldPath(projectPath.filename().string()));
 
   ProjectRead project = readProjectFile(projectPath, kProjectTextCap, Signature::Ignored);
   if (!project.ok()) {
@@ -132,7 +153,7 @@ BuildResult buildTestFile(const BuildRequest& request,
     return result;
   }
 
-  Build b{request, {}, true, {}, {}};
+  Build b{folder, {}, true, {}, {}};
   b.log = std::string(frame::CNAMEAPP) + " v" + std::string(frame::CVER) + "  " + request.webAddress +
           std::string(kCrLf);
   b.log += std::string("Наименование теста: "_w) + head.title + std::string(kCrLf);
@@ -169,11 +190,13 @@ BuildResult buildTestFile(const BuildRequest& request,
                 std::string(" Количество вопросов "_w) + std::to_string(s.total) + " <> " +
                 std::to_string(s.found));
   }
-  // Pictures: every reference, repeats packed again. A missing one is logged
-  // but does not stop the test file.
+  // Pictures: every reference, repeats packed again. A missing one, or a
+  // link, is logged but does not stop the test file.
   for (const std::string& picture : pictureSources(text)) {
     std::optional<fs::path> path = b.locate(picture);
+    const std::string link = path ? std::string() : b.linkMessage(picture);
     if (path) b.media.push_back({*path, picture});
+    else if (!link.empty()) b.log += problemLine(" " + link);
     else b.log += problemLine(std::string(" Отсутствует "_w) + picture);
   }
 

@@ -44,9 +44,10 @@ bool readAt(int fd, std::uint64_t offset, std::size_t size, std::string& out) {
   return true;
 }
 
-// The first `size` bytes of the file at `disk` (a name as the disk spells it).
+// The first `size` bytes of the file at `disk` (a name as the disk spells
+// it), which must be no link: an item names a file to pack as it stands.
 bool readDiskFile(const std::string& disk, std::uint64_t size, std::string& out) {
-  int fd = sys::disk::openRegularFile(disk);
+  int fd = sys::disk::openPlainFile(disk);
   if (fd < 0) return false;
   bool good = readAt(fd, 0, static_cast<std::size_t>(size), out);
   ::close(fd);
@@ -107,7 +108,7 @@ sys::Status pendingFromItem(const std::string& item, std::string_view name, bool
              : slash == std::string::npos ? item : item.substr(slash + 1);
     e.file = diskPath(item);
     struct stat st;
-    if (::stat(e.file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return arhStatus(ArhCode::FileError);
+    if (::lstat(e.file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return arhStatus(ArhCode::FileError);
     e.size = static_cast<std::uint64_t>(st.st_size);
   }
   if (!isPlainEntryName(e.name)) return arhStatus(ArhCode::BadName);
@@ -212,7 +213,10 @@ sys::Status writeContainer(const std::string& target, const std::vector<std::str
       buffer.add(at->second);
     } else {
       buffer.flush();
-      out.copyFrom(e.file, e.size);
+      const int fd = sys::disk::openPlainFile(e.file);
+      if (fd < 0) return arhStatus(ArhCode::FileError);
+      out.copyFrom(fd, 0, e.size);
+      ::close(fd);
       out.startWriteBack();
     }
   }

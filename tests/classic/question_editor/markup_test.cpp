@@ -121,18 +121,25 @@ class MediaFiles : public ::testing::Test {
   void write(const std::string& name, const std::string& bytes) { std::ofstream(path(name), std::ios::binary) << bytes; }
 };
 
-TEST_F(MediaFiles, CopiedOnceAndReferredToAfterwards) {
+TEST_F(MediaFiles, CopiedOnceAndReplacedOnlyWhenTheAuthorAgrees) {
   write("a.wav", "new");
   const std::string media = path("proj/");
-  MediaFile m = copyIntoMediaFolder(path("a.wav"), media, texts);
+  const auto answer = [](bool yes) { return [yes](std::string_view) { return yes; }; };
+  MediaFile m = copyIntoMediaFolder(path("a.wav"), media, texts, answer(false));
   ASSERT_TRUE(m.ok()) << m.message;
   EXPECT_EQ(m.name, "a.wav");
+  const auto kept = [this] {
+    std::ifstream in(path("proj/a.wav"));
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+  };
   write("proj/a.wav", "old");
-  m = copyIntoMediaFolder(path("a.wav"), media, texts);
+  m = copyIntoMediaFolder(path("a.wav"), media, texts, answer(false));
+  EXPECT_FALSE(m.ok());
+  EXPECT_EQ(m.message, "");  // the author said no: nothing to report
+  EXPECT_EQ(kept(), "old");
+  m = copyIntoMediaFolder(path("a.wav"), media, texts, answer(true));
   EXPECT_TRUE(m.ok());
-  std::ifstream in(path("proj/a.wav"));
-  std::string kept((std::istreambuf_iterator<char>(in)), {});
-  EXPECT_EQ(kept, "old");  // a file of that name is never replaced
+  EXPECT_EQ(kept(), "new");
 }
 
 TEST_F(MediaFiles, RefusalsNameTheProblem) {
@@ -148,7 +155,7 @@ TEST_F(MediaFiles, RefusalsNameTheProblem) {
                        Row{path("b[1].wav"), path("m/"), std::string("Недопустимое имя файла: "_w) + "b[1].wav"},
                        // The media folder cannot be made: nothing arrives, nothing is referred to.
                        Row{path("a.wav"), path("proj/"), missing + path("proj/a.wav")}}) {
-    const MediaFile m = copyIntoMediaFolder(r.chosen, r.mediaFolder, texts);
+    const MediaFile m = copyIntoMediaFolder(r.chosen, r.mediaFolder, texts, nullptr);
     EXPECT_FALSE(m.ok()) << r.chosen;
     EXPECT_EQ(m.message, r.messageStart) << r.chosen;
   }

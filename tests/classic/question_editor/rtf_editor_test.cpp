@@ -15,6 +15,7 @@
 #include "classic/question_editor/question_editor.h"
 #include "classic/testfiles/project_tags.h"
 #include "classic/testfiles/rtf_project.h"
+#include "editor/shared/media_copy.h"
 #include "platform/gui/test_driver.h"
 #include "platform/richedit/box.h"
 #include "platform/richedit/operations.h"
@@ -22,6 +23,7 @@
 #include "platform/sys/temp_folder.h"  // tests/platform/sys
 #include "platform/text/literal.h"
 #include "platform/text/strings.h"
+#include "testfiles/core/media_folder.h"
 
 using namespace velmora;
 using namespace velmora::classic;
@@ -459,6 +461,48 @@ TEST_F(RtfEditor, MediaCopyThatFailsInsertsNoReference) {
     EXPECT_EQ(box().saveRtf(), before);
   });
   EXPECT_EQ(boxes, std::vector<std::string>{W("Отсутствует файл "_w) + "\r\n" + (folder / "proj/ring.wav")});
+}
+
+TEST_F(RtfEditor, AMediaFileOfTheSameNameIsReplacedOnlyWhenTheAuthorSaysYes) {
+  fs::create_directories(folder / "proj");
+  fs::create_directories(folder / "chosen");
+  writeFile(folder / "proj/pic.jpg", "the author's other picture");
+  writeFile(folder / "chosen/pic.jpg", "the chosen picture");
+  writeFile(folder / "link.jpg", "a picture");
+  fs::create_symlink(folder / "elsewhere.jpg", folder / "proj/link.jpg");
+  // The picture window answered with `path`, then the message box that
+  // follows it, if any, with `button`.
+  const auto insertPicture = [this](const std::string& path, bool box, const char* button) {
+    d.answer("WinPictQ", [this](gui::Window&) {
+      d.press("WinPictQ", "btnFP");
+      d.press("WinPictQ", "But1");
+    });
+    d.answerFile(path);
+    if (box) message(button);
+    ASSERT_TRUE(d.chooseMenu("WinRTF", "ItPict"));
+  };
+  editWith([&] {
+    const std::string before = box().saveRtf();
+    // "Нет": the file there stays and nothing is inserted.
+    insertPicture(folder / "chosen/pic.jpg", true, "But2");
+    EXPECT_EQ(box().saveRtf(), before);
+    EXPECT_EQ(readFile(folder / "proj/pic.jpg"), "the author's other picture");
+    // "Да": replaced and referred to.
+    insertPicture(folder / "chosen/pic.jpg", true, "But1");
+    EXPECT_NE(plain(box().saveRtf()).find("~ pic.jpg ~"), std::string::npos);
+    EXPECT_EQ(readFile(folder / "proj/pic.jpg"), "the chosen picture");
+    // The same file again: no question.
+    insertPicture(folder / "chosen/pic.jpg", false, nullptr);
+    // A media file that is a link is refused, naming it.
+    const std::string withTwo = box().saveRtf();
+    insertPicture(folder / "link.jpg", true, nullptr);
+    EXPECT_EQ(box().saveRtf(), withTwo);
+    save();
+  });
+  const std::string question = editor::replaceMediaQuestion("pic.jpg");
+  EXPECT_EQ(boxes, (std::vector<std::string>{question, question, testfiles::linkRefusal(folder / "proj/link.jpg")}));
+  EXPECT_FALSE(fs::exists(folder / "elsewhere.jpg"));
+  EXPECT_TRUE(d.faults().empty()) << (d.faults().empty() ? "" : d.faults()[0]);
 }
 
 TEST_F(RtfEditor, SymbolsArePastedInTheFormatAtTheCaret) {

@@ -11,6 +11,7 @@
 #include "classic/testfiles/loaded_project.h"
 #include "classic/testfiles/project_tags.h"
 #include "platform/text/literal.h"
+#include "testfiles/core/media_folder.h"
 
 using namespace velmora::classic;
 using namespace velmora::text::literals;
@@ -194,6 +195,50 @@ TEST(OldProjectImport, WritesTheProjectAndCopiesOnlyPlainMediaFiles) {
   const LoadedProject loaded = loadProject(r.projectFile, builtInTexts());
   EXPECT_EQ(EXTRTAGRTF("HEADER", loaded.text, kRtfPlain), "Phys");
   EXPECT_EQ(readQuestions(loaded.text).size(), 1u);
+}
+
+TEST(OldProjectImport, NoMediaFolderOrFolderOnTheWayIsFollowedThroughALink) {
+  struct Case {
+    const char* linked;  // below the temporary folder: moved elsewhere, a link put in its place
+    bool exists;         // whether the entry is there before the import (else the link leads to an empty folder)
+  };
+  const Case cases[] = {
+      {"old/Phys", true},        // the older project's media folder
+      {"PROJECT/Phys5", false},  // the new media folder
+      {"PROJECT", true},         // a folder on the way
+  };
+  for (const Case& c : cases) {
+    ImportFolders f;
+    write(f.oldMedia + "p.gif", "GIF89a");
+    const std::string linked = f.t / c.linked;
+    const std::string moved = f.t / ("elsewhere/" + std::filesystem::path(linked).filename().string());
+    std::filesystem::create_directories(f.t / "elsewhere");
+    if (c.exists) std::filesystem::rename(linked, moved);
+    else std::filesystem::create_directories(moved);
+    std::filesystem::create_symlink(moved, linked);
+    const auto before = entries(f.t / "elsewhere");
+
+    const ImportResult r = CONVERT(f.old, "Phys5", f.projects, builtInTexts());
+    EXPECT_EQ(r.status, ImportStatus::Refused) << c.linked;
+    EXPECT_EQ(r.message, velmora::testfiles::linkRefusal(linked)) << c.linked;
+    EXPECT_FALSE(std::filesystem::exists(f.projects + "Phys5.rtf")) << c.linked;
+    EXPECT_EQ(entries(f.t / "elsewhere"), before) << c.linked;
+    if (!c.exists) EXPECT_TRUE(entries(moved).empty()) << c.linked;
+  }
+}
+
+TEST(OldProjectImport, CopiesTakeTheModeOfNewFilesNotTheOldFilesOwn) {
+  ImportFolders f;
+  write(f.oldMedia + "p.gif", "GIF89a");
+  // A private, read-only file: its copy is the program's own new file.
+  ASSERT_EQ(::chmod((f.oldMedia + "p.gif").c_str(), 0400), 0);
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  const ImportResult r = CONVERT(f.old, "Phys5", f.projects, builtInTexts());
+  ASSERT_EQ(r.status, ImportStatus::Imported) << r.message;
+  struct stat st {};
+  ASSERT_EQ(::stat((f.projects + "Phys5/p.gif").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0666u & ~mask);
 }
 
 TEST(OldProjectImport, WithoutAnOldMediaFolderTheNewOneIsEmpty) {

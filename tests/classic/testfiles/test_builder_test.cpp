@@ -9,6 +9,7 @@
 #include "../../platform/sys/temp_folder.h"
 #include "platform/text/literal.h"
 #include "platform/text/strings.h"
+#include "testfiles/core/media_folder.h"
 #include "testfiles/core/project_file.h"
 #include "testfiles/core/test_format.h"
 
@@ -232,6 +233,39 @@ TEST(ClassicBuilder, QuestionAndMediaProblemsAreLoggedAndNoTestIsWritten) {
     EXPECT_FALSE(fs::exists(f.test())) << c.what;
     EXPECT_TRUE(r.projectSaved) << c.what;
     EXPECT_TRUE(fs::exists(f.log())) << c.what;
+  }
+}
+
+TEST(ClassicBuilder, NoMediaFolderMediaFileOrFolderOnTheWayIsFollowedThroughALink) {
+  // Each case moves one entry of PROJECT/phys/ring.wav out of the program
+  // folder and puts a link in its place; the sound is a private file.
+  struct Case {
+    const char* linked;  // below the program folder
+    tf::BuildOutcome outcome;
+  };
+  const Case cases[] = {
+      {"PROJECT/phys", tf::BuildOutcome::Stopped},           // the media folder
+      {"PROJECT/phys/ring.wav", tf::BuildOutcome::Refused},  // a media file
+      {"PROJECT", tf::BuildOutcome::Stopped},                // a folder on the way
+  };
+  for (const Case& c : cases) {
+    Project p;
+    p.questions[1] = {"Capital [WAVE] ring.wav [WAVE]", "S Moscow:2:2"};
+    Folder f(p);
+    write(f.t / "PROJECT/phys/ring.wav", "private bytes");
+    fs::permissions(f.t / "PROJECT/phys/ring.wav", fs::perms::owner_read | fs::perms::owner_write);
+    const std::string linked = f.t / c.linked;
+    const std::string moved = f.t / ("elsewhere/" + fs::path(linked).filename().string());
+    fs::create_directories(f.t / "elsewhere");
+    fs::rename(linked, moved);
+    fs::create_symlink(moved, linked);
+
+    const BuildReport r = f.build();
+    EXPECT_EQ(r.outcome, c.outcome) << c.linked << "\n" << r.logHtml;
+    const std::string refusal = tf::linkRefusal(linked);
+    if (c.outcome == tf::BuildOutcome::Stopped) EXPECT_EQ(r.message, refusal) << c.linked;
+    else EXPECT_NE(r.logHtml.find(velmora::text::htmlEscape(refusal)), std::string::npos) << r.logHtml;
+    EXPECT_FALSE(fs::exists(f.test())) << c.linked;
   }
 }
 

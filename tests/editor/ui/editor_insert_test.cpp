@@ -1,11 +1,13 @@
 // The insert commands of the editable page through the window, with the real
 // page engine: the exact block each puts into the page, and the refusals.
 #include "editor/shared/answer_zone.h"
+#include "editor/shared/media_copy.h"
 #include "editor/shared/ui/zone_window.h"
 #include "editor/ui/editor_fixture.h"
 #include "editor/ui/insertions.h"
 #include "frame/edition61/settings_record.h"
 #include "testing/ui/testing_window.h"
+#include "testfiles/core/media_folder.h"
 
 #include <tuple>
 
@@ -112,13 +114,16 @@ TEST_F(EditorInsert, HintSoundAndTheirRefusals) {
                                  "* * * * * * <BR>[HINT]<BR> [QUE]"_w);
   EXPECT_EQ(page(), withHint);
 
-  // A sound from outside is copied in, replacing a file of its name; the
-  // question then has one.
+  // A sound from outside is copied in, replacing a file of its name once
+  // the author agrees; the question then has one.
   std::ofstream(folder / "zvuk.wav") << "RIFF....WAVE";
   std::ofstream(projectFolder("Альфа"_w) / "zvuk.wav") << "old";
   selectQuestion();
   d.answerFile(folder / "zvuk.wav");
+  box("But1");
   ASSERT_TRUE(d.press("WinGen", "AUDI"));
+  EXPECT_EQ(boxes, std::vector<std::string>{editor::replaceMediaQuestion("zvuk.wav")});
+  boxes.clear();
   const std::string withSound = W("[QUE] Столица? [DETAIL]SМосква:1:1[DETAIL] [HINT] <BR>  * * * * * * * * * * "
                                   "* * * * * * <BR>[HINT]<BR> [WAVE] zvuk.wav [WAVE] <BR> [QUE]"_w);
   EXPECT_EQ(page(), withSound);
@@ -146,6 +151,46 @@ TEST_F(EditorInsert, HintSoundAndTheirRefusals) {
   EXPECT_EQ(boxes, (std::vector<std::string>{W("Недопустимое имя файла: a[1].wav"_w),
                                              W("Ошибка копирования файла missing.wav"_w)}));
   EXPECT_EQ(page(), kQuestion);
+  EXPECT_TRUE(d.faults().empty());
+}
+
+TEST_F(EditorInsert, AMediaFileOfTheSameNameIsReplacedOnlyWhenTheAuthorSaysYes) {
+  ASSERT_NO_FATAL_FAILURE(editSmallProject());
+  const fs::path there = projectFolder("Альфа"_w) / "pic.gif";
+  std::ofstream(there) << "the author's other picture";
+  const std::string chosen = picture("pic.gif", 8, 8, "PNG");
+  fs::create_symlink(folder / "elsewhere.gif", projectFolder("Альфа"_w) / "link.gif");
+  std::ofstream(folder / "link.gif") << "a picture";
+  // The picture `path` inserted over "b" of a fresh page, the message box
+  // that follows, if any, answered with `button`.
+  const auto insertPicture = [this](const std::string& path, bool withBox, const char* button) {
+    ASSERT_TRUE(session->WEBBROWSER->setBodyInnerHtml("<P>ab</P>"));
+    selectInPage("b");
+    d.answerFile(path);
+    if (withBox) box(button);
+    ASSERT_TRUE(d.chooseMenu("WinGen", "mnuImgInsert"));
+  };
+
+  // "Нет": the file there stays and nothing is inserted.
+  insertPicture(chosen, true, "But2");
+  EXPECT_EQ(boxes, std::vector<std::string>{editor::replaceMediaQuestion("pic.gif")});
+  EXPECT_EQ(count("<IMG"), "0");
+  EXPECT_EQ(sys::disk::readWholeFile(there, 1 << 20), "the author's other picture");
+  // "Да": replaced and inserted.
+  insertPicture(chosen, true, "But1");
+  EXPECT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(count("<IMG"), "1");
+  EXPECT_EQ(sys::disk::readWholeFile(there, 1 << 20), sys::disk::readWholeFile(chosen, 1 << 20));
+  // The same file again: no question.
+  insertPicture(chosen, false, nullptr);
+  EXPECT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(count("<IMG"), "1");
+  // A media file that is a link is refused, naming it.
+  insertPicture(folder / "link.gif", true, nullptr);
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(boxes[2], testfiles::linkRefusal(sys::Path(projectFolder("Альфа"_w) / "link.gif").text()));
+  EXPECT_EQ(count("<IMG"), "0");
+  EXPECT_FALSE(fs::exists(folder / "elsewhere.gif"));
   EXPECT_TRUE(d.faults().empty());
 }
 

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <csignal>
+#include <ctime>
+#include <algorithm>
+#include <filesystem>
 #include <cerrno>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -87,6 +92,88 @@ TEST(FileLock, OneHolderAtATimeAcrossProcesses) {
   ::waitpid(pid, &status, 0);
   EXPECT_TRUE(FileLock(lockFile, 2, 1).held());
   EXPECT_FALSE(FileLock(d / "no/such/.lock", 1, 1).held());
+}
+
+namespace {
+
+// Makes an entry look last changed two days ago (a link itself, not its target).
+void ageEntry(const std::string& path) {
+  timespec old[2];
+  old[0].tv_sec = old[1].tv_sec = ::time(nullptr) - 2 * 24 * 60 * 60;
+  old[0].tv_nsec = old[1].tv_nsec = 0;
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), old, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+// The names of the folder's entries that start with ".".
+std::vector<std::string> dotNames(const std::string& folder) {
+  std::vector<std::string> out;
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    if (e.path().filename().string()[0] == '.') out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace
+
+TEST(AtomicWriter, AKilledWritersLeftoverGoesAtTheNextWriteALiveOnesAndLookAlikesStay) {
+  TempFolder d;
+  int ready[2], go[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(go), 0);
+  // A station killed while it writes a list protocol.
+  const pid_t killed = ::fork();
+  if (killed == 0) {
+    AtomicWriter out(d / "LOAD_1.rtf");
+    (void)!out.write("{\\rtf1 partial");
+    char c = 'k';
+    (void)!::write(ready[1], &c, 1);
+    for (;;) ::pause();
+  }
+  // A station still writing: its file must survive other writes.
+  const pid_t live = ::fork();
+  if (live == 0) {
+    AtomicWriter out(d / "LOAD_2.rtf");
+    (void)!out.write("{\\rtf1 whole}");
+    char c = 'l';
+    (void)!::write(ready[1], &c, 1);
+    (void)!::read(go[0], &c, 1);
+    _exit(out.commit() ? 0 : 1);
+  }
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  ::kill(killed, SIGKILL);
+  int status = 0;
+  ::waitpid(killed, &status, 0);
+  std::vector<std::string> temps = dotNames(d.path());
+  ASSERT_EQ(temps.size(), 2u);
+  const std::string leftover = temps[0].starts_with(".LOAD_1") ? temps[0] : temps[1];
+  const std::string liveTemp = temps[0].starts_with(".LOAD_1") ? temps[1] : temps[0];
+  ASSERT_TRUE(leftover.starts_with(".LOAD_1.rtf.~")) << leftover;
+  ageEntry(d / leftover);  // the killed station's file is old by now
+
+  // Files of users with names like the temporary ones, all as old.
+  const std::vector<std::string> lookAlikes = {"LOAD_1.rtf.~abc123", ".LOAD_1.rtf.~abc12", ".LOAD_1.rtf.~abc-12",
+                                               ".LOAD_1.rtf~abc123", ".~abc123",          ".folder.~abc123",
+                                               ".link.~abc123"};
+  for (const std::string& n : lookAlikes) {
+    if (n == ".folder.~abc123") std::filesystem::create_directory(d / n);
+    else if (n == ".link.~abc123") std::filesystem::create_symlink(d / "LOAD_1.rtf.~abc123", d / n);
+    else ASSERT_TRUE(writeWholeFile(d / n, "a user's file"));
+  }
+  for (const std::string& n : lookAlikes) ageEntry(d / n);
+
+  // The next write of the folder.
+  ASSERT_TRUE(writeWholeFile(d / "LOAD_3.rtf", "{\\rtf1 next}"));
+  EXPECT_FALSE(std::filesystem::exists(d / leftover));
+  EXPECT_TRUE(std::filesystem::exists(d / liveTemp));
+  for (const std::string& n : lookAlikes)
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(d / n))) << n;
+
+  (void)!::write(go[1], &c, 1);
+  ::waitpid(live, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(*readWholeFile(d / "LOAD_2.rtf", 1 << 20), "{\\rtf1 whole}");
 }
 
 TEST(PlainName, StaysInsideItsFolder) {

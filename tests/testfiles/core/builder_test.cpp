@@ -3,6 +3,7 @@
 #include "platform/text/literal.h"
 #include "testfiles/core/builder.h"
 #include "testfiles/core/container.h"
+#include "testfiles/core/media_folder.h"
 #include "testfiles/core/project_file.h"
 #include "testfiles/core/temp_folder.h"
 #include "testfiles/core/test_format.h"
@@ -193,7 +194,6 @@ TEST_F(Builder, QuestionProblemsAreLoggedAndNoFileIsWritten) {
        E + w(" Отсутствует правильный ответ"_w) + E + w(" Неверный формат ответа >9"_w), true},
       {"[WAVE]no.wav[WAVE][DETAIL] 01:1:1 [DETAIL]", E + w(" Отсутствует файл no.wav"_w), true},
       {"[WAVE]../out.wav[WAVE][DETAIL] 01:1:1 [DETAIL]", E + w(" Отсутствует файл ../out.wav"_w), true},
-      {"[WAVE]link.wav[WAVE][DETAIL] 01:1:1 [DETAIL]", E + w(" Отсутствует файл link.wav"_w), true},
       {"[WAVE]s.txt[WAVE][DETAIL] 01:1:1 [DETAIL]", E + w(" Формат фвйла только WAV MP3 MID s.txt"_w), true},
       {"[WAVE]clip.mwav[WAVE][DETAIL] 01:1:1 [DETAIL]",
        E + w(" Формат фвйла только WAV MP3 MID clip.mwav"_w), true},
@@ -269,11 +269,52 @@ TEST_F(Builder, LinksInTheProjectFolderAreNeverPacked) {
   save(project("1:a:1:0:0*", "[QUE] <IMG src=\"link.gif\"><IMG src=\"a.gif\"> [DETAIL] 01:1:1 [DETAIL][QUE]"));
   BuildResult r = build();
   ASSERT_EQ(r.outcome, BuildOutcome::Built) << r.logText;
-  EXPECT_NE(r.logText.find(w("\r\n ERROR!  Отсутствует link.gif"_w)), std::string::npos) << r.logText;
+  EXPECT_NE(r.logText.find("\r\n ERROR!  " + linkRefusal((request.projectFolder / "link.gif").string())),
+            std::string::npos)
+      << r.logText;
   auto test = readWorkingTest(testFile().string());
   ASSERT_TRUE(test);
   EXPECT_EQ(test->media, std::vector<std::string>{"a.gif"});
   EXPECT_EQ(readBytes(testFile()).find("private bytes"), std::string::npos);
+}
+
+TEST(BuilderLinks, NoMediaFolderMediaFileOrFolderOnTheWayIsFollowedThroughALink) {
+  // Each case moves one entry of PROJECT/p/s.wav out of the program folder
+  // and puts a link in its place; the file there is a private one.
+  struct Case {
+    const char* linked;  // below the program folder
+    BuildOutcome outcome;
+  };
+  const Case cases[] = {
+      {"PROJECT/p", BuildOutcome::Stopped},        // the media folder
+      {"PROJECT/p/s.wav", BuildOutcome::Refused},  // a media file
+      {"PROJECT", BuildOutcome::Stopped},          // a folder on the way
+  };
+  for (const Case& c : cases) {
+    TempFolder top;
+    BuildRequest request;
+    request.name = "p";
+    request.projectFolder = top.path / "PROJECT" / "p";
+    request.testsFolder = top.path / "TESTS";
+    request.programFolder = top.path;
+    fs::create_directories(request.projectFolder);
+    fs::create_directories(request.testsFolder);
+    writeBytes(request.projectFolder / "s.wav", "private bytes");
+    fs::permissions(request.projectFolder / "s.wav", fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(CREATEBHT(request.projectFolder / "p",
+                          project("1:a:1:0:0*", "[QUE] Q [DETAIL] 01:1:1 [DETAIL][WAVE]s.wav[WAVE][QUE]")));
+    const fs::path linked = top.path / c.linked;
+    fs::create_directories(top.path / "elsewhere");
+    fs::rename(linked, top.path / "elsewhere" / linked.filename());
+    fs::create_symlink(top.path / "elsewhere" / linked.filename(), linked);
+
+    BuildResult r = APPLP(request, [](std::string_view) { return true; });
+    EXPECT_EQ(r.outcome, c.outcome) << c.linked << "\n" << r.logText;
+    const std::string refusal = linkRefusal(linked.string());
+    if (c.outcome == BuildOutcome::Stopped) EXPECT_EQ(r.message, refusal) << c.linked;
+    else EXPECT_NE(r.logText.find(refusal), std::string::npos) << r.logText;
+    EXPECT_FALSE(fs::exists(request.testsFolder / "p.vrd")) << c.linked;
+  }
 }
 
 TEST_F(Builder, TheSignatureIsNotLookedAtOnlyTheStream) {
