@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with Clang (ASan + UBSan) and runs each one
-# briefly on its corpus under tests/data/fuzz/<target>. FUZZ_SECONDS sets
-# how long each runs.
+# Builds every libFuzzer target with Clang (ASan + UBSan), the rich-edit
+# box's one on Qt included, and runs each one briefly on its corpus under
+# tests/data/fuzz/<target>, offscreen. FUZZ_SECONDS sets how long each runs.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 build="$top/build-fuzz"
 [ -d "$top/fuzz" ] || { echo "fuzz: no targets"; exit 0; }
 san="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined -g -O1"
-CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DVELMORA_FUZZ=ON -DVELMORA_GUI=OFF \
+CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DVELMORA_FUZZ=ON -DVELMORA_GUI=ON \
   -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_FLAGS="$san" -DCMAKE_CXX_FLAGS="$san" >/dev/null
 # Only the fuzz targets and what they link are built with the sanitizers.
@@ -15,6 +15,7 @@ targets=$(cmake --build "$build" --target help | grep -oE 'fuzz_[A-Za-z0-9_]+' |
 [ -n "$targets" ] || { echo "fuzz: no targets"; exit 0; }
 for t in $targets; do cmake --build "$build" -j "$(nproc)" --target "$t"; done
 secs="${FUZZ_SECONDS:-15}"
+export QT_QPA_PLATFORM=offscreen
 status=0
 for bin in "$build"/fuzz/*/fuzz_*; do
   [ -f "$bin" ] && [ -x "$bin" ] || continue

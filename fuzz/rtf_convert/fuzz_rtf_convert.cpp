@@ -2,7 +2,8 @@
 // author: converting one to HTML, repairing its tags and cutting it into
 // title, sections and questions must never fault. The tag repair only ever
 // puts a tag in place of a span of one "[" and one "]", so it keeps the
-// number of brackets.
+// number of brackets. A part read or converted after a head read once
+// gives what the head and the part together give.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -46,5 +47,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SECTIONTOARRAY(repaired, "S");
   for (long n = 1; n <= 3 && !EXTRQUERTF(repaired, n).empty(); ++n) {
   }
+
+  // A part converted after its head read once gives what the two converted
+  // together give, and its plain text too; the split is where the first
+  // byte says.
+  const std::size_t split = size == 0 ? 0 : (static_cast<std::size_t>(data[0]) * 131u + size / 3) % (size + 1);
+  const ProjectHead head(repaired.substr(0, std::min(split, repaired.size())));
+  const std::string part = repaired.substr(std::min(split, repaired.size()));
+  std::vector<std::string> wholeStyles, partStyles;
+  HtmlConversion whole{&wholeStyles, {}, nullptr}, onHead{&partStyles, {}, nullptr};
+  if (RTFTOHTML(repaired, whole) != rtfToHtml(head, part, onHead) || wholeStyles != partStyles) std::abort();
+  if (head.plainText(part) != RTFTOTXT(repaired)) std::abort();
   return 0;
 }

@@ -344,6 +344,37 @@ std::string escape(std::string_view s) {
   return out;
 }
 
+// The longest text a table entry may hold. The built-in ones are below a
+// hundred bytes; captions and messages are repeated for every question of
+// a list or a build log, so a text of megabytes would be multiplied by them.
+constexpr std::size_t kMostTextBytes = 1000;
+
+// "fcharset" and a charset number of 0 to 255, the word that takes the
+// place of "fcharset0" wherever a project is read.
+bool isCharsetWord(std::string_view value) {
+  constexpr std::string_view kWord = "fcharset";
+  if (!value.starts_with(kWord)) return false;
+  const std::string_view digits = value.substr(kWord.size());
+  if (digits.empty() || digits.size() > 3) return false;
+  unsigned number = 0;
+  const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  return ec == std::errc{} && ptr == digits.data() + digits.size() && number <= 255;
+}
+
+// Why an entry's text does not do for what its entry is used for; empty
+// when it does. The question word stands before each question's number in
+// the question list, from which the results tables read the number back as
+// the second word, so it is one word; the hint word is looked for in a
+// question to offer its hint, so it can't be empty.
+std::string_view unfitText(TextTable table, std::size_t index, std::string_view text) {
+  if (text.size() > kMostTextBytes) return "a text longer than 1000 bytes";
+  const bool oneWord = !text.empty() && text.find_first_of(" \t\r\n") == std::string_view::npos;
+  if (table == TextTable::Nouns && index == 3 && !oneWord)
+    return "the question word (ALANGO 3) is not one word";
+  if (table == TextTable::Nouns && index == 10 && text.empty()) return "the hint word (ALANGO 10) is empty";
+  return {};
+}
+
 bool fail(std::string* problem, std::string text) {
   if (problem) *problem = std::move(text);
   return false;
@@ -402,6 +433,7 @@ std::optional<InterfaceTexts> parseLanguageFile(std::string_view bytes, std::str
     const std::string_view value = line.substr(eq + 1);
     if (table < 0) {
       if (key != "CHARSETRTF") return bad("an unknown setting");
+      if (!isCharsetWord(value)) return bad("CHARSETRTF is not \"fcharset\" and a number of 0 to 255");
       texts.charsetRtf = std::string(value);
       continue;
     }
@@ -413,6 +445,8 @@ std::optional<InterfaceTexts> parseLanguageFile(std::string_view bytes, std::str
     bool ok = true;
     std::string text = unescape(value.substr(1, value.size() - 2), ok);
     if (!ok) return bad("an unknown \\ sequence");
+    if (const std::string_view why = unfitText(static_cast<TextTable>(table), index, text); !why.empty())
+      return bad(why);
     auto& entries = texts.tables[static_cast<std::size_t>(table)];
     auto& marks = seen[static_cast<std::size_t>(table)];
     if (index > entries.size()) entries.resize(index);

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <map>
+#include <set>
+#include <unordered_map>
+#include <utility>
 #include <system_error>
 #include <filesystem>
 
@@ -62,41 +65,46 @@ bool symbolFont(const rtf::Document& doc, const rtf::Font& f) {
   return rtf::fontCoding(&f, doc.codePage) == rtf::FontCoding::Symbol;
 }
 
+// The fonts and colours of the host are found by what makes them the same
+// (a font's name and kind, a colour's value) through maps, so a table of
+// tens of thousands of entries merges in time that grows with its length.
 NumberMap mergeFonts(rtf::Document& host, const rtf::Document& added) {
+  std::map<std::pair<std::string, bool>, int> byName;  // the first font of a name and kind
+  std::set<int> numbers;
+  int next = 0;  // past the highest number of the host
+  const auto take = [&](const rtf::Font& h) {
+    byName.try_emplace({h.name, symbolFont(host, h)}, h.number);
+    numbers.insert(h.number);
+    next = std::max(next, h.number + 1);
+  };
+  for (const rtf::Font& h : host.fonts) take(h);
   NumberMap map;
   for (const rtf::Font& f : added.fonts) {
-    const bool symbol = symbolFont(added, f);
-    const auto same = std::find_if(host.fonts.begin(), host.fonts.end(), [&](const rtf::Font& h) {
-      return h.name == f.name && symbolFont(host, h) == symbol;
-    });
-    if (same != host.fonts.end()) {
-      map[f.number] = same->number;
+    if (const auto same = byName.find({f.name, symbolFont(added, f)}); same != byName.end()) {
+      map[f.number] = same->second;
       continue;
     }
-    const bool taken = std::any_of(host.fonts.begin(), host.fonts.end(),
-                                   [&](const rtf::Font& h) { return h.number == f.number; });
     rtf::Font copy = f;
-    if (taken) {
-      int next = 0;
-      for (const rtf::Font& h : host.fonts) next = std::max(next, h.number + 1);
-      copy.number = next;
-    }
+    if (numbers.count(f.number)) copy.number = next;
     map[f.number] = copy.number;
+    take(copy);
     host.fonts.push_back(std::move(copy));
   }
   return map;
 }
 
 NumberMap mergeColors(rtf::Document& host, const rtf::Document& added) {
+  // A colour by all it holds: the automatic one apart from every value.
+  const auto key = [](const rtf::Color& c) {
+    return (c.automatic ? 1u << 24 : 0u) + c.red + 256u * c.green + 65536u * c.blue;
+  };
+  std::unordered_map<std::uint32_t, int> at;  // the first entry of a value
+  for (std::size_t i = 0; i < host.colors.size(); ++i) at.try_emplace(key(host.colors[i]), static_cast<int>(i));
   NumberMap map;
   for (std::size_t i = 0; i < added.colors.size(); ++i) {
-    const auto same = std::find(host.colors.begin(), host.colors.end(), added.colors[i]);
-    if (same != host.colors.end()) {
-      map[static_cast<int>(i)] = static_cast<int>(same - host.colors.begin());
-    } else {
-      map[static_cast<int>(i)] = static_cast<int>(host.colors.size());
-      host.colors.push_back(added.colors[i]);
-    }
+    const auto [it, isNew] = at.try_emplace(key(added.colors[i]), static_cast<int>(host.colors.size()));
+    map[static_cast<int>(i)] = it->second;
+    if (isNew) host.colors.push_back(added.colors[i]);
   }
   return map;
 }

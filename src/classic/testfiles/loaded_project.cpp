@@ -49,17 +49,23 @@ LoadedProject projectFromBytes(const std::string& projectFile, std::string_view 
   p.projectFile = projectFile;
   p.text = repairRtfTags(bytes, ATAGTEST(), texts.charsetRtf);
   p.head = documentHead(p.text);
+  p.headRead = ProjectHead(p.head);
   p.mediaFolder = mediaFolderOf(projectFile);
 
-  p.title = textBetweenBracketTags("HEADER", p.text, kRtfPlain);
-  const std::string rule = textBetweenBracketTags("RESULT", p.text, kRtfPlain);
+  // The plain text of the whole project, read on from the head read once.
+  const std::string plain = p.headRead.plainText(std::string_view(p.text).substr(p.head.size()));
+  const auto plainBetween = [&plain](std::string_view tag) {
+    return testfiles::textBetweenTags(tag, plain, testfiles::kKeepMarkup);
+  };
+  p.title = plainBetween("[HEADER]");
+  const std::string rule = plainBetween("[RESULT]");
   if (!rule.empty()) p.grading = text::splitQuoted(text::replaceAll(rule, "\r\n", ""), ":");
-  p.sections = readSectionRows(p.text, texts.at(TextTable::Nouns, 16));
+  p.sections = sectionRowsOfBlock(plainBetween("[SECTION]"), texts.at(TextTable::Nouns, 16));
 
   for (std::string& question : questionTexts(p.text, kMostQuestions)) {
     QuestionRow row;
     row.number = static_cast<int>(p.questions.size()) + 1;
-    row.detail = textBetweenBracketTags("DETAIL", p.head + question + "}", kRtfPlain);
+    row.detail = testfiles::textBetweenTags("[DETAIL]", p.headRead.plainText(question + "}"), testfiles::kKeepMarkup);
     row.points = text::toNumber(text::tokenAt(row.detail, 2, ":"));
     row.section = text::toNumber(text::tokenAt(row.detail, 3, ":"));
     row.rtf = std::move(question) + " \\par";

@@ -11,6 +11,7 @@
 
 #include "classic/frame/text_tables.h"
 #include "classic/testfiles/project_tags.h"
+#include "classic/testfiles/rtf_to_html.h"
 
 namespace velmora::classic {
 
@@ -35,6 +36,9 @@ struct LoadedProject {
   std::vector<SectionRow> sections;  // the section lines
   std::vector<std::string> grading;  // the rule split at ":" (mode first); empty without a rule
   std::string head;                  // the document head (font and colour tables)
+  // The head read once when the project is loaded: each question's key,
+  // the description and every preview are read after it, not with it.
+  ProjectHead headRead;
   std::string mediaFolder;           // <name>/ beside the file, ending with the folder separator
   std::vector<std::string> pictures;  // pictures named by what was converted so far
 

@@ -6,6 +6,7 @@
 
 #include "classic/testfiles/project_tags.h"
 #include "classic/testfiles/rtf_project.h"
+#include "classic/testfiles/rtf_to_html.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/plain_folder.h"
@@ -17,9 +18,10 @@ namespace velmora::classic {
 
 using namespace text::literals;
 
-std::string oldTagContent(std::string_view name, std::string_view text, int mode) {
-  const std::string plain = mode == kTag4Plain ? rtfPlainText(text) : std::string();
-  const std::string_view source = mode == kTag4Plain ? std::string_view(plain) : text;
+namespace {
+
+// The content of an older tag in a text as it is.
+std::string tagContentIn(std::string_view name, std::string_view source) {
   const std::string opening = "[" + std::string(name) + ":";
   const std::string closing = std::string(name) + "]";
   const std::size_t open = source.find(opening);
@@ -30,30 +32,37 @@ std::string oldTagContent(std::string_view name, std::string_view text, int mode
   return text::trim(source.substr(from, close - from));
 }
 
+}  // namespace
+
+std::string oldTagContent(std::string_view name, std::string_view text, int mode) {
+  if (mode != kTag4Plain) return tagContentIn(name, text);
+  return tagContentIn(name, rtfPlainText(text));
+}
+
 namespace {
 
 // One question of the older project as a classic question block.
-std::string convertQuestion(std::string_view head, std::string_view block) {
-  const std::string headed = std::string(head) + std::string(block);
+// The block is read after the head read once, not with it.
+std::string convertQuestion(const ProjectHead& head, std::string_view block) {
+  const std::string plain = head.plainText(block);
   // The answer key is the first ":" field of the block's first line.
   const std::size_t lineEnd = block.find("\\par");
   const std::string firstLine =
-      lineEnd == std::string_view::npos ? std::string()
-                                        : rtfPlainText(std::string(head) + std::string(block.substr(0, lineEnd)));
+      lineEnd == std::string_view::npos ? std::string() : head.plainText(block.substr(0, lineEnd));
   const std::string answer = text::trim(std::string_view(firstLine).substr(0, firstLine.find(':')));
 
   // A blank ends each "\\par" that text follows, so the text's first word
   // can't run into the control word ("\\parWord").
   std::string out = "[QUE] \\par [DETAIL] " + answer + ":0:1 [DETAIL] \\par ";
   const std::string questionText = oldTagContent("TEXT", block);
-  const std::string picture = oldTagContent("PICT", headed, kTag4Plain);
+  const std::string picture = tagContentIn("PICT", plain);
   if (!picture.empty())
     out += " \\par ~" + picture + " :L ~ " + questionText + " \\par ";
   else
     out += questionText + " \\par";
-  if (const std::string wave = oldTagContent("WAVE", headed, kTag4Plain); !wave.empty())
+  if (const std::string wave = tagContentIn("WAVE", plain); !wave.empty())
     out += "[WAVE] " + wave + " [WAVE] \\par";
-  if (const std::string plan = oldTagContent("PLAN", headed, kTag4Plain); !plan.empty())
+  if (const std::string plan = tagContentIn("PLAN", plain); !plan.empty())
     out += "[PLAN] " + plan + " [PLAN] \\par";
   if (const std::string hint = oldTagContent("HINT", block); !hint.empty())
     out += "[HINT] \\par " + hint + "\\par [HINT] \\par";
@@ -83,8 +92,9 @@ std::string convertOldProjectText(std::string_view oldText) {
   // A count beyond what a project holds would only write empty questions
   // nobody reads (and a count of billions would never finish).
   const double wanted = std::clamp(text::toNumber(count), 0.0, static_cast<double>(kMostImportedQuestions));
+  const ProjectHead headRead(head);
   for (long i = 1; i <= static_cast<long>(wanted); ++i)
-    out += convertQuestion(head, oldTagContent("QUE" + std::to_string(i), source));
+    out += convertQuestion(headRead, oldTagContent("QUE" + std::to_string(i), source));
   out += " }";
   return out;
 }

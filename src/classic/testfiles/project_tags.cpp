@@ -52,8 +52,11 @@ std::string textBetweenBracketTags(std::string_view tag, std::string_view text, 
 std::string projectQuestionText(std::string_view text, long n) { return testfiles::questionBody(text, n); }
 
 std::vector<SectionRow> readSectionRows(std::string_view text, std::string_view sectionWord) {
+  return sectionRowsOfBlock(textBetweenBracketTags("SECTION", text, kRtfPlain), sectionWord);
+}
+
+std::vector<SectionRow> sectionRowsOfBlock(std::string_view block, std::string_view sectionWord) {
   std::vector<SectionRow> rows;
-  const std::string block = textBetweenBracketTags("SECTION", text, kRtfPlain);
   std::size_t from = 0;
   while (from <= block.size()) {
     std::size_t end = block.find_first_of("\r\n", from);

@@ -70,6 +70,8 @@ struct SectionRow {
 // name keeps its blanks); any other line gives a row with number 0 named
 // `sectionWord` + " -> Error", which the builder reports.
 std::vector<SectionRow> readSectionRows(std::string_view text, std::string_view sectionWord);
+// The same from the text's plain "[SECTION]" block.
+std::vector<SectionRow> sectionRowsOfBlock(std::string_view block, std::string_view sectionWord);
 // SECTIONTOARRAY: reads the section rows of a project text.
 std::vector<SectionRow> SECTIONTOARRAY(std::string_view text, std::string_view sectionWord);
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <optional>
+#include <utility>
 
 #include "classic/testfiles/symbol_tables.h"
 #include "platform/rtf/reader.h"
@@ -34,6 +37,26 @@ bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0
 // text begins and ends, until they become tags.
 constexpr std::string_view kRaise = "^^^", kLower = "___", kBack = "+++";
 
+// The words of raised and lowered text, and the marker each becomes before
+// the text is read, in the order they are put in.
+constexpr std::pair<std::string_view, std::string_view> kScriptMarks[] = {
+    {"\\up8", kRaise}, {"\\dn8", kLower}, {"\\up0", kBack},
+    {"\\super", kRaise}, {"\\sub", kLower}, {"\\nosupersub", kBack}};
+constexpr std::size_t kLongestScriptWord = 11;  // "\\nosupersub"
+
+void markScripts(std::string& rtf) {
+  for (const auto& [word, mark] : kScriptMarks) replaceAll(rtf, word, mark);
+}
+
+// The document as the conversion walks it: its pieces, in one or two lists
+// (a head read once and a part read after it), and its fonts and colours.
+struct ReadText {
+  const std::vector<rtf::Piece>& first;
+  const std::vector<rtf::Piece>& second;
+  std::function<const rtf::Font*(int)> font;
+  std::function<std::optional<rtf::Color>(int)> color;
+};
+
 // One character of the document as a rich-edit box shows it: the character
 // and the look it reports.
 struct Shown {
@@ -41,9 +64,8 @@ struct Shown {
   const rtf::CharFormat* chars;
 };
 
-std::vector<Shown> characters(const rtf::Document& doc) {
-  std::vector<Shown> out;
-  for (const rtf::Piece& p : doc.pieces) {
+void addCharacters(const std::vector<rtf::Piece>& pieces, std::vector<Shown>& out) {
+  for (const rtf::Piece& p : pieces) {
     switch (p.kind) {
       case rtf::Piece::Kind::Text:
         for (char c : p.text) out.push_back({c, &p.chars});
@@ -59,7 +81,6 @@ std::vector<Shown> characters(const rtf::Document& doc) {
         break;
     }
   }
-  return out;
 }
 
 // Hints: each text between a "[HINT]" and the next becomes the hint block,
@@ -118,23 +139,20 @@ std::string styleText(std::string_view face, int points, bool bold, bool italic,
   return s;
 }
 
-std::string rtfToHtml(std::string_view rtfText, HtmlConversion& conversion) {
-  std::string rtf(rtfText);
-  replaceAll(rtf, "\\up8", kRaise);
-  replaceAll(rtf, "\\dn8", kLower);
-  replaceAll(rtf, "\\up0", kBack);
-  replaceAll(rtf, "\\super", kRaise);
-  replaceAll(rtf, "\\sub", kLower);
-  replaceAll(rtf, "\\nosupersub", kBack);
+namespace {
 
-  const rtf::Document doc = rtf::read(rtf);
-  const std::vector<Shown> shown = characters(doc);
+std::string htmlOf(const ReadText& doc, HtmlConversion& conversion) {
+  std::vector<Shown> shown;
+  addCharacters(doc.first, shown);
+  addCharacters(doc.second, shown);
   // The walk ends with the first character of the last line, which for a
   // document ending with a paragraph end is the box's own closing mark.
   std::size_t last = 0;
   for (std::size_t i = 0; i < shown.size(); ++i)
     if (shown[i].ch == '\r') last = i + 1;
-  const rtf::CharFormat closing = doc.pieces.empty() ? rtf::CharFormat{} : doc.pieces.back().chars;
+  const rtf::CharFormat closing = !doc.second.empty() ? doc.second.back().chars
+                                  : !doc.first.empty() ? doc.first.back().chars
+                                                       : rtf::CharFormat{};
 
   std::vector<std::string> ownStyles;
   std::vector<std::string>& styles = conversion.styles ? *conversion.styles : ownStyles;
@@ -178,6 +196,54 @@ std::string rtfToHtml(std::string_view rtfText, HtmlConversion& conversion) {
   convertHints(html, conversion.hintWord);
   html = text::trim(html);
   return conversion.pictures ? pictureRefsToImageTags(html, *conversion.pictures) : html;
+}
+
+}  // namespace
+
+std::string rtfToHtml(std::string_view rtfText, HtmlConversion& conversion) {
+  std::string rtf(rtfText);
+  markScripts(rtf);
+  const rtf::Document doc = rtf::read(rtf);
+  const rtf::FontIndex fonts(doc.fonts);
+  static const std::vector<rtf::Piece> none;
+  const ReadText text{doc.pieces, none, [&](int n) { return fonts.find(doc.fonts, n); },
+                      [&](int i) { return doc.color(i); }};
+  return htmlOf(text, conversion);
+}
+
+// A word of raised or lowered text could begin in the head and end in the
+// part: the head is split before its last backslash when one is among its
+// last bytes, so no such word spans the split, and what follows it is read
+// again with each part. The marks are then put into each side alone.
+ProjectHead::ProjectHead() = default;
+
+ProjectHead::ProjectHead(std::string_view head) {
+  std::size_t split = head.size();
+  const std::size_t slash = head.rfind('\\');
+  if (slash != std::string_view::npos && head.size() - slash < kLongestScriptWord) split = slash;
+  tail_ = std::string(head.substr(split));
+  std::string before(head.substr(0, split));
+  plain_ = rtf::DocumentStart(before);
+  std::string marked = before;
+  markScripts(marked);
+  marked_ = marked == before ? plain_ : rtf::DocumentStart(marked);
+}
+
+std::string ProjectHead::plainText(std::string_view part) const {
+  std::string text = tail_;
+  text += part;
+  text += '}';
+  return plain_.readOn(text).plainText();
+}
+
+std::string rtfToHtml(const ProjectHead& head, std::string_view part, HtmlConversion& conversion) {
+  std::string rtf = head.tail_;
+  rtf += part;
+  markScripts(rtf);
+  const rtf::ContinuedDocument doc = head.marked_.readOn(rtf);
+  const ReadText text{doc.startPieces(), doc.rest().pieces, [&](int n) { return doc.font(n); },
+                      [&](int i) { return doc.color(i); }};
+  return htmlOf(text, conversion);
 }
 
 std::string htmlStyleBlock(const std::vector<std::string>& styles) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "classic/testfiles/picture_refs.h"
+#include "platform/rtf/reader.h"
 
 namespace velmora::classic {
 
@@ -38,6 +39,26 @@ std::string styleText(std::string_view face, int points, bool bold, bool italic,
 std::string rtfToHtml(std::string_view rtf, HtmlConversion& conversion);
 // RTFTOHTML: converts an RTF document into the HTML of a page.
 std::string RTFTOHTML(std::string_view rtf, HtmlConversion& conversion);
+
+// A project's head (everything before its first tag: the font and colour
+// tables) read once, for each part of the project that is read or
+// converted after it, in time that grows with the part alone.
+class ProjectHead {
+ public:
+  ProjectHead();  // an empty head
+  explicit ProjectHead(std::string_view head);
+  // rtfPlainText(head + part): the plain text of the part read after the head.
+  std::string plainText(std::string_view part) const;
+
+ private:
+  friend std::string rtfToHtml(const ProjectHead& head, std::string_view part, HtmlConversion& conversion);
+  std::string tail_;  // the head's last bytes, read again before each part (see the constructor)
+  rtf::DocumentStart plain_;   // the head before `tail_`, read
+  rtf::DocumentStart marked_;  // the same with the marks of raised and lowered text put in
+};
+
+// rtfToHtml(head + part) for a head read once.
+std::string rtfToHtml(const ProjectHead& head, std::string_view part, HtmlConversion& conversion);
 
 // The style block of the page defining the classes of the list.
 std::string htmlStyleBlock(const std::vector<std::string>& styles);

@@ -244,7 +244,7 @@ BuildReport buildTestFromProject(const LoadedProject& project, const BuildPlace&
   conversion.pictures = &refs;
   const std::string html = rtfToHtml(project.text, conversion);
   const std::string description =
-      rtfToHtml(project.head + textBetweenBracketTags("DESCR", project.text, kRtfAsIs) + " \\par}", conversion);
+      rtfToHtml(project.headRead, textBetweenBracketTags("DESCR", project.text, kRtfAsIs) + " \\par}", conversion);
   const std::string style = htmlStyleBlock(report.styles);
   const std::string address = pictureAddress(project.mediaFolder);
 

@@ -1,5 +1,6 @@
 #include "platform/rtf/lexer.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 
@@ -24,6 +25,7 @@ Token Lexer::next() {
   t.begin = pos_;
   if (pos_ >= text_.size()) {
     t.end = pos_;
+    reach_ = std::max(reach_, pos_ + 1);
     return t;
   }
   const unsigned char c = static_cast<unsigned char>(text_[pos_++]);
@@ -88,6 +90,19 @@ Token Lexer::next() {
     }
   }
   t.end = pos_;
+  // A word may go on with letters, a '-' and digits, "\'h" with a second
+  // digit; a lone backslash at the end would start a token of its own.
+  const bool open = t.type == Token::Type::Word || t.type == Token::Type::Hex || t.type == Token::Type::End ||
+                    (t.type == Token::Type::Symbol && t.ch == '\'');
+  reach_ = std::max(reach_, open ? t.end + 2 : t.end);
+  return t;
+}
+
+Token Lexer::peekAt(std::size_t at) {
+  const std::size_t keep = pos_;
+  pos_ = at;
+  const Token t = peek();
+  pos_ = keep;
   return t;
 }
 
@@ -104,6 +119,7 @@ void Lexer::skipBytes(int n) {
   if (n <= 0) return;
   const std::size_t left = text_.size() - pos_;
   pos_ += static_cast<std::size_t>(n) < left ? static_cast<std::size_t>(n) : left;
+  if (static_cast<std::size_t>(n) >= left) reach_ = std::max(reach_, text_.size() + 1);
 }
 
 std::size_t Lexer::groupEnd(std::size_t openAt, bool* closed) {

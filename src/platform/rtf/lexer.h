@@ -23,6 +23,8 @@ class Lexer {
   Token next();
   // The next token that is not a line end, without consuming anything.
   Token peek();
+  // The same for the token at `at`, wherever the lexer stands.
+  Token peekAt(std::size_t at);
   // Skips the data of "\binN": n bytes or what is left.
   void skipBytes(int n);
   std::size_t pos() const { return pos_; }
@@ -32,10 +34,15 @@ class Lexer {
   // closing brace, or the end of the text when the brace is missing (then
   // *closed is set false).
   std::size_t groupEnd(std::size_t openAt, bool* closed = nullptr);
+  // One past the furthest position the tokens so far looked at (or might
+  // have: a word's letters, '-' and digits go on as far as they go). Past
+  // the text's size, more text after it could have changed what was read.
+  std::size_t reach() const { return reach_; }
 
  private:
   std::string_view text_;
   std::size_t pos_ = 0;
+  std::size_t reach_ = 0;
 };
 
 }  // namespace velmora::rtf

@@ -1,5 +1,7 @@
 #include "platform/rtf/model.h"
 
+#include <algorithm>
+
 #include "platform/rtf/code_pages.h"
 
 namespace velmora::rtf {
@@ -18,6 +20,37 @@ std::optional<Color> Document::color(int index) const {
 
 bool Document::isSymbolFont(int number) const {
   return fontCoding(font(number), codePage) == FontCoding::Symbol;
+}
+
+FontIndex::FontIndex(const std::vector<Font>& fonts) {
+  for (std::size_t i = 0; i < fonts.size(); ++i) add(fonts[i].number, i);
+}
+
+bool FontIndex::add(int number, std::size_t position) {
+  if (number >= 0 && number < kListed && position < 0xFFFFFFFFu) {
+    const auto n = static_cast<std::size_t>(number);
+    if (n >= listed_.size()) listed_.resize(std::max(n + 1, listed_.size() * 2), 0);
+    if (listed_[n] != 0) return false;
+    listed_[n] = static_cast<std::uint32_t>(position + 1);
+    return true;
+  }
+  if (number >= 0 && number < kListed && find(number)) return false;
+  return others_.try_emplace(number, position).second;
+}
+
+std::optional<std::size_t> FontIndex::find(int number) const {
+  if (number >= 0 && number < kListed) {
+    const auto n = static_cast<std::size_t>(number);
+    if (n < listed_.size() && listed_[n] != 0) return listed_[n] - 1;
+  }
+  const auto it = others_.find(number);
+  if (it == others_.end()) return std::nullopt;
+  return it->second;
+}
+
+const Font* FontIndex::find(const std::vector<Font>& fonts, int number) const {
+  const std::optional<std::size_t> at = find(number);
+  return at && *at < fonts.size() ? &fonts[*at] : nullptr;
 }
 
 std::string plainText(const Document& doc) {

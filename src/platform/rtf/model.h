@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace velmora::rtf {
@@ -100,6 +101,28 @@ struct Document {
   // The colour of a colour table index; nullopt for automatic or a missing entry.
   std::optional<Color> color(int index) const;
   bool isSymbolFont(int number) const;
+};
+
+// Positions of the fonts of a table by their number, the first entry of a
+// number holding, found without walking the table: tables of many
+// thousands of fonts are read and written in time that grows with their
+// length, not its square.
+class FontIndex {
+ public:
+  FontIndex() = default;
+  explicit FontIndex(const std::vector<Font>& fonts);
+  // Takes the font at `position` of its table; false, leaving the index as
+  // it was, when an earlier font has its number.
+  bool add(int number, std::size_t position);
+  std::optional<std::size_t> find(int number) const;
+  const Font* find(const std::vector<Font>& fonts, int number) const;
+
+ private:
+  // Numbers real tables use are small: those are kept in a plain list
+  // (position + 1, 0 for none), others in a map.
+  static constexpr int kListed = 1 << 16;
+  std::vector<std::uint32_t> listed_;
+  std::unordered_map<int, std::size_t> others_;
 };
 
 // The plain text of a document: runs as they are, a tab as '\t', a line

@@ -70,28 +70,103 @@ class Reader {
     doc_.pieces.reserve(text.size() / 32);
   }
 
+  // A reader that goes on from where `start` stopped, over the text that
+  // follows. What `start` read stays in it: its pieces are not extended,
+  // its fonts are looked up there, and a colour table begun here replaces
+  // its colours.
+  Reader(std::string_view text, const Reader& start)
+      : lex_(text),
+        stack_(start.stack_),
+        base_(&start),
+        font_(start.font_),
+        color_(start.color_),
+        colorSet_(start.colorSet_),
+        skip_(start.skip_),
+        high_(start.high_),
+        fontCache_(start.fontCache_),
+        codingCache_(start.codingCache_),
+        closedPara_(start.closedPara_),
+        bodyStarted_(start.bodyStarted_),
+        generation_(start.generation_) {
+    doc_.codePage = start.doc_.codePage;
+    doc_.defaultFont = start.doc_.defaultFont;
+    doc_.pieces.reserve(text.size() / 32);
+  }
+
   Document run() {
-    for (;;) {
-      const Token t = lex_.next();
-      if (t.type == Token::Type::End) break;
-      if (skip_ > 0 && skipFallback(t)) continue;
-      switch (t.type) {
-        case Token::Type::Open: open(t); break;
-        case Token::Type::Close: close(); break;
-        case Token::Type::Word: word(t); break;
-        case Token::Type::Symbol: symbol(t); break;
-        case Token::Type::Hex: byteInFont(t.ch); break;
-        case Token::Type::Char: plainByte(t.ch); break;
-        case Token::Type::End: break;
-      }
-    }
-    finishFont();
-    if (!doc_.pieces.empty() && doc_.pieces.back().kind != Piece::Kind::ParagraphEnd)
-      doc_.lastPara = stack_.size() >= 2 ? stack_[1].para : closedPara_.value_or(stack_[0].para);
+    runOn();
     return std::move(doc_);
   }
 
+  // Reads the beginning of a document up to the first token that more text
+  // after it could read differently; gives where that token begins.
+  std::size_t runStart() {
+    const std::size_t size = lex_.text().size();
+    for (;;) {
+      const std::size_t at = lex_.pos();
+      const Token t = lex_.next();
+      if (lex_.reach() > size) return at;
+      step(t);
+      // What the token did looked past the end: read again up to it.
+      if (lex_.reach() > size) {
+        *this = Reader(lex_.text());
+        while (lex_.pos() < at) step(lex_.next());
+        return at;
+      }
+    }
+  }
+
+  // Reads on to the end, leaving what was read in the reader.
+  void runOn() {
+    for (;;) {
+      const Token t = lex_.next();
+      if (t.type == Token::Type::End) break;
+      step(t);
+    }
+    finish();
+  }
+
+  const Document& document() const { return doc_; }
+  Document& document() { return doc_; }
+  FontIndex& fontIndex() { return fontAt_; }
+  const FontIndex& fontIndex() const { return fontAt_; }
+  bool colorsReplaced() const { return colorsReplaced_; }
+
  private:
+  void step(const Token& t) {
+    if (skip_ > 0 && skipFallback(t)) return;
+    switch (t.type) {
+      case Token::Type::Open: open(t); break;
+      case Token::Type::Close: close(); break;
+      case Token::Type::Word: word(t); break;
+      case Token::Type::Symbol: symbol(t); break;
+      case Token::Type::Hex: byteInFont(t.ch); break;
+      case Token::Type::Char: plainByte(t.ch); break;
+      case Token::Type::End: break;
+    }
+  }
+
+  void finish() {
+    finishFont();
+    const Piece* last = lastPiece();
+    if (last && last->kind != Piece::Kind::ParagraphEnd)
+      doc_.lastPara = stack_.size() >= 2 ? stack_[1].para : closedPara_.value_or(stack_[0].para);
+  }
+
+  // No piece has been read yet, here or by the reader this one goes on from.
+  bool noPieces() const { return doc_.pieces.empty() && (!base_ || base_->doc_.pieces.empty()); }
+  const Piece* lastPiece() const {
+    if (!doc_.pieces.empty()) return &doc_.pieces.back();
+    if (base_ && !base_->doc_.pieces.empty()) return &base_->doc_.pieces.back();
+    return nullptr;
+  }
+  const Font* findFont(int number) const {
+    if (base_)
+      if (const Font* f = base_->fontAt_.find(base_->doc_.fonts, number)) return f;
+    return fontAt_.find(doc_.fonts, number);
+  }
+
+
   State& st() { return stack_.back(); }
 
   // The characters that stand in for a \uN character in older readers.
@@ -114,20 +189,21 @@ class Reader {
       bool ignorable = false;
       if (head.type == Token::Type::Symbol && head.ch == '*') {
         ignorable = true;
-        Lexer look(lex_.text());
-        look.seek(head.end);
-        const Token w = look.peek();
+        const Token w = lex_.peekAt(head.end);
         if (w.type == Token::Type::Word) name = w.word;
       } else if (head.type == Token::Type::Word) {
         name = head.word;
       }
       if (name == "fldinst") return dropGroup(t);
       // A font table after text would change how the text before it reads.
-      if (name == "fonttbl" && !doc_.pieces.empty()) return dropGroup(t);
+      if (name == "fonttbl" && !noPieces()) return dropGroup(t);
       if (name == "fonttbl" || name == "colortbl") {
         stack_.push_back(st());
         st().dest = name == "fonttbl" ? Dest::FontTable : Dest::ColorTable;
-        if (name == "colortbl") doc_.colors.clear();
+        if (name == "colortbl") {
+          doc_.colors.clear();
+          colorsReplaced_ = true;
+        }
         return;
       }
       if (ignorable || words::isKeptDestination(name)) return keepGroup(t, name);
@@ -170,7 +246,7 @@ class Reader {
     // A group cut off by the end of the file is damaged data: written back,
     // its missing braces would take in everything after it.
     if (!closed) return;
-    if (doc_.pieces.empty() && stack_.size() <= 2 && !words::isBodyDestination(name)) {
+    if (noPieces() && stack_.size() <= 2 && !words::isBodyDestination(name)) {
       doc_.headGroups.push_back(std::move(raw));
       return;
     }
@@ -281,8 +357,9 @@ class Reader {
     Font f = std::move(*font_);
     font_.reset();
     while (!f.name.empty() && f.name.back() == ' ') f.name.pop_back();
-    for (const Font& known : doc_.fonts)
-      if (known.number == f.number) return;  // the first entry of a number holds
+    // The first entry of a number holds.
+    if (base_ && base_->fontAt_.find(f.number)) return;
+    if (!fontAt_.add(f.number, doc_.fonts.size())) return;
     doc_.fonts.push_back(std::move(f));
     fontCache_ = -1;
   }
@@ -344,7 +421,7 @@ class Reader {
     if (w == "ansicpg") { doc_.codePage = t.param; return; }
     if (w == "deff") {
       doc_.defaultFont = t.param;
-      if (doc_.pieces.empty()) c.font = t.param;
+      if (noPieces()) c.font = t.param;
       return;
     }
     if (const char32_t sc = words::specialCharacter(w)) return character(sc);
@@ -353,7 +430,7 @@ class Reader {
       if (p.extra.size() < kMaxExtra) p.extra += wordText(t);
       return;
     }
-    const bool atHead = doc_.pieces.empty() && !bodyStarted_ && stack_.size() <= 2;
+    const bool atHead = noPieces() && !bodyStarted_ && stack_.size() <= 2;
     if (words::isDocumentWord(w)) {
       if (atHead) doc_.headWords += wordText(t);
       else rawWord(t);
@@ -409,7 +486,7 @@ class Reader {
     const int f = st().chars.font;
     if (f != fontCache_) {
       fontCache_ = f;
-      codingCache_ = fontCoding(doc_.font(f), doc_.codePage);
+      codingCache_ = fontCoding(findFont(f), doc_.codePage);
     }
     return codingCache_;
   }
@@ -507,7 +584,10 @@ class Reader {
 
   Lexer lex_;
   std::vector<State> stack_;
+  const Reader* base_ = nullptr;  // the reader of the beginning this one goes on from
   Document doc_;
+  FontIndex fontAt_;  // of doc_.fonts
+  bool colorsReplaced_ = false;
   std::optional<Font> font_;
   Color color_;
   bool colorSet_ = false;
@@ -525,6 +605,83 @@ class Reader {
 }  // namespace
 
 Document read(std::string_view rtf) { return Reader(rtf).run(); }
+
+// The beginning as read, up to the token where reading on begins.
+struct DocumentStartState {
+  explicit DocumentStartState(std::string_view start) : reader(start) {
+    rest = std::string(start.substr(reader.runStart()));
+    plain = plainText(reader.document());
+  }
+  Reader reader;
+  std::string rest;   // the beginning's text from that token on, read again before each text
+  std::string plain;  // the plain text of the pieces read
+};
+
+DocumentStart::DocumentStart() : DocumentStart(std::string_view()) {}
+
+DocumentStart::DocumentStart(std::string_view start) : state_(std::make_shared<DocumentStartState>(start)) {}
+
+ContinuedDocument DocumentStart::readOn(std::string_view rest) const {
+  std::string text;
+  text.reserve(state_->rest.size() + rest.size());
+  text += state_->rest;
+  text += rest;
+  Reader reader(text, state_->reader);
+  reader.runOn();
+  ContinuedDocument out;
+  out.start_ = state_;
+  out.rest_ = std::move(reader.document());
+  out.restFonts_ = std::move(reader.fontIndex());
+  out.colorsReplaced_ = reader.colorsReplaced();
+  return out;
+}
+
+const Font* ContinuedDocument::font(int number) const {
+  const Reader& start = start_->reader;
+  if (const Font* f = start.fontIndex().find(start.document().fonts, number)) return f;
+  return restFonts_.find(rest_.fonts, number);
+}
+
+std::optional<Color> ContinuedDocument::color(int index) const {
+  if (colorsReplaced_) return rest_.color(index);
+  const std::vector<Color>& first = start_->reader.document().colors;
+  if (index >= 0 && static_cast<std::size_t>(index) < first.size()) {
+    if (first[index].automatic) return std::nullopt;
+    return first[index];
+  }
+  return rest_.color(index - static_cast<int>(first.size()));
+}
+
+const std::vector<Piece>& ContinuedDocument::startPieces() const { return start_->reader.document().pieces; }
+
+Document ContinuedDocument::whole() const {
+  const Document& first = start_->reader.document();
+  Document d;
+  d.codePage = rest_.codePage;
+  d.defaultFont = rest_.defaultFont;
+  d.lastPara = rest_.lastPara;
+  d.fonts = first.fonts;
+  d.fonts.insert(d.fonts.end(), rest_.fonts.begin(), rest_.fonts.end());
+  if (!colorsReplaced_) d.colors = first.colors;
+  d.colors.insert(d.colors.end(), rest_.colors.begin(), rest_.colors.end());
+  d.headGroups = first.headGroups;
+  d.headGroups.insert(d.headGroups.end(), rest_.headGroups.begin(), rest_.headGroups.end());
+  d.headWords = first.headWords + rest_.headWords;
+  d.pieces = first.pieces;
+  for (std::size_t i = 0; i < rest_.pieces.size(); ++i) {
+    const Piece& p = rest_.pieces[i];
+    // The run the beginning ended with goes on in the rest's first piece.
+    if (i == 0 && !d.pieces.empty() && p.kind == Piece::Kind::Text && d.pieces.back().kind == Piece::Kind::Text &&
+        d.pieces.back().chars == p.chars) {
+      d.pieces.back().text += p.text;
+      continue;
+    }
+    d.pieces.push_back(p);
+  }
+  return d;
+}
+
+std::string ContinuedDocument::plainText() const { return start_->plain + rtf::plainText(rest_); }
 
 LoadedFile loadFile(const std::string& path, std::size_t maxSize) {
   LoadedFile out;

@@ -4,14 +4,63 @@
 // apart (pictures, objects, tables, unknown groups) as raw pieces.
 #pragma once
 #include <cstddef>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/rtf/model.h"
 
 namespace velmora::rtf {
 
 Document read(std::string_view rtf);
+
+struct DocumentStartState;
+
+// A document read on from a beginning read once (DocumentStart::readOn):
+// what read(beginning + rest) gives, held as the beginning's document and
+// what the rest added to it, so the beginning is neither read nor copied
+// again.
+class ContinuedDocument {
+ public:
+  // The font of a number and the colour of a colour table index in the
+  // whole document.
+  const Font* font(int number) const;
+  std::optional<Color> color(int index) const;
+  // The pieces of the beginning; the rest's pieces follow them. A run of
+  // text may be split in two where the rest begins.
+  const std::vector<Piece>& startPieces() const;
+  // What the rest added: its pieces, fonts and head groups and words; the
+  // code page, default font and last paragraph of the whole document.
+  const Document& rest() const { return rest_; }
+  // The whole document, as read(beginning + rest) gives it.
+  Document whole() const;
+  // plainText of the whole document.
+  std::string plainText() const;
+
+ private:
+  friend class DocumentStart;
+  std::shared_ptr<const DocumentStartState> start_;
+  Document rest_;
+  FontIndex restFonts_;
+  bool colorsReplaced_ = false;  // the rest began a colour table of its own
+};
+
+// The beginning of a document (a project's head of font and colour tables)
+// read once, so that each of many texts written after it is read on from
+// where the beginning left the reader, in time that grows with that text
+// alone. Copies share the one reading.
+class DocumentStart {
+ public:
+  DocumentStart();  // an empty beginning
+  explicit DocumentStart(std::string_view start);
+  // What read(start + rest) gives.
+  ContinuedDocument readOn(std::string_view rest) const;
+
+ private:
+  std::shared_ptr<const DocumentStartState> state_;
+};
 
 // Largest RTF file the program reads (a project of 1,500 questions with
 // pictures stays well below it).

@@ -106,6 +106,15 @@ std::string PieceWriter::finish() {
   return out;
 }
 
+bool PieceWriter::symbolFont(int number) {
+  if (head_.fonts.size() < indexed_) {  // the table was cut down: index it anew
+    fonts_ = FontIndex();
+    indexed_ = 0;
+  }
+  for (; indexed_ < head_.fonts.size(); ++indexed_) fonts_.add(head_.fonts[indexed_].number, indexed_);
+  return fontCoding(fonts_.find(head_.fonts, number), head_.codePage) == FontCoding::Symbol;
+}
+
 void PieceWriter::add(const Piece& p, const ParaFormat& para) {
   if (paraStart_ && (!paraKnown_ || para_ != para)) {
     para_ = para;
@@ -117,7 +126,7 @@ void PieceWriter::add(const Piece& p, const ParaFormat& para) {
   switch (p.kind) {
     case Piece::Kind::Text:
       chars(p.chars);
-      text(p.text, head_.isSymbolFont(p.chars.font));
+      text(p.text, symbolFont(p.chars.font));
       break;
     case Piece::Kind::Unicode:
       chars(p.chars);

@@ -56,8 +56,11 @@ class PieceWriter {
   void escapedByte(unsigned char b);
   void text(const std::string& s, bool symbol);
   void unicode(char32_t cp);
+  bool symbolFont(int number);
 
   const Document& head_;
+  FontIndex fonts_;  // of the first `indexed_` fonts of head_, which may grow between pieces
+  std::size_t indexed_ = 0;
   std::string out_;  // the pieces written so far
   CharFormat cur_;
   bool charsKnown_ = true;  // a document starts in the default format

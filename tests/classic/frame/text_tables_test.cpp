@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -99,6 +100,61 @@ TEST(TextTables, DamagedLanguageFilesAreRefusedWithTheReason) {
   }
 }
 
+// Each value is checked against what it is used for: the charset word
+// replaces every "fcharset0" of a project, and the texts are repeated for
+// every question of lists and build logs or read back as data.
+TEST(TextTables, ValuesThatDoNotFitTheirUseAreRefusedWithTheirLine) {
+  const std::string good = formatLanguageFile(builtInTexts());
+  const auto withCharset = [&](std::string_view value) {
+    return "CHARSETRTF=" + std::string(value) + good.substr(good.find("\r\n"));
+  };
+  // An entry added at the end of the file, on the line `lines` + 2.
+  const std::size_t lines = static_cast<std::size_t>(std::count(good.begin(), good.end(), '\n'));
+  const auto withEntry = [&](std::string_view table, std::string_view entry) {
+    return good + "[" + std::string(table) + "]\r\n" + std::string(entry) + "\r\n";
+  };
+  const std::string last = "line " + std::to_string(lines + 2) + ": ";
+  struct Case {
+    std::string bytes;
+    std::string reason;  // empty: the file is taken
+  };
+  const std::string charsetReason = "line 1: CHARSETRTF is not";
+  const Case cases[] = {
+      {withCharset("fcharset204" + std::string(1 << 19, '4')), charsetReason},
+      {withCharset("fcharset256"), charsetReason},
+      {withCharset("fcharset2040"), charsetReason},
+      {withCharset("fcharset"), charsetReason},
+      {withCharset("fcharset-1"), charsetReason},
+      {withCharset("fcharset+1"), charsetReason},
+      {withCharset("fcharset 204"), charsetReason},
+      {withCharset("\\fcharset204"), charsetReason},
+      {withCharset("charset204"), charsetReason},
+      {withCharset(""), charsetReason},
+      {withCharset("fcharset0"), ""},
+      {withCharset("fcharset2"), ""},
+      {withCharset("fcharset255"), ""},
+      {withEntry("ALANGBUT", "1=\"" + std::string(1001, 'a') + "\""), last + "a text longer than 1000 bytes"},
+      {withEntry("ALANGBUT", "1=\"" + std::string(1000, 'a') + "\""), ""},
+      {withEntry("ALANGO", "3=\"Вопрос N\""_w), last + "the question word (ALANGO 3) is not one word"},
+      {withEntry("ALANGO", "3=\"Вопрос\\r\\n\""_w), last + "the question word (ALANGO 3) is not one word"},
+      {withEntry("ALANGO", "3=\"\""), last + "the question word (ALANGO 3) is not one word"},
+      {withEntry("ALANGO", "3=\"Question\""), ""},
+      {withEntry("ALANGO", "10=\"\""), last + "the hint word (ALANGO 10) is empty"},
+      {withEntry("ALANGO", "10=\"Hint\""), ""},
+      {withEntry("ALANGSTART", "4=\"\""), ""},  // other texts may be empty
+  };
+  for (const Case& c : cases) {
+    std::string problem;
+    const auto texts = parseLanguageFile(c.bytes, &problem);
+    if (c.reason.empty()) {
+      EXPECT_TRUE(texts) << problem;
+    } else {
+      EXPECT_FALSE(texts) << c.reason;
+      EXPECT_EQ(problem.substr(0, c.reason.size()), c.reason) << problem.substr(0, 200);
+    }
+  }
+}
+
 class LanguageFolder : public ::testing::Test {
  protected:
   fs::path dir = fs::temp_directory_path() / ("lang_" + std::to_string(::getpid()));
@@ -119,6 +175,17 @@ TEST_F(LanguageFolder, LanguageFileReplacesEveryTable) {
   EXPECT_EQ(texts.at(TextTable::Buttons, 1), "Yes");
   EXPECT_EQ(texts.at(TextTable::Nouns, 10), "Hint");
   EXPECT_EQ(texts.charsetRtf, "fcharset0");
+}
+
+TEST_F(LanguageFolder, HugeCharsetWordGivesTheBuiltInTextsAndItsLine) {
+  InterfaceTexts english = builtInTexts();
+  english.charsetRtf = "fcharset204" + std::string(500000, '0');
+  std::ofstream(dir / "Velmora.lng", std::ios::binary) << formatLanguageFile(english);
+  std::string problem;
+  const InterfaceTexts texts = INITLANG(dir.string(), &problem);
+  EXPECT_TRUE(texts.builtIn);
+  EXPECT_EQ(texts.charsetRtf, "fcharset204");
+  EXPECT_EQ(problem.substr(0, 26), "line 1: CHARSETRTF is not ");
 }
 
 TEST_F(LanguageFolder, MissingOrUnusableFileGivesTheBuiltInTexts) {

@@ -49,6 +49,39 @@ TEST(AppendDocument, FontsAndColoursFollowTheirNames) {
   EXPECT_LT(plain.find("Blue"), plain.find("after"));
 }
 
+// A font is shared by name and kind with the first of the host's fonts,
+// those added before it included; a number the host has taken gives the
+// number after the highest; a colour is shared by all it holds.
+TEST(AppendDocument, FontsAndColoursAreSharedWithTheFirstOfTheirKind) {
+  rtf::Document host = rtf::read(
+      "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f5 Wide;}{\\f2\\fcharset2 Wide;}{\\f3 Arial;}}"
+      "{\\colortbl;\\red0\\green0\\blue0;}\\f0 Host\\par}");
+  const rtf::Document added = rtf::read(
+      "{\\rtf1{\\fonttbl{\\f5 Courier;}{\\f9\\fcharset2 Courier;}{\\f8 Courier;}{\\f3 Arial;}"
+      "{\\f1\\fcharset2 Wide;}}{\\colortbl;\\red0\\green0\\blue0;\\red0\\green0\\blue0;\\blue9;}"
+      "\\f5\\cf3 a\\f9\\cf2 b\\f8\\cf1 c\\f3\\cf0 d\\f1 e\\par}");
+  appendDocument(host, added);
+  std::vector<std::pair<int, std::string>> fonts;
+  for (const rtf::Font& f : host.fonts) fonts.emplace_back(f.number, f.name);
+  const std::vector<std::pair<int, std::string>> wantFonts = {
+      {0, "Arial"}, {5, "Wide"}, {2, "Wide"}, {3, "Arial"}, {6, "Courier"}, {9, "Courier"}};
+  EXPECT_EQ(fonts, wantFonts);
+  ASSERT_EQ(host.colors.size(), 3u);
+  EXPECT_TRUE(host.colors[0].automatic);
+  EXPECT_FALSE(host.colors[1].automatic);
+  EXPECT_EQ(host.colors[2].blue, 9);
+  struct Want {
+    std::string text;
+    int font, color;
+  };
+  for (const Want& w : {Want{"a", 6, 2}, Want{"b", 9, 1}, Want{"c", 6, 1}, Want{"d", 0, 0}, Want{"e", 2, 0}}) {
+    const rtf::Piece* p = pieceWith(host, w.text);
+    ASSERT_TRUE(p) << w.text;
+    EXPECT_EQ(p->chars.font, w.font) << w.text;
+    EXPECT_EQ(p->chars.color, w.color) << w.text;
+  }
+}
+
 TEST(MergeFile, NewFileGetsTheTitleThenEachTextInTurn) {
   TempFolder tmp;
   const std::string file = (tmp.path / "T_1.rtf").string();

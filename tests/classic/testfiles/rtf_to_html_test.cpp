@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "classic/testfiles/project_tags.h"
 #include "classic/testfiles/symbol_tables.h"
 #include "platform/text/literal.h"
 
@@ -117,6 +120,36 @@ TEST(RtfToHtml, StyleBlock) {
   EXPECT_EQ(block.substr(0, head.size()), head);
   EXPECT_NE(block.find("\r\n.navhint_ {cursor:pointer;color: red;"), std::string::npos);
   EXPECT_EQ(block.substr(block.size() - 19), "\r\n</style></head>\r\n");
+}
+
+// A part converted after a head read once gives what converting the head
+// and the part together gives, wherever the head ends: inside a word of
+// raised or lowered text, inside a table, after text of its own.
+TEST(RtfToHtml, PartsAfterAHeadReadOnceConvertAsTheWholeDoes) {
+  struct Case {
+    std::string head, part;
+  };
+  const std::string q = "x\\up8 2\\up0  y\\super 3\\nosupersub  \\f1 a\\f2 J\\cf1 r\\cf0 [HINT] h [HINT] \\par}";
+  const Case cases[] = {
+      {kHead, q},
+      {"", kHead + q},
+      {kHead + "\\su", "b z" + q},
+      {kHead + "\\up", "8 z" + q},
+      {kHead + "\\nosupersu", "b z" + q},
+      {kHead + "\\", "sub z" + q},
+      {kHead + "\\super before ", q},
+      {kHead + "text before \\b bold", "er " + q},
+      {kHead.substr(0, 60), kHead.substr(60) + q},
+      {kHead + "{\\colortbl ;\\red0\\green", "\\blue9;}" + q},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> wholeStyles, partStyles;
+    HtmlConversion whole{&wholeStyles, {}, nullptr}, part{&partStyles, {}, nullptr};
+    const ProjectHead head(c.head);
+    EXPECT_EQ(rtfToHtml(head, c.part, part), rtfToHtml(c.head + c.part, whole)) << c.head.substr(std::min<std::size_t>(50, c.head.size())) << "|" << c.part;
+    EXPECT_EQ(partStyles, wholeStyles);
+    EXPECT_EQ(head.plainText(c.part), rtfPlainText(c.head + c.part));
+  }
 }
 
 TEST(SymbolTables, RowsAndLookUps) {

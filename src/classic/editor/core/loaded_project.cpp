@@ -43,7 +43,7 @@ EditorProject withDescription(LoadedProject loaded, const InterfaceTexts& texts)
   PictureRefs refs{p.mediaFolder, &p.pictures, {}};
   HtmlConversion conversion{&styles, hintWord(texts), &refs};
   const std::string description = EXTRTAGRTF("DESCR", p.text, kRtfAsIs);
-  p.descriptionHtml = RTFTOHTML(p.head + description + " \\par}", conversion);
+  p.descriptionHtml = rtfToHtml(p.headRead, description + " \\par}", conversion);
   p.styleBlock = CREATEHTMLSTYLE(styles);
   return p;
 }
@@ -68,7 +68,7 @@ QuestionPreview previewQuestion(const EditorProject& project, const QuestionRow&
   std::vector<std::string> styles, pictures;
   PictureRefs refs{project.mediaFolder, &pictures, {}};
   HtmlConversion conversion{&styles, hintWord(texts), &refs};
-  const std::string html = RTFTOHTML(project.head + row.rtf + " }", conversion);
+  const std::string html = rtfToHtml(project.headRead, row.rtf + " }", conversion);
   QuestionPreview out;
   out.sound = EXTRTAGHTML("[WAVE]", html, testfiles::kPlainText);
   out.plan = EXTRTAGHTML("[PLAN]", html, testfiles::kPlainText);
