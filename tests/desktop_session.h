@@ -9,8 +9,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
+#include <QThread>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -77,5 +80,16 @@ class DesktopSession {
   pid_t server_ = -1, manager_ = -1;
   bool managed_ = false;
 };
+
+// Lets the toolkit and the window manager work until `done` holds, at most
+// a bound far above what they need; whether it came to hold.
+inline bool waitOnDesktop(const std::function<bool()>& done) {
+  for (int i = 0; i < 500; ++i) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (done()) return true;
+    QThread::msleep(10);
+  }
+  return false;
+}
 
 }  // namespace velmora::testing

@@ -38,16 +38,7 @@ bool openDesktop(DesktopSession& desktop) {
   return QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
-// Lets the toolkit and the window manager work until `done` holds, at most
-// a bound far above what they need.
-bool waitFor(const std::function<bool()>& done) {
-  for (int i = 0; i < 400; ++i) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    if (done()) return true;
-    QThread::msleep(10);
-  }
-  return false;
-}
+bool waitFor(const std::function<bool()>& done) { return velmora::testing::waitOnDesktop(done); }
 
 std::string output(const DesktopSession& desktop, const std::string& command) {
   std::string r;
