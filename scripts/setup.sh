@@ -18,6 +18,8 @@ PACKAGES=(
   qt6-translations-l10n
   fonts-liberation2 fonts-dejavu
   xvfb xauth x11-apps imagemagick xdotool
+  # a real window manager and its remote control, for the tests of what a desktop does to windows
+  openbox wmctrl x11-utils
   # the keyboard layout through the X keyboard extension; setxkbmap for its test
   libx11-dev x11-xkb-utils
   python3 python3-dbfread

@@ -200,6 +200,10 @@ void buildWindow(RtfSession& s) {
       .resizable = true,
       .back = frame::guiColour(s.ctx->ACLR[1]),
       .icon = "VRKDI",
+      // A close asked by the desktop takes the close button's road: unsaved
+      // changes are asked about first.
+      .closeRule = gui::CloseRule::OwnRoad,
+      .onCloseAsked = [sp] { closeAskingToSave(*sp); },
       .onSize = [sp] { fitBoxToWindow(*sp); },
       .maxWidth = kWidth,
       .toolTipBack = frame::guiColour(s.ctx->ACLR[2]),

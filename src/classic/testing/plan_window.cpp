@@ -59,7 +59,8 @@ void showPlanPicture(ClassicTester& t) {
   ClassicTester* tp = &t;
   gui::Window& win = gui::defineWindow({.name = "WinPlan", .kind = gui::WindowKind::Modal, .x = 5, .y = 5,
                                         .width = w, .height = H, .caption = false, .sysMenu = false,
-                                        .back = col(t.st.ACLR[0])});
+                                        .back = col(t.st.ACLR[0]), .closeRule = gui::CloseRule::Ignore});
+  // Alt+F4 does nothing here, whether the window or the desktop takes it.
   win.setHotKey(gui::key::F4, gui::key::Alt, [] {});
   // The picture in its own size, scrolled when the window is lower than it.
   gui::Control& img = win.add({.name = "imgPlan", .kind = gui::Kind::Image, .x = 0, .y = 0, .width = w,

@@ -182,6 +182,10 @@ void buildWindow(ClassicTester& t) {
   gui::Window& w = gui::defineWindow({.name = kWinTest, .kind = gui::WindowKind::Child, .x = 0, .y = 0,
                                       .width = width, .height = height, .caption = false, .sysMenu = false,
                                       .resizable = false, .back = col(st.ACLR[1]),
+                                      // A close asked by the desktop leaves like Alt+X:
+                                      // refused while a run is on.
+                                      .closeRule = gui::CloseRule::OwnRoad,
+                                      .onCloseAsked = [tp] { leaveTestingWindow(*tp); },
                                       .onRelease = [tp] {
                                         tp->win = nullptr;
                                         tp->browser = nullptr;

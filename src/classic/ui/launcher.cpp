@@ -37,7 +37,9 @@ gui::Window& buildClassicLauncher(ClassicApp& app) {
   gui::Window& w = gui::defineWindow({.name = kLauncher, .kind = gui::WindowKind::Main, .x = 0, .y = 0,
                                       .width = kLauncherWidth, .height = kLauncherHeight, .title = st.CNAMEAPP,
                                       .caption = false, .sysMenu = false, .back = guiColour(st.CLRBTIT),
-                                      .icon = "VRKDI"});
+                                      .icon = "VRKDI",
+                                      // Like its Alt+F4: the launcher ends only by its exit button.
+                                      .closeRule = gui::CloseRule::Ignore});
   const gui::Font title{.name = "Times", .size = 28, .bold = true};
   // The title twice, the second 2 pixels right and down in the dark colour
   // under the first: a shadowed title.

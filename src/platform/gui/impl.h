@@ -96,6 +96,10 @@ class WindowWidget : public QWidget {
   void changeEvent(QEvent* e) override;
 };
 
+// Makes a modal window modal over the window it is opened from, before it
+// first shows.
+void prepareModal(WindowImpl* d);
+
 // Window record for a widget anywhere inside one of our windows.
 WindowImpl* windowOf(QWidget* w);
 

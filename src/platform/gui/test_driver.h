@@ -41,7 +41,8 @@ class TestDriver {
   // then focused). Without a control the window is not activated, so the
   // key can be sent to a window that is not the active one.
   bool key(const std::string& window, int key, int modifiers = 0, const std::string& control = "");
-  bool closeByUser(const std::string& window);  // the close box
+  // A close asked by the desktop (the close box, the window manager's Alt+F4).
+  bool closeByUser(const std::string& window);
 
   std::string read(const std::string& window, const std::string& control,
                    const std::string& property = "value") const;

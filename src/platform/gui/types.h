@@ -156,6 +156,12 @@ struct ControlDesc {
 
 enum class WindowKind { Main, Child, Modal };
 
+// What a close asked by the desktop does (the caption's close button, the
+// window manager's Alt+F4, a close message): the window closes with its
+// closeResult; nothing happens; or the window's own closing runs
+// (onCloseAsked), which may refuse, ask first or close it.
+enum class CloseRule { Close, Ignore, OwnRoad };
+
 struct WindowDesc {
   std::string name;
   WindowKind kind = WindowKind::Child;
@@ -168,6 +174,8 @@ struct WindowDesc {
   std::optional<Color> back;
   std::string icon;
   int closeResult = 0;    // result of a run ended by closing the window otherwise
+  CloseRule closeRule = CloseRule::Close;
+  Handler onCloseAsked;   // the own closing, for CloseRule::OwnRoad
   Handler onInit;         // once, when first shown
   Handler onRelease;      // when the window goes away
   Handler onSize;         // after every change of the window's size

@@ -235,12 +235,27 @@ EmbeddedFrame* frameOf(QWidget* w) { return w ? w->findChild<EmbeddedFrame*>(QSt
 
 }  // namespace
 
+// A close asked by the desktop follows the window's closing rule; the
+// window goes only by the record's release, never by the toolkit alone.
 void WindowWidget::closeEvent(QCloseEvent* e) {
-  if (rec && !rec->released) {
-    rec->result = rec->desc.closeResult;
-    releaseRecord(rec, true);
+  if (!rec || rec->released) {
+    e->accept();
+    return;
   }
-  e->accept();
+  switch (rec->desc.closeRule) {
+    case CloseRule::Close:
+      rec->result = rec->desc.closeResult;
+      releaseRecord(rec, true);
+      e->accept();
+      return;
+    case CloseRule::Ignore:
+      e->ignore();
+      return;
+    case CloseRule::OwnRoad:
+      e->ignore();
+      runHandler(rec->desc.onCloseAsked);  // may release the window and with it this widget's record
+      return;
+  }
 }
 
 void WindowWidget::showEvent(QShowEvent* e) {
@@ -507,8 +522,39 @@ bool Window::remove(const std::string& name) {
   return false;
 }
 
+namespace {
+
+// The window a modal one is opened from: the active one, else the last
+// shown of ours.
+QWidget* ownerFor(const WindowImpl* d) {
+  QWidget* active = QApplication::activeWindow();
+  if (active && active != d->widget.data()) return active->window();
+  QWidget* owner = nullptr;
+  for (auto& r : registry())
+    if (r.get() != d && !r->released && r->widget && r->widget->isVisible() && !r->embedded()) owner = r->widget;
+  return owner;
+}
+
+}  // namespace
+
+// A modal window is made modal before it first shows and names the window
+// it was opened from as its owner, so a window manager stacks it above
+// that window (and above every other modal one) instead of under it.
+void prepareModal(WindowImpl* d) {
+  QWidget* w = d->widget;
+  if (!w || d->desc.kind != WindowKind::Modal || d->embedded() || w->isVisible()) return;
+  w->setWindowModality(Qt::ApplicationModal);
+  QWidget* owner = ownerFor(d);
+  if (!owner) return;
+  owner->winId();
+  w->winId();
+  if (QWindow* h = w->windowHandle()) h->setTransientParent(owner->windowHandle());
+}
+
 void Window::show() {
-  if (d_->widget) d_->widget->show();
+  if (!d_->widget) return;
+  prepareModal(d_);
+  d_->widget->show();
 }
 
 void Window::hide() {
@@ -517,6 +563,7 @@ void Window::hide() {
 
 void Window::activate() {
   if (!d_->widget) return;
+  prepareModal(d_);
   d_->widget->show();
   d_->widget->raise();
   if (d_->embedded()) {
@@ -605,6 +652,7 @@ void Window::startSystemMove() {
 
 int Window::run() {
   if (d_->released || !d_->widget) return d_->desc.closeResult;
+  prepareModal(d_);
   if (d_->desc.kind == WindowKind::Modal && !d_->embedded()) d_->widget->setWindowModality(Qt::ApplicationModal);
   WindowImpl* d = d_;
   d->result = d->desc.closeResult;

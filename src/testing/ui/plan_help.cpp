@@ -55,7 +55,8 @@ void showPlanWindow(TestingWindow& t) {
   TestingWindow* tp = &t;
   gui::Window& win = gui::defineWindow({.name = "WinPlan", .kind = gui::WindowKind::Modal, .x = 5, .y = 5,
                                         .width = w, .height = H, .caption = false, .sysMenu = false,
-                                        .back = col(t.st.ACLR[0])});
+                                        .back = col(t.st.ACLR[0]), .closeRule = gui::CloseRule::Ignore});
+  // Alt+F4 does nothing here, whether the window or the desktop takes it.
   win.setHotKey(gui::key::F4, gui::key::Alt, [] {});
   // The panel WinImage: the picture in its natural size, scrolled when it is
   // taller than the window allows; the marker sits on the picture.

@@ -29,9 +29,12 @@ void buildTestingWindow(TestingWindow& t) {
   auto Y = [&t](double v) { return t.Y(v); };
   TestingWindow* tp = &t;
 
+  // A close asked by the desktop leaves like Alt+X: refused while a run is on.
   gui::Window& w = gui::defineWindow({.name = kWinTest, .kind = gui::WindowKind::Child, .x = 0, .y = 0,
                                       .width = width, .height = height, .caption = false,
-                                      .resizable = false, .back = medium});
+                                      .resizable = false, .back = medium,
+                                      .closeRule = gui::CloseRule::OwnRoad,
+                                      .onCloseAsked = [tp] { ALTX(*tp); }});
   t.win = &w;
   for (int k : {int('X'), gui::key::F4, gui::key::Tab}) w.setHotKey(k, gui::key::Alt, [tp] { ALTX(*tp); });
 

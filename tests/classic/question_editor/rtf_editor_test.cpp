@@ -126,6 +126,27 @@ TEST_F(RtfEditor, OpensOnTheQuestionAndSavesOnlyWhenAsked) {
   EXPECT_EQ(savedText().substr(0, 9), "X[HEADER]");
 }
 
+// A close asked by the desktop takes the close button's road: a change is
+// asked about ("Да" saves it), and with nothing changed the window just goes.
+TEST_F(RtfEditor, ADesktopCloseAsksAboutUnsavedChanges) {
+  EXPECT_TRUE(editWith([&] {
+    richedit::setSelRange(box(), 0, 0);
+    richedit::replaceSel(box(), "X");
+    message("But1");
+    ASSERT_TRUE(d.closeByUser("WinRTF"));
+    EXPECT_FALSE(gui::isWindowDefined("WinRTF"));
+  }));
+  EXPECT_EQ(boxes, std::vector<std::string>{W("Сохранить изменения ?"_w)});
+  EXPECT_EQ(savedText().substr(0, 9), "X[HEADER]");
+  boxes.clear();
+  EXPECT_FALSE(editWith([&] {
+    ASSERT_TRUE(d.closeByUser("WinRTF"));
+    EXPECT_FALSE(gui::isWindowDefined("WinRTF"));
+  }));
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_TRUE(d.faults().empty()) << d.faults().front();
+}
+
 TEST_F(RtfEditor, AProjectThatCannotBeReadIsNotOpened) {
   // Larger than any project the editor reads whole.
   fs::resize_file(ctx.projectFile, kMostProjectBytes + 1);

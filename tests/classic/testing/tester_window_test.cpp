@@ -290,6 +290,13 @@ TEST(ClassicTester, AltXRefusedDuringARunThenEmptiesTheWorkingFolder) {
     EXPECT_EQ(said, S("Вы не закончили работу с тестом !"_w)) << k;
     EXPECT_TRUE(gui::findWindow(kWinTest)) << k;
   }
+  // A close asked by the desktop takes the same road.
+  std::string refused;
+  expectMessage(d, &refused);
+  ASSERT_TRUE(d.closeByUser(kWinTest));
+  EXPECT_EQ(refused, S("Вы не закончили работу с тестом !"_w));
+  ASSERT_TRUE(gui::findWindow(kWinTest));
+  EXPECT_TRUE(t.s.LTEMA);
   t.s.LTEMA = false;
   std::string said;
   expectMessage(d, &said);

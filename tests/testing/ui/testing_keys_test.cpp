@@ -119,6 +119,33 @@ TEST(TestingKeys, AltXLeavesTheIdleWindowAndIsRefusedDuringARun) {
   }
 }
 
+// A close asked by the desktop (its close button, its own Alt+F4) takes the
+// road of Alt+X: refused while the run goes on, which stays as it was.
+TEST(TestingKeys, ADesktopCloseIsRefusedDuringARunAndLeavesTheIdleWindow) {
+  ProgramFolder f;
+  gui::TestDriver d;
+  vt::TestingWindow& w = startTest(f, d, sampleTest("Keys", {{1, 1, 1, "1", 'S', "A", "", ""}}));
+  std::vector<std::string> said;
+  auto box = [&d, &said] {
+    d.answer("WinMsg", [&said](gui::Window& b) { said.push_back(b.control("lblMess")->get("caption")); }, 2);
+  };
+  box();
+  ASSERT_TRUE(d.closeByUser(kWinTest));
+  EXPECT_TRUE(w.s.LTEMA) << "the run ended";
+  ASSERT_TRUE(gui::findWindow(kWinTest));
+  EXPECT_TRUE(gui::findWindow(kWinTest)->widget()->isVisible());
+
+  d.answer("WinMsg", 1);  // "Вы хотите прервать тестирование ?" - yes
+  ASSERT_TRUE(d.press(kWinTest, "Start"));
+  ASSERT_FALSE(w.s.LTEMA);
+  box();
+  ASSERT_TRUE(d.closeByUser(kWinTest));
+  EXPECT_EQ(said, (std::vector<std::string>{S("Вы не закончили работу с тестом !"_w), S("Тестирование завершено!"_w)}));
+  EXPECT_FALSE(gui::findWindow(kWinTest));
+  EXPECT_EQ(d.pendingAnswers(), 0u);
+  EXPECT_TRUE(d.faults().empty()) << d.faults().front();
+}
+
 TEST(TestingKeys, ChoosingTheSameTestAgainAsksForItsSectionsAgain) {
   ProgramFolder f;
   frame::Settings set = f.settings();

@@ -30,12 +30,23 @@ QPointer<web::Browser> launcherView;
 
 gui::Window* launcher() { return gui::findWindow(kLauncher); }
 
+// Out of sight while a mode's window is open: above the screen's top edge,
+// and hidden too, since a window manager pulls a window back onto the
+// screen and a strip of it would show over the mode's window.
 void hideLauncher() {
-  if (gui::Window* w = launcher()) w->move(0, kHiddenRow);
+  if (gui::Window* w = launcher()) {
+    w->move(0, kHiddenRow);
+    w->hide();
+  }
 }
 
-void centreLauncher() {
-  if (gui::Window* w = launcher()) w->center();
+// Back in the middle of the screen; shown again only when the program runs
+// as the launcher (a direct mode ends the program instead).
+void centreLauncher(const App& app) {
+  gui::Window* w = launcher();
+  if (!w) return;
+  w->center();
+  if (app.st.ISTART1 == 0) w->show();
 }
 
 void releaseLauncherView(App& app) {
@@ -62,7 +73,7 @@ void runTesting(App& app) {
   if (!workTablesPresent(app, {"TPTL", "GRP", "STD", "TSTDAY"})) return;
   hideLauncher();
   runMode(app, app.modes.testing, "Тестирование"_w);
-  centreLauncher();
+  centreLauncher(app);
 }
 
 void runEditor(App& app) {
@@ -75,7 +86,7 @@ void runEditor(App& app) {
   if (askAdminPassword(*sett, app.st.CNAMEAPP) == 2) {
     hideLauncher();
     runMode(app, app.modes.editor, "Редактор тестов"_w);
-    centreLauncher();
+    centreLauncher(app);
   }
   // The editor closes its tables itself; SETT is closed here in any case.
   if (app.engine.select("SETT")) app.engine.close("SETT");
@@ -108,7 +119,9 @@ void buildLauncher(App& app) {
   const gui::Color light = guiColour(st.ACLR[0]), medium = guiColour(st.ACLR[1]), dark = guiColour(st.ACLR[2]);
   gui::Window& w = gui::defineWindow({.name = kLauncher, .kind = gui::WindowKind::Main, .x = 0, .y = kHiddenRow,
                                       .width = kWidth, .height = kHeight, .title = st.CNAMEAPP, .caption = false,
-                                      .sysMenu = false, .back = medium, .icon = "VRKDI"});
+                                      .sysMenu = false, .back = medium, .icon = "VRKDI",
+                                      // Like its Alt+F4: the launcher ends only by its exit button or Alt+X.
+                                      .closeRule = gui::CloseRule::Ignore});
   w.add({.name = "LblVL", .kind = gui::Kind::Label, .x = 10, .y = 10, .width = 180, .height = kHeight - 20,
          .back = dark});
   w.add({.name = "VRKD", .kind = gui::Kind::Image, .x = 40, .y = 20, .back = dark, .transparent = true,
@@ -172,7 +185,8 @@ void runLauncher(App& app, std::optional<std::string_view> argument) {
   app.st.ISTART1 = app.st.ISTART;
   gui::Window* w = launcher();
   if (!w) return;
-  w->show();
+  // A direct mode never shows the launcher.
+  if (app.st.ISTART == 0) w->show();
   runStartMode(app, 0);
   if ((w = launcher())) w->run();
   releaseLauncherView(app);
@@ -181,7 +195,7 @@ void runLauncher(App& app, std::optional<std::string_view> argument) {
 void runStartMode(App& app, int mode) {
   ProgramState& st = app.st;
   if (mode == 0 && st.ISTART == 0) {
-    centreLauncher();
+    centreLauncher(app);
     if (gui::Window* w = launcher()) w->activate();
     return;
   }

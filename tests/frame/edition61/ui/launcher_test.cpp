@@ -18,6 +18,8 @@
 #include "platform/dbf/station.h"
 #include "platform/gui/test_driver.h"
 #include "platform/sys/launch.h"
+#include <QWidget>
+
 #include "platform/text/cp1251.h"
 #include "platform/text/literal.h"
 #include "window_test_names.h"
@@ -38,11 +40,14 @@ struct Program {
     app.withBrowser = false;
     app.modes.testing = [this] {
       calls.push_back("testing");
-      // The launcher is out of sight while a mode runs.
+      // The launcher is out of sight while a mode runs: above the screen
+      // and hidden, since a window manager pulls a window onto the screen.
       EXPECT_EQ(gui::findWindow("WinSpl")->y(), -500);
+      EXPECT_FALSE(gui::findWindow("WinSpl")->widget()->isVisible());
     };
     app.modes.editor = [this] {
       calls.push_back(std::string("editor ") + (app.engine.select("SETT") ? "SETT" : "-"));
+      EXPECT_FALSE(gui::findWindow("WinSpl")->widget()->isVisible());
     };
     app.modes.settings = [this] { calls.push_back("settings"); };
   }
@@ -116,6 +121,11 @@ TEST(Launcher, ButtonsCallTheModesAndTheLauncherComesBack) {
   p.run(d, std::nullopt, [&](Window& w) {
     EXPECT_TRUE(d.press("WinSpl", "VRest_1"));
     EXPECT_NE(w.y(), -500) << "centred again after the mode";
+    EXPECT_TRUE(w.widget()->isVisible()) << "shown again after the mode";
+    // A close asked by the desktop does nothing, like the launcher's Alt+F4.
+    EXPECT_TRUE(d.closeByUser("WinSpl"));
+    ASSERT_TRUE(gui::findWindow("WinSpl"));
+    EXPECT_TRUE(w.widget()->isVisible());
     EXPECT_TRUE(d.press("WinSpl", "VRest_2"));  // no password set: no prompt
     EXPECT_TRUE(d.press("WinSpl", "VRest_3"));
     EXPECT_TRUE(d.press("WinSpl", "VRest_1"));

@@ -1,0 +1,79 @@
+// The testing window under a real window manager: a close the desktop asks
+// for during a run (the manager's close message, as its close button and its
+// Alt+F4 send) shows the refusal and leaves the run and its rows as they
+// were. The program makes its own desktop; it skips only without an X server.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QThread>
+#include <QWidget>
+#include <functional>
+#include <sstream>
+
+#include "desktop_session.h"
+#include "platform/gui/test_driver.h"
+#include "platform/text/literal.h"
+#include "testing/ui/fixture.h"
+
+using namespace velmora;
+using namespace velmora::text::literals;
+
+namespace {
+
+velmora::testing::DesktopSession* desktop = nullptr;
+
+bool waitFor(const std::function<bool()>& done) { return velmora::testing::waitOnDesktop(done); }
+
+std::string S(std::string_view s) { return std::string(s); }
+
+TEST(DesktopClose, ARunningTestRefusesItAndGoesOn) {
+  if (!desktop->serverUp()) GTEST_SKIP() << "no X server to start";
+  ASSERT_TRUE(desktop->managed()) << "no window manager on " << desktop->display();
+  ASSERT_EQ(QGuiApplication::platformName(), QLatin1String("xcb"));
+  ProgramFolder f;
+  gui::TestDriver d;
+  f.writeTest("T.vrd", sampleTest("Desk", {{1, 1, 1, "1", 'S', "A", "", ""}}));
+  vt::TestingWindow& w = openTester(f);
+  w.win->activate();
+  choose(d, "Smith", 1);
+  ASSERT_TRUE(d.press(kWinTest, "Start"));
+  ASSERT_TRUE(w.s.LTEMA);
+  const unsigned long id = w.win->widget()->winId();
+  ASSERT_TRUE(waitFor([&] {
+    std::ostringstream cmd;
+    cmd << "xprop -root _NET_CLIENT_LIST | grep -qi 0x" << std::hex << id;
+    return desktop->run(cmd.str()) == 0;
+  })) << "the manager never took the testing window";
+  const auto rowsBefore = f.rows("test1");
+
+  std::vector<std::string> said;
+  d.answer("WinMsg", [&said](gui::Window& b) { said.push_back(b.control("lblMess")->get("caption")); }, 2);
+  std::ostringstream close;
+  close << "wmctrl -i -c 0x" << std::hex << id;
+  ASSERT_EQ(desktop->run(close.str()), 0);
+  ASSERT_TRUE(waitFor([&] { return !said.empty(); })) << "the close never reached the window";
+  EXPECT_EQ(said, std::vector<std::string>{S("Вы не закончили работу с тестом !"_w)});
+  ASSERT_TRUE(gui::findWindow(kWinTest));
+  EXPECT_TRUE(gui::findWindow(kWinTest)->widget()->isVisible());
+  EXPECT_TRUE(w.s.LTEMA);
+  EXPECT_EQ(f.rows("test1"), rowsBefore) << "the run's row changed";
+  EXPECT_TRUE(d.faults().empty()) << d.faults().front();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+  velmora::testing::DesktopSession session;
+  desktop = &session;
+  if (session.serverUp()) session.useForToolkit();
+  else setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
+  setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu", 0);
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  QApplication app(argc, argv);
+  const int result = RUN_ALL_TESTS();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  return result;
+}
