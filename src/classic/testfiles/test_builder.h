@@ -60,6 +60,10 @@ BuildReport APPLP(const LoadedProject& project, const BuildPlace& place);
 // letter, trimmed.
 std::vector<std::string> keyProblems(std::string_view answer, std::string_view plan, const InterfaceTexts& texts);
 
+// The message of a build whose project file changed on disk after the
+// project was loaded: nothing is written over the file.
+std::string projectChangedMessage(const std::string& projectFile);
+
 // The error mark of the build log, before each problem.
 inline constexpr std::string_view kLogErrorMark = "<br><font color=red> ERROR! </font>";
 inline constexpr std::string_view kBuildLogFile = "projectlog.html";
