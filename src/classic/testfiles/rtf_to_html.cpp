@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 
 #include "classic/testfiles/symbol_tables.h"
 #include "platform/rtf/reader.h"
@@ -41,23 +42,35 @@ struct Shown {
   const rtf::CharFormat* chars;
 };
 
-std::vector<Shown> characters(const rtf::Document& doc) {
+void addCharacters(const rtf::Piece& p, std::vector<Shown>& out) {
+  switch (p.kind) {
+    case rtf::Piece::Kind::Text:
+      for (char c : p.text) out.push_back({c, &p.chars});
+      break;
+    case rtf::Piece::Kind::Unicode:  // the box gives a character outside the code page as "?"
+      out.push_back({'?', &p.chars});
+      break;
+    case rtf::Piece::Kind::LineBreak:
+    case rtf::Piece::Kind::ParagraphEnd:
+      out.push_back({'\r', &p.chars});
+      break;
+    case rtf::Piece::Kind::Raw:  // pictures and objects show no text; tables are read by the caller
+      break;
+  }
+}
+
+// The characters in the order the box shows them; a table's cells are read
+// into `tables`, which holds their formats while the characters are used.
+std::vector<Shown> characters(const rtf::Document& doc, std::deque<std::vector<rtf::Piece>>& tables) {
   std::vector<Shown> out;
   for (const rtf::Piece& p : doc.pieces) {
-    switch (p.kind) {
-      case rtf::Piece::Kind::Text:
-        for (char c : p.text) out.push_back({c, &p.chars});
-        break;
-      case rtf::Piece::Kind::Unicode:  // the box gives a character outside the code page as "?"
-        out.push_back({'?', &p.chars});
-        break;
-      case rtf::Piece::Kind::LineBreak:
-      case rtf::Piece::Kind::ParagraphEnd:
-        out.push_back({'\r', &p.chars});
-        break;
-      case rtf::Piece::Kind::Raw:  // pictures, objects and tables show no text
-        break;
+    if (p.kind != rtf::Piece::Kind::Raw) {
+      addCharacters(p, out);
+      continue;
     }
+    std::vector<rtf::Piece> cells = rtf::tableText(doc, p);
+    if (cells.empty()) continue;
+    for (const rtf::Piece& c : tables.emplace_back(std::move(cells))) addCharacters(c, out);
   }
   return out;
 }
@@ -128,7 +141,8 @@ std::string rtfToHtml(std::string_view rtfText, HtmlConversion& conversion) {
   replaceAll(rtf, "\\nosupersub", kBack);
 
   const rtf::Document doc = rtf::read(rtf);
-  const std::vector<Shown> shown = characters(doc);
+  std::deque<std::vector<rtf::Piece>> tables;
+  const std::vector<Shown> shown = characters(doc, tables);
   // The walk ends with the first character of the last line, which for a
   // document ending with a paragraph end is the box's own closing mark.
   std::size_t last = 0;

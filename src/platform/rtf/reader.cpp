@@ -70,6 +70,19 @@ class Reader {
     doc_.pieces.reserve(text.size() / 32);
   }
 
+  // A table of `host` read as the text its cells show: the host's tables
+  // of fonts and colours, its code page, and the format in force where the
+  // table begins.
+  Reader(std::string_view table, const Document& host, const CharFormat& start) : lex_(table), tableText_(true) {
+    State first;
+    first.chars = start;
+    stack_.push_back(first);
+    doc_.codePage = host.codePage;
+    doc_.defaultFont = host.defaultFont;
+    doc_.fonts = host.fonts;
+    doc_.colors = host.colors;
+  }
+
   Document run() {
     for (;;) {
       const Token t = lex_.next();
@@ -337,6 +350,11 @@ class Reader {
     if (w == "sa") { p.spaceAfter = t.param; return; }
     if (w == "sl") { p.lineSpacing = t.param; return; }
     if (w == "slmult") { p.lineMultiple = toggle(t); return; }
+    if (tableText_) {
+      if (w == "trowd" || w == "intbl") return;
+      if (w == "cell" || w == "nestcell") return textByte('\t');
+      if (w == "row" || w == "nestrow") return rowEnd();
+    }
     if (w == "trowd" || w == "intbl") return keepTable(t);
     if (w == "rtf" || w == "ansi" || w == "mac" || w == "pc" || w == "pca" || w == "field" || w == "fldrslt" ||
         words::isNoise(w))
@@ -505,6 +523,17 @@ class Reader {
     ++generation_;
   }
 
+  // The end of a table row read as text: the tab after its last cell goes,
+  // and the row ends its line.
+  void rowEnd() {
+    if (!doc_.pieces.empty() && doc_.pieces.back().kind == Piece::Kind::Text &&
+        doc_.pieces.back().text.ends_with('\t')) {
+      doc_.pieces.back().text.pop_back();
+      if (doc_.pieces.back().text.empty()) doc_.pieces.pop_back();
+    }
+    paragraphEnd();
+  }
+
   Lexer lex_;
   std::vector<State> stack_;
   Document doc_;
@@ -516,6 +545,7 @@ class Reader {
   int fontCache_ = -1;
   FontCoding codingCache_ = FontCoding::Cp1251;
   std::optional<ParaFormat> closedPara_;  // of the document group, when it closed
+  bool tableText_ = false;    // tables are read as the text of their cells
   bool bodyStarted_ = false;  // a \pard or \plain has been met
   // The text piece that the next byte extends while no format changed.
   std::size_t textPiece_ = static_cast<std::size_t>(-1);
@@ -525,6 +555,14 @@ class Reader {
 }  // namespace
 
 Document read(std::string_view rtf) { return Reader(rtf).run(); }
+
+std::vector<Piece> tableText(const Document& doc, const Piece& raw) {
+  if (raw.kind != Piece::Kind::Raw) return {};
+  std::string_view table = raw.text;
+  if (raw.group && table.starts_with('{')) table.remove_prefix(1);
+  if (!table.starts_with("\\trowd") && !table.starts_with("\\intbl")) return {};
+  return Reader(raw.text, doc, raw.chars).run().pieces;
+}
 
 LoadedFile loadFile(const std::string& path, std::size_t maxSize) {
   LoadedFile out;

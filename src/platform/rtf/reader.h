@@ -6,12 +6,19 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/rtf/model.h"
 
 namespace velmora::rtf {
 
 Document read(std::string_view rtf);
+
+// The text a rich-edit box shows for a table that `read` kept as a raw
+// piece of `doc`: the cells in reading order, a tab between two cells of a
+// row, each row ended by a paragraph end, with the formats of the cells'
+// text. Empty for a raw piece that is no table.
+std::vector<Piece> tableText(const Document& doc, const Piece& raw);
 
 // Largest RTF file the program reads (a project of 1,500 questions with
 // pictures stays well below it).

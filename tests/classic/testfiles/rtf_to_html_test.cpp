@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "classic/testfiles/symbol_tables.h"
 #include "platform/text/literal.h"
+#include "platform/text/strings.h"
 
 using namespace velmora::classic;
 using namespace velmora::text::literals;
@@ -99,6 +103,25 @@ TEST(RtfToHtml, HintsBecomeHintBlocks) {
   const std::string again = RTFTOHTML(kHead + "[HINT] a [HINT] x [HINT] [HINT] a [HINT] \\par}", c);
   const std::string blockA = block1.substr(0, block1.find("<pre>")) + "<pre>a </pre> </td></tr></table></div>";
   EXPECT_NE(again.find(blockA + " x [HINT] " + blockA), std::string::npos) << again;
+}
+
+// A table keeps its cells' text: the box shows it as characters, so the
+// walk takes it in, the cells in reading order and each row on its own line.
+// The table was written by an office suite (tests/data/rtf/README.md).
+TEST(RtfToHtml, TableCellsAreTextInReadingOrder) {
+  std::ifstream in(std::filesystem::path(VELMORA_TEST_DATA) / "rtf" / "lo_formats.rtf", std::ios::binary);
+  const std::string rtf{std::istreambuf_iterator<char>(in), {}};
+  ASSERT_NE(rtf.find("\\trowd"), std::string::npos);
+  std::vector<std::string> styles;
+  HtmlConversion c;
+  c.styles = &styles;
+  std::string html = RTFTOHTML(rtf, c);
+  for (std::size_t k = 1; k <= styles.size(); ++k) html = velmora::text::replaceAll(html, span(static_cast<int>(k)), "");
+  const std::string rows = std::string("ячейка один"_w) + "\tcell two\r" + std::string("три"_w) + "\t4\r";
+  EXPECT_NE(html.find(rows), std::string::npos) << html;
+  // What stands before and after the table stays in its place.
+  EXPECT_LT(html.find(std::string("Угол"_w)), html.find(rows));
+  EXPECT_GT(html.find(std::string("Картинка"_w)), html.find(rows));
 }
 
 TEST(RtfToHtml, ColourTexts) {

@@ -276,6 +276,27 @@ TEST(ClassicBuilder, AnExistingTestIsReplacedOnlyWhenAsked) {
   EXPECT_TRUE(tf::readWorkingTest(f.test(), tf::Edition::v51));
 }
 
+// A question holding a table (as an office suite writes one) keeps the
+// cells' text on its page in the built test, each row on its own line.
+TEST(ClassicBuilder, TableCellsReachTheBuiltTest) {
+  std::ifstream in(fs::path(VELMORA_TEST_DATA) / "rtf" / "lo_formats.rtf", std::ios::binary);
+  const std::string suite{std::istreambuf_iterator<char>(in), {}};
+  const std::size_t from = suite.find("\\trowd"), to = suite.rfind("\\row");
+  ASSERT_NE(from, std::string::npos);
+  ASSERT_NE(to, std::string::npos);
+  Project p;
+  p.questions[0].text = "Table:\\par " + suite.substr(from, to + 4 - from) + "\\pard After";
+  Folder f(p);
+  const BuildReport r = f.build();
+  ASSERT_EQ(r.outcome, tf::BuildOutcome::Built) << r.logHtml;
+  const auto test = tf::readWorkingTest(f.test(), tf::Edition::v51);
+  ASSERT_TRUE(test);
+  std::string page = test->content.questions[0].html;
+  for (std::size_t k = 1; k <= r.styles.size(); ++k)
+    page = velmora::text::replaceAll(page, "</span><span class=\"fnt" + std::to_string(k) + "\">", "");
+  EXPECT_NE(page.find(W("ячейка один"_w) + "\tcell two\r" + W("три"_w) + "\t4\r"), std::string::npos) << page;
+}
+
 // The builder works on the project as loaded and writes its text back: a
 // file saved after the loading (by the question editor, a question transfer
 // or another station) is never written over with the older text, whether
