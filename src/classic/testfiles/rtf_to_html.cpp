@@ -35,6 +35,9 @@ bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0
 // text begins and ends, until they become tags.
 constexpr std::string_view kRaise = "^^^", kLower = "___", kBack = "+++";
 
+// The countdown moves on every so many characters.
+constexpr std::size_t kCountdownStep = 47;
+
 // One character of the document as a rich-edit box shows it: the character
 // and the look it reports.
 struct Shown {
@@ -132,6 +135,14 @@ std::string styleText(std::string_view face, int points, bool bold, bool italic,
 }
 
 std::string rtfToHtml(std::string_view rtfText, HtmlConversion& conversion) {
+  const ConversionProgress* progress = conversion.progress;
+  if (progress && progress->restoreLayout) progress->restoreLayout();
+  const auto countdown = [progress](std::size_t remaining) {
+    if (!progress || !progress->countdown) return;
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%06zu", remaining);
+    progress->countdown(digits);
+  };
   std::string rtf(rtfText);
   replaceAll(rtf, "\\up8", kRaise);
   replaceAll(rtf, "\\dn8", kLower);
@@ -157,7 +168,9 @@ std::string rtfToHtml(std::string_view rtfText, HtmlConversion& conversion) {
   std::string previous, style;
   bool first = true, symbol = false, wings = false;
   const rtf::CharFormat* looked = nullptr;  // the format whose style is in `style`
+  countdown(last);
   for (std::size_t i = 0; i <= last; ++i) {
+    if (i % kCountdownStep == 0) countdown(last - i);
     const bool mark = i == shown.size();
     const char ch = mark ? '\r' : shown[i].ch;
     const rtf::CharFormat& c = mark ? closing : *shown[i].chars;

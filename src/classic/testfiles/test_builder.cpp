@@ -244,6 +244,7 @@ BuildReport buildTestFromProject(const LoadedProject& project, const BuildPlace&
   conversion.hintWord = tx.o(10);
   PictureRefs refs{project.mediaFolder, &report.pictures, {}};
   conversion.pictures = &refs;
+  conversion.progress = &place.progress;
   const std::string html = rtfToHtml(project.text, conversion);
   const std::string description =
       rtfToHtml(project.head + textBetweenBracketTags("DESCR", project.text, kRtfAsIs) + " \\par}", conversion);

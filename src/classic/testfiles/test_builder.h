@@ -19,6 +19,7 @@
 #include "classic/frame/text_tables.h"
 #include "classic/testfiles/loaded_project.h"
 #include "classic/testfiles/project_tags.h"
+#include "classic/testfiles/rtf_to_html.h"
 #include "testfiles/core/builder.h"
 
 namespace velmora::classic {
@@ -33,6 +34,8 @@ struct BuildPlace {
   // Asked with the "generated before" message when the test file exists:
   // true to go on and replace it. Not given = go on.
   std::function<bool(std::string_view)> confirmReplace;
+  // Shown while the project is converted.
+  ConversionProgress progress;
 };
 
 struct BuildReport {

@@ -4,6 +4,7 @@
 // browser; its open button takes the question editor to the chosen question.
 #include <gtest/gtest.h>
 
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 
@@ -223,6 +224,62 @@ TEST(ClassicEditorMode, SavedQuestionsAreBuiltAndNeverWrittenOver) {
   const std::string kept = read(project);
   EXPECT_NE(kept.find("Edited in the question editor"), std::string::npos);
   EXPECT_NE(kept.find("Saved elsewhere"), std::string::npos);
+  EXPECT_TRUE(d.faults().empty()) << (d.faults().empty() ? "" : d.faults().front());
+  EXPECT_EQ(d.pendingAnswers(), 0u);
+}
+
+// While the builder converts the project, LblGen shows the characters still
+// to convert, six digits counting down; it is hidden again once the build is
+// done. A preview converts with the label hidden.
+TEST(ClassicEditorMode, TheBuildShowsItsCountdownInLblGen) {
+  TestDriver d;
+  Program p;
+  buildClassicLauncher(p.app);
+  struct Seen {
+    std::string caption, visible;
+    bool operator==(const Seen&) const = default;
+  };
+  std::vector<Seen> during, preview;
+  std::string afterBuild;
+  // Looks at the label whenever the window processes its events.
+  const auto watch = [&d](std::vector<Seen>& into, auto&& act) {
+    QTimer timer;
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      Seen now{d.read("WinGen", "LblGen", "caption"), d.read("WinGen", "LblGen", "visible")};
+      if (into.empty() || !(into.back() == now)) into.push_back(now);
+    });
+    timer.start();
+    act();
+    timer.stop();
+  };
+  d.answer("WinSpl", [&](Window&) {
+    p.password(d);
+    d.answer("WinGen", [&](Window&) {
+      EXPECT_EQ(d.read("WinGen", "LblGen", "visible"), "0");
+      watch(during, [&] { ASSERT_TRUE(d.press("WinGen", "tbar7")); });
+      afterBuild = d.read("WinGen", "LblGen", "visible");
+      watch(preview, [&] { ASSERT_TRUE(d.choose("WinGen", "Grid1", 2)); });
+    }, 0);
+    d.press("WinSpl", "btnGen");
+  }, 0);
+  runClassicLauncher(p.app);
+  // The build converts the whole project, then its description again: the
+  // count goes down, and starts once more for the second conversion.
+  ASSERT_GE(during.size(), 3u);
+  int previous = 1000000, starts = 0;
+  for (const Seen& s : during) {
+    EXPECT_EQ(s.visible, "1") << s.caption;
+    ASSERT_EQ(s.caption.size(), 6u) << s.caption;
+    EXPECT_EQ(s.caption.find_first_not_of("0123456789"), std::string::npos) << s.caption;
+    const int left = std::stoi(s.caption);
+    if (left >= previous) ++starts;
+    previous = left;
+  }
+  EXPECT_EQ(starts, 1);
+  EXPECT_EQ(afterBuild, "0");
+  ASSERT_FALSE(preview.empty());
+  for (const Seen& s : preview) EXPECT_EQ(s.visible, "0") << s.caption;
   EXPECT_TRUE(d.faults().empty()) << (d.faults().empty() ? "" : d.faults().front());
   EXPECT_EQ(d.pendingAnswers(), 0u);
 }

@@ -124,6 +124,22 @@ TEST(RtfToHtml, TableCellsAreTextInReadingOrder) {
   EXPECT_GT(html.find(std::string("Картинка"_w)), html.find(rows));
 }
 
+// A conversion first makes the keyboard layout of the start active again,
+// then counts the characters still to walk down: the whole count, and the
+// count again every 47 characters.
+TEST(RtfToHtml, RestoresTheLayoutThenCountsDown) {
+  std::vector<std::string> seen, styles;
+  ConversionProgress progress;
+  progress.restoreLayout = [&seen] { seen.push_back("layout"); };
+  progress.countdown = [&seen](const std::string& left) { seen.push_back(left); };
+  HtmlConversion c;
+  c.styles = &styles;
+  c.progress = &progress;
+  // 100 letters, the blank and the paragraph end before the closing mark.
+  RTFTOHTML(kHead + std::string(100, 'a') + " \\par}", c);
+  EXPECT_EQ(seen, (std::vector<std::string>{"layout", "000102", "000102", "000055", "000008"}));
+}
+
 TEST(RtfToHtml, ColourTexts) {
   const std::pair<std::uint32_t, const char*> cases[] = {
       {0x0000FF, "#FF0000"}, {0x00FF00, "#00FF00"}, {0xFF0000, "#0000FF"},

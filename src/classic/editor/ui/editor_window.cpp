@@ -249,7 +249,7 @@ void loadChosenProject(EditorSession& s) {
     if (s.OBROWSER) s.OBROWSER->navigateHtml("<html><body></body></html>");
     return;
   }
-  s.ATEMA = loadEditorProject(projectFileOf(c.projectsFolder, name), t);
+  s.ATEMA = loadEditorProject(projectFileOf(c.projectsFolder, name), t, &s.previewProgress);
   const EditorProject& p = s.ATEMA;
 
   for (const QuestionRow& q : p.questions)
@@ -288,7 +288,7 @@ void previewChosenQuestion(EditorSession& s) {
   const int number = chosenQuestion(s);
   if (number < 1 || number > s.ATEMA.questionCount || number == s.previewed) return;
   const QuestionRow& q = s.ATEMA.questions[static_cast<std::size_t>(number - 1)];
-  const QuestionPreview preview = previewQuestion(s.ATEMA, q, s.ctx->texts);
+  const QuestionPreview preview = previewQuestion(s.ATEMA, q, s.ctx->texts, &s.previewProgress);
   showPage(s, preview.page);
   s.previewed = number;
   s.SHOWWAVE = preview.sound.empty() ? "" : s.ATEMA.mediaFolder + preview.sound;
@@ -298,10 +298,25 @@ void previewChosenQuestion(EditorSession& s) {
   w.control("bPlan")->setEnabled(!preview.plan.empty());
 }
 
+ConversionProgress conversionProgress(EditorSession& s, bool visible) {
+  EditorSession* sp = &s;
+  ConversionProgress p;
+  p.restoreLayout = s.ctx->restoreKeyboardLayout;
+  p.countdown = [sp, visible](const std::string& remaining) {
+    gui::Control* label = sp->WinGen ? sp->WinGen->control("LblGen") : nullptr;
+    if (!label) return;
+    label->setCaption(remaining);
+    if (visible) label->setVisible(true);
+    gui::processEventsWithoutInput();
+  };
+  return p;
+}
+
 std::unique_ptr<EditorSession> openEditor(const EditorContext& ctx) {
   auto s = std::make_unique<EditorSession>();
   EditorSession* sp = s.get();
   s->ctx = &ctx;
+  s->previewProgress = conversionProgress(*s, false);
   s->APROJECT = listProjects(ctx.projectsFolder);
   if (!ctx.workFolder.empty()) s->previewFile = ctx.workFolder + "sh.html";
   resources::init();
