@@ -35,4 +35,9 @@ std::optional<std::string> checkMediaChoice(const std::string& chosen, const Int
 MediaFile copyIntoMediaFolder(const std::string& chosen, const std::string& mediaFolder,
                               const InterfaceTexts& texts);
 
+// The file dialog filter of a media insertion: the kind's word and the
+// extensions it takes, as the dialog shows them, then the file patterns.
+enum class MediaKind { Sound, Picture, Plan };
+std::string mediaFilter(MediaKind kind, const InterfaceTexts& texts);
+
 }  // namespace velmora::classic::question_editor
