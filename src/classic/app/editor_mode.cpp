@@ -1,10 +1,12 @@
 #include "classic/app/editor_mode.h"
 
+#include "classic/kit/system_helpers.h"
 #include "classic/question_editor/question_editor.h"
 #include "classic/testfiles/loaded_project.h"
 #include "classic/testfiles/test_builder.h"
 #include "frame/ui/dialogs.h"
 #include "platform/gui/window.h"
+#include "platform/text/strings.h"
 #include "platform/web/browser.h"
 
 namespace velmora::classic {
@@ -28,6 +30,11 @@ editor::EditorContext classicEditorContext(const ClassicState& st) {
     return editProjectQuestions(st, projectFile, question);
   };
   c.build = [&st](editor::EditorSession& s) { buildLoadedProject(st, s); };
+  // No layout was taken at start (no X display): there is none to bring back.
+  const int layout = st.KEYBLOAD.empty() ? -1 : static_cast<int>(text::toNumber(st.KEYBLOAD));
+  c.restoreKeyboardLayout = [layout] {
+    kit::KEYBLAYOUTPREV(layout);
+  };
   return c;
 }
 
@@ -62,7 +69,10 @@ void buildLoadedProject(const ClassicState& st, editor::EditorSession& s) {
     return frame::MSGMY(st.CNAMEAPP, question,
                         {st.text(TextTable::Buttons, 3), st.text(TextTable::Buttons, 4)}) == 1;
   };
+  place.progress = editor::conversionProgress(s, true);
   const BuildReport r = buildTestFromProject(s.ATEMA, place);
+  if (s.WinGen)
+    if (gui::Control* label = s.WinGen->control("LblGen")) label->setVisible(false);
   if (r.outcome == testfiles::BuildOutcome::Cancelled) return;
   if (r.outcome == testfiles::BuildOutcome::Stopped) {
     frame::MSGMY(st.CNAMEAPP, r.message);

@@ -62,7 +62,7 @@ struct TypeEntry {
 };
 constexpr std::array<TypeEntry, 7> kTypes{{{' ', 16}, {'S', 17}, {'N', 18}, {'D', 19}, {'R', 20}, {'I', 21}, {'P', 22}}};
 
-std::string gifFilter(const RtfSession& s) { return s.t(TextTable::Nouns, 12) + " GIF (*.gif)"; }
+std::string gifFilter(const RtfSession& s) { return mediaFilter(MediaKind::Plan, *s.texts); }
 
 }  // namespace
 
@@ -224,7 +224,7 @@ bool insertSound(RtfSession& s) {
   long* np = &n;
   RtfSession* sp = &s;
   fileRow(s, w, 62, [sp, self, pathp] {
-    if (auto f = gui::chooseOpenFile("", "", sp->t(TextTable::Nouns, 11) + " (*.wav *.mid *.mp3)")) {
+    if (auto f = gui::chooseOpenFile("", "", mediaFilter(MediaKind::Sound, *sp->texts))) {
       *pathp = *f;
       self->control("txtFP")->setValue(*f);
     }
@@ -258,7 +258,7 @@ bool insertPicture(RtfSession& s) {
   RtfSession* sp = &s;
   // SELECTPICTQ: the chosen picture is shown with its size.
   fileRow(s, w, 30, [sp, self, pathp] {
-    auto f = gui::chooseOpenFile("", "", sp->t(TextTable::Nouns, 12) + " (*.jpg *.gif)");
+    auto f = gui::chooseOpenFile("", "", mediaFilter(MediaKind::Picture, *sp->texts));
     if (!f) return;
     *pathp = *f;
     self->control("txtFP")->setValue(*f);

@@ -55,4 +55,13 @@ MediaFile copyIntoMediaFolder(const std::string& chosen, const std::string& medi
   return {"", missingFile(texts, mediaFolder + copy.name)};
 }
 
+std::string mediaFilter(MediaKind kind, const InterfaceTexts& texts) {
+  switch (kind) {
+    case MediaKind::Sound: return texts.at(TextTable::Nouns, 11) + " WAV MID MP3 (*.wav *.mid *.mp3)";
+    case MediaKind::Picture: return texts.at(TextTable::Nouns, 12) + " JPG GIF (*.jpg *.gif)";
+    case MediaKind::Plan: break;
+  }
+  return texts.at(TextTable::Nouns, 12) + " GIF (*.gif)";
+}
+
 }  // namespace velmora::classic::question_editor

@@ -39,4 +39,9 @@ MediaFile copyIntoMediaFolder(const std::string& chosen, const std::string& medi
                               const InterfaceTexts& texts,
                               const std::function<bool(std::string_view question)>& confirmReplace);
 
+// The file dialog filter of a media insertion: the kind's word and the
+// extensions it takes, as the dialog shows them, then the file patterns.
+enum class MediaKind { Sound, Picture, Plan };
+std::string mediaFilter(MediaKind kind, const InterfaceTexts& texts);
+
 }  // namespace velmora::classic::question_editor

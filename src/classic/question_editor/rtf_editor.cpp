@@ -319,6 +319,12 @@ void applyChosenSizeOrColour(RtfSession& s, int which) {
   const int n = control(s, which == 1 ? "Combo_2" : "cboCLR")->number();
   if (n < 1) return;
   const rich::SelRange remembered = rich::getSelRange(*s.HED);
+  // With nothing selected there is no character to change; the undo
+  // history is emptied all the same.
+  if (remembered.start == remembered.end) {
+    rich::clearUndoBuffer(*s.HED);
+    return;
+  }
   s.LSETFONT = true;
   rich::FontInfo f;
   int mask = 0;
@@ -330,8 +336,7 @@ void applyChosenSizeOrColour(RtfSession& s, int which) {
     mask = rich::kMaskColor;
   }
   // Only the one attribute changes, so every character keeps its own face,
-  // style and the other of size and colour. With nothing selected the word
-  // at the caret takes it.
+  // style and the other of size and colour.
   rich::setFontRtf(*s.HED, 1, f, mask);
   rich::clearUndoBuffer(*s.HED);
   rich::setSelRange(*s.HED, remembered.start, remembered.end);

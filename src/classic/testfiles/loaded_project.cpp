@@ -41,7 +41,15 @@ int LoadedProject::sectionTotal() const {
 LoadedProject loadProject(const std::string& projectFile, const InterfaceTexts& texts) {
   std::string bytes;
   readFileText(projectFile, bytes);
-  return projectFromBytes(projectFile, bytes, texts);
+  LoadedProject p = projectFromBytes(projectFile, bytes, texts);
+  p.fileBytes = std::move(bytes);
+  return p;
+}
+
+bool changedOnDisk(const LoadedProject& project) {
+  std::string now;
+  readFileText(project.projectFile, now);
+  return now != project.fileBytes && now != project.text;
 }
 
 LoadedProject projectFromBytes(const std::string& projectFile, std::string_view bytes, const InterfaceTexts& texts) {

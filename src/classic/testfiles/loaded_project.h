@@ -41,6 +41,10 @@ struct LoadedProject {
   ProjectHead headRead;
   std::string mediaFolder;           // <name>/ beside the file, ending with the folder separator
   std::vector<std::string> pictures;  // pictures named by what was converted so far
+  // The file's bytes as they were read: a later change on disk (a save of
+  // the question editor, a question transfer, another station) is seen by
+  // them, so an older text is never written back over a newer file.
+  std::string fileBytes;
 
   bool loaded() const { return !projectFile.empty(); }
   // The sum of the sections' totals.
@@ -54,5 +58,10 @@ struct LoadedProject {
 LoadedProject loadProject(const std::string& projectFile, const InterfaceTexts& texts);
 // The same for the bytes of a project file already read.
 LoadedProject projectFromBytes(const std::string& projectFile, std::string_view bytes, const InterfaceTexts& texts);
+
+// True when the project file now holds something other than what was
+// loaded and other than the repaired text the builder writes back: the
+// project must be loaded again before its text is written.
+bool changedOnDisk(const LoadedProject& project);
 
 }  // namespace velmora::classic

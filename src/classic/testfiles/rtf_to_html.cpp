@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -48,13 +49,18 @@ void markScripts(std::string& rtf) {
   for (const auto& [word, mark] : kScriptMarks) replaceAll(rtf, word, mark);
 }
 
+// The countdown moves on every so many characters.
+constexpr std::size_t kCountdownStep = 47;
+
 // The document as the conversion walks it: its pieces, in one or two lists
-// (a head read once and a part read after it), and its fonts and colours.
+// (a head read once and a part read after it), its fonts and colours, and
+// what a table of it needs to be read as the text of its cells.
 struct ReadText {
   const std::vector<rtf::Piece>& first;
   const std::vector<rtf::Piece>& second;
   std::function<const rtf::Font*(int)> font;
   std::function<std::optional<rtf::Color>(int)> color;
+  rtf::TableHost tables;
 };
 
 // One character of the document as a rich-edit box shows it: the character
@@ -64,23 +70,43 @@ struct Shown {
   const rtf::CharFormat* chars;
 };
 
-void addCharacters(const std::vector<rtf::Piece>& pieces, std::vector<Shown>& out) {
-  for (const rtf::Piece& p : pieces) {
-    switch (p.kind) {
-      case rtf::Piece::Kind::Text:
-        for (char c : p.text) out.push_back({c, &p.chars});
-        break;
-      case rtf::Piece::Kind::Unicode:  // the box gives a character outside the code page as "?"
-        out.push_back({'?', &p.chars});
-        break;
-      case rtf::Piece::Kind::LineBreak:
-      case rtf::Piece::Kind::ParagraphEnd:
-        out.push_back({'\r', &p.chars});
-        break;
-      case rtf::Piece::Kind::Raw:  // pictures, objects and tables show no text
-        break;
-    }
+void addCharacters(const rtf::Piece& p, std::vector<Shown>& out) {
+  switch (p.kind) {
+    case rtf::Piece::Kind::Text:
+      for (char c : p.text) out.push_back({c, &p.chars});
+      break;
+    case rtf::Piece::Kind::Unicode:  // the box gives a character outside the code page as "?"
+      out.push_back({'?', &p.chars});
+      break;
+    case rtf::Piece::Kind::LineBreak:
+    case rtf::Piece::Kind::ParagraphEnd:
+      out.push_back({'\r', &p.chars});
+      break;
+    case rtf::Piece::Kind::Raw:  // pictures and objects show no text; tables are read by the caller
+      break;
   }
+}
+
+// The characters of `pieces` in the order the box shows them; a table's
+// cells are read into `tables`, which holds their formats while the
+// characters are used.
+void addCharacters(const std::vector<rtf::Piece>& pieces, const rtf::TableHost& host,
+                   std::deque<std::vector<rtf::Piece>>& tables, std::vector<Shown>& out) {
+  for (const rtf::Piece& p : pieces) {
+    if (p.kind != rtf::Piece::Kind::Raw) {
+      addCharacters(p, out);
+      continue;
+    }
+    std::vector<rtf::Piece> cells = rtf::tableText(host, p);
+    if (cells.empty()) continue;
+    for (const rtf::Piece& c : tables.emplace_back(std::move(cells))) addCharacters(c, out);
+  }
+}
+
+// Before each conversion the keyboard layout of the program's start is made
+// active again, where the window asks for it.
+void restoreLayout(const HtmlConversion& conversion) {
+  if (conversion.progress && conversion.progress->restoreLayout) conversion.progress->restoreLayout();
 }
 
 // Hints: each text between a "[HINT]" and the next becomes the hint block,
@@ -142,9 +168,17 @@ std::string styleText(std::string_view face, int points, bool bold, bool italic,
 namespace {
 
 std::string htmlOf(const ReadText& doc, HtmlConversion& conversion) {
+  const ConversionProgress* progress = conversion.progress;
+  const auto countdown = [progress](std::size_t remaining) {
+    if (!progress || !progress->countdown) return;
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%06zu", remaining);
+    progress->countdown(digits);
+  };
   std::vector<Shown> shown;
-  addCharacters(doc.first, shown);
-  addCharacters(doc.second, shown);
+  std::deque<std::vector<rtf::Piece>> tables;
+  addCharacters(doc.first, doc.tables, tables, shown);
+  addCharacters(doc.second, doc.tables, tables, shown);
   // The walk ends with the first character of the last line, which for a
   // document ending with a paragraph end is the box's own closing mark.
   std::size_t last = 0;
@@ -161,7 +195,9 @@ std::string htmlOf(const ReadText& doc, HtmlConversion& conversion) {
   std::string previous, style;
   bool first = true, symbol = false, wings = false;
   const rtf::CharFormat* looked = nullptr;  // the format whose style is in `style`
+  countdown(last);
   for (std::size_t i = 0; i <= last; ++i) {
+    if (i % kCountdownStep == 0) countdown(last - i);
     const bool mark = i == shown.size();
     const char ch = mark ? '\r' : shown[i].ch;
     const rtf::CharFormat& c = mark ? closing : *shown[i].chars;
@@ -201,13 +237,15 @@ std::string htmlOf(const ReadText& doc, HtmlConversion& conversion) {
 }  // namespace
 
 std::string rtfToHtml(std::string_view rtfText, HtmlConversion& conversion) {
+  restoreLayout(conversion);
   std::string rtf(rtfText);
   markScripts(rtf);
   const rtf::Document doc = rtf::read(rtf);
   const rtf::FontIndex fonts(doc.fonts);
   static const std::vector<rtf::Piece> none;
-  const ReadText text{doc.pieces, none, [&](int n) { return fonts.find(doc.fonts, n); },
-                      [&](int i) { return doc.color(i); }};
+  const auto font = [&](int n) { return fonts.find(doc.fonts, n); };
+  const ReadText text{doc.pieces, none, font, [&](int i) { return doc.color(i); },
+                      rtf::TableHost{doc.codePage, doc.defaultFont, font}};
   return htmlOf(text, conversion);
 }
 
@@ -237,12 +275,13 @@ std::string ProjectHead::plainText(std::string_view part) const {
 }
 
 std::string rtfToHtml(const ProjectHead& head, std::string_view part, HtmlConversion& conversion) {
+  restoreLayout(conversion);
   std::string rtf = head.tail_;
   rtf += part;
   markScripts(rtf);
   const rtf::ContinuedDocument doc = head.marked_.readOn(rtf);
   const ReadText text{doc.startPieces(), doc.rest().pieces, [&](int n) { return doc.font(n); },
-                      [&](int i) { return doc.color(i); }};
+                      [&](int i) { return doc.color(i); }, doc.tableHost()};
   return htmlOf(text, conversion);
 }
 

@@ -6,6 +6,7 @@
 // character, as a rich-edit box would show the document.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,15 @@
 
 namespace velmora::classic {
 
+// What a conversion shows of itself to the window it runs in.
+struct ConversionProgress {
+  // Run first: makes the keyboard layout of the program's start active again.
+  std::function<void()> restoreLayout;
+  // The characters still to walk, as six digits with leading zeros: once
+  // before the walk and then every 47 characters.
+  std::function<void(const std::string& remaining)> countdown;
+};
+
 struct HtmlConversion {
   // Style texts; a class number is a position in the list, from 1. The
   // caller empties it before a conversion whose style block it writes.
@@ -23,6 +33,7 @@ struct HtmlConversion {
   // The media folder and picture list by which the picture references of
   // the finished text become image tags; they stay as typed when not given.
   PictureRefs* pictures = nullptr;
+  const ConversionProgress* progress = nullptr;  // none: the conversion shows nothing
 };
 
 // "#RRGGBB" of red + 256 * green + 65536 * blue; white is written "#000000".

@@ -14,6 +14,7 @@
 #include "frame/core/program_identity.h"
 #include "platform/sys/files.h"
 #include "platform/text/cp1251.h"
+#include "platform/text/literal.h"
 #include "platform/text/strings.h"
 #include "testfiles/core/builder_checks.h"
 #include "testfiles/core/media_folder.h"
@@ -21,6 +22,8 @@
 #include "testfiles/core/test_format.h"
 
 namespace velmora::classic {
+
+using namespace text::literals;
 
 namespace {
 
@@ -219,6 +222,12 @@ BuildReport buildTestFromProject(const LoadedProject& project, const BuildPlace&
   const std::string name = stemOf(projectFileName);
   report.testFile = place.testsFolder + name + ".vrd";
 
+  // A project whose file changed after it was loaded is built from the
+  // file: nothing is built or written back from the older text.
+  if (changedOnDisk(project)) {
+    report.message = projectChangedMessage(project.projectFile);
+    return report;
+  }
   // A. The project as a whole; a media folder reached through a link
   // would pack files from elsewhere.
   if (std::optional<std::string> stop = wholeProjectProblem(project, report.sections, tx)) {
@@ -242,6 +251,7 @@ BuildReport buildTestFromProject(const LoadedProject& project, const BuildPlace&
   conversion.hintWord = tx.o(10);
   PictureRefs refs{project.mediaFolder, &report.pictures, {}};
   conversion.pictures = &refs;
+  conversion.progress = &place.progress;
   const std::string html = rtfToHtml(project.text, conversion);
   const std::string description =
       rtfToHtml(project.headRead, textBetweenBracketTags("DESCR", project.text, kRtfAsIs) + " \\par}", conversion);
@@ -364,9 +374,17 @@ BuildReport buildTestFromProject(const LoadedProject& project, const BuildPlace&
   const std::string logPath = place.programFolder + std::string(kBuildLogFile);
   if (sys::writeWholeFile(logPath, b.log)) report.logPath = logPath;
   report.logHtml = std::move(b.log);
+  if (changedOnDisk(project)) {
+    report.message = projectChangedMessage(project.projectFile);
+    return report;
+  }
   report.projectSaved = sys::writeWholeFile(project.projectFile, project.text);
   if (!report.projectSaved && report.message.empty()) report.message = std::string(kImportWriteError) + project.projectFile;
   return report;
+}
+
+std::string projectChangedMessage(const std::string& projectFile) {
+  return std::string("Файл проекта изменился после загрузки и не перезаписан"_w) + "\r\n" + projectFile;
 }
 
 BuildReport APPLP(const LoadedProject& project, const BuildPlace& place) {

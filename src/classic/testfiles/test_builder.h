@@ -19,6 +19,7 @@
 #include "classic/frame/text_tables.h"
 #include "classic/testfiles/loaded_project.h"
 #include "classic/testfiles/project_tags.h"
+#include "classic/testfiles/rtf_to_html.h"
 #include "testfiles/core/builder.h"
 
 namespace velmora::classic {
@@ -33,6 +34,8 @@ struct BuildPlace {
   // Asked with the "generated before" message when the test file exists:
   // true to go on and replace it. Not given = go on.
   std::function<bool(std::string_view)> confirmReplace;
+  // Shown while the project is converted.
+  ConversionProgress progress;
 };
 
 struct BuildReport {
@@ -59,6 +62,10 @@ BuildReport APPLP(const LoadedProject& project, const BuildPlace& place);
 // picture name. The right answer of typed keys is the text after the
 // letter, trimmed.
 std::vector<std::string> keyProblems(std::string_view answer, std::string_view plan, const InterfaceTexts& texts);
+
+// The message of a build whose project file changed on disk after the
+// project was loaded: nothing is written over the file.
+std::string projectChangedMessage(const std::string& projectFile);
 
 // The error mark of the build log, before each problem.
 inline constexpr std::string_view kLogErrorMark = "<br><font color=red> ERROR! </font>";

@@ -397,6 +397,10 @@ void processEvents() {
   if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+void processEventsWithoutInput() {
+  if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 int screenWidth() {
   ensureApplication();
   return QGuiApplication::primaryScreen()->geometry().width();

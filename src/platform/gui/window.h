@@ -181,6 +181,9 @@ std::vector<std::string> openWindows();  // in the order defined
 // Processes the toolkit's pending events (input, paints, timers) and returns,
 // so a long operation lets the window redraw and take clicks.
 void processEvents();
+// The same without input: the window redraws and shows a long operation's
+// progress, while nothing can be pressed or typed until it is done.
+void processEventsWithoutInput();
 // Width and height of the desktop.
 int screenWidth();
 int screenHeight();

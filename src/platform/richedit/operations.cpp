@@ -51,13 +51,27 @@ std::vector<DisplayLine> displayLines(const RichEditBox& box, int through = std:
 
 int textEnd(const RichEditBox& box) { return textLength(*box.document()); }
 
+bool wordCharacter(QChar ch) { return ch.isLetterOrNumber() || ch == QLatin1Char('_'); }
+
+// The selection grown at both ends to the ends of the words it cuts into.
+void extendToWholeWords(const QTextDocument& doc, QTextCursor& c) {
+  int start = c.selectionStart(), end = c.selectionEnd();
+  const int length = textLength(doc);
+  const auto word = [&doc](int at) { return wordCharacter(doc.characterAt(at)); };
+  while (start > 0 && word(start - 1) && word(start)) --start;
+  while (end < length && end > 0 && word(end) && word(end - 1)) ++end;
+  c.setPosition(start);
+  c.setPosition(end, QTextCursor::KeepAnchor);
+}
+
 // Merges the format into the text the scope names.
 void applyFormat(RichEditBox& box, int scope, const QTextCharFormat& f) {
   QTextCursor c = box.textCursor();
   if (scope < 0) {
     c.select(QTextCursor::Document);
-  } else if (!c.hasSelection() && scope > 0) {
-    c.select(QTextCursor::WordUnderCursor);
+  } else if (scope > 0) {
+    if (c.hasSelection()) extendToWholeWords(*box.document(), c);
+    else c.select(QTextCursor::WordUnderCursor);
   }
   if (c.hasSelection())
     c.mergeCharFormat(f);

@@ -5,10 +5,8 @@
 //
 // Scope of a character-format change: negative = the whole text; 0 = the
 // selection, or with no selection the format at the caret (for text typed
-// next); positive = the selection, or with no selection the word at the
-// caret. A positive scope never widens a selection to whole words: that would
-// give a whole word the format of its first letters and undo a change made to
-// single characters.
+// next); positive = the selection extended at both ends to whole words, or
+// with no selection the word at the caret.
 #pragma once
 #include <QImage>
 #include <cstdint>

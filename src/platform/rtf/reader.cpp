@@ -93,6 +93,17 @@ class Reader {
     doc_.pieces.reserve(text.size() / 32);
   }
 
+  // A table of a host document read as the text its cells show: the host's
+  // fonts, its code page, and the format in force where the table begins.
+  Reader(std::string_view table, const TableHost& host, const CharFormat& start)
+      : lex_(table), hostFont_(host.font), tableText_(true) {
+    State first;
+    first.chars = start;
+    stack_.push_back(first);
+    doc_.codePage = host.codePage;
+    doc_.defaultFont = host.defaultFont;
+  }
+
   Document run() {
     runOn();
     return std::move(doc_);
@@ -161,6 +172,8 @@ class Reader {
     return nullptr;
   }
   const Font* findFont(int number) const {
+    if (hostFont_)
+      if (const Font* f = hostFont_(number)) return f;
     if (base_)
       if (const Font* f = base_->fontAt_.find(base_->doc_.fonts, number)) return f;
     return fontAt_.find(doc_.fonts, number);
@@ -414,6 +427,11 @@ class Reader {
     if (w == "sa") { p.spaceAfter = t.param; return; }
     if (w == "sl") { p.lineSpacing = t.param; return; }
     if (w == "slmult") { p.lineMultiple = toggle(t); return; }
+    if (tableText_) {
+      if (w == "trowd" || w == "intbl") return;
+      if (w == "cell" || w == "nestcell") return textByte('\t');
+      if (w == "row" || w == "nestrow") return rowEnd();
+    }
     if (w == "trowd" || w == "intbl") return keepTable(t);
     if (w == "rtf" || w == "ansi" || w == "mac" || w == "pc" || w == "pca" || w == "field" || w == "fldrslt" ||
         words::isNoise(w))
@@ -582,9 +600,21 @@ class Reader {
     ++generation_;
   }
 
+  // The end of a table row read as text: the tab after its last cell goes,
+  // and the row ends its line.
+  void rowEnd() {
+    if (!doc_.pieces.empty() && doc_.pieces.back().kind == Piece::Kind::Text &&
+        doc_.pieces.back().text.ends_with('\t')) {
+      doc_.pieces.back().text.pop_back();
+      if (doc_.pieces.back().text.empty()) doc_.pieces.pop_back();
+    }
+    paragraphEnd();
+  }
+
   Lexer lex_;
   std::vector<State> stack_;
   const Reader* base_ = nullptr;  // the reader of the beginning this one goes on from
+  std::function<const Font*(int)> hostFont_;  // the fonts of the document a table is read from
   Document doc_;
   FontIndex fontAt_;  // of doc_.fonts
   bool colorsReplaced_ = false;
@@ -596,6 +626,7 @@ class Reader {
   int fontCache_ = -1;
   FontCoding codingCache_ = FontCoding::Cp1251;
   std::optional<ParaFormat> closedPara_;  // of the document group, when it closed
+  bool tableText_ = false;    // tables are read as the text of their cells
   bool bodyStarted_ = false;  // a \pard or \plain has been met
   // The text piece that the next byte extends while no format changed.
   std::size_t textPiece_ = static_cast<std::size_t>(-1);
@@ -682,6 +713,23 @@ Document ContinuedDocument::whole() const {
 }
 
 std::string ContinuedDocument::plainText() const { return start_->plain + rtf::plainText(rest_); }
+
+std::vector<Piece> tableText(const TableHost& host, const Piece& raw) {
+  if (raw.kind != Piece::Kind::Raw) return {};
+  std::string_view table = raw.text;
+  if (raw.group && table.starts_with('{')) table.remove_prefix(1);
+  if (!table.starts_with("\\trowd") && !table.starts_with("\\intbl")) return {};
+  return Reader(raw.text, host, raw.chars).run().pieces;
+}
+
+std::vector<Piece> tableText(const Document& doc, const Piece& raw) {
+  const FontIndex fonts(doc.fonts);
+  return tableText(TableHost{doc.codePage, doc.defaultFont, [&](int n) { return fonts.find(doc.fonts, n); }}, raw);
+}
+
+TableHost ContinuedDocument::tableHost() const {
+  return TableHost{rest_.codePage, rest_.defaultFont, [this](int n) { return font(n); }};
+}
 
 LoadedFile loadFile(const std::string& path, std::size_t maxSize) {
   LoadedFile out;

@@ -4,6 +4,7 @@
 // apart (pictures, objects, tables, unknown groups) as raw pieces.
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +16,20 @@
 namespace velmora::rtf {
 
 Document read(std::string_view rtf);
+
+// What reading a table of a document as text needs of that document.
+struct TableHost {
+  int codePage = 1251;
+  int defaultFont = 0;
+  std::function<const Font*(int)> font;  // the document's font of a number
+};
+
+// The text a rich-edit box shows for a table that `read` kept as a raw
+// piece of a document: the cells in reading order, a tab between two cells
+// of a row, each row ended by a paragraph end, with the formats of the
+// cells' text. Empty for a raw piece that is no table.
+std::vector<Piece> tableText(const TableHost& host, const Piece& raw);
+std::vector<Piece> tableText(const Document& doc, const Piece& raw);
 
 struct DocumentStartState;
 
@@ -38,6 +53,8 @@ class ContinuedDocument {
   Document whole() const;
   // plainText of the whole document.
   std::string plainText() const;
+  // What tableText needs of the whole document.
+  TableHost tableHost() const;
 
  private:
   friend class DocumentStart;

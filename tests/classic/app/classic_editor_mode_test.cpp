@@ -4,6 +4,7 @@
 // browser; its open button takes the question editor to the chosen question.
 #include <gtest/gtest.h>
 
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 
@@ -14,6 +15,7 @@
 #include "platform/richedit/box.h"
 #include "platform/richedit/operations.h"
 #include "platform/text/literal.h"
+#include "platform/text/strings.h"
 #include "platform/web/browser.h"
 
 namespace {
@@ -160,5 +162,124 @@ TEST(ClassicEditorMode, DirectModeAsksThePasswordThenOpensTheEditor) {
   EXPECT_TRUE(editorShown);
   EXPECT_FALSE(gui::findWindow("WinSpl")) << "the program ends after the direct mode";
   EXPECT_TRUE(d.faults().empty());
+  EXPECT_EQ(d.pendingAnswers(), 0u);
+}
+
+// What the question editor saved is what "Создать" builds and keeps: the
+// editor window loads the project again after the question editor saved,
+// and a project file saved meanwhile elsewhere (another station, the
+// question transfer) is loaded again before the build writes the project
+// text back.
+TEST(ClassicEditorMode, SavedQuestionsAreBuiltAndNeverWrittenOver) {
+  TestDriver d;
+  Program p;
+  buildClassicLauncher(p.app);
+  const std::string project = p.app.st.PATHPROJECT + "phys.rtf";
+  std::string firstLog, secondLog, rowsAfterEdit, rowsAfterBuild;
+  d.answer("WinSpl", [&](Window&) {
+    p.password(d);
+    d.answer("WinGen", [&](Window&) {
+      d.answer("WinRTF", [&](Window& w) {
+        auto* box = w.control("EditRTF")->hostWidget()->findChild<richedit::RichEditBox*>();
+        ASSERT_NE(box, nullptr);
+        // The section gets room for a third question, which is inserted as
+        // a typed answer and saved; the window then closes.
+        ASSERT_GE(richedit::findChr(*box, "First part:2", true, false, true, true).position, 0);
+        richedit::replaceSel(*box, "First part:3");
+        d.answer("WinEdit", [&](Window& form) {
+          ASSERT_TRUE(d.choose("WinEdit", "Control_02", 2));
+          form.control("Control_03")->setValue("1");
+          form.control("Control_04")->setValue("Edited in the question editor");
+          d.press("WinEdit", "BUTTON_1");
+        });
+        ASSERT_TRUE(d.chooseMenu("WinRTF", "ItQue"));
+        ASSERT_TRUE(d.press("WinRTF", "Btn_Save"));
+        ASSERT_TRUE(d.press("WinRTF", "Btn_Close"));
+      }, 0);
+      ASSERT_TRUE(d.press("WinGen", "tbar2"));
+      rowsAfterEdit = d.read("WinGen", "Grid1", "rowcount");
+      ASSERT_TRUE(d.press("WinGen", "tbar7"));
+      firstLog = read(p.log());
+
+      // Another station saves a fourth question while this editor still
+      // shows three; the build then takes the saved file.
+      std::string saved = read(project);
+      saved = text::replaceAll(saved, "First part:3", "First part:4");
+      saved.insert(saved.rfind('}'), "[QUE]\\par [DETAIL] S Saved elsewhere:1:1 [DETAIL]\\par Saved elsewhere\\par [QUE]\\par ");
+      write(project, saved);
+      p.box(d, "But1");
+      ASSERT_TRUE(d.press("WinGen", "tbar7"));
+      secondLog = read(p.log());
+      rowsAfterBuild = d.read("WinGen", "Grid1", "rowcount");
+    }, 0);
+    d.press("WinSpl", "btnGen");
+  }, 0);
+  runClassicLauncher(p.app);
+  EXPECT_EQ(rowsAfterEdit, "3");
+  EXPECT_NE(firstLog.find(S("Вопрос N 3"_w)), std::string::npos) << firstLog;
+  EXPECT_NE(firstLog.find("Test Ok!"), std::string::npos) << firstLog;
+  EXPECT_EQ(rowsAfterBuild, "4");
+  EXPECT_NE(secondLog.find(S("Вопрос N 4"_w)), std::string::npos) << secondLog;
+  EXPECT_NE(secondLog.find("Test Ok!"), std::string::npos) << secondLog;
+  const std::string kept = read(project);
+  EXPECT_NE(kept.find("Edited in the question editor"), std::string::npos);
+  EXPECT_NE(kept.find("Saved elsewhere"), std::string::npos);
+  EXPECT_TRUE(d.faults().empty()) << (d.faults().empty() ? "" : d.faults().front());
+  EXPECT_EQ(d.pendingAnswers(), 0u);
+}
+
+// While the builder converts the project, LblGen shows the characters still
+// to convert, six digits counting down; it is hidden again once the build is
+// done. A preview converts with the label hidden.
+TEST(ClassicEditorMode, TheBuildShowsItsCountdownInLblGen) {
+  TestDriver d;
+  Program p;
+  buildClassicLauncher(p.app);
+  struct Seen {
+    std::string caption, visible;
+    bool operator==(const Seen&) const = default;
+  };
+  std::vector<Seen> during, preview;
+  std::string afterBuild;
+  // Looks at the label whenever the window processes its events.
+  const auto watch = [&d](std::vector<Seen>& into, auto&& act) {
+    QTimer timer;
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      Seen now{d.read("WinGen", "LblGen", "caption"), d.read("WinGen", "LblGen", "visible")};
+      if (into.empty() || !(into.back() == now)) into.push_back(now);
+    });
+    timer.start();
+    act();
+    timer.stop();
+  };
+  d.answer("WinSpl", [&](Window&) {
+    p.password(d);
+    d.answer("WinGen", [&](Window&) {
+      EXPECT_EQ(d.read("WinGen", "LblGen", "visible"), "0");
+      watch(during, [&] { ASSERT_TRUE(d.press("WinGen", "tbar7")); });
+      afterBuild = d.read("WinGen", "LblGen", "visible");
+      watch(preview, [&] { ASSERT_TRUE(d.choose("WinGen", "Grid1", 2)); });
+    }, 0);
+    d.press("WinSpl", "btnGen");
+  }, 0);
+  runClassicLauncher(p.app);
+  // The build converts the whole project, then its description again: the
+  // count goes down, and starts once more for the second conversion.
+  ASSERT_GE(during.size(), 3u);
+  int previous = 1000000, starts = 0;
+  for (const Seen& s : during) {
+    EXPECT_EQ(s.visible, "1") << s.caption;
+    ASSERT_EQ(s.caption.size(), 6u) << s.caption;
+    EXPECT_EQ(s.caption.find_first_not_of("0123456789"), std::string::npos) << s.caption;
+    const int left = std::stoi(s.caption);
+    if (left >= previous) ++starts;
+    previous = left;
+  }
+  EXPECT_EQ(starts, 1);
+  EXPECT_EQ(afterBuild, "0");
+  ASSERT_FALSE(preview.empty());
+  for (const Seen& s : preview) EXPECT_EQ(s.visible, "0") << s.caption;
+  EXPECT_TRUE(d.faults().empty()) << (d.faults().empty() ? "" : d.faults().front());
   EXPECT_EQ(d.pendingAnswers(), 0u);
 }

@@ -54,6 +54,20 @@ TEST(FindQuestion, ObjectWordsInsideTheQuestionOnly) {
   EXPECT_FALSE(objectInQuestion(lines, p, "PLAN"));
 }
 
+// The insertion dialogs' file filters name the kind and the extensions.
+TEST(Markup, MediaFiltersNameTheirExtensions) {
+  const InterfaceTexts texts = builtInTexts();
+  const struct {
+    MediaKind kind;
+    std::string filter;
+  } cases[] = {
+      {MediaKind::Sound, std::string("Звук WAV MID MP3 (*.wav *.mid *.mp3)"_w)},
+      {MediaKind::Picture, std::string("Изображение JPG GIF (*.jpg *.gif)"_w)},
+      {MediaKind::Plan, std::string("Изображение GIF (*.gif)"_w)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(mediaFilter(c.kind, texts), c.filter);
+}
+
 TEST(Markup, QuestionBlockPerType) {
   const std::string sep(60, '-');
   struct Row {

@@ -206,17 +206,22 @@ TEST_F(RtfEditor, SizeAndColourGoToEachCharacterKeepingItsStyle) {
     richedit::setSelRange(b, start + 2, start + 3);
     EXPECT_EQ(d.read("WinRTF", "Combo_2", "text"), "14");
     EXPECT_EQ(d.read("WinRTF", "Combo_1", "text"), "Times New Roman");
-    // With nothing selected the word at the caret takes the size.
-    richedit::setSelRange(b, 10, 10);
-    ASSERT_TRUE(d.choose("WinRTF", "Combo_2", "28"));
-    richedit::setSelRange(b, 9, 10);
-    EXPECT_EQ(richedit::getFontRtf(b, 1).size, 28);
-    richedit::setSelRange(b, 0, 1);
-    EXPECT_EQ(richedit::getFontRtf(b, 1).size, 10);
+    // A size or colour chosen with nothing selected changes no character
+    // and still empties the undo history.
+    for (const char* list : {"Combo_2", "cboCLR"}) {
+      SCOPED_TRACE(list);
+      richedit::setSelRange(b, 10, 10);
+      richedit::replaceSel(b, "x");
+      ASSERT_TRUE(richedit::canUndo(b));
+      const std::string before = b.saveRtf();
+      richedit::setSelRange(b, 10, 10);
+      ASSERT_TRUE(list == std::string("Combo_2") ? d.choose("WinRTF", list, "28") : d.choose("WinRTF", list, 10));
+      EXPECT_EQ(b.saveRtf(), before);
+      EXPECT_FALSE(richedit::canUndo(b));
+    }
     save();
   });
   const std::string rtf = readFile(ctx.projectFile);
-  EXPECT_NE(rtf.find("\\fs28"), std::string::npos) << rtf;
   EXPECT_NE(rtf.find("\\b"), std::string::npos) << rtf;
   EXPECT_NE(rtf.find("\\blue255"), std::string::npos) << rtf;
 }

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "classic/testfiles/project_tags.h"
 #include "classic/testfiles/symbol_tables.h"
 #include "platform/text/literal.h"
+#include "platform/text/strings.h"
 
 using namespace velmora::classic;
 using namespace velmora::text::literals;
@@ -102,6 +105,41 @@ TEST(RtfToHtml, HintsBecomeHintBlocks) {
   const std::string again = RTFTOHTML(kHead + "[HINT] a [HINT] x [HINT] [HINT] a [HINT] \\par}", c);
   const std::string blockA = block1.substr(0, block1.find("<pre>")) + "<pre>a </pre> </td></tr></table></div>";
   EXPECT_NE(again.find(blockA + " x [HINT] " + blockA), std::string::npos) << again;
+}
+
+// A table keeps its cells' text: the box shows it as characters, so the
+// walk takes it in, the cells in reading order and each row on its own line.
+// The table was written by an office suite (tests/data/rtf/README.md).
+TEST(RtfToHtml, TableCellsAreTextInReadingOrder) {
+  std::ifstream in(std::filesystem::path(VELMORA_TEST_DATA) / "rtf" / "lo_formats.rtf", std::ios::binary);
+  const std::string rtf{std::istreambuf_iterator<char>(in), {}};
+  ASSERT_NE(rtf.find("\\trowd"), std::string::npos);
+  std::vector<std::string> styles;
+  HtmlConversion c;
+  c.styles = &styles;
+  std::string html = RTFTOHTML(rtf, c);
+  for (std::size_t k = 1; k <= styles.size(); ++k) html = velmora::text::replaceAll(html, span(static_cast<int>(k)), "");
+  const std::string rows = std::string("ячейка один"_w) + "\tcell two\r" + std::string("три"_w) + "\t4\r";
+  EXPECT_NE(html.find(rows), std::string::npos) << html;
+  // What stands before and after the table stays in its place.
+  EXPECT_LT(html.find(std::string("Угол"_w)), html.find(rows));
+  EXPECT_GT(html.find(std::string("Картинка"_w)), html.find(rows));
+}
+
+// A conversion first makes the keyboard layout of the start active again,
+// then counts the characters still to walk down: the whole count, and the
+// count again every 47 characters.
+TEST(RtfToHtml, RestoresTheLayoutThenCountsDown) {
+  std::vector<std::string> seen, styles;
+  ConversionProgress progress;
+  progress.restoreLayout = [&seen] { seen.push_back("layout"); };
+  progress.countdown = [&seen](const std::string& left) { seen.push_back(left); };
+  HtmlConversion c;
+  c.styles = &styles;
+  c.progress = &progress;
+  // 100 letters, the blank and the paragraph end before the closing mark.
+  RTFTOHTML(kHead + std::string(100, 'a') + " \\par}", c);
+  EXPECT_EQ(seen, (std::vector<std::string>{"layout", "000102", "000102", "000055", "000008"}));
 }
 
 TEST(RtfToHtml, ColourTexts) {

@@ -310,6 +310,75 @@ TEST(ClassicBuilder, AnExistingTestIsReplacedOnlyWhenAsked) {
   EXPECT_TRUE(tf::readWorkingTest(f.test(), tf::Edition::v51));
 }
 
+// A question holding a table (as an office suite writes one) keeps the
+// cells' text on its page in the built test, each row on its own line.
+TEST(ClassicBuilder, TableCellsReachTheBuiltTest) {
+  std::ifstream in(fs::path(VELMORA_TEST_DATA) / "rtf" / "lo_formats.rtf", std::ios::binary);
+  const std::string suite{std::istreambuf_iterator<char>(in), {}};
+  const std::size_t from = suite.find("\\trowd"), to = suite.rfind("\\row");
+  ASSERT_NE(from, std::string::npos);
+  ASSERT_NE(to, std::string::npos);
+  Project p;
+  p.questions[0].text = "Table:\\par " + suite.substr(from, to + 4 - from) + "\\pard After";
+  Folder f(p);
+  const BuildReport r = f.build();
+  ASSERT_EQ(r.outcome, tf::BuildOutcome::Built) << r.logHtml;
+  const auto test = tf::readWorkingTest(f.test(), tf::Edition::v51);
+  ASSERT_TRUE(test);
+  std::string page = test->content.questions[0].html;
+  for (std::size_t k = 1; k <= r.styles.size(); ++k)
+    page = velmora::text::replaceAll(page, "</span><span class=\"fnt" + std::to_string(k) + "\">", "");
+  EXPECT_NE(page.find(W("ячейка один"_w) + "\tcell two\r" + W("три"_w) + "\t4\r"), std::string::npos) << page;
+}
+
+// The builder works on the project as loaded and writes its text back: a
+// file saved after the loading (by the question editor, a question transfer
+// or another station) is never written over with the older text, whether
+// the save came before the build or while it ran.
+TEST(ClassicBuilder, AProjectFileSavedAfterTheLoadingIsNeverWrittenOver) {
+  Project newer;
+  newer.questions.push_back({"Saved later", "0010:1:1"});
+  newer.sections = "1:First part:2:0:0\\par 2:Second:1:0:5";
+  for (const bool duringBuild : {false, true}) {
+    SCOPED_TRACE(duringBuild ? "saved while the build ran" : "saved before the build");
+    Folder f(Project{});
+    const LoadedProject loaded = loadProject(f.projectFile, builtInTexts());
+    BuildPlace place = f.place();
+    if (duringBuild) {
+      write(f.test(), "old");
+      place.confirmReplace = [&f, &newer](std::string_view) {
+        write(f.projectFile, newer.rtf());
+        return true;
+      };
+    } else {
+      write(f.projectFile, newer.rtf());
+    }
+    const BuildReport r = APPLP(loaded, place);
+    EXPECT_FALSE(r.projectSaved);
+    EXPECT_EQ(read(f.projectFile), newer.rtf());
+    EXPECT_EQ(r.message, W("Файл проекта изменился после загрузки и не перезаписан"_w) + "\r\n" + f.projectFile);
+    if (!duringBuild) {
+      EXPECT_EQ(r.outcome, tf::BuildOutcome::Stopped);
+      EXPECT_FALSE(fs::exists(f.test()));
+    }
+    // Loaded again, the saved question is built.
+    const BuildReport again = APPLP(loadProject(f.projectFile, builtInTexts()), f.place());
+    ASSERT_EQ(again.outcome, tf::BuildOutcome::Built) << again.logHtml;
+    EXPECT_TRUE(again.projectSaved);
+    EXPECT_NE(read(f.projectFile).find("Saved later"), std::string::npos);
+  }
+  // Building twice from one loading writes the repaired text twice: the
+  // text the builder wrote itself is no newer save.
+  Project broken;
+  broken.header = "[HEA{\\b DER]}";
+  Folder f(broken);
+  const LoadedProject loaded = loadProject(f.projectFile, builtInTexts());
+  ASSERT_EQ(APPLP(loaded, f.place()).outcome, tf::BuildOutcome::Built);
+  const BuildReport second = APPLP(loaded, f.place());
+  EXPECT_EQ(second.outcome, tf::BuildOutcome::Built) << second.message;
+  EXPECT_TRUE(second.projectSaved);
+}
+
 // A test the other edition's builder wrote, read by the shared reader with
 // this edition's parameter: the same title, sections, questions and pages.
 TEST(ClassicBuilder, ATestOfTheOtherEditionReadsTheSameAsThisEditionsOwn) {

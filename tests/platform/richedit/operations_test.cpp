@@ -291,17 +291,28 @@ TEST(Editing, ModifiedFlag) {
   EXPECT_FALSE(modifyRtf(*box));
 }
 
-// A format applied with a positive scope changes exactly the selection, so
-// characters of other sizes in the same word keep theirs.
-TEST(Format, ScopeKeepsMixedSizesInAWord) {
-  auto box = boxWith("ab\\fs40 c\\fs20 de fg");
-  setSelRange(*box, 1, 2);  // "b"
-  ASSERT_TRUE(setFontBoldRtf(*box, true));
-  const rtf::Document doc = box->model();
-  std::vector<std::tuple<std::string, int, bool>> runs;
-  for (const rtf::Piece& p : doc.pieces) runs.emplace_back(p.text, p.chars.halfPoints, p.chars.bold);
-  EXPECT_EQ(runs, (std::vector<std::tuple<std::string, int, bool>>{
-                      {"a", 20, false}, {"b", 20, true}, {"c", 40, false}, {"de fg", 20, false}}));
+// A format applied with a positive scope reaches the whole words the
+// selection cuts into; each character keeps the attributes not changed.
+TEST(Format, PositiveScopeExtendsTheSelectionToWholeWords) {
+  struct Row {
+    int start, end;
+    std::vector<std::tuple<std::string, int, bool>> runs;
+  };
+  const std::vector<Row> rows = {
+      {1, 2, {{"ab", 20, true}, {"c", 40, true}, {"de", 20, true}, {" fg", 20, false}}},   // "b"
+      {4, 6, {{"ab", 20, true}, {"c", 40, true}, {"de ", 20, true}, {"fg", 20, false}}},  // "e ": ends before "fg"
+      {5, 6, {{"ab", 20, false}, {"c", 40, false}, {"de", 20, false}, {" ", 20, true}, {"fg", 20, false}}},  // " "
+      {0, 7, {{"ab", 20, true}, {"c", 40, true}, {"de fg", 20, true}}},  // "abcde f"
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::to_string(r.start) + "-" + std::to_string(r.end));
+    auto box = boxWith("ab\\fs40 c\\fs20 de fg");
+    setSelRange(*box, r.start, r.end);
+    ASSERT_TRUE(setFontBoldRtf(*box, true));
+    std::vector<std::tuple<std::string, int, bool>> runs;
+    for (const rtf::Piece& p : box->model().pieces) runs.emplace_back(p.text, p.chars.halfPoints, p.chars.bold);
+    EXPECT_EQ(runs, r.runs);
+  }
 }
 
 TEST(Format, ScopesWithoutASelection) {

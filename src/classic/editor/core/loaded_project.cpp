@@ -36,12 +36,13 @@ namespace {
 
 // The loaded project with its description converted, naming the
 // description's pictures.
-EditorProject withDescription(LoadedProject loaded, const InterfaceTexts& texts) {
+EditorProject withDescription(LoadedProject loaded, const InterfaceTexts& texts,
+                              const ConversionProgress* progress = nullptr) {
   EditorProject p;
   static_cast<LoadedProject&>(p) = std::move(loaded);
   std::vector<std::string> styles;
   PictureRefs refs{p.mediaFolder, &p.pictures, {}};
-  HtmlConversion conversion{&styles, hintWord(texts), &refs};
+  HtmlConversion conversion{&styles, hintWord(texts), &refs, progress};
   const std::string description = EXTRTAGRTF("DESCR", p.text, kRtfAsIs);
   p.descriptionHtml = rtfToHtml(p.headRead, description + " \\par}", conversion);
   p.styleBlock = CREATEHTMLSTYLE(styles);
@@ -50,8 +51,9 @@ EditorProject withDescription(LoadedProject loaded, const InterfaceTexts& texts)
 
 }  // namespace
 
-EditorProject loadEditorProject(const std::string& projectFile, const InterfaceTexts& texts) {
-  return withDescription(loadProject(projectFile, texts), texts);
+EditorProject loadEditorProject(const std::string& projectFile, const InterfaceTexts& texts,
+                                const ConversionProgress* progress) {
+  return withDescription(loadProject(projectFile, texts), texts, progress);
 }
 
 EditorProject editorProjectFromBytes(const std::string& projectFile, std::string_view bytes,
@@ -64,10 +66,11 @@ std::string descriptionPage(const EditorProject& project) {
          project.descriptionHtml + std::string(frame::CHTMLEND);
 }
 
-QuestionPreview previewQuestion(const EditorProject& project, const QuestionRow& row, const InterfaceTexts& texts) {
+QuestionPreview previewQuestion(const EditorProject& project, const QuestionRow& row, const InterfaceTexts& texts,
+                                const ConversionProgress* progress) {
   std::vector<std::string> styles, pictures;
   PictureRefs refs{project.mediaFolder, &pictures, {}};
-  HtmlConversion conversion{&styles, hintWord(texts), &refs};
+  HtmlConversion conversion{&styles, hintWord(texts), &refs, progress};
   const std::string html = rtfToHtml(project.headRead, row.rtf + " }", conversion);
   QuestionPreview out;
   out.sound = EXTRTAGHTML("[WAVE]", html, testfiles::kPlainText);

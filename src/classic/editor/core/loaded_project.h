@@ -9,6 +9,7 @@
 
 #include "classic/frame/text_tables.h"
 #include "classic/testfiles/loaded_project.h"
+#include "classic/testfiles/rtf_to_html.h"
 
 namespace velmora::classic::editor {
 
@@ -26,9 +27,11 @@ struct EditorProject : LoadedProject {
   std::string gradingEntries() const;
 };
 
-// Loads the project file (loadProject) and converts its description; a file
-// that can't be read loads as an empty project.
-EditorProject loadEditorProject(const std::string& projectFile, const InterfaceTexts& texts);
+// Loads the project file (loadProject) and converts its description,
+// showing the conversion's progress when given; a file that can't be read
+// loads as an empty project.
+EditorProject loadEditorProject(const std::string& projectFile, const InterfaceTexts& texts,
+                                const ConversionProgress* progress = nullptr);
 // The same for the bytes of a project file already read.
 EditorProject editorProjectFromBytes(const std::string& projectFile, std::string_view bytes,
                                      const InterfaceTexts& texts);
@@ -39,7 +42,8 @@ struct QuestionPreview {
   std::string sound;   // the "[WAVE]" file name, "" when none
   std::string plan;    // the "[PLAN]" file name, "" when none
 };
-QuestionPreview previewQuestion(const EditorProject& project, const QuestionRow& row, const InterfaceTexts& texts);
+QuestionPreview previewQuestion(const EditorProject& project, const QuestionRow& row, const InterfaceTexts& texts,
+                                const ConversionProgress* progress = nullptr);
 
 // The page of the project's description.
 std::string descriptionPage(const EditorProject& project);

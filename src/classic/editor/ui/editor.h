@@ -47,6 +47,9 @@ struct EditorContext {
   std::function<void(EditorSession& session)> build;
   // Opens the help file (the program's document viewer by default).
   std::function<void(const std::string& helpFile)> openHelp;
+  // Makes the keyboard layout of the program's start active again; run
+  // before each conversion of RTF to HTML.
+  std::function<void()> restoreKeyboardLayout;
 };
 
 // The editor session state: lives while WinGen is open.
@@ -68,7 +71,14 @@ struct EditorSession {
   // Grid1's rows as loaded: {number, points, section}; a header click
   // sorts the grid itself.
   std::vector<std::vector<std::string>> questionRows;
+  ConversionProgress previewProgress;  // of the conversions of the description and the previews
 };
+
+// The progress of a conversion in the window: the keyboard layout of the
+// start made active first, then the countdown in LblGen, which is made
+// visible when `visible` (the builder) and stays hidden otherwise (loading
+// and previews).
+ConversionProgress conversionProgress(EditorSession& s, bool visible);
 
 // Opens the editor and returns once its window has closed; the preview page
 // is gone afterwards.

@@ -1,5 +1,6 @@
 // The editor window WinGen: its controls, its opening and closing, loading
 // the chosen project into its grids and labels, and the preview.
+#include <QTableWidget>
 #include <QWidget>
 #include <algorithm>
 
@@ -46,14 +47,33 @@ void showPage(EditorSession& s, const std::string& page) {
     s.OBROWSER->navigateHtml(page, s.ATEMA.mediaFolder);
 }
 
+// Centres the cells of every column of a grid but the one given, whose
+// cells stand at the left (0: none).
+void alignCells(gui::Control& grid, int leftColumn = 0) {
+  auto* table = qobject_cast<QTableWidget*>(grid.widget());
+  if (!table) return;
+  for (int r = 0; r < table->rowCount(); ++r)
+    for (int c = 0; c < table->columnCount(); ++c)
+      if (QTableWidgetItem* item = table->item(r, c))
+        item->setTextAlignment(c + 1 == leftColumn ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+}
+
 // Fills Grid1 with no row chosen and without the choice event, so the
 // description stays in the preview until the author chooses a question.
 void fillQuestions(EditorSession& s) {
   gui::Control* grid = s.WinGen->control("Grid1");
   gui::Handler change = std::move(grid->events().change);
   grid->setRows(s.questionRows);
+  alignCells(*grid);
   grid->setNumber(0);
   grid->events().change = std::move(change);
+}
+
+// Fills Grid2 with the sections, their names at the left.
+void fillSections(EditorSession& s, const std::vector<std::vector<std::string>>& rows) {
+  gui::Control* grid = s.WinGen->control("Grid2");
+  grid->setRows(rows);
+  alignCells(*grid, 2);
 }
 
 struct ToolSpec {
@@ -189,7 +209,7 @@ void buildControls(EditorSession& s) {
 void clearShown(EditorSession& s) {
   gui::Window& w = *s.WinGen;
   fillQuestions(s);
-  w.control("Grid2")->setRows({});
+  fillSections(s, {});
   for (const char* label : {"lblTema1", "lblTema3", "lblRez", "LblQ"}) w.control(label)->setCaption("");
   w.control("EditRez")->setValue("");
   w.control("bWave")->setEnabled(false);
@@ -249,7 +269,7 @@ void loadChosenProject(EditorSession& s) {
     if (s.OBROWSER) s.OBROWSER->navigateHtml("<html><body></body></html>");
     return;
   }
-  s.ATEMA = loadEditorProject(projectFileOf(c.projectsFolder, name), t);
+  s.ATEMA = loadEditorProject(projectFileOf(c.projectsFolder, name), t, &s.previewProgress);
   const EditorProject& p = s.ATEMA;
 
   for (const QuestionRow& q : p.questions)
@@ -260,7 +280,7 @@ void loadChosenProject(EditorSession& s) {
   for (const SectionRow& r : p.sections)
     sections.push_back({std::to_string(r.section.number), r.section.name, std::to_string(r.section.total),
                         std::to_string(r.section.pick), std::to_string(r.section.minutes)});
-  w.control("Grid2")->setRows(sections);
+  fillSections(s, sections);
 
   w.control("lblRez")->setCaption(p.gradingLabel(t));
   w.control("lblTema1")->setCaption(p.title);
@@ -288,7 +308,7 @@ void previewChosenQuestion(EditorSession& s) {
   const int number = chosenQuestion(s);
   if (number < 1 || number > s.ATEMA.questionCount || number == s.previewed) return;
   const QuestionRow& q = s.ATEMA.questions[static_cast<std::size_t>(number - 1)];
-  const QuestionPreview preview = previewQuestion(s.ATEMA, q, s.ctx->texts);
+  const QuestionPreview preview = previewQuestion(s.ATEMA, q, s.ctx->texts, &s.previewProgress);
   showPage(s, preview.page);
   s.previewed = number;
   s.SHOWWAVE = preview.sound.empty() ? "" : s.ATEMA.mediaFolder + preview.sound;
@@ -298,10 +318,25 @@ void previewChosenQuestion(EditorSession& s) {
   w.control("bPlan")->setEnabled(!preview.plan.empty());
 }
 
+ConversionProgress conversionProgress(EditorSession& s, bool visible) {
+  EditorSession* sp = &s;
+  ConversionProgress p;
+  p.restoreLayout = s.ctx->restoreKeyboardLayout;
+  p.countdown = [sp, visible](const std::string& remaining) {
+    gui::Control* label = sp->WinGen ? sp->WinGen->control("LblGen") : nullptr;
+    if (!label) return;
+    label->setCaption(remaining);
+    if (visible) label->setVisible(true);
+    gui::processEventsWithoutInput();
+  };
+  return p;
+}
+
 std::unique_ptr<EditorSession> openEditor(const EditorContext& ctx) {
   auto s = std::make_unique<EditorSession>();
   EditorSession* sp = s.get();
   s->ctx = &ctx;
+  s->previewProgress = conversionProgress(*s, false);
   s->APROJECT = listProjects(ctx.projectsFolder);
   if (!ctx.workFolder.empty()) s->previewFile = ctx.workFolder + "sh.html";
   resources::init();

@@ -127,6 +127,10 @@ void importOlderProject(EditorSession& s) {
 
 void buildWorkingTest(EditorSession& s) {
   if (!requireProject(s)) return;
+  // The builder works on the project as loaded and writes its text back:
+  // a file saved since (a question transfer, another station) is loaded
+  // again first, so no saved question is written over.
+  if (changedOnDisk(s.ATEMA)) loadChosenProject(s);
   if (s.ctx->build) s.ctx->build(s);
   else unavailable(s, s.ctx->texts.at(T::Generator, 8));
 }

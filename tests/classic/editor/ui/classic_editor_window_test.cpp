@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QMenu>
+#include <QTableWidget>
 #include <QToolTip>
 
 #include "classic/kit/button_sets.h"
@@ -35,6 +36,16 @@ TEST_F(EditorWindow, ShowsTheFirstProjectAndPreviewsQuestionsInTheWorkFolder) {
   EXPECT_EQ(read("lblTema3", "forecolor"), "255,0,0");
   EXPECT_EQ(read("lblRez", "caption"), W("Расчет оценки (Балл)"_w));
   EXPECT_EQ(read("EditRez"), "3=5");
+  // The cells are centred, but for the section names at the left.
+  const auto alignment = [](const char* grid, int row, int column) {
+    auto* table = qobject_cast<QTableWidget*>(gui::findControl("WinGen", grid)->widget());
+    const QTableWidgetItem* item = table ? table->item(row - 1, column - 1) : nullptr;
+    return item ? int(item->textAlignment() & Qt::AlignHorizontal_Mask) : -1;
+  };
+  for (int column = 1; column <= 3; ++column)
+    for (int row = 1; row <= 3; ++row) EXPECT_EQ(alignment("Grid1", row, column), Qt::AlignHCenter) << column;
+  for (int column = 1; column <= 5; ++column)
+    EXPECT_EQ(alignment("Grid2", 1, column), column == 2 ? Qt::AlignLeft : Qt::AlignHCenter) << column;
 
   // The page lies in the station's working folder, not in the program folder.
   const std::string page = work() + "sh.html";
