@@ -39,25 +39,29 @@ void replaceAll(std::string& s, std::string_view from, std::string_view to) {
 // the table is at least two characters long.
 template <std::size_t N>
 std::string replacedEach(std::string_view s, const std::pair<std::string_view, std::string_view> (&table)[N]) {
-  bool starts[256] = {};
-  std::string firsts;  // the characters the texts begin with
+  // Where each character a text begins with next occurs, from `at` on,
+  // found the quick way: such characters are few in the texts this meets.
+  std::string firsts;
+  std::size_t next[N];
   for (const auto& [from, to] : table)
-    if (!starts[static_cast<unsigned char>(from[0])]) {
-      starts[static_cast<unsigned char>(from[0])] = true;
+    if (firsts.find(from[0]) == std::string::npos) {
+      next[firsts.size()] = s.find(from[0]);
       firsts += from[0];
     }
+  const auto nextStart = [&](std::size_t at) {
+    std::size_t nearest = std::string_view::npos;
+    for (std::size_t k = 0; k < firsts.size(); ++k) {
+      if (next[k] < at) next[k] = s.find(firsts[k], at);
+      nearest = std::min(nearest, next[k]);
+    }
+    return nearest;
+  };
   std::string out;
   out.reserve(s.size() + s.size() / 8);
   std::size_t done = 0;
-  for (std::size_t at = 0; at + 1 < s.size(); ++at) {
-    if (firsts.size() == 1) {  // the common case of one, found the quick way
-      at = s.find(firsts[0], at);
-      if (at == std::string_view::npos || at + 1 == s.size()) break;
-    } else if (!starts[static_cast<unsigned char>(s[at])]) {
-      continue;
-    }
+  for (std::size_t at = nextStart(0); at < s.size(); at = nextStart(at + 1)) {
     for (const auto& [from, to] : table) {
-      if (s[at + 1] != from[1] || s.compare(at, from.size(), from) != 0) continue;
+      if (s.size() - at < from.size() || s[at + 1] != from[1] || s.compare(at, from.size(), from) != 0) continue;
       out.append(s, done, at - done);
       out += to;
       done = at + from.size();
