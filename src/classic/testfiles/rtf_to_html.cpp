@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <deque>
 #include <functional>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 #include "classic/testfiles/symbol_tables.h"
@@ -32,6 +32,48 @@ void replaceAll(std::string& s, std::string_view from, std::string_view to) {
   s = std::move(out);
 }
 
+// Each text of a table that occurs in `s` by the one after it, in one pass
+// from left to right: where several could begin at one place the first of
+// the table is taken. No text of the table may begin inside another's
+// occurrence, nor a replacement form one with what is around it, so the
+// result is that of replacing the texts one after the other. Every text of
+// the table is at least two characters long.
+template <std::size_t N>
+std::string replacedEach(std::string_view s, const std::pair<std::string_view, std::string_view> (&table)[N]) {
+  // Where each character a text begins with next occurs, from `at` on,
+  // found the quick way: such characters are few in the texts this meets.
+  std::string firsts;
+  std::size_t next[N];
+  for (const auto& [from, to] : table)
+    if (firsts.find(from[0]) == std::string::npos) {
+      next[firsts.size()] = s.find(from[0]);
+      firsts += from[0];
+    }
+  const auto nextStart = [&](std::size_t at) {
+    std::size_t nearest = std::string_view::npos;
+    for (std::size_t k = 0; k < firsts.size(); ++k) {
+      if (next[k] < at) next[k] = s.find(firsts[k], at);
+      nearest = std::min(nearest, next[k]);
+    }
+    return nearest;
+  };
+  std::string out;
+  out.reserve(s.size() + s.size() / 8);
+  std::size_t done = 0;
+  for (std::size_t at = nextStart(0); at < s.size(); at = nextStart(at + 1)) {
+    for (const auto& [from, to] : table) {
+      if (s.size() - at < from.size() || s[at + 1] != from[1] || s.compare(at, from.size(), from) != 0) continue;
+      out.append(s, done, at - done);
+      out += to;
+      done = at + from.size();
+      at = done - 1;
+      break;
+    }
+  }
+  out.append(s, done, std::string_view::npos);
+  return out;
+}
+
 bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
 // Marker texts that stand in the document's text where raised or lowered
@@ -39,15 +81,22 @@ bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0
 constexpr std::string_view kRaise = "^^^", kLower = "___", kBack = "+++";
 
 // The words of raised and lowered text, and the marker each becomes before
-// the text is read, in the order they are put in.
+// the text is read. Every word begins with its only backslash and none
+// begins another, so they are put in together.
 constexpr std::pair<std::string_view, std::string_view> kScriptMarks[] = {
     {"\\up8", kRaise}, {"\\dn8", kLower}, {"\\up0", kBack},
     {"\\super", kRaise}, {"\\sub", kLower}, {"\\nosupersub", kBack}};
 constexpr std::size_t kLongestScriptWord = 11;  // "\\nosupersub"
 
-void markScripts(std::string& rtf) {
-  for (const auto& [word, mark] : kScriptMarks) replaceAll(rtf, word, mark);
-}
+std::string markedScripts(std::string_view rtf) { return replacedEach(rtf, kScriptMarks); }
+
+// The tags the markers become: first a marker with the space after it, then
+// one standing alone. The markers are of different characters and a tag
+// holds none of them, so the markers of one step are put in together.
+constexpr std::pair<std::string_view, std::string_view> kSpacedTags[] = {
+    {"^^^ ", "<sup>"}, {"___ ", "<sub>"}, {"+++ ", "</sup></sub>"}};
+constexpr std::pair<std::string_view, std::string_view> kBareTags[] = {
+    {kRaise, "<sup>"}, {kLower, "<sub>"}, {kBack, "</sup></sub>"}};
 
 // The countdown moves on every so many characters.
 constexpr std::size_t kCountdownStep = 47;
@@ -63,50 +112,67 @@ struct ReadText {
   rtf::TableHost tables;
 };
 
-// One character of the document as a rich-edit box shows it: the character
-// and the look it reports.
-struct Shown {
-  char ch;
-  const rtf::CharFormat* chars;
-};
+// The text of the cells of each table among the pieces, read once by the
+// count and used again by the walk.
+using TableCells = std::unordered_map<const rtf::Piece*, std::vector<rtf::Piece>>;
 
-void addCharacters(const rtf::Piece& p, std::vector<Shown>& out) {
-  switch (p.kind) {
-    case rtf::Piece::Kind::Text:
-      for (char c : p.text) out.push_back({c, &p.chars});
-      break;
-    case rtf::Piece::Kind::Unicode:  // the box gives a character outside the code page as "?"
-      out.push_back({'?', &p.chars});
-      break;
-    case rtf::Piece::Kind::LineBreak:
-    case rtf::Piece::Kind::ParagraphEnd:
-      out.push_back({'\r', &p.chars});
-      break;
-    case rtf::Piece::Kind::Raw:  // pictures and objects show no text; tables are read by the caller
-      break;
-  }
-}
-
-// The characters of `pieces` in the order the box shows them; a table's
-// cells are read into `tables`, which holds their formats while the
-// characters are used.
-void addCharacters(const std::vector<rtf::Piece>& pieces, const rtf::TableHost& host,
-                   std::deque<std::vector<rtf::Piece>>& tables, std::vector<Shown>& out) {
+// How many characters the pieces show as a rich-edit box shows them (a run
+// its characters, a character outside the code page "?", a line break and a
+// paragraph end CR, a table the text of its cells, a picture or object
+// nothing), counted on from `size`; `afterLastLine` becomes the position
+// after the last CR among them. The tables' cells are read into `cells`.
+void countShown(const std::vector<rtf::Piece>& pieces, const rtf::TableHost& host, TableCells& cells,
+                std::size_t& size, std::size_t& afterLastLine) {
   for (const rtf::Piece& p : pieces) {
-    if (p.kind != rtf::Piece::Kind::Raw) {
-      addCharacters(p, out);
-      continue;
+    switch (p.kind) {
+      case rtf::Piece::Kind::Text: {
+        const std::size_t cr = p.text.rfind('\r');
+        if (cr != std::string::npos) afterLastLine = size + cr + 1;
+        size += p.text.size();
+        break;
+      }
+      case rtf::Piece::Kind::Unicode: ++size; break;
+      case rtf::Piece::Kind::LineBreak:
+      case rtf::Piece::Kind::ParagraphEnd: afterLastLine = ++size; break;
+      case rtf::Piece::Kind::Raw: {
+        std::vector<rtf::Piece> text = rtf::tableText(host, p);
+        if (text.empty()) break;
+        countShown(cells.emplace(&p, std::move(text)).first->second, host, cells, size, afterLastLine);
+        break;
+      }
     }
-    std::vector<rtf::Piece> cells = rtf::tableText(host, p);
-    if (cells.empty()) continue;
-    for (const rtf::Piece& c : tables.emplace_back(std::move(cells))) addCharacters(c, out);
   }
 }
 
-// Before each conversion the keyboard layout of the program's start is made
-// active again, where the window asks for it.
-void restoreLayout(const HtmlConversion& conversion) {
-  if (conversion.progress && conversion.progress->restoreLayout) conversion.progress->restoreLayout();
+// Gives `put` the characters of the pieces as countShown counts them, a
+// piece's together with its format, while `at` (their position, counted on)
+// is at most `last`.
+template <class Put>
+void walkShown(const std::vector<rtf::Piece>& pieces, const TableCells& cells, std::size_t& at, std::size_t last,
+               Put& put) {
+  for (const rtf::Piece& p : pieces) {
+    if (at > last) return;
+    switch (p.kind) {
+      case rtf::Piece::Kind::Text: {
+        const std::size_t n = std::min(p.text.size(), last + 1 - at);
+        put(std::string_view(p.text).substr(0, n), p.chars);
+        at += n;
+        break;
+      }
+      case rtf::Piece::Kind::Unicode:
+        put("?", p.chars);
+        ++at;
+        break;
+      case rtf::Piece::Kind::LineBreak:
+      case rtf::Piece::Kind::ParagraphEnd:
+        put("\r", p.chars);
+        ++at;
+        break;
+      case rtf::Piece::Kind::Raw:
+        if (const auto table = cells.find(&p); table != cells.end()) walkShown(table->second, cells, at, last, put);
+        break;
+    }
+  }
 }
 
 // Hints: each text between a "[HINT]" and the next becomes the hint block,
@@ -167,80 +233,111 @@ std::string styleText(std::string_view face, int points, bool bold, bool italic,
 
 namespace {
 
+// Whether two formats give one style text.
+bool sameLook(const rtf::CharFormat& a, const rtf::CharFormat& b) {
+  return a.font == b.font && a.halfPoints == b.halfPoints && a.color == b.color && a.bold == b.bold &&
+         a.italic == b.italic && a.underline == b.underline;
+}
+
+// The style class of a look, worked out once for each look a text shows.
+struct LookClass {
+  const rtf::CharFormat* look;
+  std::size_t number;  // position in the style list, from 1
+  bool symbol, wings;  // of a Symbol or Wingdings face
+};
+
 std::string htmlOf(const ReadText& doc, HtmlConversion& conversion) {
-  const ConversionProgress* progress = conversion.progress;
-  const auto countdown = [progress](std::size_t remaining) {
-    if (!progress || !progress->countdown) return;
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "%06zu", remaining);
-    progress->countdown(digits);
-  };
-  std::vector<Shown> shown;
-  std::deque<std::vector<rtf::Piece>> tables;
-  addCharacters(doc.first, doc.tables, tables, shown);
-  addCharacters(doc.second, doc.tables, tables, shown);
-  // The walk ends with the first character of the last line, which for a
-  // document ending with a paragraph end is the box's own closing mark.
-  std::size_t last = 0;
-  for (std::size_t i = 0; i < shown.size(); ++i)
-    if (shown[i].ch == '\r') last = i + 1;
+  std::size_t size = 0, last = 0;
+  TableCells cells;
+  countShown(doc.first, doc.tables, cells, size, last);
+  countShown(doc.second, doc.tables, cells, size, last);
+  // The walk ends with the first character of the last line (position
+  // `last`), which for a document ending with a paragraph end is the box's
+  // own closing mark, one past the characters.
   const rtf::CharFormat closing = !doc.second.empty() ? doc.second.back().chars
                                   : !doc.first.empty() ? doc.first.back().chars
                                                        : rtf::CharFormat{};
 
   std::vector<std::string> ownStyles;
   std::vector<std::string>& styles = conversion.styles ? *conversion.styles : ownStyles;
-  std::string html;
-  html.reserve(shown.size() * 2);
-  std::string previous, style;
-  bool first = true, symbol = false, wings = false;
-  const rtf::CharFormat* looked = nullptr;  // the format whose style is in `style`
-  countdown(last);
-  for (std::size_t i = 0; i <= last; ++i) {
-    if (i % kCountdownStep == 0) countdown(last - i);
-    const bool mark = i == shown.size();
-    const char ch = mark ? '\r' : shown[i].ch;
-    const rtf::CharFormat& c = mark ? closing : *shown[i].chars;
-    if (&c != looked) {  // characters of one run share their format
-      looked = &c;
-      const rtf::Font* font = doc.font(c.font);
-      const std::string face = font ? font->name : std::string();
-      symbol = startsWith(face, "Symbol");
-      wings = startsWith(face, "Wingdings");
-      const std::optional<rtf::Color> colour = doc.color(c.color);
-      style = styleText(wings ? "Arial" : face, c.halfPoints / 2, c.bold, c.italic,
-                        htmlColourText(colour ? colour->number() : 0), c.underline);
-    }
-    if (first || style != previous) {
-      auto at = std::find(styles.begin(), styles.end(), style);
-      if (at == styles.end()) at = styles.insert(styles.end(), style);
-      html += "</span><span class=\"fnt" + std::to_string(at - styles.begin() + 1) + "\">";
-      previous = style;
-      first = false;
-    }
-    if (symbol) html += symbolFontHtml(ch);
-    else if (wings) html += wingdingsFontHtml(ch);
-    else html += ch;
-  }
+  std::vector<LookClass> classes;
+  const auto classOf = [&](const rtf::CharFormat& c) {
+    for (const LookClass& k : classes)
+      if (sameLook(c, *k.look)) return k;
+    const rtf::Font* font = doc.font(c.font);
+    const std::string face = font ? font->name : std::string();
+    const bool symbol = startsWith(face, "Symbol"), wings = startsWith(face, "Wingdings");
+    const std::optional<rtf::Color> colour = doc.color(c.color);
+    const std::string style = styleText(wings ? "Arial" : face, c.halfPoints / 2, c.bold, c.italic,
+                                        htmlColourText(colour ? colour->number() : 0), c.underline);
+    auto at = std::find(styles.begin(), styles.end(), style);
+    if (at == styles.end()) at = styles.insert(styles.end(), style);
+    classes.push_back({&c, static_cast<std::size_t>(at - styles.begin()) + 1, symbol, wings});
+    return classes.back();
+  };
 
-  replaceAll(html, "^^^ ", "<sup>");
-  replaceAll(html, "___ ", "<sub>");
-  replaceAll(html, "+++ ", "</sup></sub>");
-  replaceAll(html, kRaise, "<sup>");
-  replaceAll(html, kLower, "<sub>");
-  replaceAll(html, kBack, "</sup></sub>");
+  std::string html;
+  html.reserve(size * 2);
+  LookClass now{nullptr, 0, false, false};  // the class of the last characters
+  const auto put = [&](std::string_view text, const rtf::CharFormat& c) {
+    // Characters of one run share their format, and runs of one look their
+    // class; a span begins where the class changes.
+    if (&c != now.look && !(now.look && sameLook(c, *now.look))) {
+      const LookClass k = classOf(c);
+      if (k.number != now.number) {
+        html += "</span><span class=\"fnt";
+        html += std::to_string(k.number);
+        html += "\">";
+      }
+      now = k;
+    }
+    if (now.symbol) for (char ch : text) html += symbolFontHtml(ch);
+    else if (now.wings) for (char ch : text) html += wingdingsFontHtml(ch);
+    else html += text;
+  };
+  // The countdown of the characters still to walk: once before the walk,
+  // then before every kCountdownStep-th character.
+  const ConversionProgress* progress = conversion.progress;
+  const bool counting = progress && progress->countdown;
+  const auto countdown = [&](std::size_t remaining) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%06zu", remaining);
+    progress->countdown(digits);
+  };
+  std::size_t position = 0;
+  const auto putCounted = [&](std::string_view text, const rtf::CharFormat& c) {
+    if (!counting) return put(text, c);
+    while (!text.empty()) {
+      if (position % kCountdownStep == 0) countdown(last - position);
+      const std::size_t n = std::min(text.size(), kCountdownStep - position % kCountdownStep);
+      put(text.substr(0, n), c);
+      position += n;
+      text.remove_prefix(n);
+    }
+  };
+  if (counting) countdown(last);
+  std::size_t at = 0;
+  walkShown(doc.first, cells, at, last, putCounted);
+  walkShown(doc.second, cells, at, last, putCounted);
+  if (last == size) putCounted("\r", closing);
+
+  html = replacedEach(replacedEach(html, kSpacedTags), kBareTags);
   convertHints(html, conversion.hintWord);
   html = text::trim(html);
   return conversion.pictures ? pictureRefsToImageTags(html, *conversion.pictures) : html;
+}
+
+// Before each conversion the keyboard layout of the program's start is made
+// active again, where the window asks for it.
+void restoreLayout(const HtmlConversion& conversion) {
+  if (conversion.progress && conversion.progress->restoreLayout) conversion.progress->restoreLayout();
 }
 
 }  // namespace
 
 std::string rtfToHtml(std::string_view rtfText, HtmlConversion& conversion) {
   restoreLayout(conversion);
-  std::string rtf(rtfText);
-  markScripts(rtf);
-  const rtf::Document doc = rtf::read(rtf);
+  const rtf::Document doc = rtf::read(markedScripts(rtfText));
   const rtf::FontIndex fonts(doc.fonts);
   static const std::vector<rtf::Piece> none;
   const auto font = [&](int n) { return fonts.find(doc.fonts, n); };
@@ -262,8 +359,7 @@ ProjectHead::ProjectHead(std::string_view head) {
   tail_ = std::string(head.substr(split));
   std::string before(head.substr(0, split));
   plain_ = rtf::DocumentStart(before);
-  std::string marked = before;
-  markScripts(marked);
+  const std::string marked = markedScripts(before);
   marked_ = marked == before ? plain_ : rtf::DocumentStart(marked);
 }
 
@@ -278,7 +374,7 @@ std::string rtfToHtml(const ProjectHead& head, std::string_view part, HtmlConver
   restoreLayout(conversion);
   std::string rtf = head.tail_;
   rtf += part;
-  markScripts(rtf);
+  rtf = markedScripts(rtf);
   const rtf::ContinuedDocument doc = head.marked_.readOn(rtf);
   const ReadText text{doc.startPieces(), doc.rest().pieces, [&](int n) { return doc.font(n); },
                       [&](int i) { return doc.color(i); }, doc.tableHost()};
