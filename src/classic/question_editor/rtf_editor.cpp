@@ -102,24 +102,26 @@ void buildToolBar(RtfSession& s) {
   std::vector<std::string> zooms;
   for (const ZoomEntry& z : ARATIOZOOM()) zooms.emplace_back(z.caption);
   const auto combo = [&](const char* name, int width, double size, std::vector<std::string> items, std::string tooltip,
-                         gui::Handler change) {
+                         gui::Events on) {
     w.add({.name = name, .kind = gui::Kind::ComboBox, .x = x, .y = kToolTop + 2, .width = width, .height = 24,
-           .items = std::move(items), .font = {"Arial", size}, .tooltip = std::move(tooltip),
-           .on = {.change = std::move(change)}});
+           .items = std::move(items), .font = {"Arial", size}, .tooltip = std::move(tooltip), .on = std::move(on)});
     x += width + 4;
   };
-  combo("Combo_1", 160, 11, texts(ALISTFONT()), tip(2), tool(s, [](RtfSession& s) {
-          applyChosenFace(s);
-          focusBack(s);
-        }));
-  combo("Combo_2", 45, 11, texts(ASIZEFONT()), tip(3), tool(s, [](RtfSession& s) {
-          applyChosenSizeOrColour(s, 1);
-          focusBack(s);
-        }));
-  combo("cboCLR", 53, 9, std::vector<std::string>(ACOLORRGB().size()), tip(8), tool(s, [](RtfSession& s) {
-          applyChosenSizeOrColour(s, 2);
-          focusBack(s);
-        }));
+  combo("Combo_1", 160, 11, texts(ALISTFONT()), tip(2), {.change = tool(s, [](RtfSession& s) {
+                                                            applyChosenFace(s);
+                                                            focusBack(s);
+                                                          })});
+  // A size or colour is applied when its list closes, not at each move
+  // through the list; closing it without a new choice applies the shown one.
+  combo("Combo_2", 45, 11, texts(ASIZEFONT()), tip(3), {.listClosed = tool(s, [](RtfSession& s) {
+                                                          applyChosenSizeOrColour(s, 1);
+                                                          focusBack(s);
+                                                        })});
+  combo("cboCLR", 53, 9, std::vector<std::string>(ACOLORRGB().size()), tip(8),
+        {.listClosed = tool(s, [](RtfSession& s) {
+           applyChosenSizeOrColour(s, 2);
+           focusBack(s);
+         })});
   fillColourList(*w.control("cboCLR"));
   const std::array<gui::Color, 3> letterColours{gui::Color{0, 0, 164}, gui::Color{0, 0, 196}, gui::Color{0, 0, 196}};
   const std::array<const char*, 3> letters{"B", "I", "U"};
@@ -145,7 +147,7 @@ void buildToolBar(RtfSession& s) {
                 }));
   enable(s, "Btn_Find", false);
   x += 2;
-  combo("Combo_3", 62, 11, zooms, tip(9), tool(s, [](RtfSession& s) { applyChosenZoom(s); }));
+  combo("Combo_3", 62, 11, zooms, tip(9), {.change = tool(s, [](RtfSession& s) { applyChosenZoom(s); })});
   RtfSession* sp = &s;
   pictureButton("Btn_Close", "EXIT", s.t(TextTable::Start, 4), [sp] { closeAskingToSave(*sp); });
 

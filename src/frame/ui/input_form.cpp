@@ -225,7 +225,8 @@ std::optional<std::vector<InputValue>> askRecord(std::string_view title, const s
           box.mode = gui::TextMode::Number;
           box.mask = f.mask;
           box.maxLength = 0;
-          box.caption = f.initial.number == 0 ? "" : text::formatNumber(f.initial.number);
+          box.caption = text::formatNumber(f.initial.number);
+          box.selectOnFocus = true;
         }
         break;
       case FieldKind::Text:

@@ -109,6 +109,11 @@ class ControlEvents : public QObject {
         runHandler(on.dblclick);
         break;
       case QEvent::FocusIn:
+        if (auto* edit = qobject_cast<QLineEdit*>(c_->widget.data()); edit && c_->desc.selectOnFocus) {
+          edit->selectAll();
+          // again once the click that gave the focus has placed the caret
+          QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
+        }
         runHandler(on.gotFocus);
         break;
       case QEvent::FocusOut:
@@ -145,6 +150,34 @@ class ControlEvents : public QObject {
 };
 
 void fireChange(ControlImpl* c) { runHandler(c->desc.on.change); }
+
+}  // namespace
+
+void fireListClosed(ControlImpl* c) {
+  if (!c->listClosePending) return;
+  c->listClosePending = false;
+  runHandler(c->desc.on.listClosed);
+}
+
+namespace {
+
+// The toolkit hides a combo box's list before it moves to the item taken,
+// so the closing is reported from the event loop, after the choice.
+class DropListBox : public QComboBox {
+ public:
+  DropListBox(QWidget* parent, ControlImpl* c) : QComboBox(parent), c_(c) {}
+  void hidePopup() override {
+    const bool shown = view()->isVisible();
+    QComboBox::hidePopup();
+    if (!shown) return;
+    c_->listClosePending = true;
+    ControlImpl* c = c_;
+    QTimer::singleShot(0, c->guard.get(), [c] { fireListClosed(c); });
+  }
+
+ private:
+  ControlImpl* c_;
+};
 
 QRegularExpression maskPattern(const std::string& mask) {
   // Each position may be left out from the end on: the text is a prefix.
@@ -414,7 +447,7 @@ QWidget* makeWidget(ControlImpl& c, QWidget* parent) {
       return box;
     }
     case Kind::ComboBox: {
-      auto* cb = new QComboBox(parent);
+      auto* cb = new DropListBox(parent, p);
       cb->setEditable(d.editable);
       for (const std::string& it : d.items) cb->addItem(qs(it));
       cb->setCurrentIndex(-1);

@@ -48,6 +48,7 @@ struct ControlImpl {
   QAbstractTableModel* browseModel = nullptr;
   std::vector<QPointer<QWidget>> pages;  // tab pages; the picture of a scrolling image
   bool indexChangeReported = false;  // combo box: the change of position was just reported
+  bool listClosePending = false;     // combo box: its list closed, the report is yet to run
   QWidget* innerFocus() const;       // the widget that takes keys and focus
 };
 
@@ -113,6 +114,9 @@ Qt::CursorShape qcursor(Cursor c);
 
 // Builds the widget of a control; defined in control.cpp.
 void buildControl(ControlImpl& c);
+// Runs a combo box's list-closed handler now when its closing is not yet
+// reported (the report waiting in the event loop then does nothing).
+void fireListClosed(ControlImpl* c);
 // Menus: builds a QMenu from items, registering named actions in `actions`.
 QMenu* buildMenu(const std::vector<MenuItem>& items, QWidget* parent,
                  std::map<std::string, QPointer<QAction>>& actions);

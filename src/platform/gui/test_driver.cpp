@@ -142,6 +142,7 @@ bool TestDriver::choose(const std::string& window, const std::string& control, i
     list->setCurrentIndex(cb->model()->index(item - 1, cb->modelColumn(), cb->rootModelIndex()));
     sendKey(list, key::Return, 0, QStringLiteral("\r"));
     if (cb->view()->isVisible()) cb->hidePopup();
+    fireListClosed(c);
     return true;
   }
   c->handle->setNumber(item);
@@ -149,6 +150,19 @@ bool TestDriver::choose(const std::string& window, const std::string& control, i
     Handler h = c->desc.on.click;
     h();
   }
+  return true;
+}
+
+bool TestDriver::openAndCloseList(const std::string& window, const std::string& control) {
+  ControlImpl* c = usable(window, control);
+  if (!c) return false;
+  auto* cb = qobject_cast<QComboBox*>(c->widget.data());
+  if (!cb) return false;
+  focus(window, control);
+  cb->showPopup();
+  sendKey(cb->view(), key::Escape, 0, QString());
+  if (cb->view()->isVisible()) cb->hidePopup();
+  fireListClosed(c);
   return true;
 }
 

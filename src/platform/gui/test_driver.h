@@ -36,6 +36,8 @@ class TestDriver {
   bool choose(const std::string& window, const std::string& control, int item);  // item/row/page from 1
   bool choose(const std::string& window, const std::string& control, const std::string& itemText);
   bool chooseMenu(const std::string& window, const std::string& item);  // menu bar, popup, context, drop-down
+  // A combo box's list drops down and is closed with Escape, nothing chosen.
+  bool openAndCloseList(const std::string& window, const std::string& control);
   bool focus(const std::string& window, const std::string& control);
   // A key press to the window's focused control, or to `control` (which is
   // then focused). Without a control the window is not activated, so the

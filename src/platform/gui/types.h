@@ -70,6 +70,9 @@ using KeyHandler = std::function<bool(int key, int modifiers)>;
 struct Events {
   Handler click, dblclick, change, gotFocus, lostFocus, timer;
   Handler mouseDown;  // the left mouse button went down on the control
+  // A combo box's drop-down list closed, chosen from or not; it runs once the
+  // choice (if any) is the box's position.
+  Handler listClosed;
   KeyHandler keyPress;
 };
 
@@ -111,6 +114,9 @@ struct ControlDesc {
   std::string mask;                // Masked/Number: "9" digit, "A" letter, "X" any; others literal
   int maxLength = 0;               // 0 = no limit
   bool readOnly = false;
+  // A one-line text box: its whole text is selected when it gets the focus,
+  // so that typing replaces the value shown.
+  bool selectOnFocus = false;
   int min = 0, max = 100;          // spinner
   int interval = 1000;             // timer, ms
   std::optional<Color> fore, back;

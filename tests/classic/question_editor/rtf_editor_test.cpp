@@ -226,6 +226,34 @@ TEST_F(RtfEditor, SizeAndColourGoToEachCharacterKeepingItsStyle) {
   EXPECT_NE(rtf.find("\\blue255"), std::string::npos) << rtf;
 }
 
+TEST_F(RtfEditor, ASizeOrColourIsAppliedWhenItsListCloses) {
+  writeFile(ctx.projectFile, kHead + "[HEADER] T [HEADER]\\par abcd\\par }");
+  editWith([&] {
+    richedit::RichEditBox& b = box();
+    const int start = b.document()->findBlockByNumber(1).position();
+    for (const char* list : {"Combo_2", "cboCLR"}) {
+      SCOPED_TRACE(list);
+      richedit::setSelRange(b, start + 4, start + 4);
+      richedit::replaceSel(b, "x");
+      richedit::setSelRange(b, start, start + 4);
+      const std::string before = b.saveRtf();
+      // Moving through the closed list changes no character yet.
+      ASSERT_TRUE(d.key("WinRTF", gui::key::Down, 0, list));
+      gui::processEvents();
+      EXPECT_EQ(b.saveRtf(), before);
+      EXPECT_TRUE(richedit::canUndo(b));
+      // Opening and closing the list, nothing chosen, applies the entry shown.
+      ASSERT_TRUE(d.openAndCloseList("WinRTF", list));
+      EXPECT_NE(b.saveRtf(), before);
+      EXPECT_FALSE(richedit::canUndo(b));
+      richedit::setSelRange(b, start + 1, start + 2);
+      if (list == std::string("Combo_2")) {
+        EXPECT_EQ(richedit::getFontRtf(b, 1).size, 11);  // the entry after "10"
+      }
+    }
+  });
+}
+
 TEST_F(RtfEditor, BoldItalicUnderlineToggleTheSelection) {
   editWith([&] {
     richedit::RichEditBox& b = box();
@@ -319,6 +347,7 @@ TEST_F(RtfEditor, EveryInsertionWritesItsTags) {
     d.answer("WinEdit", [this](gui::Window& w) {
       ASSERT_TRUE(d.choose("WinEdit", "Control_01", 2));
       ASSERT_TRUE(d.choose("WinEdit", "Control_02", 2));
+      EXPECT_EQ(d.read("WinEdit", "Control_03"), "0");  // the points start at 0
       w.control("Control_03")->setValue("3");
       w.control("Control_04")->setValue(W("Сколько?"_w));
       d.press("WinEdit", "BUTTON_1");

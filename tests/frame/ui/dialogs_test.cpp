@@ -13,6 +13,7 @@
 #include "platform/dbf/station.h"
 #include "platform/gui/test_driver.h"
 #include "platform/text/literal.h"
+#include "platform/text/strings.h"
 
 using namespace velmora;
 using namespace velmora::frame;
@@ -247,6 +248,31 @@ TEST(Inputrec, NothingTypedGivesTheInitialValues) {
   EXPECT_TRUE((*v)[2].logical);
   EXPECT_EQ((*v)[3].date, (text::Date{2020, 12, 31}));
   EXPECT_EQ((*v)[4].date, text::Date{}) << "an empty date box gives an empty date";
+}
+
+TEST(Inputrec, ANumberBoxShowsItsStartingValueAndTypingReplacesIt) {
+  struct Case {
+    double initial;
+    std::string typed;
+    double number;
+  };
+  const std::vector<Case> cases = {{0, "", 0}, {0, "1234", 1234}, {25, "7", 7}, {1, "", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.initial) + " " + c.typed);
+    TestDriver d;
+    std::string shown;
+    d.answer("WinEdit", [&](Window&) {
+      shown = d.read("WinEdit", "Control_01");
+      if (!c.typed.empty()) {
+        EXPECT_TRUE(d.type("WinEdit", "Control_01", c.typed));
+      }
+      d.press("WinEdit", "BUTTON_1");
+    }, 0);
+    auto v = INPUTREC("T", {numberField("N", c.initial, "9999")});
+    ASSERT_TRUE(v.has_value());
+    EXPECT_EQ(shown, text::formatNumber(c.initial)) << "the box shows its starting value, 0 too";
+    EXPECT_EQ((*v)[0].number, c.number);
+  }
 }
 
 TEST(Inputrec, EnterInAOneLineBoxPressesTheFirstButton) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
@@ -82,6 +83,32 @@ TEST(Driver, PressTypeChooseRunHandlers) {
   EXPECT_TRUE(d.press("WinTest", "lblLink"));
   std::vector<std::string> want{"change", "change", "change", "change", "lost", "tema 2", "start", "link"};
   EXPECT_EQ(log, want);
+}
+
+TEST(Driver, ACombosListClosedRunsAfterTheChoiceAndOnlyWhenTheListWasOpen) {
+  TestDriver d;
+  std::vector<std::string> log;
+  Window& w = defineWindow({.name = "WinTest"});
+  const auto entry = [](const char* what) { return std::string(what) + " " + findControl("WinTest", "cboSize")->get("text"); };
+  w.add({.name = "cboSize", .kind = Kind::ComboBox, .width = 100, .height = 20, .items = {"8", "10", "12"},
+         .on = {.change = [&] { log.push_back(entry("change")); },
+                .listClosed = [&] { log.push_back(entry("closed")); }}});
+  w.activate();
+
+  ASSERT_TRUE(d.choose("WinTest", "cboSize", 2));  // the closing is reported with the item taken
+  ASSERT_TRUE(d.openAndCloseList("WinTest", "cboSize"));  // nothing chosen: the list still closed
+  findControl("WinTest", "cboSize")->setNumber(3);  // the program's own change opens no list
+  ASSERT_TRUE(d.key("WinTest", key::Up, 0, "cboSize"));  // a key on the closed box neither
+  processEvents();
+  // The toolkit's own closing, without the driver: reported from the event loop.
+  auto* box = static_cast<QComboBox*>(findControl("WinTest", "cboSize")->widget());
+  box->showPopup();
+  box->hidePopup();
+  EXPECT_EQ(log.size(), 5u) << "reported only once the event loop runs";
+  processEvents();
+  const std::vector<std::string> want{"change 10", "closed 10", "closed 10", "change 12", "change 10", "closed 10"};
+  EXPECT_EQ(log, want);
+  EXPECT_FALSE(d.openAndCloseList("WinTest", "cboNone"));
 }
 
 TEST(Driver, ModalBoxAnsweredByNameReturnsItsResultToTheCaller) {
