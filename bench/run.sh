@@ -11,7 +11,9 @@
 set -uo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 export BUILD_DIR="${BUILD_DIR:-$top/build-release}"
-BUILD_TYPE=Release bash "$top/scripts/build.sh" || exit 1
+# Only the programs and the benchmarks: the tests' build steps (their
+# discovery runs each test program) are not needed here.
+BUILD_TYPE=Release bash "$top/scripts/build.sh" -DVELMORA_TESTS=OFF || exit 1
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" QTWEBENGINE_DISABLE_SANDBOX=1
 export QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:---disable-gpu --no-sandbox}"
 log="$(mktemp)"
