@@ -89,6 +89,11 @@ void pressAltX(vt::TestingWindow& w, const Layout& l) {
   QApplication::processEvents();
 }
 
+// Answers the next message box with its second button, noting its text.
+void answerMessageNotingIt(gui::TestDriver& d, std::vector<std::string>& said) {
+  d.answer("WinMsg", [&said](gui::Window& b) { said.push_back(b.control("lblMess")->get("caption")); }, 2);
+}
+
 TEST(TestingKeys, AltXLeavesTheIdleWindowAndIsRefusedDuringARun) {
   const Layout layouts[] = {{"Latin", Qt::Key_X, 0x78, "x"}, {"Cyrillic", 0x427, 0x6de, QString(QChar(0x447))}};
   for (const Layout& l : layouts) {
@@ -97,9 +102,7 @@ TEST(TestingKeys, AltXLeavesTheIdleWindowAndIsRefusedDuringARun) {
     gui::TestDriver d;
     vt::TestingWindow& w = startTest(f, d, sampleTest("Keys", {{1, 1, 1, "1", 'S', "A", "", ""}}));
     std::vector<std::string> said;
-    auto box = [&d, &said] {
-      d.answer("WinMsg", [&said](gui::Window& b) { said.push_back(b.control("lblMess")->get("caption")); }, 2);
-    };
+    auto box = [&d, &said] { answerMessageNotingIt(d, said); };
     box();
     pressAltX(w, l);
     EXPECT_TRUE(w.s.LTEMA);
@@ -126,9 +129,7 @@ TEST(TestingKeys, ADesktopCloseIsRefusedDuringARunAndLeavesTheIdleWindow) {
   gui::TestDriver d;
   vt::TestingWindow& w = startTest(f, d, sampleTest("Keys", {{1, 1, 1, "1", 'S', "A", "", ""}}));
   std::vector<std::string> said;
-  auto box = [&d, &said] {
-    d.answer("WinMsg", [&said](gui::Window& b) { said.push_back(b.control("lblMess")->get("caption")); }, 2);
-  };
+  auto box = [&d, &said] { answerMessageNotingIt(d, said); };
   box();
   ASSERT_TRUE(d.closeByUser(kWinTest));
   EXPECT_TRUE(w.s.LTEMA) << "the run ended";
