@@ -1,6 +1,7 @@
 // The builder on a 2,000-question project with pictures, against the
-// libbz2 work the build must do, in the same process: the project file
-// decompressed, and every entry the built test holds compressed at -9.
+// work the build must do, in the same process: the project file
+// decompressed by libbz2, every entry the built test holds compressed at
+// -9, the test's bytes written flushed and its log written.
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <string>
 
 #include "bare_bz.h"
+#include "bare_files.h"
 #include "bench_form.h"
 #include "testfiles/core/builder.h"
 #include "testfiles/core/project_file.h"
@@ -76,15 +78,23 @@ int main() {
     std::printf("APPLP did not build the bench project\n");
     return 1;
   }
-  bool good = true;
+  // the bytes the build writes: the test file (flushed) and the log
+  const std::string builtBytes = readFile(built);
+  const std::string logBytes = readFile(top / "projectlog.txt");
+  const std::string floorTest = (top / "floor.vrd").string();
+  const std::string floorLog = (top / "floorlog.txt").string();
+  bool good = !logBytes.empty();
   velmora::bench::compare("applp-2000", 1.2,
-                 "libbz2 in-process: the project file decompressed, the test's two packed entries compressed at -9",
+                 "libbz2 in-process: the project file decompressed, the test's two packed entries compressed at -9; "
+                 "the test's bytes written to a fresh file, flushed and renamed, its folder flushed; the log written",
                  5, [&] { good = APPLP(request, [](std::string_view) { return true; }).outcome == BuildOutcome::Built && good; },
                  [&] {
                    std::string stream = project;
                    stream.replace(0, 4, "BZh9");
                    good = velmora::bench::bareDecompress(stream, text.size()) && velmora::bench::bareCompress(entries.questions) &&
-                          velmora::bench::bareCompress(entries.content) && good;
+                          velmora::bench::bareCompress(entries.content) &&
+                          velmora::bench::bareWrite(floorTest, builtBytes, true) &&
+                          velmora::bench::bareWrite(floorLog, logBytes, false) && good;
                  });
   fs::remove_all(top);
   if (!good) {

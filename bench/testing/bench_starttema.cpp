@@ -1,9 +1,10 @@
 // Loading a run of a 2,000-question test holding 100 pictures (copy to the
 // working folder, both entries unescaped and decompressed, media written,
 // question table filled, order drawn, list numbered, description page
-// written) against the floor of libbz2 decompressing the same two entries
-// in the same process: edition 6.1's start, then edition 5.1's (its table,
-// captions and page frame) on a test made by edition 5.1.
+// written) against the floor of the same file copied into a working folder,
+// libbz2 decompressing the same two entries and the same pictures written
+// into fresh files, in the same process: edition 6.1's start, then edition
+// 5.1's (its table, captions and page frame) on a test made by edition 5.1.
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,8 +13,11 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "bare_bz.h"
+#include "bare_files.h"
 #include "bench_form.h"
 #include "frame/core/byte_escape.h"
 #include "frame/core/html_blocks.h"
@@ -33,6 +37,11 @@ constexpr int kQuestions = 2000;
 
 constexpr int kPictures = 100;
 
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
 // A start of `file` by the edition against the floor, interleaved.
 bool measure(const char* name, const fs::path& dir, const testfiles::WorkingTest& t,
              const testing::TestingEdition& edition, const testing::PageBlocks& blocks) {
@@ -46,10 +55,15 @@ bool measure(const char* name, const fs::path& dir, const testfiles::WorkingTest
                                            testfiles::kQuestionsMarkers.second);
   std::string testc = frame::UNMASKBINDATA(testfiles::STRFROMARH(file, "testc", false), testfiles::kContentMarkers.first,
                                            testfiles::kContentMarkers.second);
+  // the pictures the start writes out, read beforehand like the entries
+  std::vector<std::pair<std::string, std::string>> pictures;
+  for (std::size_t i = 0; i < t.media.size(); ++i) pictures.emplace_back(t.mediaNames[i], readFile(t.media[i]));
+  const fs::path floorWork = dir / "floor";
+  fs::create_directories(floorWork);
   bool good = true;
   velmora::bench::compare(name, 1.2,
-                          "libbz2 in-process decompressing the two packed entries the start reads (media are copied, "
-                          "not packed)",
+                          "the test file copied into a working folder, libbz2 in-process decompressing its two packed "
+                          "entries, its pictures written into fresh files",
                           10,
                           [&] {
                             testing::TestingSession s;
@@ -63,6 +77,10 @@ bool measure(const char* name, const fs::path& dir, const testfiles::WorkingTest
                             good = st == testing::LoadStatus::Ok && s.KOLQUETEST == kQuestions && good;
                           },
                           [&] {
+                            // the working folder's files are not flushed, the program's neither
+                            good = bench::bareWrite((floorWork / "BIG.VRD").string(), readFile(file), false) && good;
+                            for (const auto& [pictureName, bytes] : pictures)
+                              good = bench::bareWrite((floorWork / pictureName).string(), bytes, false) && good;
                             good = bench::bareDecompress(testd, plain.questions.size()) &&
                                    bench::bareDecompress(testc, plain.content.size()) && good;
                           });

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frame/core/program_identity.h"
+#include "platform/sys/atomic_writer.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
 #include "platform/text/cp1251.h"
@@ -227,8 +228,11 @@ BuildResult buildTestFile(const BuildRequest& request,
     result.outcome = BuildOutcome::Refused;
   }
 
+  // Every build writes its log afresh: it replaces the old one whole but is
+  // not waited for on the disk, as the test file is.
   fs::path logPath = request.programFolder / "projectlog.txt";
-  if (sys::disk::writeWholeFile(logPath, b.log)) result.log = logPath;
+  sys::AtomicWriter logFile(logPath.string());
+  if (logFile.write(b.log) && logFile.commit(false)) result.log = logPath;
   result.logText = std::move(b.log);
   return result;
 }
