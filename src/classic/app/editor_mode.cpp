@@ -51,7 +51,7 @@ question_editor::QuestionEditorContext questionEditorContext(const ClassicState&
   c.question = question;
   // The sections a new question may go to: those of the file as it is now,
   // the same reading the editor window shows.
-  c.ASECTION = loadProject(projectFile, st.texts).sections;
+  c.sections = loadProject(projectFile, st.texts).sections;
   return c;
 }
 

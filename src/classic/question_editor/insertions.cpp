@@ -79,7 +79,7 @@ bool questionHasObject(const RtfSession& s, std::string_view word, const Questio
 }
 
 void insertQuestion(RtfSession& s) {
-  const std::vector<SectionRow>& sections = s.ctx->ASECTION;
+  const std::vector<SectionRow>& sections = s.ctx->sections;
   // Without a section the [DETAIL] line would have no section number.
   if (sections.empty()) {
     s.message(s.t(TextTable::TestingMsg, 2));

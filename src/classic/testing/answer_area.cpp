@@ -86,14 +86,14 @@ void toggleChoicePosition(ClassicTester& t, const std::string& name) {
   const int k = name.empty() ? 0 : name.back() - '0';
   if (k < 1 || k > 9 || !t.ctl(name).visible()) return;
   const std::size_t at = static_cast<std::size_t>(k - 1);
-  if (at >= t.s.ABUTOT.size()) return;
-  t.s.ABUTOT[at] = t.s.ABUTOT[at] == '1' ? '0' : '1';
-  t.ctl("BOt" + digit(k)).setPicture(t.s.ABUTOT[at] == '1' ? "OT_1" : "OT_0");
+  if (at >= t.s.choiceMarks.size()) return;
+  t.s.choiceMarks[at] = t.s.choiceMarks[at] == '1' ? '0' : '1';
+  t.ctl("BOt" + digit(k)).setPicture(t.s.choiceMarks[at] == '1' ? "OT_1" : "OT_0");
   gui::processEvents();
   // The loop may have ended the run (its answer area reset) or left the
   // window: the mark is read again.
-  if (!t.win || at >= t.s.ABUTOT.size()) return;
-  t.ctl("LOt" + digit(k)).setColors(t.s.ABUTOT[at] == '1' ? kBlack : kWhite, std::nullopt);
+  if (!t.win || at >= t.s.choiceMarks.size()) return;
+  t.ctl("LOt" + digit(k)).setColors(t.s.choiceMarks[at] == '1' ? kBlack : kWhite, std::nullopt);
 }
 
 void clearTickedPositions(ClassicTester& t, const std::string& ticks) {

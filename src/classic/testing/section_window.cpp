@@ -12,11 +12,11 @@ gui::Color col(common::Colour c) { return {c.r, c.g, c.b}; }
 // The rows as the chooser shows them: the chosen flag and the list line.
 void showSections(ClassicTester& t, gui::Control& grid) {
   std::vector<std::vector<std::string>> rows;
-  for (const velmora::testing::SectionRow& s : t.s.ASECTION) rows.push_back({s.chosen ? "1" : "0", velmora::testing::sectionListLine(s)});
+  for (const velmora::testing::SectionRow& s : t.s.sections) rows.push_back({s.chosen ? "1" : "0", velmora::testing::sectionListLine(s)});
   grid.setRows(rows);
-  for (std::size_t i = 0; i < t.s.ASECTION.size(); ++i) {
+  for (std::size_t i = 0; i < t.s.sections.size(); ++i) {
     const int r = static_cast<int>(i) + 1;
-    const bool chosen = t.s.ASECTION[i].chosen;
+    const bool chosen = t.s.sections[i].chosen;
     grid.setCellPicture(r, 1, chosen ? "PLUS" : "NU16");
     grid.setRowColor(r, chosen ? gui::Color{128, 0, 0} : gui::Color{0, 0, 0});
   }
@@ -39,14 +39,14 @@ bool chooseSectionsWindow(ClassicTester& t) {
   gui::Control* g = &grid;
   grid.events().dblclick = [tp, g] {
     const int r = g->number();
-    if (r < 1 || r > static_cast<int>(tp->s.ASECTION.size())) return;
-    velmora::testing::SectionRow& row = tp->s.ASECTION[static_cast<std::size_t>(r - 1)];
+    if (r < 1 || r > static_cast<int>(tp->s.sections.size())) return;
+    velmora::testing::SectionRow& row = tp->s.sections[static_cast<std::size_t>(r - 1)];
     row.chosen = !row.chosen;
     showSections(*tp, *g);
     g->setNumber(r);
   };
   showSections(t, grid);
-  if (!t.s.ASECTION.empty()) grid.setNumber(1);
+  if (!t.s.sections.empty()) grid.setNumber(1);
   win.add({.name = "lblDescr", .kind = gui::Kind::Label, .x = 6, .y = h - 21, .width = w - 40, .height = 18,
            .caption = t.st.text(TextTable::Testing, 13), .transparent = true, .font = {"Arial", 9}});
   gui::Window* wp = &win;

@@ -33,7 +33,7 @@ void startSession(ClassicTester& t) {
   t.CHTMBLANK = "<body oncontextmenu=\"return false\" bgcolor=\"#e8eeff\"></body>";
   t.NSHOWHTML = 0;
   t.AGR.clear();
-  t.AFIO.clear();
+  t.groupNames.clear();
   // The roster's name in any letter case, as the tables are found.
   const std::optional<std::string> roster = sys::findNoCase(st.PATHAPP, kRosterFile);
   if (roster && sys::fileExists(*roster))
@@ -89,27 +89,27 @@ void showGroupNames(ClassicTester& t, int n) {
   if (n < 1 || n > static_cast<int>(t.AGR.size())) return;
   dbf::Table* grst = t.engine.select("GRST");
   if (!grst) return;
-  t.AFIO = rosterNames(*grst, t.AGR[static_cast<std::size_t>(n - 1)]);
+  t.groupNames = rosterNames(*grst, t.AGR[static_cast<std::size_t>(n - 1)]);
   if (!t.win || !t.win->control("cboFio")) return;
   // The items change; the text typed in the box stays.
   gui::Control& fio = t.ctl("cboFio");
   const std::string typed = fio.get("text");
-  fio.setItems(t.AFIO);
+  fio.setItems(t.groupNames);
   fio.set("text", typed);
 }
 
 void chooseTestSections(ClassicTester& t, int n) {
   takeSections(t.s, n);
   const bool manual = t.st.settings.testing[8] == 1;
-  if (manual && t.s.ASECTION.size() > 1) chooseSectionsWindow(t);
+  if (manual && t.s.sections.size() > 1) chooseSectionsWindow(t);
   const std::string title =
-      n >= 1 && n <= static_cast<int>(t.s.AVIBTEMA.size()) ? t.s.AVIBTEMA[static_cast<std::size_t>(n - 1)] : "";
+      n >= 1 && n <= static_cast<int>(t.s.testTitles.size()) ? t.s.testTitles[static_cast<std::size_t>(n - 1)] : "";
   t.s.titleLine = takeChosenSections(t.s, title, !manual, word(t, TextTable::Nouns, 16));
   if (t.win) t.ctl("lblTema").setCaption(t.s.titleLine);
 }
 
 void startPressed(ClassicTester& t) {
-  if (t.s.LTEMA) {
+  if (t.s.running) {
     if (t.run.stopRun) t.run.stopRun(t);
     return;
   }
@@ -128,7 +128,7 @@ void startPressed(ClassicTester& t) {
 }
 
 void showRunState(ClassicTester& t, bool running) {
-  t.s.LTEMA = running;
+  t.s.running = running;
   if (!t.win) return;
   t.ctl("Start").setCaption(word(t, TextTable::Testing, running ? 3 : 2));
   for (const char* box : {"cboGrup", "cboFio", "cboTema"}) t.ctl(box).setEnabled(!running);
@@ -136,9 +136,9 @@ void showRunState(ClassicTester& t, bool running) {
   t.ctl("cboFio").set("text", "");
   t.ctl("cboTema").setNumber(0);
   t.ctl("lblTema").setCaption("");
-  t.s.ASECTION.clear();
-  t.s.ASECTIONSEL.clear();
-  t.s.TIMETEST = 0;
+  t.s.sections.clear();
+  t.s.chosenSections.clear();
+  t.s.minutesAllowed = 0;
   t.s.titleLine.clear();
 }
 
@@ -149,7 +149,7 @@ void showBlankPage(ClassicTester& t) {
 }
 
 void leaveTestingWindow(ClassicTester& t) {
-  if (t.s.LTEMA) {
+  if (t.s.running) {
     t.tell(word(t, TextTable::TestingMsg, 1));
     return;
   }
@@ -220,7 +220,7 @@ void buildWindow(ClassicTester& t) {
   w.add({.name = "cboFio", .kind = gui::Kind::ComboBox, .x = X(180), .y = Y(22), .width = X(250), .height = Y(22),
          .font = f9, .editable = true});
   w.add({.name = "cboTema", .kind = gui::Kind::ComboBox, .x = X(60), .y = Y(45), .width = X(490), .height = Y(22),
-         .items = t.s.AVIBTEMA, .font = {"Arial", fontSize(st.FONT10)}, .on = {.change = [tp] {
+         .items = t.s.testTitles, .font = {"Arial", fontSize(st.FONT10)}, .on = {.change = [tp] {
            const int n = tp->ctl("cboTema").number();
            if (n > 0) chooseTestSections(*tp, n);
          }}});

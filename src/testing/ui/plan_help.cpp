@@ -35,12 +35,12 @@ bool planQuestion(TestingWindow& t) {
 }  // namespace
 
 void placePlanMarker(TestingWindow& t, int x, int y) {
-  t.s.ARCZONA = PlanMarker{y, x, true};
+  t.s.planMarker = PlanMarker{y, x, true};
   if (gui::Control* m = gui::findControl("WinPlan", "lblZona")) m->move(x - 10, y - 12);
 }
 
 void showPlanWindow(TestingWindow& t) {
-  if (gui::findWindow("WinPlan") || !t.s.LTEMA || !t.runner->questionOpen()) return;
+  if (gui::findWindow("WinPlan") || !t.s.running || !t.runner->questionOpen()) return;
   const std::string file = t.st.PATHTMP + text::trimAll(t.questions()->get(qfield::F_PLAN));
   const sys::PictureSize size = sys::pictureSize(file);
   const int w = size.width, h = size.height;
@@ -68,7 +68,7 @@ void showPlanWindow(TestingWindow& t) {
       placePlanMarker(*tp, x - 1, y - 1);
     };
     img.setCursor(gui::Cursor::Cross);
-    const PlanMarker m = t.s.ARCZONA;
+    const PlanMarker m = t.s.planMarker;
     win.add({.name = "lblZona", .kind = gui::Kind::Label, .x = m.col, .y = m.row, .width = 20, .height = 21,
              .caption = "\xA4", .fore = gui::Color{255, 0, 0}, .transparent = true,
              .font = {"WingDings", 16, true}, .parentControl = "imgPlan"});
@@ -86,8 +86,8 @@ void showPlanWindow(TestingWindow& t) {
   if (H < 400) win.center();
   win.run();
   // the run may have ended, or the question been left, while the window was open
-  if (!t.s.LTEMA || !t.runner->questionOpen() || !plan) return;
-  if (t.s.ARCZONA.placed && t.has("lblPla")) t.ctl("lblPla").setCaption("Маркер установлен!"_s);
+  if (!t.s.running || !t.runner->questionOpen() || !plan) return;
+  if (t.s.planMarker.placed && t.has("lblPla")) t.ctl("lblPla").setCaption("Маркер установлен!"_s);
 }
 
 void showHelpWindow(TestingWindow& t) {

@@ -138,19 +138,19 @@ void toggleChoicePosition(TestingWindow& t, const std::string& name) {
   const int k = name.back() - '0';
   if (k < 1 || k > 9) return;
   const std::size_t at = static_cast<std::size_t>(k - 1);
-  if (at >= t.s.ABUTOT.size()) return;
-  t.s.ABUTOT[at] = t.s.ABUTOT[at] == '1' ? '0' : '1';
-  t.ctl("BOt" + digit(k)).setPicture(t.s.ABUTOT[at] == '1' ? "OT_1" : "OT_0");
+  if (at >= t.s.choiceMarks.size()) return;
+  t.s.choiceMarks[at] = t.s.choiceMarks[at] == '1' ? '0' : '1';
+  t.ctl("BOt" + digit(k)).setPicture(t.s.choiceMarks[at] == '1' ? "OT_1" : "OT_0");
   gui::processEvents();
   // The loop may have ended the run (its answer area reset) or left the
   // window: the mark is read again.
-  if (!t.win || at >= t.s.ABUTOT.size()) return;
-  t.ctl("LOt" + digit(k)).setColors(t.s.ABUTOT[at] == '1' ? gui::Color{128, 0, 0} : kWhite, std::nullopt);
+  if (!t.win || at >= t.s.choiceMarks.size()) return;
+  t.ctl("LOt" + digit(k)).setColors(t.s.choiceMarks[at] == '1' ? gui::Color{128, 0, 0} : kWhite, std::nullopt);
 }
 
 void clearChoicePositions(TestingWindow& t) {
-  clearChoicePictures(t, t.s.ABUTOT);
-  t.s.ABUTOT = "000000000";
+  clearChoicePictures(t, t.s.choiceMarks);
+  t.s.choiceMarks = "000000000";
 }
 
 void clearChoicePictures(TestingWindow& t, const std::string& ticks) {
@@ -184,7 +184,7 @@ void showAnswerAreaReset(TestingWindow& t, bool open, const std::string& ticks) 
 }
 
 void openSelectedQuestion(TestingWindow& t) {
-  if (!t.s.LTEMA || t.runner->ending()) return;
+  if (!t.s.running || t.runner->ending()) return;
   dbf::Table* q = t.questions();
   const int row = t.ctl("Grid1").number();
   if (row >= 1 && row <= static_cast<int>(t.listRows.size()))
@@ -241,7 +241,7 @@ AnswerEntry readEntry(TestingWindow& t) {
 }  // namespace
 
 void submitAnswer(TestingWindow& t) {
-  if (!t.s.LTEMA || !t.runner->questionOpen() || t.runner->ending()) return;
+  if (!t.s.running || !t.runner->questionOpen() || t.runner->ending()) return;
   t.runner->answer(readEntry(t), pageText(t));
 }
 

@@ -181,12 +181,12 @@ bool checkStartAllowed(TestingWindow& t) {
     tell(t, startMessage(sc, comboText(t, "cboTema")));
     return false;
   }
-  t.s.NFILETEMA = t.ctl("cboTema").number();
+  t.s.chosenTest = t.ctl("cboTema").number();
   return true;
 }
 
 bool startTestRun(TestingWindow& t) {
-  if (t.s.LTEMA || !checkStartAllowed(t)) return false;
+  if (t.s.running || !checkStartAllowed(t)) return false;
   const RunPlace place{t.st.PATHTESTS, t.st.PATHTMP, {t.st.CHTMLHEAD, t.st.CHTMLBODY, t.st.CHTMLEND}, t.st.CBUTHINT};
   const RunPerson who{comboText(t, "cboFio"), comboText(t, "cboGrup"), comboText(t, "cboTema"),
                       t.st.COMPNAME + "_" + t.st.USERNAME};

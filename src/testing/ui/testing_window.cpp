@@ -31,8 +31,8 @@ bool openResults(TestingWindow& t, std::string* error) {
   const frame::Settings set = t.settings();
   if (set.WRK_REG <= 1) return true;
   std::filesystem::path folder = results::resultsTablesFolder(set.PATH_PRG, sys::diskName(t.st.PATHAPP));
-  t.s.PATHWRKREG = sys::programName(folder.string());
-  t.s.CPATHREG = sys::folderOf(t.s.PATHWRKREG.substr(0, t.s.PATHWRKREG.size() - 1));
+  t.s.resultsWorkFolder = sys::programName(folder.string());
+  t.s.resultsFolder = sys::folderOf(t.s.resultsWorkFolder.substr(0, t.s.resultsWorkFolder.size() - 1));
   std::error_code ec;
   if (!std::filesystem::is_directory(folder, ec)) {
     if (sett->lockCurrent()) {
@@ -121,10 +121,10 @@ void showGroupMembers(TestingWindow& t, uint32_t recno) {
     int i = grp->fieldIndex("ID_");
     id = std::string(i >= 0 ? static_cast<std::size_t>(grp->fields()[i].width) : 4, ' ');
   }
-  t.s.AFIO = groupMembers(*std, id);
+  t.s.groupNames = groupMembers(*std, id);
   if (t.has("cboFio")) {
     std::string typed = t.ctl("cboFio").get("text");
-    t.ctl("cboFio").setItems(t.s.AFIO);
+    t.ctl("cboFio").setItems(t.s.groupNames);
     t.ctl("cboFio").set("text", typed);
   }
 }
@@ -143,7 +143,7 @@ void chooseSections(TestingWindow& t) {
                                         .caption = false, .back = gui::Color{light.r, light.g, light.b}});
   auto rows = [&t] {
     std::vector<std::vector<std::string>> r;
-    for (const SectionRow& s : t.s.ASECTION) r.push_back({"", sectionListLine(s)});
+    for (const SectionRow& s : t.s.sections) r.push_back({"", sectionListLine(s)});
     return r;
   };
   gui::Control& grid = win.add({.name = "Grid1", .kind = gui::Kind::Grid, .x = 1, .y = 1, .width = w - 2,
@@ -152,16 +152,16 @@ void chooseSections(TestingWindow& t) {
   auto paint = [&t, &grid, rows] {
     grid.setRows(rows());
     // The mark column: "PLUS" on a chosen row, "NU16" on the others.
-    for (std::size_t i = 0; i < t.s.ASECTION.size(); ++i) {
-      const bool chosen = t.s.ASECTION[i].chosen;
+    for (std::size_t i = 0; i < t.s.sections.size(); ++i) {
+      const bool chosen = t.s.sections[i].chosen;
       grid.setCellPicture(static_cast<int>(i) + 1, 1, chosen ? "PLUS" : "NU16");
       grid.setRowColor(static_cast<int>(i) + 1, chosen ? gui::Color{128, 0, 0} : gui::Color{0, 0, 0});
     }
   };
   grid.events().dblclick = [&t, &grid, paint] {
     int r = grid.number();
-    if (r < 1 || r > static_cast<int>(t.s.ASECTION.size())) return;
-    t.s.ASECTION[r - 1].chosen = !t.s.ASECTION[r - 1].chosen;
+    if (r < 1 || r > static_cast<int>(t.s.sections.size())) return;
+    t.s.sections[r - 1].chosen = !t.s.sections[r - 1].chosen;
     paint();
     grid.setNumber(r);
   };
@@ -180,15 +180,15 @@ void chooseSections(TestingWindow& t) {
 }  // namespace
 
 void selectTestSections(TestingWindow& t, int n) {
-  t.s.ASECTION.clear();
-  t.s.ASECTIONSEL.clear();
-  t.s.TIMETEST = 0;
-  if (n < 1 || n > static_cast<int>(t.s.ASECTIONALL.size())) return;
-  t.s.ASECTION = parseSections(t.s.ASECTIONALL[static_cast<std::size_t>(n - 1)]);
+  t.s.sections.clear();
+  t.s.chosenSections.clear();
+  t.s.minutesAllowed = 0;
+  if (n < 1 || n > static_cast<int>(t.s.testSectionTexts.size())) return;
+  t.s.sections = parseSections(t.s.testSectionTexts[static_cast<std::size_t>(n - 1)]);
   const bool chooser = t.settings().T_SECT;
-  if (chooser && t.s.ASECTION.size() > 1) chooseSections(t);
+  if (chooser && t.s.sections.size() > 1) chooseSections(t);
   const std::string line =
-      applySectionChoice(t.s, t.s.AVIBTEMA[static_cast<std::size_t>(n - 1)], !chooser);
+      applySectionChoice(t.s, t.s.testTitles[static_cast<std::size_t>(n - 1)], !chooser);
   t.s.titleLine = line;
   t.ctl("lblTema").setCaption(line);
 }
@@ -223,7 +223,7 @@ void selectListRecord(TestingWindow& t, uint32_t recno) {
 // ---- Leaving ----
 
 void leaveTesting(TestingWindow& t) {
-  if (t.s.LTEMA) {
+  if (t.s.running) {
     tell(t, "Вы не закончили работу с тестом !"_s);
     return;
   }

@@ -77,7 +77,7 @@ void buildTestingWindow(TestingWindow& t) {
   w.add({.name = "cboFio", .kind = gui::Kind::ComboBox, .x = X(180), .y = Y(22), .width = X(250),
          .height = Y(22), .font = f9, .editable = true});
   w.add({.name = "cboTema", .kind = gui::Kind::ComboBox, .x = X(60), .y = Y(44), .width = X(490),
-         .height = Y(22), .items = t.s.AVIBTEMA, .font = f10,
+         .height = Y(22), .items = t.s.testTitles, .font = f10,
          .on = {.change = [tp] {
            int n = tp->ctl("cboTema").number();
            if (n > 0) SELECTSECTION(*tp, n);
@@ -89,7 +89,7 @@ void buildTestingWindow(TestingWindow& t) {
          .height = Y(28), .caption = "Старт тест"_s, .fore = white, .back = gui::Color{0, 196, 0},
          .font = {"Times New Roman", double(st.FONT12), true},
          .on = {.click = [tp] {
-           if (!tp->s.LTEMA)
+           if (!tp->s.running)
              STARTTEMA(*tp);
            else
              ENDTEMA(*tp, EndKind::Stopped);

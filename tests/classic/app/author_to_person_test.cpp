@@ -208,10 +208,10 @@ TEST(ClassicAuthorToPerson, ProjectMadeEditedBuiltAndTaken) {
 
   // The person takes it.
   vt::TestingWindow& w = openTester(f);
-  ASSERT_EQ(w.s.AVIBTEMA, std::vector<std::string>{S("Природа"_w)});
+  ASSERT_EQ(w.s.testTitles, std::vector<std::string>{S("Природа"_w)});
   choose(d, S("Петров П."_w), 1);
   ASSERT_TRUE(d.press(kWinTest, "Start"));
-  ASSERT_TRUE(w.s.LTEMA) << (d.faults().empty() ? "" : d.faults().front());
+  ASSERT_TRUE(w.s.running) << (d.faults().empty() ? "" : d.faults().front());
   openQuestion(d, 1);
   // 1: the picture and the symbol reach the page, the hint is offered.
   const std::string page1 = vt::pageText(w);
@@ -232,7 +232,7 @@ TEST(ClassicAuthorToPerson, ProjectMadeEditedBuiltAndTaken) {
   ASSERT_TRUE(d.press(kWinTest, "OtR"));
   EXPECT_TRUE(d.faults().empty()) << d.faults().front();
 
-  EXPECT_FALSE(w.s.LTEMA);
+  EXPECT_FALSE(w.s.running);
   auto runs = f.rows("test1");
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_EQ(runs[0]["FIO_"], S("Петров П."_w));
@@ -257,8 +257,8 @@ TEST(ClassicAuthorToPerson, ProjectMadeEditedBuiltAndTaken) {
   ASSERT_TRUE(d.type(kWinTest, "cboFio", S("Сидоров С."_w)));
   ASSERT_TRUE(d.choose(kWinTest, "cboTema", S("Природа"_w)));
   ASSERT_TRUE(d.press(kWinTest, "Start"));
-  ASSERT_TRUE(t.s.LTEMA) << (d.faults().empty() ? "" : d.faults().front());
-  for (int row = 1; row <= 3 && t.s.LTEMA; ++row) {
+  ASSERT_TRUE(t.s.running) << (d.faults().empty() ? "" : d.faults().front());
+  for (int row = 1; row <= 3 && t.s.running; ++row) {
     ASSERT_TRUE(d.choose(kWinTest, "Grid1", row));
     ASSERT_TRUE(d.dblclick(kWinTest, "Grid1"));
     const std::string page = t.browser->bodyInnerText().value_or("");
@@ -276,7 +276,7 @@ TEST(ClassicAuthorToPerson, ProjectMadeEditedBuiltAndTaken) {
     ASSERT_TRUE(d.press(kWinTest, "OtR"));
   }
   EXPECT_TRUE(d.faults().empty()) << d.faults().front();
-  EXPECT_FALSE(t.s.LTEMA);
+  EXPECT_FALSE(t.s.running);
   dbf::Engine e;
   dbf::Table* std5 = e.open(app.st.PATHAPP + "/std.dvr", "R", true, true);
   ASSERT_TRUE(std5);

@@ -54,7 +54,7 @@ class RtfEditor : public ::testing::Test {
     ctx.NSCRWIDTH = 1280;
     ctx.NSCRHEIGHT = 1024;
     ctx.projectFile = folder / "proj.rtf";
-    ctx.ASECTION = {SectionRow{{1, W("Первый"_w)}}, SectionRow{{4, W("Второй"_w)}}};
+    ctx.sections = {SectionRow{{1, W("Первый"_w)}}, SectionRow{{4, W("Второй"_w)}}};
     writeFile(ctx.projectFile, kHead + kBody);
   }
 
@@ -482,7 +482,7 @@ TEST_F(RtfEditor, RefusalsChangeNothing) {
 TEST_F(RtfEditor, LeftOpenCasesRefuse) {
   // A question without its closing line, and a project without sections.
   writeFile(ctx.projectFile, kHead + "[HEADER] T [HEADER]\\par [QUE]\\par [DETAIL]  000000000:1:1 [DETAIL]\\par Q\\par }");
-  ctx.ASECTION.clear();
+  ctx.sections.clear();
   editWith([&] {
     const std::string before = box().saveRtf();
     d.answer("WinEdit", [this](gui::Window& w) {

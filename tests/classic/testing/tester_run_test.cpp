@@ -162,7 +162,7 @@ TEST(ClassicRun, EditionFiveTestAnsweredToTheEnd) {
   ClassicTester& t = f.open();
   const std::string person = S("Иванов И."_w);
   startRun(d, person, S("Химия 8"_w));
-  ASSERT_TRUE(t.s.LTEMA);
+  ASSERT_TRUE(t.s.running);
   EXPECT_EQ(d.read(kWinTest, "Start", "caption"), S("Стоп тест"_w));
   EXPECT_EQ(d.read(kWinTest, "cboFio", "enabled"), "0");
   EXPECT_EQ(t.questionList.size(), 2u);
@@ -181,7 +181,7 @@ TEST(ClassicRun, EditionFiveTestAnsweredToTheEnd) {
   EXPECT_EQ(said[0], S("Вы не выбрали ответ !"_w));
   ASSERT_TRUE(d.press(kWinTest, "LOt2"));
   ASSERT_TRUE(d.press(kWinTest, "LOt4"));
-  EXPECT_EQ(t.s.ABUTOT, "010100000");
+  EXPECT_EQ(t.s.choiceMarks, "010100000");
   screenshot("run_choice");
   ASSERT_TRUE(d.press(kWinTest, "OtR"));
   EXPECT_EQ(t.questionList[0].state, 2) << "answered right";
@@ -198,7 +198,7 @@ TEST(ClassicRun, EditionFiveTestAnsweredToTheEnd) {
   EXPECT_EQ(said[1], S("На все вопросы даны ответы"_w));
 
   // The run is over and the result page is shown.
-  EXPECT_FALSE(t.s.LTEMA);
+  EXPECT_FALSE(t.s.running);
   EXPECT_EQ(d.read(kWinTest, "Start", "caption"), S("Старт тест"_w));
   EXPECT_EQ(d.read(kWinTest, "cboFio", "enabled"), "1");
   EXPECT_EQ(d.read(kWinTest, "lblTT", "caption"), "000");
@@ -243,7 +243,7 @@ TEST(ClassicRun, OtherEditionTestStoppedByThePerson) {
   Station f;
   ClassicTester& t = f.open();
   startRun(d, "Petrov P.", "Physics");
-  ASSERT_TRUE(t.s.LTEMA);
+  ASSERT_TRUE(t.s.running);
   openRow(d, 2);
   ASSERT_TRUE(d.type(kWinTest, "txtDV", "125"));
   ASSERT_TRUE(d.press(kWinTest, "OtR"));
@@ -254,10 +254,10 @@ TEST(ClassicRun, OtherEditionTestStoppedByThePerson) {
   ASSERT_TRUE(d.press(kWinTest, "Start"));
   ASSERT_EQ(said.size(), 1u);
   EXPECT_EQ(said[0], S("Вы хотите прервать тестирование ?"_w));
-  EXPECT_TRUE(t.s.LTEMA) << "answered No";
+  EXPECT_TRUE(t.s.running) << "answered No";
   expectMessage(d, &said, 1);
   ASSERT_TRUE(d.press(kWinTest, "Start"));
-  EXPECT_FALSE(t.s.LTEMA);
+  EXPECT_FALSE(t.s.running);
 
   const auto runs = rows(f.app.st.PATHAPP + "/std.dvr", "FIO_");
   ASSERT_EQ(runs.size(), 1u);
@@ -281,7 +281,7 @@ TEST(ClassicRun, TimeUpEndsTheRun) {
   Station f(2);
   ClassicTester& t = f.open();
   startRun(d, "Sidorov S.", "Physics");
-  ASSERT_TRUE(t.s.LTEMA);
+  ASSERT_TRUE(t.s.running);
   EXPECT_EQ(d.read(kWinTest, "lblTT", "caption"), "002");
   openRow(d, 1);
   ASSERT_TRUE(d.press(kWinTest, "LOt1"));
@@ -295,13 +295,13 @@ TEST(ClassicRun, TimeUpEndsTheRun) {
   TIMERTST(t);
   ASSERT_EQ(said.size(), 1u);
   EXPECT_EQ(said[0], S("Ваше время вышло !"_w));
-  EXPECT_FALSE(t.s.LTEMA);
+  EXPECT_FALSE(t.s.running);
 
   startRun(d, "Next N.", "Physics");
-  EXPECT_TRUE(t.s.LTEMA);
+  EXPECT_TRUE(t.s.running);
   expectMessage(d, &said, 1);
   ASSERT_TRUE(d.press(kWinTest, "Start"));
-  EXPECT_FALSE(t.s.LTEMA);
+  EXPECT_FALSE(t.s.running);
 
   const auto runs = rows(f.app.st.PATHAPP + "/std.dvr", "FIO_");
   ASSERT_EQ(runs.size(), 2u);
@@ -349,7 +349,7 @@ TEST(ClassicRun, PlanWindowMarkerAndQuestionBrowse) {
   ASSERT_TRUE(d.key(kWinTest, 'B', gui::key::Alt));
   EXPECT_FALSE(gui::findWindow("WinBrw"));
   startRun(d, "Orlov O.", "Maps");
-  ASSERT_TRUE(t.s.LTEMA);
+  ASSERT_TRUE(t.s.running);
   openRow(d, 1);
   EXPECT_EQ(d.read(kWinTest, "lblPla", "caption"), S("Установка маркера на плане"_w));
   EXPECT_EQ(d.read(kWinTest, "twinPlan", "enabled"), "1");
@@ -370,7 +370,7 @@ TEST(ClassicRun, PlanWindowMarkerAndQuestionBrowse) {
   }, 0);
   ASSERT_TRUE(d.key(kWinTest, 'B', gui::key::Alt));
   EXPECT_EQ(browsed, "TEST 2");
-  EXPECT_TRUE(t.s.LTEMA) << "the run goes on after the browse";
+  EXPECT_TRUE(t.s.running) << "the run goes on after the browse";
 
   ASSERT_TRUE(d.press(kWinTest, "OtR"));
   EXPECT_EQ(t.questionList[0].state, 2) << "(60, 50) lies in the zone 50 40 30 20";
@@ -385,7 +385,7 @@ TEST(ClassicRun, PlanWindowMarkerAndQuestionBrowse) {
 
   expectMessage(d, &said, 1);
   ASSERT_TRUE(d.press(kWinTest, "Start"));
-  EXPECT_FALSE(t.s.LTEMA);
+  EXPECT_FALSE(t.s.running);
   const auto answers = rows(f.app.st.PATHAPP + "/tst.dvr", "OT_FAKT");
   ASSERT_EQ(answers.size(), 1u);
   EXPECT_EQ(answers[0].at("OT_FAKT"), "PLAN: 60 50");
@@ -407,7 +407,7 @@ TEST(ClassicRun, RunRowsKeepTheTitleTheGroupAndTheQuestionTexts) {
   const std::string title = S("Химия 8"_w);
   ASSERT_TRUE(d.type(kWinTest, "cboGrup", " 10A"));
   startRun(d, "Ivanov I.", title);
-  ASSERT_TRUE(t.s.LTEMA);
+  ASSERT_TRUE(t.s.running);
   const std::string caption = d.read(kWinTest, "lblTema", "caption");
   EXPECT_NE(caption.find(S("Раздел"_w)), std::string::npos) << "the caption shows the sections";
   openRow(d, 1);
@@ -419,7 +419,7 @@ TEST(ClassicRun, RunRowsKeepTheTitleTheGroupAndTheQuestionTexts) {
   std::vector<std::string> said;
   expectMessage(d, &said);
   ASSERT_TRUE(d.press(kWinTest, "OtR"));
-  ASSERT_FALSE(t.s.LTEMA);
+  ASSERT_FALSE(t.s.running);
 
   const auto runs = rawRows(f.app.st.PATHAPP + "/std.dvr", {"TEST_NAME", "GRUP_"});
   ASSERT_EQ(runs.size(), 1u);

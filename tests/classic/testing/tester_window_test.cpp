@@ -130,24 +130,24 @@ TEST(ClassicTester, ListOfTestsFromEitherEdition) {
   ClassicTester& t = f.open();
   // Listing order; the comment beginning with "N" and the file that is no
   // container are left out, the Cyrillic capital is not.
-  EXPECT_EQ(t.s.AVIBTEMA, (std::vector<std::string>{"Physics", S("Химия 8"_w), S("Начала"_w)}));
-  ASSERT_EQ(t.s.AFILETEMA.size(), 3u);
-  EXPECT_EQ(t.s.AFILETEMA[0].fileName, "A_PHYS.VRD");
-  EXPECT_EQ(t.s.AFILETEMA[1].fileName, "CHEM.VRD");
-  EXPECT_FALSE(tf::madeByEdition51(t.s.AFILETEMA[0].creator)) << t.s.AFILETEMA[0].creator;
-  EXPECT_TRUE(tf::madeByEdition51(t.s.AFILETEMA[1].creator)) << t.s.AFILETEMA[1].creator;
+  EXPECT_EQ(t.s.testTitles, (std::vector<std::string>{"Physics", S("Химия 8"_w), S("Начала"_w)}));
+  ASSERT_EQ(t.s.testFiles.size(), 3u);
+  EXPECT_EQ(t.s.testFiles[0].fileName, "A_PHYS.VRD");
+  EXPECT_EQ(t.s.testFiles[1].fileName, "CHEM.VRD");
+  EXPECT_FALSE(tf::madeByEdition51(t.s.testFiles[0].creator)) << t.s.testFiles[0].creator;
+  EXPECT_TRUE(tf::madeByEdition51(t.s.testFiles[1].creator)) << t.s.testFiles[1].creator;
   EXPECT_EQ(d.read(kWinTest, "cboTema", "items"), "Physics\r\n" + S("Химия 8"_w) + "\r\n" + S("Начала"_w));
 
   // Without the chooser every section is taken; the 5.1 section name keeps
   // its blanks. Choosing another test gives that test's time alone.
   ASSERT_TRUE(d.choose(kWinTest, "cboTema", 1));
   EXPECT_EQ(d.read(kWinTest, "lblTema", "caption"), S("Physics (Раздел: 1 2 3 )"_w));
-  EXPECT_EQ(t.s.TIMETEST, 15);
+  EXPECT_EQ(t.s.minutesAllowed, 15);
   ASSERT_TRUE(d.choose(kWinTest, "cboTema", 2));
   EXPECT_EQ(d.read(kWinTest, "lblTema", "caption"), S("Химия 8 (Раздел: 1 )"_w));
-  ASSERT_EQ(t.s.ASECTIONSEL.size(), 1u);
-  EXPECT_EQ(t.s.ASECTIONSEL[0].name, S("Основной раздел"_w));
-  EXPECT_EQ(t.s.TIMETEST, 20);
+  ASSERT_EQ(t.s.chosenSections.size(), 1u);
+  EXPECT_EQ(t.s.chosenSections[0].name, S("Основной раздел"_w));
+  EXPECT_EQ(t.s.minutesAllowed, 20);
 }
 
 TEST(ClassicTester, RosterAbsentNameTypedAndStartHandsOverTheChoice) {
@@ -168,7 +168,7 @@ TEST(ClassicTester, RosterAbsentNameTypedAndStartHandsOverTheChoice) {
   EXPECT_EQ(c.minutes, 20);
   ASSERT_EQ(c.sections.size(), 1u);
   // While a run goes on Start stops it.
-  t.s.LTEMA = true;
+  t.s.running = true;
   ASSERT_TRUE(d.press(kWinTest, "Start"));
   EXPECT_EQ(f.stops, 1);
   EXPECT_EQ(f.started.size(), 1u);
@@ -251,11 +251,11 @@ TEST(ClassicTester, SectionsChosenInWinSect) {
   ASSERT_TRUE(d.choose(kWinTest, "cboTema", 1));
   EXPECT_EQ(d.pendingAnswers(), 0u);
   EXPECT_EQ(d.read(kWinTest, "lblTema", "caption"), S("Physics (Раздел: 1 3 )"_w));
-  EXPECT_EQ(t.s.TIMETEST, 5);
+  EXPECT_EQ(t.s.minutesAllowed, 5);
   // A test of one section needs no chooser.
   ASSERT_TRUE(d.choose(kWinTest, "cboTema", 3));
   EXPECT_EQ(d.read(kWinTest, "lblTema", "caption"), S("Начала (Раздел: 4 )"_w));
-  EXPECT_EQ(t.s.TIMETEST, 3);
+  EXPECT_EQ(t.s.minutesAllowed, 3);
   EXPECT_TRUE(d.faults().empty()) << d.faults().front();
 }
 
@@ -282,7 +282,7 @@ TEST(ClassicTester, AltXRefusedDuringARunThenEmptiesTheWorkingFolder) {
   write(fs::path(f.app.st.PATHTMP) / "A_PHYS.VRD", "copy");
   write(fs::path(f.app.st.PATHTMP) / "PIC.PNG", "media");
   ClassicTester& t = f.open();
-  t.s.LTEMA = true;
+  t.s.running = true;
   for (int k : {int('X'), gui::key::Tab, gui::key::F4}) {
     std::string said;
     expectMessage(d, &said);
@@ -296,8 +296,8 @@ TEST(ClassicTester, AltXRefusedDuringARunThenEmptiesTheWorkingFolder) {
   ASSERT_TRUE(d.closeByUser(kWinTest));
   EXPECT_EQ(refused, S("Вы не закончили работу с тестом !"_w));
   ASSERT_TRUE(gui::findWindow(kWinTest));
-  EXPECT_TRUE(t.s.LTEMA);
-  t.s.LTEMA = false;
+  EXPECT_TRUE(t.s.running);
+  t.s.running = false;
   std::string said;
   expectMessage(d, &said);
   ASSERT_TRUE(d.key(kWinTest, 'X', gui::key::Alt));
@@ -357,16 +357,16 @@ TEST(ClassicTester, WhileARunGoesOnAndAfterIt) {
   ASSERT_TRUE(d.choose(kWinTest, "cboFio", 1));
   ASSERT_TRUE(d.choose(kWinTest, "cboTema", 1));
   showRunState(t, true);
-  EXPECT_TRUE(t.s.LTEMA);
+  EXPECT_TRUE(t.s.running);
   EXPECT_EQ(d.read(kWinTest, "Start", "caption"), S("Стоп тест"_w));
   for (const char* box : {"cboGrup", "cboFio", "cboTema"}) EXPECT_FALSE(d.choose(kWinTest, box, 1)) << box;
   showRunState(t, false);
-  EXPECT_FALSE(t.s.LTEMA);
+  EXPECT_FALSE(t.s.running);
   EXPECT_EQ(d.read(kWinTest, "Start", "caption"), S("Старт тест"_w));
   EXPECT_EQ(d.read(kWinTest, "cboFio", "text"), "");
   EXPECT_EQ(d.read(kWinTest, "cboTema", "value"), "0");
   EXPECT_EQ(d.read(kWinTest, "cboGrup", "text"), "9A") << "the group stays for the next person";
-  EXPECT_TRUE(t.s.ASECTIONSEL.empty());
+  EXPECT_TRUE(t.s.chosenSections.empty());
   // The next person starts afresh.
   std::string said;
   expectMessage(d, &said);

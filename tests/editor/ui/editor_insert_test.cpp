@@ -519,7 +519,7 @@ TEST_F(EditorInsert, ProjectMadeWithTheInsertCommandsRunsInTestingMode) {
   ASSERT_TRUE(d.type(vt::kWinTest, "cboFio", "Tester"));
   ASSERT_TRUE(d.choose(vt::kWinTest, "cboTema", 1));
   ASSERT_TRUE(d.press(vt::kWinTest, "Start"));
-  ASSERT_TRUE(w->s.LTEMA) << (d.faults().empty() ? "" : d.faults().front());
+  ASSERT_TRUE(w->s.running) << (d.faults().empty() ? "" : d.faults().front());
   for (auto [x, y, state] : {std::tuple{49, 45, 1}, std::tuple{60, 50, 2}}) {
     ASSERT_TRUE(d.choose(vt::kWinTest, "Grid1", 7));
     ASSERT_TRUE(d.dblclick(vt::kWinTest, "Grid1"));

@@ -251,7 +251,7 @@ TEST(TestingLook, PlanTallerThanTheScreenScrollsInItsPanel) {
     // the marker goes where the picture is clicked, counted on the picture
     bar->setValue(bar->maximum());
     vt::SETPLANZONA(w, 30, tall - 40);
-    EXPECT_EQ(w.s.ARCZONA.row, tall - 40);
+    EXPECT_EQ(w.s.planMarker.row, tall - 40);
     QWidget* marker = widgetOf("WinPlan", "lblZona");
     ASSERT_NE(marker, nullptr);
     EXPECT_TRUE(panel->viewport()->rect().contains(
