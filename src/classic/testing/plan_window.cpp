@@ -42,24 +42,24 @@ void showPlanPicture(ClassicTester& t) {
   if (!r || !t.s.running || !r->questionOpen() || gui::findWindow("WinPlan")) return;
   dbf::Table* q = r->questions();
   if (!q) return;
-  const std::string file = t.st.PATHTMP + text::trimAll(q->get(testing::qfield::F_PLAN));
+  const std::string file = t.st.tempFolder + text::trimAll(q->get(testing::qfield::F_PLAN));
   const GifSize gif = readGifSize(file);
   if (!gif.ok) {
     t.tell(gif.message);
     return;
   }
   const int w = gif.size.width, h = gif.size.height;
-  if (w > t.st.NSCRWIDTH - 30) {
+  if (w > t.st.screenWidth - 30) {
     t.tell(t.st.text(TextTable::TestingMsg, 13));
     return;
   }
-  const int most = t.st.NSCRHEIGHT - t.Y(150);
+  const int most = t.st.screenHeight - t.Y(150);
   const int H = h <= most ? h + 30 : most;
   const bool plan = questions::kindOf(q->get(testing::qfield::A_TYPE)) == questions::AnswerKind::Plan;
   ClassicTester* tp = &t;
   gui::Window& win = gui::defineWindow({.name = "WinPlan", .kind = gui::WindowKind::Modal, .x = 5, .y = 5,
                                         .width = w, .height = H, .caption = false, .sysMenu = false,
-                                        .back = col(t.st.ACLR[0]), .closeRule = gui::CloseRule::Ignore});
+                                        .back = col(t.st.colours[0]), .closeRule = gui::CloseRule::Ignore});
   // Alt+F4 does nothing here, whether the window or the desktop takes it.
   win.setHotKey(gui::key::F4, gui::key::Alt, [] {});
   // The picture in its own size, scrolled when the window is lower than it.

@@ -31,7 +31,7 @@ bool chooseSectionsWindow(ClassicTester& t) {
   gui::Window& win = gui::defineWindow({.name = kWinSect, .kind = gui::WindowKind::Modal,
                                         .x = t.win->x() + std::stoi(tema.get("x")),
                                         .y = t.win->y() + std::stoi(tema.get("y")) + 24, .width = w, .height = h,
-                                        .caption = false, .sysMenu = false, .back = col(t.st.ACLR[0])});
+                                        .caption = false, .sysMenu = false, .back = col(t.st.colours[0])});
   gui::Control& grid = win.add({.name = "Grid1", .kind = gui::Kind::Grid, .x = 0, .y = 0, .width = w,
                                 .height = h - 25, .items = {"", ""}, .font = {"Arial", 9},
                                 .columnWidths = {t.X(20), w - t.X(20) - 20}});
@@ -52,7 +52,7 @@ bool chooseSectionsWindow(ClassicTester& t) {
   gui::Window* wp = &win;
   win.add({.name = "twinOk", .kind = gui::Kind::OwnerButton, .x = w - 29, .y = h - 23, .width = 25, .height = 20,
            .caption = "Ok", .cargo = kit::buttonCargo(kWinSect, "twinOk"), .on = {.click = [wp] { wp->close(1); }}});
-  frame::addLabelFrame(win, "lblBox", 0, 0, h - 1, w - 1, 1, {t.st.ACLR[2], t.st.ACLR[2]});
+  frame::addLabelFrame(win, "lblBox", 0, 0, h - 1, w - 1, 1, {t.st.colours[2], t.st.colours[2]});
   return win.run() == 1;
 }
 

@@ -75,7 +75,7 @@ class ClassicRunProtocols : public testing::RunProtocols {
   explicit ClassicRunProtocols(ClassicTester& t) : t_(t) {}
   void write(const results::TestRun& run, const frame::Settings&, std::string_view grade, int points,
              testing::RunView& view) override {
-    const results::ProtocolPlace place{t_.st.PATHDOC, text::today()};
+    const results::ProtocolPlace place{t_.st.documentsFolder, text::today()};
     const ProtocolRun pr{run, t_.s.testContent, t_.s.foreignTest, t_.st.settings, t_.st.texts, htmlEditorTest(t_.s)};
     for (const results::ProtocolResult& r : protocolsAtEnd(place, pr, grade, points))
       if (!r.message.empty()) view.tell(r.message);
@@ -91,7 +91,7 @@ class ClassicRunView : public testing::TestingView {
   ClassicRunView(ClassicTester& t, const testing::RunTexts& texts) : t_(t), texts_(texts) {}
   void tell(const std::string& message) override { t_.tell(message); }
   int ask(const std::string& message, const std::string& first, const std::string& second) override {
-    const int r = frame::animatedMessageBox(t_.st.CNAMEAPP, message, t_.ACLRMSG, {first, second});
+    const int r = frame::animatedMessageBox(t_.st.appName, message, t_.ACLRMSG, {first, second});
     if (t_.win) t_.win->activate();
     return r;
   }
@@ -137,7 +137,7 @@ class ClassicRunView : public testing::TestingView {
   void showQuestionPage(const testing::ShownQuestion& q) override {
     // The page is a file of the working folder, so its pictures and sounds
     // unpacked there are found beside it.
-    sys::writeWholeFile(sys::joinPath(t_.st.PATHTMP, "sh.html"), t_.s.pageHead + q.page + t_.st.CHTMLEND);
+    sys::writeWholeFile(sys::joinPath(t_.st.tempFolder, "sh.html"), t_.s.pageHead + q.page + t_.st.htmlEnd);
     if (q.lockList) t_.ctl("Grid1").setEnabled(false);
   }
   void showAnswerControl(const testing::ShownQuestion& q) override {
@@ -193,7 +193,7 @@ class ClassicRunView : public testing::TestingView {
     t_.ctl("Grid1").refresh();
   }
   void showResult(const testing::RunEnd& end) override {
-    showWholePage(t_, t_.st.CHTMLHEAD + testing::resultBody51(end));
+    showWholePage(t_, t_.st.htmlHead + testing::resultBody51(end));
     t_.NSHOWHTML = kResult;
   }
 
@@ -201,7 +201,7 @@ class ClassicRunView : public testing::TestingView {
   void showPageFile(PageShown what) {
     t_.NSHOWHTML = what;
     if (!t_.browser) return;
-    t_.browser->navigate(sys::joinPath(t_.st.PATHTMP, "sh.html"));
+    t_.browser->navigate(sys::joinPath(t_.st.tempFolder, "sh.html"));
     t_.browser->waitForPage();
   }
 
@@ -222,7 +222,7 @@ struct ClassicRun {
         view(t, texts) {
     SettingsLine line = t.st.settings;
     if (line.recordResults == 1) {
-      const std::string problem = openClassicResultsTables(resultsEngine, t.st.PATHAPP);
+      const std::string problem = openClassicResultsTables(resultsEngine, t.st.appFolder);
       if (!problem.empty()) {
         // Without its tables the station tests on and records nothing.
         frame::MSGMY("Stop", problem);
@@ -232,7 +232,7 @@ struct ClassicRun {
     results.engine = &resultsEngine;
     results.texts = &coreTexts;
     const std::string busy = t.st.text(TextTable::TestingMsg, 12);
-    sink = std::make_unique<ClassicResultsSink>(results, line, t.st.CCRX, busy,
+    sink = std::make_unique<ClassicResultsSink>(results, line, t.st.resultsKey, busy,
                                                 [&t](const std::string& m) { t.tell(m); });
     // An answer row keeps the question's page as the protocols show it.
     sink->setQuestionText([&t](int number) {
@@ -262,7 +262,7 @@ ClassicTesterSeams classicRunSeams() {
     if (!r) return;
     const ClassicState& st = t.st;
     t.s.chosenTest = c.test;
-    const testing::RunPlace place{st.PATHTHEME, st.PATHTMP, {st.CHTMLHEAD, st.CHTMLBODY, st.CHTMLEND}, st.CNAVHINT};
+    const testing::RunPlace place{st.testsFolder, st.tempFolder, {st.htmlHead, st.htmlBody, st.htmlEnd}, st.hintButton};
     // The results keep the group as the box shows it and the test's title
     // as the test list holds it; the protocols trim both.
     const testing::RunPerson who{text::trimAll(c.name), c.group, c.title, sys::computerName() + "_" + sys::userName()};
@@ -308,7 +308,7 @@ void playQuestionSound(ClassicTester& t) {
   testing::RunController* r = classicRunner(t);
   dbf::Table* q = r ? r->questions() : nullptr;
   if (!q || !t.s.running || !r->questionOpen()) return;
-  gui::playSound(t.st.PATHTMP + text::trimAll(q->get(testing::qfield::F_WAVE)));
+  gui::playSound(t.st.tempFolder + text::trimAll(q->get(testing::qfield::F_WAVE)));
 }
 
 void testMinutePassed(ClassicTester& t) {

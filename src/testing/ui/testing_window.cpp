@@ -30,7 +30,7 @@ bool openResults(TestingWindow& t, std::string* error) {
   dbf::Table* sett = t.table("SETT");
   const frame::Settings set = t.settings();
   if (set.WRK_REG <= 1) return true;
-  std::filesystem::path folder = results::resultsTablesFolder(set.PATH_PRG, sys::diskName(t.st.PATHAPP));
+  std::filesystem::path folder = results::resultsTablesFolder(set.PATH_PRG, sys::diskName(t.st.appFolder));
   t.s.resultsWorkFolder = sys::programName(folder.string());
   t.s.resultsFolder = sys::folderOf(t.s.resultsWorkFolder.substr(0, t.s.resultsWorkFolder.size() - 1));
   std::error_code ec;
@@ -53,8 +53,8 @@ bool openResults(TestingWindow& t, std::string* error) {
 
 }  // namespace
 
-int TestingWindow::X(double v) const { return static_cast<int>(std::lround(v * st.KW)); }
-int TestingWindow::Y(double v) const { return static_cast<int>(std::lround(v * st.KH)); }
+int TestingWindow::X(double v) const { return static_cast<int>(std::lround(v * st.widthScale)); }
+int TestingWindow::Y(double v) const { return static_cast<int>(std::lround(v * st.heightScale)); }
 
 TestingWindow* testingWindow(const frame::ProgramState& st) {
   TestingWindow* t = st.testing.get();
@@ -68,15 +68,15 @@ TestingWindow* openTesting(frame::ProgramState& st, std::string* error) {
       {"TPTL", false}, {"GRP", true}, {"STD", true}, {"TSTDAY", false}};
   const char* aliases[] = {"SETT", "GRP", "STD", "TSTDAY"};
   for (int i = 0; i < 4; ++i) {
-    if (!t->engine.open(sys::joinPath(st.PATHWORK, tables[i].first), aliases[i], true, tables[i].second)) {
-      if (error) *error = st.PATHWORK + tables[i].first + ": " + t->engine.lastError();
+    if (!t->engine.open(sys::joinPath(st.workFolder, tables[i].first), aliases[i], true, tables[i].second)) {
+      if (error) *error = st.workFolder + tables[i].first + ": " + t->engine.lastError();
       return nullptr;
     }
   }
   if (!openResults(*t, error)) return nullptr;
   frame::SETSCREEN(st, *t->table("SETT"));
   t->qInd = t->settings().Q_IND;
-  readTestList(t->s, st.PATHTESTS);
+  readTestList(t->s, st.testsFolder);
   // The state of the previous opening, its window gone, is deleted here.
   TestingWindow& open = st.testing.hold(std::move(t));
   buildTestingWindow(open);
@@ -136,7 +136,7 @@ void chooseSections(TestingWindow& t) {
   gui::Control& tema = t.ctl("cboTema");
   const int w = tema.get("width").empty() ? t.X(490) : std::stoi(tema.get("width"));
   const int h = t.Y(150);
-  const common::Colour light = t.st.ACLR[0], dark = t.st.ACLR[2];
+  const common::Colour light = t.st.colours[0], dark = t.st.colours[2];
   gui::Window& win = gui::defineWindow({.name = "WinSect", .kind = gui::WindowKind::Modal,
                                         .x = t.win->x() + tema.widget()->x(),
                                         .y = t.win->y() + tema.widget()->y() + 24, .width = w, .height = h,
@@ -228,8 +228,8 @@ void leaveTesting(TestingWindow& t) {
     return;
   }
   showWelcomePage(t, false);
-  for (const std::string& name : sys::listFiles(t.st.PATHTMP, "*"))
-    sys::eraseFile(sys::joinPath(t.st.PATHTMP, name));
+  for (const std::string& name : sys::listFiles(t.st.tempFolder, "*"))
+    sys::eraseFile(sys::joinPath(t.st.tempFolder, name));
   t.engine.closeAll();
   tell(t, "Тестирование завершено!"_s);
   gui::Window* win = t.win;

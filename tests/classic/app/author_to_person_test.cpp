@@ -101,11 +101,11 @@ TEST(ClassicAuthorToPerson, ProjectMadeEditedBuiltAndTaken) {
   classic::ClassicState st;
   fs::create_directories(f.root / "work5");
   classic::setClassicFolders(st, (f.root / "Velmora5").string(), (f.root / "work5").string());
-  st.CWWW = "https://velmora.example/";
-  st.NSCRWIDTH = 1280;
-  st.NSCRHEIGHT = 1024;
-  fs::create_directories(st.PATHPROJECT);
-  ASSERT_EQ(st.PATHTHEME, f.tests());
+  st.webAddress = "https://velmora.example/";
+  st.screenWidth = 1280;
+  st.screenHeight = 1024;
+  fs::create_directories(st.projectsFolder);
+  ASSERT_EQ(st.testsFolder, f.tests());
   const classic::editor::EditorContext ctx = classic::classicEditorContext(st);
   auto session = classic::editor::openEditor(ctx);
   ASSERT_TRUE(session->OBROWSER->waitForPage());
@@ -114,7 +114,7 @@ TEST(ClassicAuthorToPerson, ProjectMadeEditedBuiltAndTaken) {
   // A new project: one section, no questions yet.
   author.form({S("Природа"_w), S("Три вопроса"_w), "1", "0", "-", "nature"});
   ASSERT_TRUE(d.press("WinGen", "tbar1"));
-  ASSERT_TRUE(fs::exists(st.PATHPROJECT + "nature.RTF"));
+  ASSERT_TRUE(fs::exists(st.projectsFolder + "nature.RTF"));
   EXPECT_EQ(d.read("WinGen", "lblTema1", "caption"), S("Природа"_w));
   EXPECT_EQ(d.read("WinGen", "Grid1", "rowcount"), "0");
 
@@ -178,7 +178,7 @@ TEST(ClassicAuthorToPerson, ProjectMadeEditedBuiltAndTaken) {
   ASSERT_TRUE(session->OBROWSER->waitForPage());
   EXPECT_EQ(d.read("WinGen", "Grid1", "rowcount"), "3");
   EXPECT_EQ(d.read("WinGen", "lblTema3", "forecolor"), "0,0,0");  // three questions, section total three
-  const classic::LoadedProject saved = classic::loadProject(st.PATHPROJECT + "nature.RTF", st.texts);
+  const classic::LoadedProject saved = classic::loadProject(st.projectsFolder + "nature.RTF", st.texts);
   ASSERT_EQ(saved.questions.size(), 3u);
   EXPECT_EQ(saved.questions[0].detail, "0101:2:1");
   EXPECT_EQ(saved.questions[1].detail, S("S Париж :3:1"_w));
@@ -198,7 +198,7 @@ TEST(ClassicAuthorToPerson, ProjectMadeEditedBuiltAndTaken) {
       if (const rtf::Font* font = q1doc.font(p.chars.font)) symbol = symbol || font->name == "Symbol";
   EXPECT_TRUE(symbol) << saved.questions[0].rtf;
   for (const char* media : {"sound.wav", "picture.png", "plan.gif"})
-    EXPECT_TRUE(fs::exists(st.PATHPROJECT + "nature/" + media)) << media;
+    EXPECT_TRUE(fs::exists(st.projectsFolder + "nature/" + media)) << media;
 
   // Built into the program folder's tests.
   ASSERT_TRUE(d.press("WinGen", "tbar7"));
@@ -216,7 +216,7 @@ TEST(ClassicAuthorToPerson, ProjectMadeEditedBuiltAndTaken) {
   // 1: the picture and the symbol reach the page, the hint is offered.
   const std::string page1 = vt::pageText(w);
   EXPECT_NE(page1.find("Which are metalsa ?"), std::string::npos) << page1;
-  EXPECT_TRUE(fs::exists(fs::path(w.st.PATHTMP) / "PICTURE.PNG"));
+  EXPECT_TRUE(fs::exists(fs::path(w.st.tempFolder) / "PICTURE.PNG"));
   ASSERT_TRUE(d.press(kWinTest, "LOt2"));
   ASSERT_TRUE(d.press(kWinTest, "LOt4"));
   ASSERT_TRUE(d.press(kWinTest, "OtR"));
@@ -251,7 +251,7 @@ TEST(ClassicAuthorToPerson, ProjectMadeEditedBuiltAndTaken) {
   gui::findWindow(kWinTest)->release();
   classic::ClassicApp app;
   app.st = st;
-  app.st.CCRX = "k7Q";
+  app.st.resultsKey = "k7Q";
   app.st.settings.recordResults = 1;
   classic::ClassicTester& t = classic::openClassicTester(app, classic::classicRunSeams());
   ASSERT_TRUE(d.type(kWinTest, "cboFio", S("Сидоров С."_w)));
@@ -278,7 +278,7 @@ TEST(ClassicAuthorToPerson, ProjectMadeEditedBuiltAndTaken) {
   EXPECT_TRUE(d.faults().empty()) << d.faults().front();
   EXPECT_FALSE(t.s.running);
   dbf::Engine e;
-  dbf::Table* std5 = e.open(app.st.PATHAPP + "/std.dvr", "R", true, true);
+  dbf::Table* std5 = e.open(app.st.appFolder + "/std.dvr", "R", true, true);
   ASSERT_TRUE(std5);
   std5->top();
   ASSERT_FALSE(std5->eof());

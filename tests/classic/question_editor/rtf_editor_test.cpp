@@ -50,9 +50,9 @@ class RtfEditor : public ::testing::Test {
   void SetUp() override {
     gui::ensureApplication();
     ctx.texts = &texts;
-    ctx.CNAMEAPP = "Velmora";
-    ctx.NSCRWIDTH = 1280;
-    ctx.NSCRHEIGHT = 1024;
+    ctx.appName = "Velmora";
+    ctx.screenWidth = 1280;
+    ctx.screenHeight = 1024;
     ctx.projectFile = folder / "proj.rtf";
     ctx.sections = {SectionRow{{1, W("Первый"_w)}}, SectionRow{{4, W("Второй"_w)}}};
     writeFile(ctx.projectFile, kHead + kBody);
@@ -691,7 +691,7 @@ TEST_F(RtfEditor, PasteBeyondTheLimitIsRefusedWithAMessage) {
 }
 
 TEST_F(RtfEditor, ToolTipsOnTheThemesDarkColourInWhite) {
-  ctx.ACLR = {common::Colour{198, 215, 238}, common::Colour{140, 170, 210}, common::Colour{60, 90, 140}};
+  ctx.colours = {common::Colour{198, 215, 238}, common::Colour{140, 170, 210}, common::Colour{60, 90, 140}};
   editWith([&] {
     QWidget* button = gui::findControl("WinRTF", "Btn_Save")->widget();
     gui::processEvents();  // the window's own start-up first: it would hide the tip

@@ -65,7 +65,7 @@ TEST(ClassicBuiltTest, RunsInTestingModeFromStartToResults) {
   // name the page gives and comes out of the test beside the pages.
   openQuestion(d, 1);
   EXPECT_NE(vt::pageText(w).find("Which are metals?"), std::string::npos) << vt::pageText(w);
-  EXPECT_TRUE(fs::exists(fs::path(w.st.PATHTMP) / "ATOM.PNG"));
+  EXPECT_TRUE(fs::exists(fs::path(w.st.tempFolder) / "ATOM.PNG"));
   ASSERT_TRUE(d.press(kWinTest, "LOt2"));
   ASSERT_TRUE(d.press(kWinTest, "LOt4"));
   ASSERT_TRUE(d.press(kWinTest, "OtR"));

@@ -50,19 +50,19 @@ struct Station : classic::testing::ClassicFolder {
   int stops = 0;
   ClassicTesterSeams seams;
   Station() {
-    fs::create_directories(app.st.PATHTHEME);
+    fs::create_directories(app.st.testsFolder);
     app.st.settings.testing[7] = 1;  // statistics shown
-    write61(app.st.PATHTHEME + "a_phys.vrd", "Physics",
+    write61(app.st.testsFolder + "a_phys.vrd", "Physics",
             {{1, "Mechanics", 1, 0, 5}, {2, "Optics", 1, 0, 10}, {3, "Heat", 1, 0, 0}});
     build51(app.st);
-    write61(app.st.PATHTHEME + "c_off.vrd", "Not offered", {{1, "S", 1, 0, 0}});
-    write61(app.st.PATHTHEME + "d_nat.vrd", S("Начала"_w), {{4, "S", 1, 0, 3}});
-    write(app.st.PATHTHEME + "e_junk.vrd", "this is no container");
+    write61(app.st.testsFolder + "c_off.vrd", "Not offered", {{1, "S", 1, 0, 0}});
+    write61(app.st.testsFolder + "d_nat.vrd", S("Начала"_w), {{4, "S", 1, 0, 3}});
+    write(app.st.testsFolder + "e_junk.vrd", "this is no container");
     seams.startRun = [this](ClassicTester&, const ClassicTestChoice& c) { started.push_back(c); };
     seams.stopRun = [this](ClassicTester&) { ++stops; };
   }
   void roster(const std::vector<classic::testing::RosterRow>& rows, const std::string& file = "grst.dbf") {
-    writeRoster(app.st.PATHAPP + "/" + file, rows);
+    writeRoster(app.st.appFolder + "/" + file, rows);
   }
   ClassicTester& open() { return openClassicTester(app, seams); }
 };
@@ -104,16 +104,16 @@ TEST(ClassicTester, WindowAndControlsAtTheBaseSize) {
   EXPECT_EQ(d.read(kWinTest, "WinClose", "width"), "20") << "in pixels, not scaled";
   EXPECT_EQ(t.NSHOWHTML, 0);
   EXPECT_EQ(t.ACLRMSG.text, (common::Colour{12, 36, 164}));
-  EXPECT_EQ(t.ACLRMSG.frame, f.app.st.ACLR[2]);
+  EXPECT_EQ(t.ACLRMSG.frame, f.app.st.colours[2]);
 }
 
 TEST(ClassicTester, ScaledLayoutFontsAndStatisticsOff) {
   TestDriver d;
   Station f;
-  f.app.st.KW = 1.28;
-  f.app.st.KH = 1.28;
-  f.app.st.FONT10 = 13;
-  f.app.st.FONT14 = 18;
+  f.app.st.widthScale = 1.28;
+  f.app.st.heightScale = 1.28;
+  f.app.st.font10 = 13;
+  f.app.st.font14 = 18;
   f.app.st.settings.testing[7] = 0;
   ClassicTester& t = f.open();
   EXPECT_EQ(t.win->width(), 1024);
@@ -279,8 +279,8 @@ TEST(ClassicTester, WinSectClosedUntouchedChoosesNoneAndStartIsRefused) {
 TEST(ClassicTester, AltXRefusedDuringARunThenEmptiesTheWorkingFolder) {
   TestDriver d;
   Station f;
-  write(fs::path(f.app.st.PATHTMP) / "A_PHYS.VRD", "copy");
-  write(fs::path(f.app.st.PATHTMP) / "PIC.PNG", "media");
+  write(fs::path(f.app.st.tempFolder) / "A_PHYS.VRD", "copy");
+  write(fs::path(f.app.st.tempFolder) / "PIC.PNG", "media");
   ClassicTester& t = f.open();
   t.s.running = true;
   for (int k : {int('X'), gui::key::Tab, gui::key::F4}) {
@@ -304,8 +304,8 @@ TEST(ClassicTester, AltXRefusedDuringARunThenEmptiesTheWorkingFolder) {
   EXPECT_EQ(said, S("Тестирование завершено!"_w));
   EXPECT_FALSE(gui::findWindow(kWinTest));
   EXPECT_EQ(classicTester(f.app), nullptr);
-  EXPECT_TRUE(fs::is_empty(f.app.st.PATHTMP));
-  EXPECT_TRUE(fs::exists(f.app.st.PATHTHEME + "a_phys.vrd")) << "the tests stay";
+  EXPECT_TRUE(fs::is_empty(f.app.st.tempFolder));
+  EXPECT_TRUE(fs::exists(f.app.st.testsFolder + "a_phys.vrd")) << "the tests stay";
   EXPECT_TRUE(d.faults().empty()) << d.faults().front();
 }
 
@@ -317,7 +317,7 @@ TEST(ClassicTester, OpenedFromTheLauncherAndInTheDirectMode) {
     TestDriver d;
     Station f;
     f.app.modes.testing = [&f] { TESTER(f.app, f.seams); };
-    f.app.st.ISTART = f.app.st.ISTART1 = classicDirectMode(direct ? std::optional<std::string>("t") : std::nullopt);
+    f.app.st.mode = f.app.st.commandLineMode = classicDirectMode(direct ? std::optional<std::string>("t") : std::nullopt);
     std::vector<std::pair<int, int>> launcherSizes;
     auto leave = [&](Window&) {
       const Window* spl = gui::findWindow("WinSpl");

@@ -486,9 +486,9 @@ TEST_F(EditorInsert, ProjectMadeWithTheInsertCommandsRunsInTestingMode) {
   ASSERT_TRUE(d.press("WinGen", "SAVE"));
   ASSERT_TRUE(d.press("WinGen", "butCreate"));
   EXPECT_TRUE(boxes.empty()) << boxes.front();
-  std::string log = sys::disk::readWholeFile(sys::diskName(st.PATHAPP + "/projectlog.txt"), 1 << 20).value_or("");
+  std::string log = sys::disk::readWholeFile(sys::diskName(st.appFolder + "/projectlog.txt"), 1 << 20).value_or("");
   EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
-  std::optional<testfiles::WorkingTest> t = testfiles::readWorkingTest(st.PATHTESTS + "itog.vrd");
+  std::optional<testfiles::WorkingTest> t = testfiles::readWorkingTest(st.testsFolder + "itog.vrd");
   ASSERT_TRUE(t) << log;
   ASSERT_EQ(t->questions.size(), 9u);
   std::string kinds;
@@ -505,14 +505,14 @@ TEST_F(EditorInsert, ProjectMadeWithTheInsertCommandsRunsInTestingMode) {
   session.reset();
 
   // Testing mode: question 7 answered outside the zone, then inside it.
-  ASSERT_NE(engine.open(st.PATHWORK + "TPTL.dbf", "SETT"), nullptr);
+  ASSERT_NE(engine.open(st.workFolder + "TPTL.dbf", "SETT"), nullptr);
   frame::Settings set = frame::readSettings(*engine.select("SETT"));
   set.Q_REP = 2;
   set.Q_AUTO = false;
   set.WRK_REG = 1;  // no results tables in this folder
   frame::writeSettings(*engine.select("SETT"), set);
   engine.closeAll();
-  fs::create_directories(sys::diskName(st.PATHTMP));
+  fs::create_directories(sys::diskName(st.tempFolder));
   std::string error;
   vt::TestingWindow* w = vt::openTesting(st, &error);
   ASSERT_TRUE(w) << error;

@@ -60,7 +60,7 @@ TEST(TestingRun, EveryAnswerKindFromChoiceToResultPage) {
   ASSERT_TRUE(w.s.running) << (d.faults().empty() ? "" : d.faults().front());
   EXPECT_EQ(d.read(kWinTest, "Start", "caption"), S("Стоп тест"_w));
   EXPECT_FALSE(w.ctl("cboTema").enabled());
-  EXPECT_NE(vt::pageText(w).find("Description of the test"), std::string::npos) << vt::pageText(w) << "|" << w.st.PATHTMP;
+  EXPECT_NE(vt::pageText(w).find("Description of the test"), std::string::npos) << vt::pageText(w) << "|" << w.st.tempFolder;
   ASSERT_EQ(f.rows("test1").size(), 1u);
 
   // 1: choice, positions 2 and 4 ticked; labels beyond the key are hidden.
