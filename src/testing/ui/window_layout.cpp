@@ -111,7 +111,7 @@ void buildTestingWindow(TestingWindow& t) {
                       Rgb c = rowColour(tp->qInd, tp->listRows[static_cast<std::size_t>(r - 1)].state);
                       return gui::Color{c.r, c.g, c.b};
                     }},
-         .on = {.dblclick = [tp] { CLICKBIL(*tp); },
+         .on = {.dblclick = [tp] { openSelectedQuestion(*tp); },
                 .change = [tp] {
                   int r = tp->ctl("Grid1").number();
                   if (r < 1 || r > static_cast<int>(tp->listRows.size())) return;
@@ -191,11 +191,11 @@ void buildTestingWindow(TestingWindow& t) {
          .tooltip = "Дополнительное изображение"_s, .on = {.click = [tp] { PLANTEST(*tp); }}});
   w.add({.name = "OtR", .kind = gui::Kind::OwnerButton, .x = X(590), .y = Y(534), .width = X(180),
          .height = Y(25), .caption = "О т в е т   г о т о в"_s, .fore = gui::Color{255, 0, 0}, .back = dark,
-         .font = {"Times New Roman", double(st.font12)}, .on = {.click = [tp] { OTREADY(*tp); }}});
+         .font = {"Times New Roman", double(st.font12)}, .on = {.click = [tp] { submitAnswer(*tp); }}});
   w.add({.name = "LineBot", .kind = gui::Kind::Label, .x = 0, .y = height - 2, .width = width, .height = 2,
          .back = dark});
   w.add({.name = "TmrTst", .kind = gui::Kind::Timer, .interval = 60000, .enabled = false,
-         .on = {.timer = [tp] { TIMERTST(*tp); }}});
+         .on = {.timer = [tp] { tickTestTimer(*tp); }}});
   w.add({.name = "TmrQ", .kind = gui::Kind::Timer, .interval = 1000, .enabled = false,
          .on = {.timer = [tp] { TIMERQ(*tp); }}});
 
