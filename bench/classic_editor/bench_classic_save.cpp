@@ -77,9 +77,9 @@ int main(int argc, char** argv) {
     InterfaceTexts texts = builtInTexts();
     classic::question_editor::QuestionEditorContext ctx;
     ctx.texts = &texts;
-    ctx.CNAMEAPP = "Velmora";
-    ctx.NSCRWIDTH = 1280;
-    ctx.NSCRHEIGHT = 1024;
+    ctx.appName = "Velmora";
+    ctx.screenWidth = 1280;
+    ctx.screenHeight = 1024;
     ctx.projectFile = file;
 
     gui::TestDriver d;

@@ -51,8 +51,8 @@ int main(int argc, char** argv) {
     frame::ProgramState st = frame::makeProgramState((root / "Velmora").string(), (root / "tmp").string(),
                                                      1280, 1024, "user", "comp");
     dbf::Engine engine;
-    if (!engine.open(st.PATHWORK + "TPTL.dbf", "SETT")) return 1;
-    fs::path folder = sys::diskName(st.PATHPROJECT + "bench");
+    if (!engine.open(st.workFolder + "TPTL.dbf", "SETT")) return 1;
+    fs::path folder = sys::diskName(st.projectsFolder + "bench");
     fs::create_directories(folder);
     if (!testfiles::CREATEBHT(folder / "bench", projectText())) return 1;
 

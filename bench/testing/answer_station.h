@@ -97,9 +97,9 @@ inline int answerStation(const testing::TestingEdition& edition, testing::Result
   AnswerSettings settings;
   NoProtocols protocols;
   testing::RunController controller(s, engine, settings, sink, protocols, view, edition);
-  s.AFILETEMA = {{"BENCH.VRD", testfiles::makeCreator(made, {2024, 1, 1})}};
-  s.NFILETEMA = 1;
-  s.ASECTION = testing::parseSections("1:Main:" + std::to_string(kAnswerQuestions) + ":0:0*");
+  s.testFiles = {{"BENCH.VRD", testfiles::makeCreator(made, {2024, 1, 1})}};
+  s.chosenTest = 1;
+  s.sections = testing::parseSections("1:Main:" + std::to_string(kAnswerQuestions) + ":0:0*");
   testing::applySectionChoice(s, "Bench", true);
   const fs::path work = folder / ("work" + std::to_string(id));
   fs::create_directories(work);
@@ -113,7 +113,7 @@ inline int answerStation(const testing::TestingEdition& edition, testing::Result
   std::ofstream times(out);
   int answered = 0;
   while (controller.questionOpen() && answered < kAnswerQuestions) {
-    s.ABUTOT = answered % 3 ? "010100000" : "100000000";
+    s.choiceMarks = answered % 3 ? "010100000" : "100000000";
     const auto start = Clock::now();
     controller.answer({}, "Question text of the bench");
     times << since(start) << "\n";

@@ -67,14 +67,14 @@ bool measure(const char* name, const fs::path& dir, const testfiles::WorkingTest
                           10,
                           [&] {
                             testing::TestingSession s;
-                            s.AFILETEMA = {{"BIG.VRD", t.comment.creator}};
-                            s.NFILETEMA = 1;
-                            s.ASECTION = testing::parseSections("1:Main:2000:0:60*");
+                            s.testFiles = {{"BIG.VRD", t.comment.creator}};
+                            s.chosenTest = 1;
+                            s.sections = testing::parseSections("1:Main:2000:0:60*");
                             testing::applySectionChoice(s, "Big", true);
                             dbf::Engine engine;
                             const testing::LoadStatus st = testing::startRun(
                                 s, engine, (dir / "TESTS").string(), (dir / "work").string() + "/", {1, 2}, blocks, edition);
-                            good = st == testing::LoadStatus::Ok && s.KOLQUETEST == kQuestions && good;
+                            good = st == testing::LoadStatus::Ok && s.questionCount == kQuestions && good;
                           },
                           [&] {
                             // the working folder's files are not flushed, the program's neither

@@ -30,8 +30,8 @@ std::string programFolderOf(std::string_view programFile);
 ProgramFolders programFolders(std::string_view programFile, std::string_view workingFolder);
 
 // The names under which an edition's program-wide state keeps the folders
-// that differ between the editions; both keep PATHAPP, PATHDOC, PATHPROJECT
-// and PATHTMP.
+// that differ between the editions; both keep appFolder, documentsFolder,
+// projectsFolder and tempFolder.
 template <class State>
 struct FolderNames {
   std::string State::*tests;         // the tests folder
@@ -41,23 +41,23 @@ struct FolderNames {
 // Puts `folders` into an edition's state under its names.
 template <class State>
 void putProgramFolders(State& st, const ProgramFolders& folders, const FolderNames<State>& names) {
-  st.PATHAPP = folders.app;
+  st.appFolder = folders.app;
   st.*names.tests = folders.tests;
-  st.PATHDOC = folders.documents;
-  st.PATHPROJECT = folders.projects;
+  st.documentsFolder = folders.documents;
+  st.projectsFolder = folders.projects;
   if (names.work) st.*names.work = folders.work;
-  st.PATHTMP = folders.temp;
+  st.tempFolder = folders.temp;
 }
 
 // The folders an edition's state holds.
 template <class State>
 ProgramFolders programFoldersOf(const State& st, const FolderNames<State>& names) {
-  return {.app = st.PATHAPP,
+  return {.app = st.appFolder,
           .tests = st.*names.tests,
-          .documents = st.PATHDOC,
-          .projects = st.PATHPROJECT,
+          .documents = st.documentsFolder,
+          .projects = st.projectsFolder,
           .work = names.work ? st.*names.work : std::string(),
-          .temp = st.PATHTMP};
+          .temp = st.tempFolder};
 }
 
 // Makes the tests, documents, projects and working folders where they are

@@ -14,18 +14,18 @@ struct ScreenScale {
 
 ScreenScale screenScale(int sizeScr, int screenWidth, int screenHeight);
 
-// Puts a scale into a program state's KW, KH and FONT8 .. FONT16.
+// Puts a scale into a program state's scale (widthScale, heightScale) and font sizes (font8 .. font16).
 template <class State>
 void applyScreenScale(State& st, const ScreenScale& s) {
-  st.KW = s.widthFactor;
-  st.KH = s.heightFactor;
-  st.FONT8 = s.font8;
-  st.FONT9 = s.font9;
-  st.FONT10 = s.font10;
-  st.FONT11 = s.font11;
-  st.FONT12 = s.font12;
-  st.FONT14 = s.font14;
-  st.FONT16 = s.font16;
+  st.widthScale = s.widthFactor;
+  st.heightScale = s.heightFactor;
+  st.font8 = s.font8;
+  st.font9 = s.font9;
+  st.font10 = s.font10;
+  st.font11 = s.font11;
+  st.font12 = s.font12;
+  st.font14 = s.font14;
+  st.font16 = s.font16;
 }
 
 }  // namespace velmora::common

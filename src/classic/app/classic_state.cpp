@@ -12,14 +12,14 @@ namespace velmora::classic {
 
 namespace {
 // The tests folder is PATHTHEME here; the edition keeps no work tables.
-constexpr common::FolderNames<ClassicState> kFolderNames{.tests = &ClassicState::PATHTHEME};
+constexpr common::FolderNames<ClassicState> kFolderNames{.tests = &ClassicState::testsFolder};
 }  // namespace
 
 void setClassicFolders(ClassicState& st, std::string_view programFile, std::string_view workingFolder) {
   const common::ProgramFolders folders = common::programFolders(programFile, workingFolder);
   common::putProgramFolders(st, folders, kFolderNames);
-  st.FILEINI = folders.file("Velmora.ini");
-  st.FILEEXE = std::string(programFile);
+  st.settingsFile = folders.file("Velmora.ini");
+  st.programFile = std::string(programFile);
 }
 
 void applyWindowSize(ClassicState& st) {
@@ -27,20 +27,20 @@ void applyWindowSize(ClassicState& st) {
   // is the screen (size 4 there).
   const long size = st.settings.windowSize;
   const int shared = size >= 1 && size <= 3 ? int(size) : 4;
-  common::applyScreenScale(st, common::screenScale(shared, st.NSCRWIDTH, st.NSCRHEIGHT));
+  common::applyScreenScale(st, common::screenScale(shared, st.screenWidth, st.screenHeight));
 }
 
 void setHtmlBlocks(ClassicState& st) {
-  st.CHTMLHEAD =
+  st.htmlHead =
       "<html><head>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">\r\n";
-  st.CHTMLBODY =
+  st.htmlBody =
       "<body ondragstart=\"return false\" onselectstart=\"return false\" oncontextmenu=\"return false\">\r\n"
       "<pre><span>";
-  st.CHTMLEND = "</span></pre></body></html>";
-  st.CNAV1 = "'navhint'";
-  st.CNAV2 = "'navhint_'";
-  st.CNAVHINT = "<table width=100><tr><td class=\"navhint\" align=\"center\" onmouseout=\"this.className=" +
-                st.CNAV1 + "\" onmouseover=\"this.className=" + st.CNAV2 +
+  st.htmlEnd = "</span></pre></body></html>";
+  st.hintClass = "'navhint'";
+  st.hintHoverClass = "'navhint_'";
+  st.hintButton = "<table width=100><tr><td class=\"navhint\" align=\"center\" onmouseout=\"this.className=" +
+                st.hintClass + "\" onmouseover=\"this.className=" + st.hintHoverClass +
                 "\"  onclick=document.getElementById(\"obv\").style.display=\"block\";>" +
                 st.text(TextTable::Nouns, 10) + "</td></tr></table>";
 }
@@ -79,31 +79,31 @@ void makeClassicFolders(const ClassicState& st) {
 
 ClassicStartResult startUpClassic(ClassicState& st, const ClassicStartInput& in) {
   ClassicStartResult r;
-  st.NSCRWIDTH = in.screenWidth;
-  st.NSCRHEIGHT = in.screenHeight;
+  st.screenWidth = in.screenWidth;
+  st.screenHeight = in.screenHeight;
   setClassicFolders(st, in.programFile, in.workingFolder);
   makeClassicFolders(st);
-  st.KEYBLOAD = in.keyboardLayout;
-  st.texts = loadInterfaceTexts(st.PATHAPP);
+  st.startKeyboardLayout = in.keyboardLayout;
+  st.texts = loadInterfaceTexts(st.appFolder);
 
-  const std::optional<Installation> inst = readInstallation(st.PATHAPP, &r.problem);
+  const std::optional<Installation> inst = readInstallation(st.appFolder, &r.problem);
   if (!inst) {
     r.status = ClassicStart::NoInstallation;
     return r;
   }
-  st.CWWW = inst->webAddress;
-  st.KDCHAR = inst->settingsKey;
-  st.CCRX = inst->resultsKey;
+  st.webAddress = inst->webAddress;
+  st.settingsKey = inst->settingsKey;
+  st.resultsKey = inst->resultsKey;
 
   if (writesDefaultSettings(in.argument)) {
-    r.defaultsWritten = writeSettingsFile(st.FILEINI, st.KDCHAR, defaultSettings(settingsTimeNow()));
+    r.defaultsWritten = writeSettingsFile(st.settingsFile, st.settingsKey, defaultSettings(settingsTimeNow()));
     r.defaultsFailed = !r.defaultsWritten;
   }
-  if (!sys::fileExists(st.FILEINI)) {
+  if (!sys::fileExists(st.settingsFile)) {
     r.status = ClassicStart::NoSettingsFile;
     return r;
   }
-  std::optional<SettingsLine> line = readSettingsFile(st.FILEINI, st.KDCHAR);
+  std::optional<SettingsLine> line = readSettingsFile(st.settingsFile, st.settingsKey);
   if (!line) {
     r.status = ClassicStart::BadSettings;
     return r;
@@ -113,11 +113,11 @@ ClassicStartResult startUpClassic(ClassicState& st, const ClassicStartInput& in)
   frame::enableBrowserPicturesAndAnimations();
   applyWindowSize(st);
   setHtmlBlocks(st);
-  st.ASYMB = classic::ASYMB();
-  st.AWINGS = classic::AWINGS();
-  st.AGRECK = classic::AGRECK();
-  st.ISTART = st.ISTART1 = classicDirectMode(in.argument);
-  st.LGDI = in.pictureService;
+  st.symbols = classic::ASYMB();
+  st.wingSymbols = classic::AWINGS();
+  st.greekSymbols = classic::AGRECK();
+  st.mode = st.commandLineMode = classicDirectMode(in.argument);
+  st.pictureService = in.pictureService;
   return r;
 }
 

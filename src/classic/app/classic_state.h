@@ -19,37 +19,45 @@
 namespace velmora::classic {
 
 struct ClassicState {
-  // PATHAPP as the disk spells it, without a trailing "/"; the folders end
+  // appFolder as the disk spells it, without a trailing "/"; the folders end
   // with "/".
-  std::string PATHAPP, PATHTHEME, PATHDOC, PATHPROJECT, PATHTMP;
-  std::string PATHMEDIA;  // the editor's project media folder; "" at start
-  std::string FILEINI;    // PATHAPP + "/Velmora.ini"
-  std::string FILEEXE;    // the running program file: target and icon of the desktop launcher
+  std::string appFolder;        // PATHAPP
+  std::string testsFolder;      // PATHTHEME
+  std::string documentsFolder;  // PATHDOC
+  std::string projectsFolder;   // PATHPROJECT
+  std::string tempFolder;       // PATHTMP: the station's working folder
+  std::string mediaFolder;      // PATHMEDIA: the editor's project media folder; "" at start
+  std::string settingsFile;     // FILEINI: appFolder + "/Velmora.ini"
+  std::string programFile;      // FILEEXE: the running program file, target and icon of the desktop launcher
 
-  std::array<common::Colour, 3> ACLR = kit::ACLR;
-  common::Colour CLRBTIT = kit::CLRBTIT;
+  std::array<common::Colour, 3> colours = kit::ACLR;  // ACLR
+  common::Colour titleColour = kit::CLRBTIT;          // CLRBTIT
 
-  int NSCRWIDTH = 800, NSCRHEIGHT = 600;
-  std::string CNAMEAPP{"Velmora-KD"}, CVER{"5.1"}, FORMATTEST{"vr10~htmdb"};
-  std::string CWWW, KDCHAR, CCRX;  // the installation's values
+  int screenWidth = 800, screenHeight = 600;  // NSCRWIDTH, NSCRHEIGHT
+  // CNAMEAPP, CVER, FORMATTEST
+  std::string appName{"Velmora-KD"}, version{"5.1"}, testFormat{"vr10~htmdb"};
+  std::string webAddress, settingsKey, resultsKey;  // the installation's values: CWWW, KDCHAR, CCRX
 
-  std::string KEYBLOAD;  // the keyboard layout active at start
-  bool LGDI = false;     // the picture service could be started
+  std::string startKeyboardLayout;  // KEYBLOAD: the keyboard layout active at start
+  bool pictureService = false;      // LGDI: the picture service could be started
 
   InterfaceTexts texts = builtInTexts();
   SettingsLine settings;  // AINISTART, AINITEST, AINIPROT
 
-  // The symbol tables (ARRAYSYMB).
-  std::span<const SymbolRow> ASYMB, AWINGS, AGRECK;
+  // The symbol tables (ARRAYSYMB): ASYMB, AWINGS, AGRECK.
+  std::span<const SymbolRow> symbols, wingSymbols, greekSymbols;
 
-  std::string CHTMLHEAD, CHTMLBODY, CHTMLEND, CNAV1, CNAV2, CNAVHINT;
+  // The page building blocks: CHTMLHEAD, CHTMLBODY, CHTMLEND, the hint
+  // cell's two classes CNAV1 and CNAV2, and the hint button CNAVHINT.
+  std::string htmlHead, htmlBody, htmlEnd, hintClass, hintHoverClass, hintButton;
 
-  double KW = 1, KH = 1;
-  int FONT8 = 8, FONT9 = 9, FONT10 = 10, FONT11 = 11, FONT12 = 12, FONT14 = 14, FONT16 = 16;
+  // KW, KH and the font sizes FONT8...
+  double widthScale = 1, heightScale = 1;
+  int font8 = 8, font9 = 9, font10 = 10, font11 = 11, font12 = 12, font14 = 14, font16 = 16;
 
-  // The mode being run and the one given on the command line (0 none,
-  // 1 testing, 2 editor).
-  int ISTART = 0, ISTART1 = 0;
+  // The mode being run (ISTART) and the one given on the command line
+  // (ISTART1): 0 none, 1 testing, 2 editor.
+  int mode = 0, commandLineMode = 0;
 
   // Entry `index` (from 1) of an interface text table.
   const std::string& text(TextTable table, std::size_t index) const { return texts.at(table, index); }

@@ -13,25 +13,25 @@ namespace velmora::classic {
 
 editor::EditorContext classicEditorContext(const ClassicState& st) {
   editor::EditorContext c;
-  c.programFolder = st.PATHAPP + "/";
-  c.projectsFolder = st.PATHPROJECT;
-  c.workFolder = st.PATHTMP;
+  c.programFolder = st.appFolder + "/";
+  c.projectsFolder = st.projectsFolder;
+  c.workFolder = st.tempFolder;
   c.texts = st.texts;
-  c.appName = st.CNAMEAPP;
-  c.ACLR = st.ACLR;
-  c.KW = st.KW;
-  c.KH = st.KH;
-  c.FONT8 = st.FONT8;
-  c.FONT9 = st.FONT9;
-  c.FONT10 = st.FONT10;
-  c.FONT12 = st.FONT12;
+  c.appName = st.appName;
+  c.colours = st.colours;
+  c.widthScale = st.widthScale;
+  c.heightScale = st.heightScale;
+  c.font8 = st.font8;
+  c.font9 = st.font9;
+  c.font10 = st.font10;
+  c.font12 = st.font12;
   c.centre = st.settings.windowSize == 1;
   c.editQuestions = [&st](const std::string& projectFile, int question) {
     return editProjectQuestions(st, projectFile, question);
   };
   c.build = [&st](editor::EditorSession& s) { buildLoadedProject(st, s); };
   // No layout was taken at start (no X display): there is none to bring back.
-  const int layout = st.KEYBLOAD.empty() ? -1 : static_cast<int>(text::toNumber(st.KEYBLOAD));
+  const int layout = st.startKeyboardLayout.empty() ? -1 : static_cast<int>(text::toNumber(st.startKeyboardLayout));
   c.restoreKeyboardLayout = [layout] {
     kit::KEYBLAYOUTPREV(layout);
   };
@@ -42,16 +42,16 @@ question_editor::QuestionEditorContext questionEditorContext(const ClassicState&
                                                               int question) {
   question_editor::QuestionEditorContext c;
   c.texts = &st.texts;
-  c.CNAMEAPP = st.CNAMEAPP;
-  c.ACLR = st.ACLR;
-  c.KH = st.KH;
-  c.NSCRWIDTH = st.NSCRWIDTH;
-  c.NSCRHEIGHT = st.NSCRHEIGHT;
+  c.appName = st.appName;
+  c.colours = st.colours;
+  c.heightScale = st.heightScale;
+  c.screenWidth = st.screenWidth;
+  c.screenHeight = st.screenHeight;
   c.projectFile = projectFile;
   c.question = question;
   // The sections a new question may go to: those of the file as it is now,
   // the same reading the editor window shows.
-  c.ASECTION = loadProject(projectFile, st.texts).sections;
+  c.sections = loadProject(projectFile, st.texts).sections;
   return c;
 }
 
@@ -61,12 +61,12 @@ bool editProjectQuestions(const ClassicState& st, const std::string& projectFile
 
 void buildLoadedProject(const ClassicState& st, editor::EditorSession& s) {
   BuildPlace place;
-  place.testsFolder = st.PATHTHEME;
-  place.programFolder = st.PATHAPP + "/";
-  place.webAddress = st.CWWW;
+  place.testsFolder = st.testsFolder;
+  place.programFolder = st.appFolder + "/";
+  place.webAddress = st.webAddress;
   place.texts = st.texts;
   place.confirmReplace = [&st](std::string_view question) {
-    return frame::MSGMY(st.CNAMEAPP, question,
+    return frame::MSGMY(st.appName, question,
                         {st.text(TextTable::Buttons, 3), st.text(TextTable::Buttons, 4)}) == 1;
   };
   place.progress = editor::conversionProgress(s, true);
@@ -75,7 +75,7 @@ void buildLoadedProject(const ClassicState& st, editor::EditorSession& s) {
     if (gui::Control* label = s.WinGen->control("LblGen")) label->setVisible(false);
   if (r.outcome == testfiles::BuildOutcome::Cancelled) return;
   if (r.outcome == testfiles::BuildOutcome::Stopped) {
-    frame::MSGMY(st.CNAMEAPP, r.message);
+    frame::MSGMY(st.appName, r.message);
     return;
   }
   // The whole project was converted: the next question preview is made
@@ -87,7 +87,7 @@ void buildLoadedProject(const ClassicState& st, editor::EditorSession& s) {
     if (!r.logPath.empty()) s.OBROWSER->navigate(r.logPath);
     else s.OBROWSER->navigateHtml(r.logHtml);
   }
-  if (!r.message.empty()) frame::MSGMY(st.CNAMEAPP, r.message);
+  if (!r.message.empty()) frame::MSGMY(st.appName, r.message);
 }
 
 void runClassicEditor(ClassicApp& app) {

@@ -53,7 +53,7 @@ int runClassicProgram(int argc, char** argv, const ClassicProgramSeams& seams) {
   const std::string leaf = sys::workFolderLeaf("VR5", exe);
   std::optional<std::string> work = sys::workFolder(leaf);
   if (!work) {
-    stopMessage(app.st.CNAMEAPP, std::string("Рабочая папка недоступна: "_w) + sys::runtimeBase() + "/" + leaf);
+    stopMessage(app.st.appName, std::string("Рабочая папка недоступна: "_w) + sys::runtimeBase() + "/" + leaf);
     return 1;
   }
   ClassicStartInput in{.programFile = exe,
@@ -65,10 +65,10 @@ int runClassicProgram(int argc, char** argv, const ClassicProgramSeams& seams) {
   if (argc > 1) in.argument = std::string(argv[1]);
   const ClassicStartResult r = startUpClassic(app.st, in);
   if (r.defaultsFailed)
-    frame::MSGMY(app.st.CNAMEAPP,
-                 std::string("Файл настройки не записан: "_w) + app.st.FILEINI);
+    frame::MSGMY(app.st.appName,
+                 std::string("Файл настройки не записан: "_w) + app.st.settingsFile);
   if (r.status != ClassicStart::Ready) {
-    stopMessage(app.st.CNAMEAPP, classicStartMessage(app.st, r));
+    stopMessage(app.st.appName, classicStartMessage(app.st, r));
     return 1;
   }
   app.modes.editor = [&app] { runClassicEditor(app); };

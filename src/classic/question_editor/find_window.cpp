@@ -29,7 +29,7 @@ void findInBox(RtfSession& s) {
       .width = kWidth,
       .height = kHeight,
       .caption = false,
-      .back = frame::guiColour(s.ctx->ACLR[1]),
+      .back = frame::guiColour(s.ctx->colours[1]),
   });
   gui::Window* self = &w;
   SETWINTOP(w, "  " + s.t(TextTable::Editor, 5));
@@ -54,7 +54,7 @@ void findInBox(RtfSession& s) {
   w.control("radiogrp_1")->setNumber(2);
   std::optional<FindRequest> request;
   auto* req = &request;
-  const gui::Color buttonBack = frame::guiColour(s.ctx->ACLR[0]);
+  const gui::Color buttonBack = frame::guiColour(s.ctx->colours[0]);
   gui::ControlDesc find = ownerButton(w, "Btn_Find", 120, kHeight - 32, 100, 20, s.t(TextTable::Editor, 11), [self, req] {
     const std::string text = self->control("text_1")->value();
     if (text.empty()) return;  // nothing to find: the window stays

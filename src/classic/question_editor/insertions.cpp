@@ -79,7 +79,7 @@ bool questionHasObject(const RtfSession& s, std::string_view word, const Questio
 }
 
 void insertQuestion(RtfSession& s) {
-  const std::vector<SectionRow>& sections = s.ctx->ASECTION;
+  const std::vector<SectionRow>& sections = s.ctx->sections;
   // Without a section the [DETAIL] line would have no section number.
   if (sections.empty()) {
     s.message(s.t(TextTable::TestingMsg, 2));
@@ -129,7 +129,7 @@ namespace {
 std::function<bool(std::string_view)> askReplace(RtfSession& s) {
   const RtfSession* sp = &s;
   return [sp](std::string_view question) {
-    return frame::MSGMY(sp->ctx->CNAMEAPP, question,
+    return frame::MSGMY(sp->ctx->appName, question,
                         {sp->t(TextTable::Buttons, 1), sp->t(TextTable::Buttons, 2)}) == 1;
   };
 }
@@ -149,7 +149,7 @@ void fileRow(RtfSession& s, gui::Window& w, int top, std::function<void()> choos
 // the window's fields before it closes.
 void saveCancel(RtfSession& s, gui::Window& w, int y, std::function<void()> keep) {
   gui::Window* self = &w;
-  const gui::Color back = frame::guiColour(s.ctx->ACLR[0]);
+  const gui::Color back = frame::guiColour(s.ctx->colours[0]);
   gui::ControlDesc save = ownerButton(w, "But1", w.width() / 2 - 110, y, 100, 20, s.t(TextTable::Buttons, 5),
                                       [self, keep] {
                                         keep();
@@ -202,7 +202,7 @@ void soundPlayer(gui::Window& w, int top, const std::string& path) {
 gui::Window& dialogWindow(RtfSession& s, const char* name, int width, int height, std::string stripText,
                           double fontSize) {
   gui::Window& w = gui::defineWindow({.name = name, .kind = gui::WindowKind::Modal, .width = width, .height = height,
-                                      .caption = false, .back = frame::guiColour(s.ctx->ACLR[1])});
+                                      .caption = false, .back = frame::guiColour(s.ctx->colours[1])});
   SETWINTOP(w, stripText);
   for (const std::string& c : w.controlNames()) w.control(c)->setFont({"Arial", fontSize});
   return w;

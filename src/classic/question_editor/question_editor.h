@@ -15,13 +15,13 @@ namespace velmora::classic::question_editor {
 // What the editor window hands over.
 struct QuestionEditorContext {
   const InterfaceTexts* texts = nullptr;  // the program's text tables; built-in texts when none
-  std::string CNAMEAPP;                   // title of the message boxes
-  std::array<common::Colour, 3> ACLR{common::CLR_LIGHT, common::CLR_MEDIUM, common::CLR_DARK};
-  double KH = 1;                          // height scale of the program's windows
-  int NSCRWIDTH = 0, NSCRHEIGHT = 0;      // screen size; 0 takes the desktop's
+  std::string appName;                    // CNAMEAPP: title of the message boxes
+  std::array<common::Colour, 3> colours{common::CLR_LIGHT, common::CLR_MEDIUM, common::CLR_DARK};
+  double heightScale = 1;                 // KH: height scale of the program's windows
+  int screenWidth = 0, screenHeight = 0;  // screen size; 0 takes the desktop's
   std::string projectFile;                // the project's RTF file (CFILEEDIT)
   long question = 0;                      // the question to select at opening; 0 none
-  std::vector<SectionRow> ASECTION;       // the project's sections for a new question
+  std::vector<SectionRow> sections;       // ASECTION: the project's sections for a new question
 };
 
 // Opens WinRTF on the project file and returns when it closes: true when the

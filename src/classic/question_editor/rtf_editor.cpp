@@ -59,7 +59,7 @@ void showStyle(RtfSession& s, int which, bool on) {
   if (!label) return;
   gui::Font f{"Verdana", 16, on, which == 2, which == 3};
   label->setFont(f);
-  label->setColors(std::nullopt, on ? kWhite : frame::guiColour(s.ctx->ACLR[1]));
+  label->setColors(std::nullopt, on ? kWhite : frame::guiColour(s.ctx->colours[1]));
 }
 
 void fitBoxToWindow(RtfSession& s) {
@@ -129,7 +129,7 @@ void buildToolBar(RtfSession& s) {
     const int which = i + 1;
     w.add({.name = kStyleLabels[static_cast<std::size_t>(i)], .kind = gui::Kind::Label, .x = x, .y = kToolTop,
            .width = kStyleSide, .height = kStyleSide, .caption = letters[static_cast<std::size_t>(i)],
-           .fore = letterColours[static_cast<std::size_t>(i)], .back = frame::guiColour(s.ctx->ACLR[1]),
+           .fore = letterColours[static_cast<std::size_t>(i)], .back = frame::guiColour(s.ctx->colours[1]),
            .align = gui::Align::Center, .font = {"Verdana", 16, false, which == 2, which == 3},
            .tooltip = tip(3 + which), .on = {.click = tool(s, [which](RtfSession& s) { toggleStyle(s, which); })},
            .sunken = true});
@@ -189,7 +189,7 @@ std::vector<gui::MenuItem> contextMenu(RtfSession& s) {
 
 void buildWindow(RtfSession& s) {
   RtfSession* sp = &s;
-  const int height = static_cast<int>(kHeight * s.ctx->KH);
+  const int height = static_cast<int>(kHeight * s.ctx->heightScale);
   gui::Window& w = gui::defineWindow({
       .name = "WinRTF",
       .kind = gui::WindowKind::Modal,
@@ -200,7 +200,7 @@ void buildWindow(RtfSession& s) {
       .title = s.t(TextTable::Editor, 1),
       .sysMenu = false,
       .resizable = true,
-      .back = frame::guiColour(s.ctx->ACLR[1]),
+      .back = frame::guiColour(s.ctx->colours[1]),
       .icon = "VRKDI",
       // A close asked by the desktop takes the close button's road: unsaved
       // changes are asked about first.
@@ -208,7 +208,7 @@ void buildWindow(RtfSession& s) {
       .onCloseAsked = [sp] { closeAskingToSave(*sp); },
       .onSize = [sp] { fitBoxToWindow(*sp); },
       .maxWidth = kWidth,
-      .toolTipBack = frame::guiColour(s.ctx->ACLR[2]),
+      .toolTipBack = frame::guiColour(s.ctx->colours[2]),
       .toolTipText = kWhite,
   });
   s.WinRTF = &w;
@@ -245,9 +245,9 @@ void buildWindow(RtfSession& s) {
 
 }  // namespace
 
-void RtfSession::message(const std::string& text) const { frame::MSGMY(ctx->CNAMEAPP, text); }
-int RtfSession::screenWidth() const { return ctx->NSCRWIDTH > 0 ? ctx->NSCRWIDTH : gui::screenWidth(); }
-int RtfSession::screenHeight() const { return ctx->NSCRHEIGHT > 0 ? ctx->NSCRHEIGHT : gui::screenHeight(); }
+void RtfSession::message(const std::string& text) const { frame::MSGMY(ctx->appName, text); }
+int RtfSession::screenWidth() const { return ctx->screenWidth > 0 ? ctx->screenWidth : gui::screenWidth(); }
+int RtfSession::screenHeight() const { return ctx->screenHeight > 0 ? ctx->screenHeight : gui::screenHeight(); }
 
 void loadIntoBox(RtfSession& s, const std::string& text) {
   rich::setSelRange(*s.HED, 0, 0);
@@ -281,7 +281,7 @@ bool saveBoxToProject(RtfSession& s) {
 
 void closeAskingToSave(RtfSession& s) {
   if (rich::modifyRtf(*s.HED)) {
-    const int answer = frame::MSGMYCHOICE(s.ctx->CNAMEAPP, s.t(TextTable::Editor, 2),
+    const int answer = frame::MSGMYCHOICE(s.ctx->appName, s.t(TextTable::Editor, 2),
                                           {s.t(TextTable::Buttons, 1), s.t(TextTable::Buttons, 2)});
     // A save that fails keeps the window open, so the text is not lost.
     if (answer == 1 && !saveBoxToProject(s)) return;
@@ -401,7 +401,7 @@ bool editProjectFile(const QuestionEditorContext& context) {
   // saved over it would lose the questions.
   std::optional<std::string> text = sys::readWholeFile(s.CFILEEDIT, kMostProjectBytes);
   if (!text && sys::fileExists(s.CFILEEDIT)) {
-    frame::MSGMY(context.CNAMEAPP, s.t(TextTable::GeneratorMsg, 15) + "\r\n" + s.CFILEEDIT);
+    frame::MSGMY(context.appName, s.t(TextTable::GeneratorMsg, 15) + "\r\n" + s.CFILEEDIT);
     return false;
   }
   buildWindow(s);

@@ -49,7 +49,7 @@ void showSymbolPalette(RtfSession& s) {
       .height = kHeight,
       .title = s.t(TextTable::EditorMenu, 23),
       .resizable = true,
-      .back = frame::guiColour(s.ctx->ACLR[1]),
+      .back = frame::guiColour(s.ctx->colours[1]),
   });
   bool inserted = false;
   bool* insertedp = &inserted;

@@ -132,7 +132,7 @@ Write writeClassicRunRow(results::ResultsSession& session, const results::TestRu
   std::string id;
   for (int round = 1;; ++round) {
     const std::set<std::string> taken = takenIds();
-    id = common::CREATEIDUNIQUE(
+    id = common::freeTimeIdentifier(
              idPrefix, [&](const std::string& i) { return taken.count(i) > 0; }, clock)
              .value_or(classic::runIdentifier(prefix, clock));
     if (!lockTable(*runs)) return Write::Busy;

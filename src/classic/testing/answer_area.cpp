@@ -29,8 +29,8 @@ void addTypedAnswerBox(ClassicTester& t, const testing::ShownQuestion& q) {
   const bool plain = mode == gui::TextMode::Plain;
   t.win->add({.name = "txtDV", .kind = gui::Kind::TextBox, .x = t.X(375), .y = t.Y(482), .width = t.X(400),
               .height = t.Y(27), .mode = mode, .mask = q.numberEntry ? q.numberMask : "",
-              .maxLength = plain ? 200 : 0, .fore = kBlack, .back = col(t.st.ACLR[0]),
-              .font = {plain ? "Arial" : "Courier", double(t.st.FONT12), true}});
+              .maxLength = plain ? 200 : 0, .fore = kBlack, .back = col(t.st.colours[0]),
+              .font = {plain ? "Arial" : "Courier", double(t.st.font12), true}});
 }
 
 // The tiles of an order (R) or matching (I) question, the first n
@@ -47,9 +47,9 @@ void addAnswerTiles(ClassicTester& t, AnswerKind kind, const std::string& aTrue)
     const std::string caption = k > n ? "" : order ? digit(k) : questions::matchingCaption(k, 1);
     gui::Control& tile = t.win->add(
         {.name = name, .kind = gui::Kind::Label, .x = t.X(375 + 45 * (k - 1)), .y = t.Y(482), .width = t.X(40),
-         .height = t.Y(27), .caption = caption, .fore = kWhite, .back = col(t.st.ACLR[2]),
+         .height = t.Y(27), .caption = caption, .fore = kWhite, .back = col(t.st.colours[2]),
          .align = gui::Align::Center,
-         .font = {order ? "Arial" : "Symbol", double(order ? t.st.FONT14 : t.st.FONT12), true}, .enabled = k <= n,
+         .font = {order ? "Arial" : "Symbol", double(order ? t.st.font14 : t.st.font12), true}, .enabled = k <= n,
          .sunken = true});
     tile.setCursor(gui::Cursor::Hand);
     if (order)
@@ -69,8 +69,8 @@ void addAnswerTiles(ClassicTester& t, AnswerKind kind, const std::string& aTrue)
 // The caption standing in for a plan question's control.
 void showPlanCaption(ClassicTester& t, const std::string& caption) {
   t.win->add({.name = "lblPla", .kind = gui::Kind::Label, .x = t.X(375), .y = t.Y(482), .width = t.X(400),
-              .height = t.Y(27), .caption = caption, .fore = kBlack, .back = col(t.st.ACLR[1]),
-              .align = gui::Align::Center, .font = {"Arial", double(t.st.FONT11), true}});
+              .height = t.Y(27), .caption = caption, .fore = kBlack, .back = col(t.st.colours[1]),
+              .align = gui::Align::Center, .font = {"Arial", double(t.st.font11), true}});
 }
 
 }  // namespace
@@ -86,14 +86,14 @@ void toggleChoicePosition(ClassicTester& t, const std::string& name) {
   const int k = name.empty() ? 0 : name.back() - '0';
   if (k < 1 || k > 9 || !t.ctl(name).visible()) return;
   const std::size_t at = static_cast<std::size_t>(k - 1);
-  if (at >= t.s.ABUTOT.size()) return;
-  t.s.ABUTOT[at] = t.s.ABUTOT[at] == '1' ? '0' : '1';
-  t.ctl("BOt" + digit(k)).setPicture(t.s.ABUTOT[at] == '1' ? "OT_1" : "OT_0");
+  if (at >= t.s.choiceMarks.size()) return;
+  t.s.choiceMarks[at] = t.s.choiceMarks[at] == '1' ? '0' : '1';
+  t.ctl("BOt" + digit(k)).setPicture(t.s.choiceMarks[at] == '1' ? "OT_1" : "OT_0");
   gui::processEvents();
   // The loop may have ended the run (its answer area reset) or left the
   // window: the mark is read again.
-  if (!t.win || at >= t.s.ABUTOT.size()) return;
-  t.ctl("LOt" + digit(k)).setColors(t.s.ABUTOT[at] == '1' ? kBlack : kWhite, std::nullopt);
+  if (!t.win || at >= t.s.choiceMarks.size()) return;
+  t.ctl("LOt" + digit(k)).setColors(t.s.choiceMarks[at] == '1' ? kBlack : kWhite, std::nullopt);
 }
 
 void clearTickedPositions(ClassicTester& t, const std::string& ticks) {

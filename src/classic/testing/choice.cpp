@@ -27,11 +27,11 @@ std::vector<std::string> rosterNames(dbf::Table& roster, std::string_view group)
 }
 
 void takeSections(velmora::testing::TestingSession& s, int n) {
-  s.ASECTION.clear();
-  s.ASECTIONSEL.clear();
-  s.TIMETEST = 0;
-  if (n < 1 || n > static_cast<int>(s.ASECTIONALL.size())) return;
-  s.ASECTION = velmora::testing::parseSections(s.ASECTIONALL[static_cast<std::size_t>(n - 1)]);
+  s.sections.clear();
+  s.chosenSections.clear();
+  s.minutesAllowed = 0;
+  if (n < 1 || n > static_cast<int>(s.testSectionTexts.size())) return;
+  s.sections = velmora::testing::parseSections(s.testSectionTexts[static_cast<std::size_t>(n - 1)]);
 }
 
 std::string takeChosenSections(velmora::testing::TestingSession& s, std::string_view title, bool chooseAll,
@@ -40,7 +40,7 @@ std::string takeChosenSections(velmora::testing::TestingSession& s, std::string_
   // made here with this edition's word for a section.
   velmora::testing::applySectionChoice(s, title, chooseAll);
   std::string line = std::string(title) + " (" + std::string(sectionWord) + ": ";
-  for (const velmora::testing::SectionRow& row : s.ASECTIONSEL) line += std::to_string(row.number) + " ";
+  for (const velmora::testing::SectionRow& row : s.chosenSections) line += std::to_string(row.number) + " ";
   return line + ")";
 }
 
@@ -63,13 +63,13 @@ common::Colour questionRowColour(long indication, int state) {
 }
 
 ClassicTestChoice makeChoice(const velmora::testing::TestingSession& s, std::string group, std::string name, int test) {
-  ClassicTestChoice c{std::move(group), std::move(name), 0, {}, {}, {}, s.ASECTIONSEL, s.TIMETEST};
-  if (test < 1 || test > static_cast<int>(s.AFILETEMA.size())) return c;
+  ClassicTestChoice c{std::move(group), std::move(name), 0, {}, {}, {}, s.chosenSections, s.minutesAllowed};
+  if (test < 1 || test > static_cast<int>(s.testFiles.size())) return c;
   const auto i = static_cast<std::size_t>(test - 1);
   c.test = test;
-  c.fileName = s.AFILETEMA[i].fileName;
-  c.creator = s.AFILETEMA[i].creator;
-  c.title = i < s.AVIBTEMA.size() ? s.AVIBTEMA[i] : std::string();
+  c.fileName = s.testFiles[i].fileName;
+  c.creator = s.testFiles[i].creator;
+  c.title = i < s.testTitles.size() ? s.testTitles[i] : std::string();
   return c;
 }
 

@@ -31,35 +31,35 @@ void frameLines(gui::Window& win, int w, int h) {
 }  // namespace
 
 void setPlanMarker(ClassicTester& t, int x, int y) {
-  t.s.ARCZONA.row = y;
-  t.s.ARCZONA.col = x;
-  t.s.ARCZONA.placed = true;
+  t.s.planMarker.row = y;
+  t.s.planMarker.col = x;
+  t.s.planMarker.placed = true;
   if (gui::Control* m = gui::findControl("WinPlan", "lblZona")) m->move(x - kMarkerLeft, y - kMarkerAbove);
 }
 
 void showPlanPicture(ClassicTester& t) {
   testing::RunController* r = classicRunner(t);
-  if (!r || !t.s.LTEMA || !r->questionOpen() || gui::findWindow("WinPlan")) return;
+  if (!r || !t.s.running || !r->questionOpen() || gui::findWindow("WinPlan")) return;
   dbf::Table* q = r->questions();
   if (!q) return;
-  const std::string file = t.st.PATHTMP + text::trimAll(q->get(testing::qfield::F_PLAN));
+  const std::string file = t.st.tempFolder + text::trimAll(q->get(testing::qfield::F_PLAN));
   const GifSize gif = readGifSize(file);
   if (!gif.ok) {
     t.tell(gif.message);
     return;
   }
   const int w = gif.size.width, h = gif.size.height;
-  if (w > t.st.NSCRWIDTH - 30) {
+  if (w > t.st.screenWidth - 30) {
     t.tell(t.st.text(TextTable::TestingMsg, 13));
     return;
   }
-  const int most = t.st.NSCRHEIGHT - t.Y(150);
+  const int most = t.st.screenHeight - t.Y(150);
   const int H = h <= most ? h + 30 : most;
   const bool plan = questions::kindOf(q->get(testing::qfield::A_TYPE)) == questions::AnswerKind::Plan;
   ClassicTester* tp = &t;
   gui::Window& win = gui::defineWindow({.name = "WinPlan", .kind = gui::WindowKind::Modal, .x = 5, .y = 5,
                                         .width = w, .height = H, .caption = false, .sysMenu = false,
-                                        .back = col(t.st.ACLR[0]), .closeRule = gui::CloseRule::Ignore});
+                                        .back = col(t.st.colours[0]), .closeRule = gui::CloseRule::Ignore});
   // Alt+F4 does nothing here, whether the window or the desktop takes it.
   win.setHotKey(gui::key::F4, gui::key::Alt, [] {});
   // The picture in its own size, scrolled when the window is lower than it.
@@ -71,7 +71,7 @@ void showPlanPicture(ClassicTester& t) {
       auto [x, y] = img.cursorPos();
       setPlanMarker(*tp, x, y);
     };
-    const testing::PlanMarker m = t.s.ARCZONA;
+    const testing::PlanMarker m = t.s.planMarker;
     win.add({.name = "lblZona", .kind = gui::Kind::Image, .x = m.col - kMarkerLeft, .y = m.row - kMarkerAbove,
              .width = 15, .height = 15, .picture = "ZONE", .parentControl = "imgPlan"});
     win.add({.name = "lbl1", .kind = gui::Kind::Label, .x = 20, .y = H - 25, .width = std::max(0, w - 80),
@@ -89,7 +89,7 @@ void showPlanPicture(ClassicTester& t) {
 void browseQuestionTable(ClassicTester& t) {
   testing::RunController* r = classicRunner(t);
   dbf::Table* q = r ? r->questions() : nullptr;
-  if (!q || !t.s.LTEMA) return;
+  if (!q || !t.s.running) return;
   // The browse reads the rows by number, so the run's current row stays.
   std::vector<uint32_t> recnos;
   const uint32_t keep = q->recno();

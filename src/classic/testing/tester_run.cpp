@@ -65,8 +65,8 @@ void refreshQuestionList(ClassicTester& t, dbf::Table* q) {
 // Whether the running test was built by the HTML editor (by its creator
 // string): its pages are HTML, not this edition's converted text.
 bool htmlEditorTest(const velmora::testing::TestingSession& s) {
-  if (s.NFILETEMA < 1 || s.NFILETEMA > static_cast<int>(s.AFILETEMA.size())) return false;
-  return !testfiles::madeByEdition51(s.AFILETEMA[static_cast<std::size_t>(s.NFILETEMA - 1)].creator);
+  if (s.chosenTest < 1 || s.chosenTest > static_cast<int>(s.testFiles.size())) return false;
+  return !testfiles::madeByEdition51(s.testFiles[static_cast<std::size_t>(s.chosenTest - 1)].creator);
 }
 
 // The protocols of this edition into the program's documents folder.
@@ -75,8 +75,8 @@ class ClassicRunProtocols : public testing::RunProtocols {
   explicit ClassicRunProtocols(ClassicTester& t) : t_(t) {}
   void write(const results::TestRun& run, const frame::Settings&, std::string_view grade, int points,
              testing::RunView& view) override {
-    const results::ProtocolPlace place{t_.st.PATHDOC, text::today()};
-    const ProtocolRun pr{run, t_.s.TEXTTEST, t_.s.LEXETEST, t_.st.settings, t_.st.texts, htmlEditorTest(t_.s)};
+    const results::ProtocolPlace place{t_.st.documentsFolder, text::today()};
+    const ProtocolRun pr{run, t_.s.testContent, t_.s.foreignTest, t_.st.settings, t_.st.texts, htmlEditorTest(t_.s)};
     for (const results::ProtocolResult& r : protocolsAtEnd(place, pr, grade, points))
       if (!r.message.empty()) view.tell(r.message);
   }
@@ -91,7 +91,7 @@ class ClassicRunView : public testing::TestingView {
   ClassicRunView(ClassicTester& t, const testing::RunTexts& texts) : t_(t), texts_(texts) {}
   void tell(const std::string& message) override { t_.tell(message); }
   int ask(const std::string& message, const std::string& first, const std::string& second) override {
-    const int r = frame::animatedMessageBox(t_.st.CNAMEAPP, message, t_.ACLRMSG, {first, second});
+    const int r = frame::animatedMessageBox(t_.st.appName, message, t_.ACLRMSG, {first, second});
     if (t_.win) t_.win->activate();
     return r;
   }
@@ -137,7 +137,7 @@ class ClassicRunView : public testing::TestingView {
   void showQuestionPage(const testing::ShownQuestion& q) override {
     // The page is a file of the working folder, so its pictures and sounds
     // unpacked there are found beside it.
-    sys::writeWholeFile(sys::joinPath(t_.st.PATHTMP, "sh.html"), t_.s.CZAGHTML + q.page + t_.st.CHTMLEND);
+    sys::writeWholeFile(sys::joinPath(t_.st.tempFolder, "sh.html"), t_.s.pageHead + q.page + t_.st.htmlEnd);
     if (q.lockList) t_.ctl("Grid1").setEnabled(false);
   }
   void showAnswerControl(const testing::ShownQuestion& q) override {
@@ -193,7 +193,7 @@ class ClassicRunView : public testing::TestingView {
     t_.ctl("Grid1").refresh();
   }
   void showResult(const testing::RunEnd& end) override {
-    showWholePage(t_, t_.st.CHTMLHEAD + testing::resultBody51(end));
+    showWholePage(t_, t_.st.htmlHead + testing::resultBody51(end));
     t_.NSHOWHTML = kResult;
   }
 
@@ -201,7 +201,7 @@ class ClassicRunView : public testing::TestingView {
   void showPageFile(PageShown what) {
     t_.NSHOWHTML = what;
     if (!t_.browser) return;
-    t_.browser->navigate(sys::joinPath(t_.st.PATHTMP, "sh.html"));
+    t_.browser->navigate(sys::joinPath(t_.st.tempFolder, "sh.html"));
     t_.browser->waitForPage();
   }
 
@@ -222,7 +222,7 @@ struct ClassicRun {
         view(t, texts) {
     SettingsLine line = t.st.settings;
     if (line.recordResults == 1) {
-      const std::string problem = openClassicResultsTables(resultsEngine, t.st.PATHAPP);
+      const std::string problem = openClassicResultsTables(resultsEngine, t.st.appFolder);
       if (!problem.empty()) {
         // Without its tables the station tests on and records nothing.
         frame::MSGMY("Stop", problem);
@@ -232,11 +232,11 @@ struct ClassicRun {
     results.engine = &resultsEngine;
     results.texts = &coreTexts;
     const std::string busy = t.st.text(TextTable::TestingMsg, 12);
-    sink = std::make_unique<ClassicResultsSink>(results, line, t.st.CCRX, busy,
+    sink = std::make_unique<ClassicResultsSink>(results, line, t.st.resultsKey, busy,
                                                 [&t](const std::string& m) { t.tell(m); });
     // An answer row keeps the question's page as the protocols show it.
     sink->setQuestionText([&t](int number) {
-      return questionRtfOf(t.s.TEXTTEST, number, t.s.LEXETEST, htmlEditorTest(t.s));
+      return questionRtfOf(t.s.testContent, number, t.s.foreignTest, htmlEditorTest(t.s));
     });
     controller = std::make_unique<testing::RunController>(t.s, t.engine, settings, *sink, protocols, view, edition);
   }
@@ -261,8 +261,8 @@ ClassicTesterSeams classicRunSeams() {
     testing::RunController* r = classicRunner(t);
     if (!r) return;
     const ClassicState& st = t.st;
-    t.s.NFILETEMA = c.test;
-    const testing::RunPlace place{st.PATHTHEME, st.PATHTMP, {st.CHTMLHEAD, st.CHTMLBODY, st.CHTMLEND}, st.CNAVHINT};
+    t.s.chosenTest = c.test;
+    const testing::RunPlace place{st.testsFolder, st.tempFolder, {st.htmlHead, st.htmlBody, st.htmlEnd}, st.hintButton};
     // The results keep the group as the box shows it and the test's title
     // as the test list holds it; the protocols trim both.
     const testing::RunPerson who{text::trimAll(c.name), c.group, c.title, sys::computerName() + "_" + sys::userName()};
@@ -274,7 +274,7 @@ ClassicTesterSeams classicRunSeams() {
 
 void openChosenQuestion(ClassicTester& t) {
   testing::RunController* r = classicRunner(t);
-  if (!r || !t.s.LTEMA || r->ending() || !t.win) return;
+  if (!r || !t.s.running || r->ending() || !t.win) return;
   const int row = t.ctl("Grid1").number();
   dbf::Table* q = r->questions();
   if (q && row >= 1 && row <= static_cast<int>(t.questionList.size()))
@@ -284,7 +284,7 @@ void openChosenQuestion(ClassicTester& t) {
 
 void leaveQuestion(ClassicTester& t) {
   testing::RunController* r = classicRunner(t);
-  if (!r || !t.s.LTEMA || r->ending() || !t.win) return;
+  if (!r || !t.s.running || r->ending() || !t.win) return;
   const int row = t.ctl("Grid1").number();
   if (row < 1 || row > static_cast<int>(t.questionList.size())) return;
   if (dbf::Table* q = r->questions()) q->go(t.questionList[static_cast<std::size_t>(row - 1)].recno);
@@ -293,13 +293,13 @@ void leaveQuestion(ClassicTester& t) {
 
 void choicePositionClicked(ClassicTester& t, const std::string& name) {
   testing::RunController* r = classicRunner(t);
-  if (!r || !t.s.LTEMA || !r->questionOpen()) return;
+  if (!r || !t.s.running || !r->questionOpen()) return;
   toggleChoicePosition(t, name);
 }
 
 void submitClassicAnswer(ClassicTester& t) {
   testing::RunController* r = classicRunner(t);
-  if (!r || !t.s.LTEMA || !r->questionOpen() || r->ending()) return;
+  if (!r || !t.s.running || !r->questionOpen() || r->ending()) return;
   const std::string page = t.browser ? t.browser->bodyInnerText().value_or("") : "";
   r->answer(readAnswerEntry(t), page);
 }
@@ -307,8 +307,8 @@ void submitClassicAnswer(ClassicTester& t) {
 void playQuestionSound(ClassicTester& t) {
   testing::RunController* r = classicRunner(t);
   dbf::Table* q = r ? r->questions() : nullptr;
-  if (!q || !t.s.LTEMA || !r->questionOpen()) return;
-  gui::playSound(t.st.PATHTMP + text::trimAll(q->get(testing::qfield::F_WAVE)));
+  if (!q || !t.s.running || !r->questionOpen()) return;
+  gui::playSound(t.st.tempFolder + text::trimAll(q->get(testing::qfield::F_WAVE)));
 }
 
 void testMinutePassed(ClassicTester& t) {

@@ -29,13 +29,13 @@ void buildWindow(ClassicTester& t);
 // The session state as the window opens, the roster and the list of tests.
 void startSession(ClassicTester& t) {
   const ClassicState& st = t.st;
-  t.ACLRMSG = {{12, 36, 164}, {130, 170, 230}, st.ACLR[2]};
+  t.ACLRMSG = {{12, 36, 164}, {130, 170, 230}, st.colours[2]};
   t.CHTMBLANK = "<body oncontextmenu=\"return false\" bgcolor=\"#e8eeff\"></body>";
   t.NSHOWHTML = 0;
   t.AGR.clear();
-  t.AFIO.clear();
+  t.groupNames.clear();
   // The roster's name in any letter case, as the tables are found.
-  const std::optional<std::string> roster = sys::findNoCase(st.PATHAPP, kRosterFile);
+  const std::optional<std::string> roster = sys::findNoCase(st.appFolder, kRosterFile);
   if (roster && sys::fileExists(*roster))
     if (dbf::Table* grst = t.engine.open(*roster, "GRST", true, true)) t.AGR = rosterGroups(*grst);
   readClassicTestList(t);
@@ -47,8 +47,8 @@ ClassicTester::~ClassicTester() {
   if (win) win->release();  // its release hook clears `win` and `browser`
 }
 
-int ClassicTester::X(double v) const { return static_cast<int>(std::lround(v * st.KW)); }
-int ClassicTester::Y(double v) const { return static_cast<int>(std::lround(v * st.KH)); }
+int ClassicTester::X(double v) const { return static_cast<int>(std::lround(v * st.widthScale)); }
+int ClassicTester::Y(double v) const { return static_cast<int>(std::lround(v * st.heightScale)); }
 
 ClassicTestChoice ClassicTester::choice() const {
   if (!win) return {};
@@ -56,7 +56,7 @@ ClassicTestChoice ClassicTester::choice() const {
 }
 
 void ClassicTester::tell(std::string_view message) const {
-  frame::animatedMessageBox(st.CNAMEAPP, message, ACLRMSG);
+  frame::animatedMessageBox(st.appName, message, ACLRMSG);
   // The keys go back to the testing window once the box is gone.
   if (win) win->activate();
 }
@@ -83,33 +83,33 @@ void runClassicTesting(ClassicApp& app, ClassicTesterSeams seams) {
   app.tester.reset();
 }
 
-void readClassicTestList(ClassicTester& t) { velmora::testing::readTestList(t.s, t.st.PATHTHEME); }
+void readClassicTestList(ClassicTester& t) { velmora::testing::readTestList(t.s, t.st.testsFolder); }
 
 void showGroupNames(ClassicTester& t, int n) {
   if (n < 1 || n > static_cast<int>(t.AGR.size())) return;
   dbf::Table* grst = t.engine.select("GRST");
   if (!grst) return;
-  t.AFIO = rosterNames(*grst, t.AGR[static_cast<std::size_t>(n - 1)]);
+  t.groupNames = rosterNames(*grst, t.AGR[static_cast<std::size_t>(n - 1)]);
   if (!t.win || !t.win->control("cboFio")) return;
   // The items change; the text typed in the box stays.
   gui::Control& fio = t.ctl("cboFio");
   const std::string typed = fio.get("text");
-  fio.setItems(t.AFIO);
+  fio.setItems(t.groupNames);
   fio.set("text", typed);
 }
 
 void chooseTestSections(ClassicTester& t, int n) {
   takeSections(t.s, n);
   const bool manual = t.st.settings.testing[8] == 1;
-  if (manual && t.s.ASECTION.size() > 1) chooseSectionsWindow(t);
+  if (manual && t.s.sections.size() > 1) chooseSectionsWindow(t);
   const std::string title =
-      n >= 1 && n <= static_cast<int>(t.s.AVIBTEMA.size()) ? t.s.AVIBTEMA[static_cast<std::size_t>(n - 1)] : "";
+      n >= 1 && n <= static_cast<int>(t.s.testTitles.size()) ? t.s.testTitles[static_cast<std::size_t>(n - 1)] : "";
   t.s.titleLine = takeChosenSections(t.s, title, !manual, word(t, TextTable::Nouns, 16));
   if (t.win) t.ctl("lblTema").setCaption(t.s.titleLine);
 }
 
 void startPressed(ClassicTester& t) {
-  if (t.s.LTEMA) {
+  if (t.s.running) {
     if (t.run.stopRun) t.run.stopRun(t);
     return;
   }
@@ -128,7 +128,7 @@ void startPressed(ClassicTester& t) {
 }
 
 void showRunState(ClassicTester& t, bool running) {
-  t.s.LTEMA = running;
+  t.s.running = running;
   if (!t.win) return;
   t.ctl("Start").setCaption(word(t, TextTable::Testing, running ? 3 : 2));
   for (const char* box : {"cboGrup", "cboFio", "cboTema"}) t.ctl(box).setEnabled(!running);
@@ -136,9 +136,9 @@ void showRunState(ClassicTester& t, bool running) {
   t.ctl("cboFio").set("text", "");
   t.ctl("cboTema").setNumber(0);
   t.ctl("lblTema").setCaption("");
-  t.s.ASECTION.clear();
-  t.s.ASECTIONSEL.clear();
-  t.s.TIMETEST = 0;
+  t.s.sections.clear();
+  t.s.chosenSections.clear();
+  t.s.minutesAllowed = 0;
   t.s.titleLine.clear();
 }
 
@@ -149,15 +149,15 @@ void showBlankPage(ClassicTester& t) {
 }
 
 void leaveTestingWindow(ClassicTester& t) {
-  if (t.s.LTEMA) {
+  if (t.s.running) {
     t.tell(word(t, TextTable::TestingMsg, 1));
     return;
   }
   showBlankPage(t);
   t.engine.closeAll();
   // The station's working folder holds only what runs unpacked there.
-  for (const std::string& name : sys::listFiles(t.st.PATHTMP, "*"))
-    sys::eraseFile(sys::joinPath(t.st.PATHTMP, name));
+  for (const std::string& name : sys::listFiles(t.st.tempFolder, "*"))
+    sys::eraseFile(sys::joinPath(t.st.tempFolder, name));
   t.tell("Тестирование завершено!"_w);
   gui::Window* win = t.win;
   t.win = nullptr;
@@ -181,7 +181,7 @@ void buildWindow(ClassicTester& t) {
 
   gui::Window& w = gui::defineWindow({.name = kWinTest, .kind = gui::WindowKind::Child, .x = 0, .y = 0,
                                       .width = width, .height = height, .caption = false, .sysMenu = false,
-                                      .resizable = false, .back = col(st.ACLR[1]),
+                                      .resizable = false, .back = col(st.colours[1]),
                                       // A close asked by the desktop leaves like Alt+X:
                                       // refused while a run is on.
                                       .closeRule = gui::CloseRule::OwnRoad,
@@ -205,7 +205,7 @@ void buildWindow(ClassicTester& t) {
   w.add({.name = "WinClose", .kind = gui::Kind::OwnerButton, .x = width - 22, .y = 2, .width = 20, .height = 15,
          .picture = "WC", .cargo = kit::buttonCargo(kWinTest, "WinClose"),
          .on = {.click = [tp] { leaveTestingWindow(*tp); }}});
-  const gui::Font f9{"Arial", fontSize(st.FONT9)}, f9b{"Arial", fontSize(st.FONT9), true};
+  const gui::Font f9{"Arial", fontSize(st.font9)}, f9b{"Arial", fontSize(st.font9), true};
   w.add({.name = "lblGrup", .kind = gui::Kind::Label, .x = X(60), .y = Y(6), .width = X(110), .height = Y(16),
          .caption = T(TextTable::Testing, 4), .fore = white, .transparent = true, .font = f9b});
   w.add({.name = "lblFio", .kind = gui::Kind::Label, .x = X(180), .y = Y(6), .width = X(250), .height = Y(16),
@@ -220,24 +220,24 @@ void buildWindow(ClassicTester& t) {
   w.add({.name = "cboFio", .kind = gui::Kind::ComboBox, .x = X(180), .y = Y(22), .width = X(250), .height = Y(22),
          .font = f9, .editable = true});
   w.add({.name = "cboTema", .kind = gui::Kind::ComboBox, .x = X(60), .y = Y(45), .width = X(490), .height = Y(22),
-         .items = t.s.AVIBTEMA, .font = {"Arial", fontSize(st.FONT10)}, .on = {.change = [tp] {
+         .items = t.s.testTitles, .font = {"Arial", fontSize(st.font10)}, .on = {.change = [tp] {
            const int n = tp->ctl("cboTema").number();
            if (n > 0) chooseTestSections(*tp, n);
          }}});
   w.add({.name = "Start", .kind = gui::Kind::OwnerButton, .x = X(640), .y = Y(36), .width = X(90), .height = Y(28),
-         .caption = T(TextTable::Testing, 2), .font = {"Times", fontSize(st.FONT14)},
+         .caption = T(TextTable::Testing, 2), .font = {"Times", fontSize(st.font14)},
          .cargo = kit::buttonCargo(kWinTest, "Start"), .on = {.click = [tp] { startPressed(*tp); }}});
 
   // The title line, the page area and the question list.
   w.add({.name = "lblTema", .kind = gui::Kind::Label, .x = X(10), .y = Y(74), .width = X(650), .height = Y(20),
-         .fore = black, .transparent = true, .font = {"Times", fontSize(st.FONT10)}});
+         .fore = black, .transparent = true, .font = {"Times", fontSize(st.font10)}});
   gui::Control& host =
       w.add({.name = "Browser", .kind = gui::Kind::Host, .x = X(10), .y = Y(96), .width = X(640), .height = Y(355)});
   t.browser = new web::Browser();
   host.placeInHost(t.browser);
   const long indication = st.settings.testing[1];
   w.add({.name = "Grid1", .kind = gui::Kind::Browse, .x = X(658), .y = Y(76), .width = X(130), .height = Y(375),
-         .items = {""}, .font = {"Times", fontSize(st.FONT10), true}, .columnWidths = {X(130) - 21},
+         .items = {""}, .font = {"Times", fontSize(st.font10), true}, .columnWidths = {X(130) - 21},
          .source = {.rowCount = [tp] { return static_cast<int>(tp->questionList.size()); },
                     .cell = [tp](int r, int) { return tp->questionList[static_cast<std::size_t>(r - 1)].caption; },
                     .rowColor = [tp, indication](int r) -> std::optional<gui::Color> {
@@ -246,11 +246,11 @@ void buildWindow(ClassicTester& t) {
                     }},
          .on = {.dblclick = [tp] { openChosenQuestion(*tp); }, .change = [tp] { leaveQuestion(*tp); }}});
   w.add({.name = "lblNQ", .kind = gui::Kind::Label, .x = X(690), .y = Y(456), .width = X(90), .height = Y(19),
-         .fore = black, .back = col(st.ACLR[1]), .align = gui::Align::Right,
-         .font = {"Times", fontSize(st.FONT12), false, false, true}});
+         .fore = black, .back = col(st.colours[1]), .align = gui::Align::Right,
+         .font = {"Times", fontSize(st.font12), false, false, true}});
 
   // Statistics: the right, wrong and open bars.
-  const gui::Font f10{"Arial", fontSize(st.FONT10)};
+  const gui::Font f10{"Arial", fontSize(st.font10)};
   w.add({.name = "frmStat", .kind = gui::Kind::Frame, .x = X(10), .y = Y(458), .width = X(340), .height = Y(115),
          .caption = framed(10), .font = f10});
   struct Bar {
@@ -277,7 +277,7 @@ void buildWindow(ClassicTester& t) {
   if (st.settings.testing[7] == 0)
     w.add({.name = "lblNoSt", .kind = gui::Kind::Label, .x = X(20), .y = Y(505), .width = X(230), .height = Y(30),
            .caption = T(TextTable::Testing, 5), .fore = black, .transparent = true, .align = gui::Align::Center,
-           .font = {"Arial", fontSize(st.FONT16)}});
+           .font = {"Arial", fontSize(st.font16)}});
 
   // The two timers in their box.
   w.add({.name = "lblBoxSt", .kind = gui::Kind::Label, .x = X(262), .y = Y(478), .width = X(80), .height = Y(76),
@@ -295,12 +295,12 @@ void buildWindow(ClassicTester& t) {
                           {"lblTQ", "txtTQ1", "lblTQ2", "sec", T(TextTable::Nouns, 3), 518}};
   for (const Timer& m : timers) {
     w.add({.name = m.big, .kind = gui::Kind::Label, .x = X(266), .y = Y(m.y), .width = X(48), .height = Y(22),
-           .caption = "000", .fore = digits, .transparent = true, .font = {"Verdana", fontSize(st.FONT14)}});
+           .caption = "000", .fore = digits, .transparent = true, .font = {"Verdana", fontSize(st.font14)}});
     w.add({.name = m.small, .kind = gui::Kind::Label, .x = X(314), .y = Y(m.y + 6), .width = X(26),
            .height = Y(14), .caption = m.unit, .fore = unit, .transparent = true, .font = f9});
     w.add({.name = m.role, .kind = gui::Kind::Label, .x = X(266), .y = Y(m.y + 21), .width = X(72),
            .height = Y(13), .caption = m.caption, .fore = white, .transparent = true,
-           .font = {"Arial", fontSize(st.FONT8)}});
+           .font = {"Arial", fontSize(st.font8)}});
   }
   w.add({.name = "lblTS1", .kind = gui::Kind::Label, .x = X(263), .y = Y(516), .width = 77, .height = 1,
          .back = gui::Color{128, 128, 128}});
@@ -315,22 +315,22 @@ void buildWindow(ClassicTester& t) {
            .picture = "OT_0", .stretch = true});
     w.add({.name = "LOt" + d, .kind = gui::Kind::Label, .x = x + X(5), .y = y + Y(3), .width = X(30),
            .height = Y(25), .caption = d, .fore = white, .transparent = true, .align = gui::Align::Center,
-           .font = {"Times", fontSize(st.FONT14), true},
+           .font = {"Times", fontSize(st.font14), true},
            .on = {.click = [tp, d] { choicePositionClicked(*tp, "LOt" + d); }}})
         .setCursor(gui::Cursor::Hand);
   }
   w.add({.name = "frmD", .kind = gui::Kind::Frame, .x = X(375), .y = Y(522), .width = X(150), .height = Y(40),
-         .caption = framed(11), .font = {"Arial", fontSize(st.FONT8)}});
+         .caption = framed(11), .font = {"Arial", fontSize(st.font8)}});
   w.add({.name = "twinSound", .kind = gui::Kind::OwnerButton, .x = X(383), .y = Y(544), .width = X(60),
-         .height = Y(15), .caption = T(TextTable::Nouns, 11), .font = {"Arial", fontSize(st.FONT8)},
+         .height = Y(15), .caption = T(TextTable::Nouns, 11), .font = {"Arial", fontSize(st.font8)},
          .cargo = kit::buttonCargo(kWinTest, "twinSound"), .tooltip = T(TextTable::Nouns, 11),
          .on = {.click = [tp] { playQuestionSound(*tp); }}});
   w.add({.name = "twinPlan", .kind = gui::Kind::OwnerButton, .x = X(455), .y = Y(544), .width = X(60),
-         .height = Y(15), .caption = T(TextTable::Nouns, 9), .font = {"Arial", fontSize(st.FONT8)},
+         .height = Y(15), .caption = T(TextTable::Nouns, 9), .font = {"Arial", fontSize(st.font8)},
          .cargo = kit::buttonCargo(kWinTest, "twinPlan"), .tooltip = T(TextTable::Nouns, 12),
          .on = {.click = [tp] { showPlanPicture(*tp); }}});
   w.add({.name = "OtR", .kind = gui::Kind::OwnerButton, .x = X(590), .y = Y(534), .width = X(180), .height = Y(25),
-         .caption = T(TextTable::Testing, 14), .font = {"Times", fontSize(st.FONT11)},
+         .caption = T(TextTable::Testing, 14), .font = {"Times", fontSize(st.font11)},
          .cargo = kit::buttonCargo(kWinTest, "OtR"), .on = {.click = [tp] { submitClassicAnswer(*tp); }}});
   w.add({.name = "TmrTst", .kind = gui::Kind::Timer, .interval = 60000, .enabled = false,
          .on = {.timer = [tp] { testMinutePassed(*tp); }}});

@@ -52,7 +52,7 @@ struct ClassicTester {
   std::string CHTMBLANK;          // the blank page's body
   int NSHOWHTML = 0;              // what the page area was last told to show
   std::vector<std::string> AGR;   // groups of the roster, sorted
-  std::vector<std::string> AFIO;  // names of the chosen group, sorted
+  std::vector<std::string> groupNames;  // AFIO: names of the chosen group, sorted
   dbf::Engine engine;             // the roster GRST while the window is open
   // The question list: the SHOW_Q caption and state of each row of the run.
   struct ListRow {

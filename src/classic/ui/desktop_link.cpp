@@ -12,7 +12,7 @@ std::string folderOrDesktop(const std::string& folder) { return folder.empty() ?
 }  // namespace
 
 std::string classicLinkFile(const ClassicState& st, const std::string& folder) {
-  return sys::joinPath(folderOrDesktop(folder), st.CNAMEAPP + ".desktop");
+  return sys::joinPath(folderOrDesktop(folder), st.appName + ".desktop");
 }
 
 bool classicLinkExists(const ClassicState& st, const std::string& folder) {
@@ -22,8 +22,8 @@ bool classicLinkExists(const ClassicState& st, const std::string& folder) {
 bool setClassicLink(const ClassicState& st, const std::string& folder, bool wanted) {
   const std::string dir = folderOrDesktop(folder);
   if (wanted)
-    return frame::writeDesktopLauncher(sys::joinPath(dir, st.CNAMEAPP + ".lnk"), st.FILEEXE, "", st.FILEEXE,
-                             st.CNAMEAPP + " v" + st.CVER, st.PATHAPP);
+    return frame::writeDesktopLauncher(sys::joinPath(dir, st.appName + ".lnk"), st.programFile, "", st.programFile,
+                             st.appName + " v" + st.version, st.appFolder);
   const std::string file = classicLinkFile(st, dir);
   return !sys::fileExists(file) || sys::eraseFile(file);
 }

@@ -20,7 +20,7 @@ gui::Window* launcher() { return gui::findWindow(kLauncher); }
 
 void runMode(const ClassicApp& app, const std::function<void()>& mode, std::string_view name) {
   if (mode) mode();
-  else frame::MSGMY(app.st.CNAMEAPP, frame::modeUnavailableMessage(text::trim(name)));
+  else frame::MSGMY(app.st.appName, frame::modeUnavailableMessage(text::trim(name)));
 }
 
 void shrinkLauncher() {
@@ -35,8 +35,8 @@ gui::Window& buildClassicLauncher(ClassicApp& app) {
   const ClassicState& st = app.st;
   using frame::guiColour;
   gui::Window& w = gui::defineWindow({.name = kLauncher, .kind = gui::WindowKind::Main, .x = 0, .y = 0,
-                                      .width = kLauncherWidth, .height = kLauncherHeight, .title = st.CNAMEAPP,
-                                      .caption = false, .sysMenu = false, .back = guiColour(st.CLRBTIT),
+                                      .width = kLauncherWidth, .height = kLauncherHeight, .title = st.appName,
+                                      .caption = false, .sysMenu = false, .back = guiColour(st.titleColour),
                                       .icon = "VRKDI",
                                       // Like its Alt+F4: the launcher ends only by its exit button.
                                       .closeRule = gui::CloseRule::Ignore});
@@ -44,10 +44,10 @@ gui::Window& buildClassicLauncher(ClassicApp& app) {
   // The title twice, the second 2 pixels right and down in the dark colour
   // under the first: a shadowed title.
   w.add({.name = "Lbl11", .kind = gui::Kind::Label, .x = 12, .y = 27, .width = 260, .height = 40,
-         .caption = st.CNAMEAPP, .fore = guiColour(st.ACLR[2]), .transparent = true, .align = gui::Align::Center,
+         .caption = st.appName, .fore = guiColour(st.colours[2]), .transparent = true, .align = gui::Align::Center,
          .font = title});
   w.add({.name = "Lbl1", .kind = gui::Kind::Label, .x = 10, .y = 25, .width = 260, .height = 40,
-         .caption = st.CNAMEAPP, .fore = guiColour(st.ACLR[1]), .transparent = true, .align = gui::Align::Center,
+         .caption = st.appName, .fore = guiColour(st.colours[1]), .transparent = true, .align = gui::Align::Center,
          .font = title});
   w.add({.name = "LblVer", .kind = gui::Kind::Label, .x = 10, .y = 70, .width = 260, .height = 40,
          .caption = st.text(TextTable::Start, 1), .fore = gui::Color{164, 164, 164}, .transparent = true,
@@ -70,9 +70,9 @@ gui::Window& buildClassicLauncher(ClassicApp& app) {
            .height = 25, .caption = buttons[i].caption, .font = {.name = "Times", .size = 12},
            .cargo = kit::buttonCargo(kLauncher, buttons[i].name), .on = {.click = buttons[i].click}});
   // The address shows whole: one too long for the link gets a smaller font.
-  const std::string address = st.CWWW;
+  const std::string address = st.webAddress;
   gui::Control& link = w.add({.name = "btnWWW", .kind = gui::Kind::OwnerButton, .x = 40, .y = 128, .width = 200,
-                              .height = 24, .caption = address, .back = guiColour(st.CLRBTIT),
+                              .height = 24, .caption = address, .back = guiColour(st.titleColour),
                               .font = {.name = "Courier", .size = 12, .underline = true},
                               .cargo = kit::buttonCargo(kLauncher, "btnWWW"),
                               .on = {.click = [address] { frame::openWebLink(address); }},
@@ -100,31 +100,31 @@ void runClassicLauncher(ClassicApp& app) {
 void runLauncherMode(ClassicApp& app, int mode) {
   ClassicState& st = app.st;
   gui::processEvents();
-  if (mode == 0 && st.ISTART == 0) return;
-  if (mode > 0 && st.ISTART == 0) st.ISTART = mode;
+  if (mode == 0 && st.mode == 0) return;
+  if (mode > 0 && st.mode == 0) st.mode = mode;
   // A mode may put its own button set in place (the editor does); the
   // launcher is painted with the start set again once the mode ends.
-  if (st.ISTART == 1) {
+  if (st.mode == 1) {
     shrinkLauncher();
     runMode(app, app.modes.testing, st.text(TextTable::Start, 2));
-  } else if (st.ISTART == 2) {
+  } else if (st.mode == 2) {
     if (askClassicAdminPassword(st) == 2) {
       shrinkLauncher();
       runMode(app, app.modes.editor, st.text(TextTable::Start, 3));
     }
   }
   kit::useStartSet();
-  if (st.ISTART1 > 0) {
+  if (st.commandLineMode > 0) {
     quitClassicProgram(app);
     return;
   }
   if (gui::Window* w = launcher()) w->resize(kLauncherWidth, kLauncherHeight);
-  st.ISTART = st.ISTART1;
+  st.mode = st.commandLineMode;
 }
 
 void quitClassicProgram(ClassicApp& app) {
   shrinkLauncher();
-  frame::deleteWorkingCopies(app.st.PATHTMP);
+  frame::deleteWorkingCopies(app.st.tempFolder);
   for (const std::string& name : gui::openWindows())
     if (name != kLauncher)
       if (gui::Window* w = gui::findWindow(name)) w->release();

@@ -12,7 +12,7 @@ int askClassicAdminPassword(const ClassicState& st) {
                                       {"Ok", st.text(TextTable::Buttons, 4)});
   if (!typed || typed->empty() || !(*typed)[0].hasValue()) return 0;
   if (settingsPasswordAdmits(st.settings.password, text::trim((*typed)[0].text))) return 2;
-  frame::MSGMY(st.CNAMEAPP, st.text(TextTable::Start, 10) + "\r\n" + st.text(TextTable::Start, 11));
+  frame::MSGMY(st.appName, st.text(TextTable::Start, 10) + "\r\n" + st.text(TextTable::Start, 11));
   return 0;
 }
 

@@ -66,12 +66,12 @@ std::string framed(const std::string& s) { return " " + s + " "; }
 
 void addBox(gui::Window& w, const ClassicState& st, const std::string& name, int top, int left, int bottom,
             int right, const std::string& caption) {
-  frame::addLabelFrame(w, name, top, left, bottom, right, 1, {st.ACLR[2], st.ACLR[2]});
+  frame::addLabelFrame(w, name, top, left, bottom, right, 1, {st.colours[2], st.colours[2]});
   if (caption.empty()) return;
   w.add({.name = name == "boxT" ? "Lblt" : name == "boxP" ? "Lblp" : "LblDop", .kind = gui::Kind::Label,
          .x = left + 10, .y = top - 9, .width = int(caption.size()) * 8 + 16, .height = 18,
          .caption = framed(caption),
-         .fore = frame::guiColour(st.ACLR[2]), .back = frame::guiColour(kBack),
+         .fore = frame::guiColour(st.colours[2]), .back = frame::guiColour(kBack),
          .font = {.name = "Arial", .size = 10, .bold = true}});
 }
 
@@ -91,7 +91,7 @@ gui::Window& buildSettingsWindow(ClassicApp& app, const std::string& desktopFold
   const ClassicState& st = app.st;
   const SettingsLine& line = st.settings;
   gui::Window& w = gui::defineWindow({.name = kWindow, .kind = gui::WindowKind::Modal, .width = kSettingsWidth,
-                                      .height = kSettingsHeight, .title = st.CNAMEAPP, .caption = false,
+                                      .height = kSettingsHeight, .title = st.appName, .caption = false,
                                       .sysMenu = false, .back = frame::guiColour(kBack), .icon = "VRKDI"});
   addWindowTop(w, "   " + t(st, 1));
   const gui::Font arial{.name = "Arial", .size = 9};
@@ -212,13 +212,13 @@ bool saveSettingsWindow(ClassicApp& app, gui::Window& w, const std::string& desk
     case PasswordChange::Set: {
       std::optional<std::string> entry = common::makePasswordValue(text::trim(typed));
       if (!entry) {
-        frame::MSGMY(st.CNAMEAPP, "Пароль не удалось зашифровать; настройки не сохранены."_w);
+        frame::MSGMY(st.appName, "Пароль не удалось зашифровать; настройки не сохранены."_w);
         return false;
       }
       next.password = *entry;
       break;
     }
-    case PasswordChange::Mismatch: frame::MSGMY(st.CNAMEAPP, t(st, 33)); return false;
+    case PasswordChange::Mismatch: frame::MSGMY(st.appName, t(st, 33)); return false;
   }
   next.savedAt = settingsTimeNow();
   next.constant = 1;
@@ -230,8 +230,8 @@ bool saveSettingsWindow(ClassicApp& app, gui::Window& w, const std::string& desk
     if (n == 0 && (c->kind() == gui::Kind::RadioGroup || c->kind() == gui::Kind::ComboBox)) continue;
     boundValue(next, b) = isCheckBox(*c) ? (n != 0 ? 1 : 0) : n;
   }
-  if (!writeSettingsFile(st.FILEINI, st.KDCHAR, next)) {
-    frame::MSGMY(st.CNAMEAPP, std::string("Файл настройки не записан: "_w) + st.FILEINI +
+  if (!writeSettingsFile(st.settingsFile, st.settingsKey, next)) {
+    frame::MSGMY(st.appName, std::string("Файл настройки не записан: "_w) + st.settingsFile +
                                   std::string("\r\nНастройки не сохранены."_w));
     return false;
   }
@@ -243,15 +243,15 @@ bool saveSettingsWindow(ClassicApp& app, gui::Window& w, const std::string& desk
 
 void openSettingsWindow(ClassicApp& app) {
   ClassicState& st = app.st;
-  const common::Colour previous = st.ACLR[1];
-  st.ACLR[1] = kBack;
+  const common::Colour previous = st.colours[1];
+  st.colours[1] = kBack;
   const std::string folder = app.desktopFolder.empty() ? sys::desktopFolder() : app.desktopFolder;
   if (askClassicAdminPassword(st) < 2) {
-    st.ACLR[1] = previous;
+    st.colours[1] = previous;
     return;
   }
   gui::Window& w = buildSettingsWindow(app, folder);
-  st.ACLR[1] = previous;
+  st.colours[1] = previous;
   w.center();
   w.run();
 }

@@ -42,7 +42,7 @@ std::string chooseColourFromPalette(EditorSession& s) {
   if (!s.WinGen) return result;
   // Beside the editing panel, whose top is under the main tool bar.
   const int x = s.WinGen->x() + s.ARC[0] + 200;
-  const int y = s.WinGen->y() + static_cast<int>(55 * s.st->KH) + 35;
+  const int y = s.WinGen->y() + static_cast<int>(55 * s.st->heightScale) + 35;
   auto self = std::make_shared<gui::Window*>(nullptr);
   gui::Window& w = gui::defineWindow({.name = "WinClr", .kind = gui::WindowKind::Child, .x = x, .y = y,
                                       .width = kPaletteWidth, .height = kPaletteHeight, .caption = false,

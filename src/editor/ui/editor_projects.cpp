@@ -74,9 +74,9 @@ void buildTest(EditorSession& s) {
   testfiles::BuildRequest request;
   request.name = row->name;
   request.projectFolder = row->folder;
-  request.testsFolder = sys::Path::fromText(s.st->PATHTESTS);
-  request.programFolder = sys::Path::fromText(s.st->PATHAPP);
-  request.webAddress = s.st->CWWW1;
+  request.testsFolder = sys::Path::fromText(s.st->testsFolder);
+  request.programFolder = sys::Path::fromText(s.st->appFolder);
+  request.webAddress = s.st->siteAddress;
   gui::processEvents();  // the window repaints before the build blocks it
   testfiles::BuildResult result = testfiles::buildTestFile(request, s.dialogs.confirm);
   if (result.outcome == testfiles::BuildOutcome::Stopped) s.dialogs.message(result.message);

@@ -42,7 +42,7 @@ void showSelectedObject(EditorSession& s) {
   const int width = picture ? 700 : 470, height = picture ? 480 : 130;
   gui::Window& w = gui::defineWindow({.name = "WinObj", .kind = gui::WindowKind::Modal, .width = width,
                                       .height = height, .caption = false, .sysMenu = false,
-                                      .back = colour(s.st->ACLR[1])});
+                                      .back = colour(s.st->colours[1])});
   gui::Window* self = &w;
   // A click on the window's background closes it.
   w.add({.name = "lblBack", .kind = gui::Kind::Label, .x = 0, .y = 0, .width = width, .height = height,
@@ -106,11 +106,11 @@ void showPageSource(EditorSession& s, std::string_view CTEXT) {
   if (!row || !s.WinGen) return;
   const std::string text = sourceViewText(CTEXT, folderAddress(sys::Path(row->folder).text()));
   // The window's height counts its caption; the controls lie in the area below it.
-  const int height = static_cast<int>(550 * s.st->KH);
+  const int height = static_cast<int>(550 * s.st->heightScale);
   constexpr int kCaption = 30;
   gui::Window& w = gui::defineWindow({.name = "WinHtml", .kind = gui::WindowKind::Modal, .width = 1000,
                                       .height = height - kCaption, .title = std::string("Просмотр кода теста"_w),
-                                      .back = colour(s.st->ACLR[2])});
+                                      .back = colour(s.st->colours[2])});
   gui::Window* self = &w;
   EditorSession* sp = &s;
   w.add({.name = "Edit_1", .kind = gui::Kind::EditBox, .x = 2, .y = 2, .width = 980, .height = height - 80,

@@ -125,7 +125,7 @@ std::vector<gui::ToolButton> editingTools(EditorSession* s) {
 }
 
 void openHelp(const frame::ProgramState& st) {
-  sys::openDocument(sys::joinPath(st.PATHAPP, "Velmora.chm"));
+  sys::openDocument(sys::joinPath(st.appFolder, "Velmora.chm"));
 }
 
 // The panel height for the window's height, and the places that follow it.
@@ -133,11 +133,11 @@ void layOutEditorWindow(EditorSession& s) {
   gui::Window* w = s.WinGen;
   if (!w || !w->control("Browser")) return;
   const frame::ProgramState& st = *s.st;
-  int top = scaled(55, st.KH);
+  int top = scaled(55, st.heightScale);
   int h = w->height() + kFrameHeight - top - 40;
   if (h < 70) h = 70;
   w->control("Grid1")->move(1, top);
-  w->control("Grid1")->resize(scaled(140, st.KW), h);
+  w->control("Grid1")->resize(scaled(140, st.widthScale), h);
   w->control("Win1")->move(s.ARC[0], top);
   w->control("Win1")->resize(s.ARC[1], h);
   w->control("Browser")->resize(s.ARC[1] - 2, h - 64);
@@ -147,9 +147,9 @@ void buildControls(EditorSession& s) {
   EditorSession* sp = &s;
   gui::Window& w = *s.WinGen;
   const frame::ProgramState& st = *s.st;
-  const gui::Color dark = colour(st.ACLR[2]), medium = colour(st.ACLR[1]), white{255, 255, 255};
-  const int top = scaled(55, st.KH), stripH = scaled(21, st.KH);
-  const int x0 = s.ARC[0], width = scaled(800, st.KW);
+  const gui::Color dark = colour(st.colours[2]), medium = colour(st.colours[1]), white{255, 255, 255};
+  const int top = scaled(55, st.heightScale), stripH = scaled(21, st.heightScale);
+  const int x0 = s.ARC[0], width = scaled(800, st.widthScale);
 
   w.add({.name = "ToolBar_M", .kind = gui::Kind::ToolBar, .x = 0, .y = 0, .width = width,
          .height = top - stripH, .font = {"Arial", 11},
@@ -162,16 +162,16 @@ void buildControls(EditorSession& s) {
          }});
   w.add({.name = "lblFon1", .kind = gui::Kind::Label, .x = 0, .y = top - stripH, .width = width,
          .height = stripH, .back = dark});
-  w.add({.name = "lblPrj", .kind = gui::Kind::Label, .x = 1, .y = top - stripH, .width = scaled(140, st.KW),
+  w.add({.name = "lblPrj", .kind = gui::Kind::Label, .x = 1, .y = top - stripH, .width = scaled(140, st.widthScale),
          .height = stripH, .caption = W("Проекты"_w), .fore = white, .transparent = true,
-         .align = gui::Align::Center, .font = {"Arial", double(st.FONT9)}});
+         .align = gui::Align::Center, .font = {"Arial", double(st.font9)}});
   w.add({.name = "lblTema", .kind = gui::Kind::Label, .x = x0, .y = top - stripH, .width = s.ARC[1],
          .height = stripH, .fore = white, .transparent = true, .align = gui::Align::Center,
-         .font = {"Arial", double(st.FONT9)}});
+         .font = {"Arial", double(st.font9)}});
 
   std::vector<std::string> names;
   for (const auto& row : s.projects.APROJECTS) names.push_back(row.name);
-  w.add({.name = "Grid1", .kind = gui::Kind::ListBox, .x = 1, .y = top, .width = scaled(140, st.KW),
+  w.add({.name = "Grid1", .kind = gui::Kind::ListBox, .x = 1, .y = top, .width = scaled(140, st.widthScale),
          .height = 100, .items = names, .font = {"Arial", 9},
          .on = {.dblclick = [sp] { projectChange(*sp); }}});
 
@@ -239,10 +239,10 @@ std::unique_ptr<EditorSession> openEditor(frame::ProgramState& st, dbf::Engine& 
   s->st = &st;
   s->engine = &engine;
   if (dbf::Table* sett = engine.select("SETT")) frame::SETSCREEN(st, *sett);
-  s->ARC[0] = scaled(145, st.KW);
-  s->ARC[1] = scaled(640, st.KW);
-  s->projects.root = sys::diskName(st.PATHPROJECT);
-  for (std::string& name : listProjects(st.PATHPROJECT))
+  s->ARC[0] = scaled(145, st.widthScale);
+  s->ARC[1] = scaled(640, st.widthScale);
+  s->projects.root = sys::diskName(st.projectsFolder);
+  for (std::string& name : listProjects(st.projectsFolder))
     s->projects.APROJECTS.push_back({name, s->projects.root / sys::diskName(name)});
   s->dialogs = projectDialogs(st);
   frame::installButtonPainter();
@@ -250,15 +250,15 @@ std::unique_ptr<EditorSession> openEditor(frame::ProgramState& st, dbf::Engine& 
   resources::init();
   registerEditorPictures();
 
-  const int width = scaled(800, st.KW);
+  const int width = scaled(800, st.widthScale);
   gui::Window& w = gui::defineWindow({
       .name = "WinGen",
       .kind = gui::WindowKind::Child,
       .width = width,
-      .height = scaled(570, st.KH) - kFrameHeight,
+      .height = scaled(570, st.heightScale) - kFrameHeight,
       .title = std::string(frame::CNAMEAPP) + " " + std::string(frame::CVER) + W(" - Редактор тестов"_w),
       .resizable = true,
-      .back = colour(st.ACLR[1]),
+      .back = colour(st.colours[1]),
       .icon = "VRKDI",
       .onInit = [sp] { INITEDIT(*sp); },
       .onRelease = [sp] { forgetEditorWindow(*sp); },

@@ -23,7 +23,7 @@ void insertPlan(EditorSession& s) {
   if (!file || !mediaNameUsable(fileNameOf(*file))) return;
   ZoneChoice choice;
   sys::PictureSize size = sys::pictureSize(*file);
-  if (auto refusal = planSizeRefusal(size.width, size.height, s.st->NSCRWIDTH, s.st->NSCRHEIGHT)) {
+  if (auto refusal = planSizeRefusal(size.width, size.height, s.st->screenWidth, s.st->screenHeight)) {
     frame::MSGMY(frame::CNAMEAPP, *refusal);
     return;
   }

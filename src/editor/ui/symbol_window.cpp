@@ -28,7 +28,7 @@ void insertSymbol(EditorSession& s) {
       .width = kWidth,
       .height = kHeight,
       .caption = false,
-      .back = frame::guiColour(s.st->ACLR[0]),
+      .back = frame::guiColour(s.st->colours[0]),
       .onDeactivate =
           [] {
             if (gui::Window* symbols = gui::findWindow("WinSymbol")) symbols->close();

@@ -15,8 +15,8 @@ namespace velmora::frame {
 namespace fs = std::filesystem;
 
 namespace {
-constexpr common::FolderNames<ProgramState> kFolderNames{.tests = &ProgramState::PATHTESTS,
-                                                         .work = &ProgramState::PATHWORK};
+constexpr common::FolderNames<ProgramState> kFolderNames{.tests = &ProgramState::testsFolder,
+                                                         .work = &ProgramState::workFolder};
 }  // namespace
 
 ProgramState makeProgramState(std::string_view programFile, std::string_view workingFolder,
@@ -25,25 +25,25 @@ ProgramState makeProgramState(std::string_view programFile, std::string_view wor
   ProgramState st;
   const common::ProgramFolders folders = common::programFolders(programFile, workingFolder);
   common::putProgramFolders(st, folders, kFolderNames);
-  st.FILEEXE = folders.file("Velmora");
-  st.NSCRWIDTH = screenWidth;
-  st.NSCRHEIGHT = screenHeight;
-  st.CNAMEAPP = CNAMEAPP;
-  st.CVER = CVER;
-  st.FORMATTEST = FORMATTEST;
-  st.USERNAME = text::trim(userName);
-  st.COMPNAME = text::upper(text::trim(computerName));
-  st.CHTMLHEAD = CHTMLHEAD;
-  st.CHTMLBODY = CHTMLBODY;
-  st.CHTMLEND = CHTMLEND;
-  st.CNAV1 = CNAV1;
-  st.CNAV2 = CNAV2;
-  st.CBUTHINT = hintButtonHtml();
+  st.programFile = folders.file("Velmora");
+  st.screenWidth = screenWidth;
+  st.screenHeight = screenHeight;
+  st.appName = CNAMEAPP;
+  st.version = CVER;
+  st.testFormat = FORMATTEST;
+  st.userName = text::trim(userName);
+  st.computerName = text::upper(text::trim(computerName));
+  st.htmlHead = CHTMLHEAD;
+  st.htmlBody = CHTMLBODY;
+  st.htmlEnd = CHTMLEND;
+  st.hintClass = CNAV1;
+  st.hintHoverClass = CNAV2;
+  st.hintButton = hintButtonHtml();
   return st;
 }
 
 void SETSCREEN(ProgramState& st, int sizeScr) {
-  common::applyScreenScale(st, common::screenScale(sizeScr, st.NSCRWIDTH, st.NSCRHEIGHT));
+  common::applyScreenScale(st, common::screenScale(sizeScr, st.screenWidth, st.screenHeight));
 }
 
 void SETSCREEN(ProgramState& st, const dbf::Table& sett) {

@@ -31,33 +31,41 @@ inline constexpr std::string_view CWWW1_DEFAULT = "https://velmora.example/";
 inline constexpr std::string_view CWWW3_DEFAULT = "https://velmora.example/tests/";
 
 struct ProgramState {
-  // Folders. PATHAPP has no trailing "/" (except the root itself); the
+  // Folders. appFolder has no trailing "/" (except the root itself); the
   // others end with "/".
-  std::string PATHAPP, PATHTESTS, PATHDOC, PATHPROJECT, PATHWORK, PATHTMP;
-  std::string FILEEXE;  // PATHAPP + "/Velmora": target of the desktop launchers
+  std::string appFolder;        // PATHAPP
+  std::string testsFolder;      // PATHTESTS
+  std::string documentsFolder;  // PATHDOC
+  std::string projectsFolder;   // PATHPROJECT
+  std::string workFolder;       // PATHWORK: the work tables
+  std::string tempFolder;       // PATHTMP: the station's working folder
+  std::string programFile;      // FILEEXE: appFolder + "/Velmora", target of the desktop launchers
 
-  // [0] light .. [2] dark
-  std::array<common::Colour, 3> ACLR{common::CLR_LIGHT, common::CLR_MEDIUM, common::CLR_DARK};
-  common::Colour CLRTEXT{35, 80, 130};
+  // ACLR: [0] light .. [2] dark
+  std::array<common::Colour, 3> colours{common::CLR_LIGHT, common::CLR_MEDIUM, common::CLR_DARK};
+  common::Colour textColour{35, 80, 130};  // CLRTEXT
 
-  int NSCRWIDTH = 800, NSCRHEIGHT = 600;
+  int screenWidth = 800, screenHeight = 600;  // NSCRWIDTH, NSCRHEIGHT
 
-  std::string CNAMEAPP, CVER, FORMATTEST;
-  std::string USERNAME;  // trimmed
-  std::string COMPNAME;  // trimmed, upper-cased
-  std::string CWWW1{CWWW1_DEFAULT}, CWWW3{CWWW3_DEFAULT};
+  std::string appName, version, testFormat;  // CNAMEAPP, CVER, FORMATTEST
+  std::string userName;      // USERNAME, trimmed
+  std::string computerName;  // COMPNAME, trimmed, upper-cased
+  std::string siteAddress{CWWW1_DEFAULT}, testsAddress{CWWW3_DEFAULT};  // CWWW1, CWWW3
 
-  std::array<common::ButtonStyle, 5> ABUTSTYLES = common::ABUTSTYLES;
+  std::array<common::ButtonStyle, 5> buttonStyles = common::ABUTSTYLES;
 
-  std::string CHTMLHEAD, CHTMLBODY, CHTMLEND, CNAV1, CNAV2, CBUTHINT;
+  // The page building blocks: CHTMLHEAD, CHTMLBODY, CHTMLEND, the hint
+  // cell's two classes CNAV1 and CNAV2, and the hint button CBUTHINT.
+  std::string htmlHead, htmlBody, htmlEnd, hintClass, hintHoverClass, hintButton;
 
-  // Scale of the layouts made for 800 x 600, set by SETSCREEN.
-  double KW = 1, KH = 1;
-  int FONT8 = 8, FONT9 = 9, FONT10 = 10, FONT11 = 11, FONT12 = 12, FONT14 = 14, FONT16 = 16;
+  // Scale of the layouts made for 800 x 600, set by SETSCREEN (KW, KH), and
+  // the sizes of the fonts that are 8 to 16 points at 800 x 600 (FONT8...).
+  double widthScale = 1, heightScale = 1;
+  int font8 = 8, font9 = 9, font10 = 10, font11 = 11, font12 = 12, font14 = 14, font16 = 16;
 
-  // Launcher: the mode being run and the mode given on the command line
-  // (0 none, 1 testing, 2 editor).
-  int ISTART = 0, ISTART1 = 0;
+  // Launcher: the mode being run (ISTART) and the mode given on the command
+  // line (ISTART1): 0 none, 1 testing, 2 editor.
+  int mode = 0, commandLineMode = 0;
 
   // The testing window's state, made by testing mode as it opens and kept
   // until it opens again or the program ends (testing/ui/testing_window.h).

@@ -13,15 +13,15 @@ StartUpResult startUpProgram(dbf::Engine& engine, const StartUpInput& in) {
   createProgramFolders(r.st);
   // The table must not be open anywhere else; a missing one is skipped too.
   if (!missingWorkTable(r.st, {"TSTDAY"}).empty()) r.dayTableTrimmed = false;
-  else r.dayTableTrimmed = trimDayAttempts(engine, r.st.PATHWORK, in.today);
+  else r.dayTableTrimmed = trimDayAttempts(engine, r.st.workFolder, in.today);
   enableBrowserPicturesAndAnimations();
-  r.st.ISTART = r.st.ISTART1 = 0;
+  r.st.mode = r.st.commandLineMode = 0;
   return r;
 }
 
 std::string missingWorkTable(const ProgramState& st, std::initializer_list<std::string_view> tables) {
   for (std::string_view t : tables)
-    if (!sys::findNoCase(st.PATHWORK, std::string(t) + ".dbf")) return std::string(t);
+    if (!sys::findNoCase(st.workFolder, std::string(t) + ".dbf")) return std::string(t);
   return "";
 }
 

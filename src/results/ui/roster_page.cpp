@@ -18,7 +18,7 @@ std::string W(std::string_view s) { return std::string(s); }
 gui::Control& grid1(SettingsPagesSession& s) { return *s.win.control("Grid1"); }
 gui::Control& grid2(SettingsPagesSession& s) { return *s.win.control("Grid2"); }
 
-void tell(SettingsPagesSession& s, std::string_view text) { frame::MSGMY(s.st.CNAMEAPP, text); }
+void tell(SettingsPagesSession& s, std::string_view text) { frame::MSGMY(s.st.appName, text); }
 
 // The selected group's record number, 0 when none.
 uint32_t selectedGroup(SettingsPagesSession& s) {
@@ -53,9 +53,9 @@ void addRosterControls(SettingsPagesSession& s) {
     d.page = frame::kRosterPage;
     s.win.add(d);
   };
-  const gui::Color light = frame::guiColour(s.st.ACLR[0]);
+  const gui::Color light = frame::guiColour(s.st.colours[0]);
   add({.name = "frmRoster", .kind = gui::Kind::Frame, .x = 10, .y = 8, .width = 744, .height = 532,
-       .caption = W(" Списки тестируемых лиц по группам "_w), .fore = frame::guiColour(s.st.CLRTEXT),
+       .caption = W(" Списки тестируемых лиц по группам "_w), .fore = frame::guiColour(s.st.textColour),
        .font = {"Arial", 10, true}});
   add({.name = "lblGrp", .kind = gui::Kind::Label, .x = 22, .y = 34, .width = 180, .height = 20,
        .caption = W("Группы"_w), .transparent = true});

@@ -38,7 +38,7 @@ void addTestRow(gui::Control& grid, const InstalledTest& t) {
 
 // Yes/no question with the program's two answers; true for yes.
 bool ask(SettingsPagesSession& s, const std::string& text) {
-  return frame::MSGMY(s.st.CNAMEAPP, text, {W(" Да"_w), W("Нет"_w)}) == 1;
+  return frame::MSGMY(s.st.appName, text, {W(" Да"_w), W("Нет"_w)}) == 1;
 }
 
 std::string quoted(std::string_view question, const std::string& title) {
@@ -46,7 +46,7 @@ std::string quoted(std::string_view question, const std::string& title) {
 }
 
 std::string testPath(SettingsPagesSession& s, int row) {
-  return sys::joinPath(s.st.PATHTESTS, grid3(s).cell(row, kFile));
+  return sys::joinPath(s.st.testsFolder, grid3(s).cell(row, kFile));
 }
 
 void removeRow(gui::Control& grid, int position) {
@@ -65,9 +65,9 @@ void addTestControls(SettingsPagesSession& s) {
     s.win.add(d);
   };
   add({.name = "frmTests", .kind = gui::Kind::Frame, .x = 10, .y = 8, .width = 744, .height = 532,
-       .caption = W(" Список готовых тестов "_w), .fore = frame::guiColour(s.st.CLRTEXT), .font = {"Arial", 10, true}});
+       .caption = W(" Список готовых тестов "_w), .fore = frame::guiColour(s.st.textColour), .font = {"Arial", 10, true}});
   add({.name = "Grid3", .kind = gui::Kind::Grid, .x = 22, .y = 34, .width = 720, .height = 462,
-       .items = {"", W("Наименование теста"_w), W("Файл теста"_w), ""}, .back = frame::guiColour(s.st.ACLR[0]),
+       .items = {"", W("Наименование теста"_w), W("Файл теста"_w), ""}, .back = frame::guiColour(s.st.colours[0]),
        .font = {"Arial", 8}, .columnWidths = {0, 450, 235, 0}});
   add({.name = "lblHT", .kind = gui::Kind::Label, .x = 22, .y = 506, .width = 500, .height = 20,
        .caption = W("Правая кнопка мыши  на таблице - вызов контекстного меню"_w), .transparent = true});
@@ -95,25 +95,25 @@ TestFileChooser& testFileChooser() {
 
 void buildTestsPage(SettingsPagesSession& s) {
   addTestControls(s);
-  for (const InstalledTest& t : listInstalledTests(s.st.PATHTESTS)) addTestRow(grid3(s), t);
+  for (const InstalledTest& t : listInstalledTests(s.st.testsFolder)) addTestRow(grid3(s), t);
 }
 
 void addTestFile(SettingsPagesSession& s) {
   const std::optional<std::string> chosen =
       testFileChooser()(W("Добавить тест в "_w), W("Файлы тестов vrd (*.vrd)"_w));
   if (!chosen) return;
-  const AppendPlan plan = planAppend(*chosen, s.st.PATHTESTS);
+  const AppendPlan plan = planAppend(*chosen, s.st.testsFolder);
   if (!plan.refusal.empty()) {
-    frame::MSGMY(s.st.CNAMEAPP, plan.refusal);
+    frame::MSGMY(s.st.appName, plan.refusal);
     return;
   }
   if (plan.exists && !ask(s, W("Тест уже есть. Заменить ?"_w))) return;
   if (auto failed = installTest(*chosen, plan.target)) {
-    frame::MSGMY(s.st.CNAMEAPP, *failed);
+    frame::MSGMY(s.st.appName, *failed);
     return;
   }
   gui::Control& grid = grid3(s);
-  addTestRow(grid, describeInstalledTest(s.st.PATHTESTS, sys::baseNameOf(plan.target)));
+  addTestRow(grid, describeInstalledTest(s.st.testsFolder, sys::baseNameOf(plan.target)));
   grid.setNumber(grid.rowCount());
 }
 
@@ -125,7 +125,7 @@ void removeInstalledTest(SettingsPagesSession& s) {
   const int row = grid3(s).number();
   if (!ask(s, quoted("Удалить тест"_w, text::trim(grid3(s).cell(row, kTitle))))) return;
   if (auto failed = eraseTest(testPath(s, row))) {
-    frame::MSGMY(s.st.CNAMEAPP, *failed);
+    frame::MSGMY(s.st.appName, *failed);
     return;
   }
   removeRow(grid3(s), row);
@@ -140,7 +140,7 @@ void previewInstalledTest(SettingsPagesSession& s) {
   const std::string_view question = block ? "Блокировать тест"_w : "Разблокировать тест"_w;
   if (!ask(s, quoted(question, grid3(s).cell(row, kTitle)))) return;
   if (auto failed = setTestBlocked(testPath(s, row), block)) {
-    frame::MSGMY(s.st.CNAMEAPP, *failed);
+    frame::MSGMY(s.st.appName, *failed);
     return;
   }
   gui::Control& grid = grid3(s);
@@ -158,17 +158,17 @@ void showTestInformation(SettingsPagesSession& s) {
   const std::optional<std::string> info =
       testInfoText(testPath(s, row), grid.cell(row, kTitle), grid.cell(row, kFile), grid.cell(row, kDate));
   if (!info) {
-    frame::MSGMY(s.st.CNAMEAPP, testUnreadableMessage());
+    frame::MSGMY(s.st.appName, testUnreadableMessage());
     return;
   }
   gui::Window& w = gui::defineWindow({.name = "WinDescr", .kind = gui::WindowKind::Modal,
                                       .x = s.win.x() + 170, .y = s.win.y() + 135, .width = 400,
                                       .height = 350, .caption = false, .sysMenu = false,
-                                      .back = frame::guiColour(s.st.ACLR[1])});
+                                      .back = frame::guiColour(s.st.colours[1])});
   w.add({.name = "lblDescr", .kind = gui::Kind::Label, .width = 380, .height = 350,
          .on = {.click = [] { gui::findWindow("WinDescr")->close(); }}});
   w.add({.name = "EditDescr", .kind = gui::Kind::EditBox, .x = 5, .y = 5, .width = 390, .height = 340,
-         .caption = *info, .readOnly = true, .back = frame::guiColour(s.st.ACLR[0]), .font = {"Arial", 8}});
+         .caption = *info, .readOnly = true, .back = frame::guiColour(s.st.colours[0]), .font = {"Arial", 8}});
   w.control("EditDescr")->setValue(*info);
   w.move(s.win.x() + 170, s.win.y() + 135);
   w.run();

@@ -10,7 +10,7 @@ using namespace velmora::text::literals;
 ChoiceCheck checkChoice(std::string_view name, bool testChosen, const TestingSession& s) {
   if (text::trimAll(name).empty()) return ChoiceCheck::NoName;
   if (!testChosen) return ChoiceCheck::NoTest;
-  if (s.ASECTIONSEL.empty()) return ChoiceCheck::NoSection;
+  if (s.chosenSections.empty()) return ChoiceCheck::NoSection;
   return ChoiceCheck::Complete;
 }
 

@@ -24,15 +24,15 @@ std::string sectionListLine(const SectionRow& row) {
 }
 
 std::string applySectionChoice(TestingSession& s, std::string_view title, bool chooseAll) {
-  s.ASECTIONSEL.clear();
-  s.TIMETEST = 0;
-  if (s.ASECTION.size() == 1) s.ASECTION[0].chosen = true;
+  s.chosenSections.clear();
+  s.minutesAllowed = 0;
+  if (s.sections.size() == 1) s.sections[0].chosen = true;
   std::string note = std::string(" (Раздел: "_w);
-  for (auto& row : s.ASECTION) {
+  for (auto& row : s.sections) {
     if (chooseAll) row.chosen = true;
     if (!row.chosen) continue;
-    s.TIMETEST += row.minutes;
-    s.ASECTIONSEL.push_back(row);
+    s.minutesAllowed += row.minutes;
+    s.chosenSections.push_back(row);
     note += std::to_string(row.number) + " ";
   }
   return std::string(title) + note + ")";

@@ -61,12 +61,12 @@ std::string resultPageHtml(std::string_view title, std::string_view person,
 
 RunEnd finishRun(TestingSession& s, const RunCounts& c, std::string_view title,
                  std::string_view person, const RunTexts& texts) {
-  s.AKOLOTV = {c.unanswered, c.wrong, c.right};
+  s.answerCounts = {c.unanswered, c.wrong, c.right};
   RunEnd e;
   e.points = c.points;
   e.percent = percentRight(c);
-  e.grade = gradeFor(s.ARESULT, gradingValue(s.CPROCBALL, c));
-  e.summary = resultSummary(s.KOLQUETEST, c, texts);
+  e.grade = gradeFor(s.grades, gradingValue(s.gradingMode, c));
+  e.summary = resultSummary(s.questionCount, c, texts);
   e.title = text::trim(title);
   e.person = text::trim(person);
   e.page = resultPageHtml(e.title, e.person, e.summary, e.grade);

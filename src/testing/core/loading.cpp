@@ -93,10 +93,10 @@ LoadStatus unpackTest(const std::string& copy, const std::string& workFolder, Un
 LoadStatus startRun(TestingSession& s, dbf::Engine& engine, const std::string& testsFolder,
                     const std::string& workFolder, const StartSettings& settings,
                     const PageBlocks& blocks, const TestingEdition& edition) {
-  s.ARESULT.clear();
-  if (s.NFILETEMA < 1 || static_cast<std::size_t>(s.NFILETEMA) > s.AFILETEMA.size())
+  s.grades.clear();
+  if (s.chosenTest < 1 || static_cast<std::size_t>(s.chosenTest) > s.testFiles.size())
     return LoadStatus::CopyFailed;
-  const ListedTest& chosen = s.AFILETEMA[static_cast<std::size_t>(s.NFILETEMA - 1)];
+  const ListedTest& chosen = s.testFiles[static_cast<std::size_t>(s.chosenTest - 1)];
   // the list holds the name upper-cased: the file is found without regard to case
   std::string file = sys::findNoCase(testsFolder, chosen.fileName).value_or(joinPath(testsFolder, chosen.fileName));
   std::string copy = copyToWorkFolder(file, workFolder);
@@ -111,12 +111,12 @@ LoadStatus startRun(TestingSession& s, dbf::Engine& engine, const std::string& t
     return LoadStatus::TableFailed;
   }
   std::string description = applyTestContent(s, test.content, chosen.creator, blocks.head, blocks.body, edition);
-  filterSections(*table, s.ASECTIONSEL);
-  drawOrderAndSelection(*table, s.ASECTIONSEL, settings.qSel);
-  s.KOLQUETEST = numberQuestions(*table, settings.qMix, edition);
-  s.NTMR1 = 0;
-  s.ARCZONA = PlanMarker{};
-  if (!writeWorkFile(joinPath(workFolder, "sh.html"), s.CZAGHTML + description + blocks.end)) {
+  filterSections(*table, s.chosenSections);
+  drawOrderAndSelection(*table, s.chosenSections, settings.qSel);
+  s.questionCount = numberQuestions(*table, settings.qMix, edition);
+  s.minutesElapsed = 0;
+  s.planMarker = PlanMarker{};
+  if (!writeWorkFile(joinPath(workFolder, "sh.html"), s.pageHead + description + blocks.end)) {
     engine.drop(kQuestionTableFile);
     return LoadStatus::CopyFailed;
   }

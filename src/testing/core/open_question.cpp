@@ -6,7 +6,7 @@
 namespace velmora::testing {
 
 questions::OpenQuestion openQuestion(const TestingSession& s) {
-  return {s.ABUTOT, s.ARCZONA, s.COTVSPIS, drawnValuesAnswer(s)};
+  return {s.choiceMarks, s.planMarker, s.rightItemPosition, drawnValuesAnswer(s)};
 }
 
 questions::Verdict judgeAnswer(const TestingSession& s, std::string_view aType, std::string_view aTrue,
@@ -16,18 +16,18 @@ questions::Verdict judgeAnswer(const TestingSession& s, std::string_view aType, 
 
 std::vector<std::string> drawAnswerList(TestingSession& s, std::string_view aTrue) {
   questions::ListDraw d = questions::drawList(aTrue);
-  s.COTVSPIS = d.rightPosition;
+  s.rightItemPosition = d.rightPosition;
   return d.shown;
 }
 
 void drawValuesQuestion(TestingSession& s, std::string_view aTrue) {
   questions::ValuesDraw d = questions::drawValues(aTrue);
-  s.AOTVZSEL = d.answers;
-  s.RNDZ = d.variant;
-  s.TEXTQUE = questions::substituteValues(s.TEXTQUE, d.values);
+  s.variantAnswers = d.answers;
+  s.drawnVariant = d.variant;
+  s.questionPage = questions::substituteValues(s.questionPage, d.values);
 }
 
-std::string drawnValuesAnswer(const TestingSession& s) { return questions::drawnAnswer(s.AOTVZSEL, s.RNDZ); }
+std::string drawnValuesAnswer(const TestingSession& s) { return questions::drawnAnswer(s.variantAnswers, s.drawnVariant); }
 
 // VIBSPISK: draws the list of a list question.
 std::vector<std::string> VIBSPISK(TestingSession& s, std::string_view aTrue) { return drawAnswerList(s, aTrue); }

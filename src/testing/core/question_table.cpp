@@ -183,9 +183,9 @@ Statistics computeStatistics(TestingSession& s, dbf::Table& test, int qRep) {
   Statistics st;
   st.right = c.right;
   st.wrong = c.wrong;
-  st.left = s.KOLQUETEST - c.right - c.wrong;
+  st.left = s.questionCount - c.right - c.wrong;
   if (st.left > 0) return st;
-  s.LALLQUE = true;
+  s.allAnswered = true;
   st.state = attemptsLeft(test, qRep) ? RunState::AllAnsweredMore : RunState::AllAnswered;
   return st;
 }

@@ -44,7 +44,7 @@ RunClock& systemClock() {
 }
 
 bool RunController::start(const RunPlace& place, const RunPerson& who) {
-  if (s_.LTEMA) return false;
+  if (s_.running) return false;
   const frame::Settings set = settings_.current();
   const RunTexts& texts = *edition_.texts;
   LoadStatus st = startRun(s_, engine_, place.testsFolder, place.workFolder, {set.Q_SEL, set.Q_MIX}, place.blocks,
@@ -54,33 +54,33 @@ bool RunController::start(const RunPlace& place, const RunPerson& who) {
     return false;
   }
   hintButton_ = place.hintButton;
-  if (s_.TIMETEST > 0) {
+  if (s_.minutesAllowed > 0) {
     view_.setTestTimer(set.T_TIME);
     if (set.T_TIME)
-      view_.showTestClock(text::zeroPad(s_.TIMETEST, 3), true);
+      view_.showTestClock(text::zeroPad(s_.minutesAllowed, 3), true);
     else
       view_.showTestClock("999", false);
   }
   view_.lightQuestionClock();
-  s_.LTEMA = true;
-  s_.TIME1 = clock_.timeOfDay();
-  s_.NTMR1 = 0;
+  s_.running = true;
+  s_.startTime = clock_.timeOfDay();
+  s_.minutesElapsed = 0;
   setQuestionOpen(false);
-  view_.showRunStarted(texts.text(RunText::QuestionCount) + " - " + std::to_string(s_.KOLQUETEST), set.T_STAT);
+  view_.showRunStarted(texts.text(RunText::QuestionCount) + " - " + std::to_string(s_.questionCount), set.T_STAT);
 
   // The run as the results row of its start sees it.
   run_ = results::TestRun{};
   run_.person = who.person;
   run_.group = who.group;
   run_.title = who.title;
-  run_.testFile = s_.AFILETEMA[static_cast<std::size_t>(s_.NFILETEMA - 1)].fileName;
+  run_.testFile = s_.testFiles[static_cast<std::size_t>(s_.chosenTest - 1)].fileName;
   run_.computer = who.computer;
-  for (const SectionRow& sec : s_.ASECTIONSEL)
+  for (const SectionRow& sec : s_.chosenSections)
     run_.sections.push_back({sec.number, sec.name, sec.total, sec.pick, sec.minutes});
-  run_.questionCount = s_.KOLQUETEST;
-  run_.minutes = s_.TIMETEST;
+  run_.questionCount = s_.questionCount;
+  run_.minutes = s_.minutesAllowed;
   run_.date = clock_.today();
-  run_.startTime = s_.TIME1;
+  run_.startTime = s_.startTime;
   run_.settings = runSettings(set);
   sink_.runStarted(run_);
   return true;
@@ -88,10 +88,10 @@ bool RunController::start(const RunPlace& place, const RunPerson& who) {
 
 void RunController::tickTest() {
   view_.setTestTimer(false);
-  if (!s_.LTEMA || ending_) return;
-  s_.NTMR1 += 1;
-  view_.showTestClock(minutesLeftText(s_.TIMETEST, s_.NTMR1), false);
-  if (s_.NTMR1 >= s_.TIMETEST)
+  if (!s_.running || ending_) return;
+  s_.minutesElapsed += 1;
+  view_.showTestClock(minutesLeftText(s_.minutesAllowed, s_.minutesElapsed), false);
+  if (s_.minutesElapsed >= s_.minutesAllowed)
     end(EndKind::TimeLimit);
   else
     view_.setTestTimer(true);
@@ -99,7 +99,7 @@ void RunController::tickTest() {
 
 void RunController::tickQuestion() {
   view_.setQuestionTimer(false);
-  if (!s_.LTEMA || !questionOpen_) return;
+  if (!s_.running || !questionOpen_) return;
   dbf::Table* q = questions();
   if (!q) return;
   tickQuestionTimer(*q);
@@ -108,16 +108,16 @@ void RunController::tickQuestion() {
 }
 
 void RunController::setQuestionOpen(bool open) {
-  if (!s_.LTEMA) return;
-  view_.resetAnswerArea(open, s_.ABUTOT);
-  s_.ABUTOT = "000000000";
+  if (!s_.running) return;
+  view_.resetAnswerArea(open, s_.choiceMarks);
+  s_.choiceMarks = "000000000";
   view_.setQuestionTimer(false);
-  s_.ARCZONA = PlanMarker{};
+  s_.planMarker = PlanMarker{};
   questionOpen_ = open;
 }
 
 void RunController::openQuestion() {
-  if (!s_.LTEMA || ending_) return;
+  if (!s_.running || ending_) return;
   dbf::Table* q = questions();
   if (!q) return;
   const frame::Settings set = settings_.current();
@@ -127,21 +127,21 @@ void RunController::openQuestion() {
     return;
   }
   const QuestionRecord question = readQuestion(*q);
-  std::string html = questionHtml(s_.TEXTTEST, question.number);
+  std::string html = questionHtml(s_.testContent, question.number);
   if (html.empty() && !edition_.missingPageOpensEmpty) {
     view_.alarm(texts.text(RunText::PageDamaged));
     return;
   }
-  if (!s_.LTEMA) return;
+  if (!s_.running) return;
   ShownQuestion shown;
   shown.key = text::trimAll(question.key);
   shown.kind = shownKind(edition_, questions::kindOf(question.type));
-  s_.TEXTQUE = html;
-  if (s_.LPRE) s_.TEXTQUE = "<PRE>" + s_.TEXTQUE;
+  s_.questionPage = html;
+  if (s_.preformatted) s_.questionPage = "<PRE>" + s_.questionPage;
   if (shown.kind == questions::AnswerKind::Values) drawValuesQuestion(s_, shown.key);
-  if (set.Q_HINT && s_.TEXTQUE.find(texts.text(RunText::HintWord)) != std::string::npos)
-    s_.TEXTQUE = hintButton_ + s_.TEXTQUE;
-  shown.page = s_.TEXTQUE;
+  if (set.Q_HINT && s_.questionPage.find(texts.text(RunText::HintWord)) != std::string::npos)
+    s_.questionPage = hintButton_ + s_.questionPage;
+  shown.page = s_.questionPage;
   shown.caption = text::trimAll(question.caption);
   shown.sound = !text::trimAll(question.sound).empty();
   shown.plan = !text::trimAll(question.plan).empty();
@@ -169,21 +169,21 @@ void RunController::openQuestion() {
 }
 
 void RunController::answer(const questions::AnswerEntry& entry, const std::string& pageText) {
-  if (!s_.LTEMA || !questionOpen_ || ending_) return;
+  if (!s_.running || !questionOpen_ || ending_) return;
   dbf::Table* q = questions();
   if (!q) return;
   // A test built elsewhere keeps no question texts.
   const std::string questionText =
-      edition_.table.questionText && !s_.LEXETEST ? questions::recordedQuestionText(pageText, *edition_.rules) : "";
+      edition_.table.questionText && !s_.foreignTest ? questions::recordedQuestionText(pageText, *edition_.rules) : "";
   const QuestionRecord question = readQuestion(*q);
   const questions::Verdict v = judgeInEdition(edition_, question.type, question.key, entry, testing::openQuestion(s_));
   if (v.refusal != questions::Refusal::None) {
     view_.tell(questions::refusalMessage(v.refusal, *edition_.questionTexts));
-    if (s_.LTEMA) view_.focusAnswer();
+    if (s_.running) view_.focusAnswer();
     return;
   }
   // the time limit may have ended the run while the box was open
-  if (!s_.LTEMA || !questionOpen_) return;
+  if (!s_.running || !questionOpen_) return;
   recordAnswer(*q, v, questionText, *edition_.rules);
   view_.setQuestionTimer(false);
   sink_.questionAnswered(resultsRow(readQuestion(*q)));
@@ -193,7 +193,7 @@ void RunController::answer(const questions::AnswerEntry& entry, const std::strin
     end(EndKind::AllAnswered);
     return;
   }
-  if (!s_.LTEMA) return;
+  if (!s_.running) return;
   if (settings_.current().Q_AUTO) {
     const uint32_t next = firstUnanswered(*q);
     if (next == 0) return;
@@ -208,7 +208,7 @@ bool RunController::statistics() {
   const frame::Settings set = settings_.current();
   const RunTexts& texts = *edition_.texts;
   const Statistics st = computeStatistics(s_, *q, set.Q_REP);
-  if (set.T_STAT && s_.KOLQUETEST > 0) view_.showStatistics(st, s_.KOLQUETEST);
+  if (set.T_STAT && s_.questionCount > 0) view_.showStatistics(st, s_.questionCount);
   switch (st.state) {
     case RunState::GoesOn: return true;
     case RunState::AllAnsweredMore:
@@ -220,20 +220,20 @@ bool RunController::statistics() {
 }
 
 void RunController::end(EndKind kind) {
-  if (!s_.LTEMA || ending_) return;
+  if (!s_.running || ending_) return;
   const RunTexts& texts = *edition_.texts;
   if (kind == EndKind::Stopped) {
-    if (!s_.LALLQUE) {
+    if (!s_.allAnswered) {
       if (view_.ask(texts.text(RunText::StopQuestion), texts.text(RunText::Yes), texts.text(RunText::No)) != 1)
         return;
       // the time limit may have ended the run while the question was open
-      if (!s_.LTEMA || ending_) return;
+      if (!s_.running || ending_) return;
     }
-    kind = stopEnd(edition_, s_.LALLQUE);
+    kind = stopEnd(edition_, s_.allAnswered);
   }
   ending_ = true;
   view_.processEvents();
-  s_.TIME2 = clock_.timeOfDay();
+  s_.endTime = clock_.timeOfDay();
   view_.setTestTimer(false);
   setQuestionOpen(false);
   view_.closePlanWindow();
@@ -245,8 +245,8 @@ void RunController::end(EndKind kind) {
     result = recordRunEnd(s_, *q, run_, kind, set, protocols_, sink_, view_, texts);
   view_.showRunEnded(set.T_STAT);
   engine_.drop(kQuestionTableFile);
-  s_.LTEMA = false;
-  s_.LALLQUE = false;
+  s_.running = false;
+  s_.allAnswered = false;
   view_.showResult(result);
   ending_ = false;
   ++runsEnded_;

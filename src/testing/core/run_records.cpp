@@ -51,7 +51,7 @@ RunEnd recordRunEnd(TestingSession& s, dbf::Table& questions, results::TestRun& 
                     const RunTexts& texts) {
   const RunCounts counts = countRun(questions);
   const RunEnd end = finishRun(s, counts, text::trimAll(s.titleLine), run.person, texts);
-  run.endTime = s.TIME2;
+  run.endTime = s.endTime;
   run.open = counts.unanswered;
   run.wrong = counts.wrong;
   run.right = counts.right;

@@ -35,36 +35,36 @@ struct ListedTest {
 };
 
 struct TestingSession {
-  bool LTEMA = false;      // a run is in progress
-  bool LALLQUE = false;    // no question is left unanswered
-  bool LPRE = false;       // pages of the running test are preformatted text
-  bool LEXETEST = false;   // the running test was not built by this application
-  int NTMR1 = 0;           // whole minutes of the run elapsed
-  std::string TIME1;       // start time hh:mm:ss
-  std::string TIME2;       // end time hh:mm:ss
-  std::string CZAGHTML;    // head of the run's pages
-  std::string ABUTOT = "000000000";  // the nine choice positions, '1' ticked
-  std::vector<std::string> AVIBTEMA;     // titles of the listed tests
-  std::vector<ListedTest> AFILETEMA;     // file name and creator per listed test
-  std::vector<std::string> ASECTIONALL;  // section part of each listed test's comment
-  int NFILETEMA = 1;                     // 1-based position of the chosen test
-  std::vector<SectionRow> ASECTION;      // sections of the test chosen in the list
-  std::vector<SectionRow> ASECTIONSEL;   // the chosen sections, in order
-  std::string titleLine;   // the chosen test's title with its sections, as shown
-  int TIMETEST = 0;        // minutes allowed (0 = no limit)
-  int KOLQUETEST = 0;      // questions of the run
-  std::string TEXTTEST;    // test content from the description on
-  std::string TEXTQUE;     // HTML of the question last opened
-  std::vector<GradeEntry> ARESULT;  // grading table, in the order written
-  std::string CPROCBALL;   // grading mode
-  std::array<int, 3> AKOLOTV{0, 0, 0};  // {unanswered, wrong, right} at the end
-  PlanMarker ARCZONA;      // marker on the plan picture
-  std::string COTVSPIS;    // shown position of the right item of the open V question
-  std::vector<std::string> AOTVZSEL;  // right answer of each variant of the open Z question
-  int RNDZ = 1;            // variant drawn for the open Z question
-  std::vector<std::string> AFIO;      // names of the chosen group, sorted
-  std::string CPATHREG;    // results folder
-  std::string PATHWRKREG;  // its WRK sub-folder
+  bool running = false;          // LTEMA: a run is in progress
+  bool allAnswered = false;      // LALLQUE: no question is left unanswered
+  bool preformatted = false;     // LPRE: pages of the running test are preformatted text
+  bool foreignTest = false;      // LEXETEST: the running test was not built by this application
+  int minutesElapsed = 0;        // NTMR1: whole minutes of the run elapsed
+  std::string startTime;         // TIME1: start time hh:mm:ss
+  std::string endTime;           // TIME2: end time hh:mm:ss
+  std::string pageHead;          // CZAGHTML: head of the run's pages
+  std::string choiceMarks = "000000000";  // ABUTOT: the nine choice positions, '1' ticked
+  std::vector<std::string> testTitles;        // AVIBTEMA: titles of the listed tests
+  std::vector<ListedTest> testFiles;          // AFILETEMA: file name and creator per listed test
+  std::vector<std::string> testSectionTexts;  // ASECTIONALL: section part of each listed test's comment
+  int chosenTest = 1;                         // NFILETEMA: 1-based position of the chosen test
+  std::vector<SectionRow> sections;           // ASECTION: sections of the test chosen in the list
+  std::vector<SectionRow> chosenSections;     // ASECTIONSEL: the chosen sections, in order
+  std::string titleLine;         // the chosen test's title with its sections, as shown
+  int minutesAllowed = 0;        // TIMETEST: minutes allowed (0 = no limit)
+  int questionCount = 0;         // KOLQUETEST: questions of the run
+  std::string testContent;       // TEXTTEST: test content from the description on
+  std::string questionPage;      // TEXTQUE: HTML of the question last opened
+  std::vector<GradeEntry> grades;  // ARESULT: grading table, in the order written
+  std::string gradingMode;       // CPROCBALL: grading mode
+  std::array<int, 3> answerCounts{0, 0, 0};  // AKOLOTV: {unanswered, wrong, right} at the end
+  PlanMarker planMarker;         // ARCZONA: marker on the plan picture
+  std::string rightItemPosition;  // COTVSPIS: shown position of the right item of the open V question
+  std::vector<std::string> variantAnswers;  // AOTVZSEL: right answer of each variant of the open Z question
+  int drawnVariant = 1;          // RNDZ: variant drawn for the open Z question
+  std::vector<std::string> groupNames;  // AFIO: names of the chosen group, sorted
+  std::string resultsFolder;     // CPATHREG: results folder
+  std::string resultsWorkFolder;  // PATHWRKREG: its WRK sub-folder
 };
 
 }  // namespace velmora::testing

@@ -8,13 +8,13 @@ std::string applyTestContent(TestingSession& s, std::string_view content, std::s
                              std::string_view htmlHead, std::string_view htmlBody,
                              const TestingEdition& edition) {
   GradingRule rule = parseGradingRule(testfiles::gradingRuleText(content));
-  s.ARESULT = rule.entries;
-  s.CPROCBALL = rule.mode;
+  s.grades = rule.entries;
+  s.gradingMode = rule.mode;
   const PageFrame frame = pageFrame(edition, creator, htmlBody);
-  s.CZAGHTML = std::string(htmlHead) + testfiles::contentStyle(content) + frame.bodyStart;
-  s.LPRE = frame.preformatted;
-  s.LEXETEST = frame.foreign;
-  s.TEXTTEST = testfiles::contentFromDescription(content);
+  s.pageHead = std::string(htmlHead) + testfiles::contentStyle(content) + frame.bodyStart;
+  s.preformatted = frame.preformatted;
+  s.foreignTest = frame.foreign;
+  s.testContent = testfiles::contentFromDescription(content);
   return testfiles::descriptionHtml(content);
 }
 

@@ -12,9 +12,9 @@
 namespace velmora::testing {
 
 void readTestList(TestingSession& s, const std::string& testsFolder) {
-  s.AVIBTEMA.clear();
-  s.AFILETEMA.clear();
-  s.ASECTIONALL.clear();
+  s.testTitles.clear();
+  s.testFiles.clear();
+  s.testSectionTexts.clear();
   for (const std::string& name : sys::listFiles(testsFolder, "*.vrd")) {
     const std::string path = sys::joinPath(testsFolder, name);
     // A link in the tests folder is no test: its target lies elsewhere.
@@ -25,9 +25,9 @@ void readTestList(TestingSession& s, const std::string& testsFolder) {
     const std::string comment = testfiles::FILEFROMARH(path, &ok);
     if (!ok || comment.empty() || comment[0] == 'N') continue;
     const std::string head = text::tokenAt(comment, 1, "!");
-    s.AVIBTEMA.push_back(text::tokenAt(head, 1, ":"));
-    s.AFILETEMA.push_back({text::upper(name), text::tokenAt(head, 2, ":")});
-    s.ASECTIONALL.push_back(text::tokenAt(comment, 2, "!"));
+    s.testTitles.push_back(text::tokenAt(head, 1, ":"));
+    s.testFiles.push_back({text::upper(name), text::tokenAt(head, 2, ":")});
+    s.testSectionTexts.push_back(text::tokenAt(comment, 2, "!"));
   }
 }
 

@@ -8,15 +8,15 @@ namespace {
 
 // ACLRMSG: the text colour, {200,215,230} and the dark theme colour.
 frame::MessageColours colours(const TestingWindow& t) {
-  return {t.st.CLRTEXT, common::Colour{200, 215, 230}, t.st.ACLR[2]};
+  return {t.st.textColour, common::Colour{200, 215, 230}, t.st.colours[2]};
 }
 
 }  // namespace
 
-void tell(TestingWindow& t, const std::string& text) { frame::MSG2ANIM(t.st.CNAMEAPP, text, colours(t)); }
+void tell(TestingWindow& t, const std::string& text) { frame::MSG2ANIM(t.st.appName, text, colours(t)); }
 
 int ask(TestingWindow& t, const std::string& text, const std::string& first, const std::string& second) {
-  return frame::MSG2ANIM(t.st.CNAMEAPP, text, colours(t), {first, second});
+  return frame::MSG2ANIM(t.st.appName, text, colours(t), {first, second});
 }
 
 void stopBox(TestingWindow&, const std::string& text) { frame::MSGMY("Stop", text); }

@@ -35,27 +35,27 @@ bool planQuestion(TestingWindow& t) {
 }  // namespace
 
 void placePlanMarker(TestingWindow& t, int x, int y) {
-  t.s.ARCZONA = PlanMarker{y, x, true};
+  t.s.planMarker = PlanMarker{y, x, true};
   if (gui::Control* m = gui::findControl("WinPlan", "lblZona")) m->move(x - 10, y - 12);
 }
 
 void showPlanWindow(TestingWindow& t) {
-  if (gui::findWindow("WinPlan") || !t.s.LTEMA || !t.runner->questionOpen()) return;
-  const std::string file = t.st.PATHTMP + text::trimAll(t.questions()->get(qfield::F_PLAN));
+  if (gui::findWindow("WinPlan") || !t.s.running || !t.runner->questionOpen()) return;
+  const std::string file = t.st.tempFolder + text::trimAll(t.questions()->get(qfield::F_PLAN));
   const sys::PictureSize size = sys::pictureSize(file);
   const int w = size.width, h = size.height;
-  if (w > t.st.NSCRWIDTH - 20) {
+  if (w > t.st.screenWidth - 20) {
     tell(t, "Размер рисунка большой"_s);
     return;
   }
-  const bool fits = h <= t.st.NSCRHEIGHT - t.Y(100);
-  const int H = fits ? h + 30 : t.st.NSCRHEIGHT - t.Y(150);
+  const bool fits = h <= t.st.screenHeight - t.Y(100);
+  const int H = fits ? h + 30 : t.st.screenHeight - t.Y(150);
   const bool plan = planQuestion(t);
   int W = w;  // the window's width
   TestingWindow* tp = &t;
   gui::Window& win = gui::defineWindow({.name = "WinPlan", .kind = gui::WindowKind::Modal, .x = 5, .y = 5,
                                         .width = w, .height = H, .caption = false, .sysMenu = false,
-                                        .back = col(t.st.ACLR[0]), .closeRule = gui::CloseRule::Ignore});
+                                        .back = col(t.st.colours[0]), .closeRule = gui::CloseRule::Ignore});
   // Alt+F4 does nothing here, whether the window or the desktop takes it.
   win.setHotKey(gui::key::F4, gui::key::Alt, [] {});
   // The panel WinImage: the picture in its natural size, scrolled when it is
@@ -68,7 +68,7 @@ void showPlanWindow(TestingWindow& t) {
       placePlanMarker(*tp, x - 1, y - 1);
     };
     img.setCursor(gui::Cursor::Cross);
-    const PlanMarker m = t.s.ARCZONA;
+    const PlanMarker m = t.s.planMarker;
     win.add({.name = "lblZona", .kind = gui::Kind::Label, .x = m.col, .y = m.row, .width = 20, .height = 21,
              .caption = "\xA4", .fore = gui::Color{255, 0, 0}, .transparent = true,
              .font = {"WingDings", 16, true}, .parentControl = "imgPlan"});
@@ -86,8 +86,8 @@ void showPlanWindow(TestingWindow& t) {
   if (H < 400) win.center();
   win.run();
   // the run may have ended, or the question been left, while the window was open
-  if (!t.s.LTEMA || !t.runner->questionOpen() || !plan) return;
-  if (t.s.ARCZONA.placed && t.has("lblPla")) t.ctl("lblPla").setCaption("Маркер установлен!"_s);
+  if (!t.s.running || !t.runner->questionOpen() || !plan) return;
+  if (t.s.planMarker.placed && t.has("lblPla")) t.ctl("lblPla").setCaption("Маркер установлен!"_s);
 }
 
 void showHelpWindow(TestingWindow& t) {
@@ -107,7 +107,7 @@ void showHelpWindow(TestingWindow& t) {
   host.placeInHost(box);
   win.add({.name = "lbl_1", .kind = gui::Kind::Label, .x = 0, .y = 0, .width = 600, .height = 450,
            .transparent = true, .on = {.click = [&win] { win.close(0); }}});
-  frameLines(win, 600, 450, col(t.st.ACLR[2]));
+  frameLines(win, 600, 450, col(t.st.colours[2]));
   win.run();
 }
 

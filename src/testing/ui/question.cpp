@@ -35,8 +35,8 @@ void typedAnswerBox(TestingWindow& t, gui::TextMode mode, const std::string& mas
   const bool wide = mode == gui::TextMode::Plain;
   t.win->add({.name = "txtDV", .kind = gui::Kind::TextBox, .x = t.X(wide ? 380 : 480), .y = t.Y(490),
               .width = t.X(wide ? 400 : 200), .height = t.Y(22), .mode = mode, .mask = mask,
-              .maxLength = wide ? 200 : 0, .fore = kWhite, .back = col(t.st.ACLR[2]),
-              .font = {wide ? "Arial" : "DejaVu Sans Mono", double(t.st.FONT11)}});
+              .maxLength = wide ? 200 : 0, .fore = kWhite, .back = col(t.st.colours[2]),
+              .font = {wide ? "Arial" : "DejaVu Sans Mono", double(t.st.font11)}});
 }
 
 // The typed answer box of a text, number, date or values question: a number
@@ -54,7 +54,7 @@ void showTypedAnswerBox(TestingWindow& t, const ShownQuestion& q) {
 void showAnswerList(TestingWindow& t, const std::vector<std::string>& items) {
   gui::Control& c = t.win->add({.name = "cboSpis", .kind = gui::Kind::ComboBox, .x = t.X(380), .y = t.Y(490),
                                 .width = t.X(400), .height = t.Y(24), .items = items, .fore = kWhite,
-                                .back = col(t.st.ACLR[2]), .font = {"Arial", double(t.st.FONT10)}});
+                                .back = col(t.st.colours[2]), .font = {"Arial", double(t.st.font10)}});
   if (!items.empty()) c.setNumber(1);
 }
 
@@ -70,9 +70,9 @@ void showAnswerTiles(TestingWindow& t, AnswerKind kind, const std::string& key) 
     std::string caption = i > n ? "" : order ? digit(i) : matchingCaption(i, 1);
     gui::Control& tile = t.win->add(
         {.name = name, .kind = gui::Kind::Label, .x = t.X(380 + 45 * (i - 1)), .y = t.Y(490), .width = t.X(40),
-         .height = t.Y(25), .caption = caption, .fore = col(t.st.ACLR[0]), .back = col(t.st.ACLR[2]),
+         .height = t.Y(25), .caption = caption, .fore = col(t.st.colours[0]), .back = col(t.st.colours[2]),
          .align = gui::Align::Center,
-         .font = {order ? "Arial" : "Symbol", double(order ? t.st.FONT12 : t.st.FONT11), true},
+         .font = {order ? "Arial" : "Symbol", double(order ? t.st.font12 : t.st.font11), true},
          .enabled = i <= n});
     tile.setCursor(gui::Cursor::Hand);
     if (order)
@@ -88,8 +88,8 @@ void showAnswerTiles(TestingWindow& t, AnswerKind kind, const std::string& key) 
 // The caption standing in for a plan question's control.
 void showPlanCaption(TestingWindow& t, const std::string& caption) {
   t.win->add({.name = "lblPla", .kind = gui::Kind::Label, .x = t.X(380), .y = t.Y(490), .width = t.X(400),
-              .height = t.Y(27), .caption = caption, .fore = gui::Color{0, 0, 0}, .back = col(t.st.ACLR[1]),
-              .align = gui::Align::Center, .font = {"Arial", double(t.st.FONT11), true}});
+              .height = t.Y(27), .caption = caption, .fore = gui::Color{0, 0, 0}, .back = col(t.st.colours[1]),
+              .align = gui::Align::Center, .font = {"Arial", double(t.st.font11), true}});
 }
 
 // DIRRECTAN: shows the typed answer box of a text, number, date or values question.
@@ -138,19 +138,19 @@ void toggleChoicePosition(TestingWindow& t, const std::string& name) {
   const int k = name.back() - '0';
   if (k < 1 || k > 9) return;
   const std::size_t at = static_cast<std::size_t>(k - 1);
-  if (at >= t.s.ABUTOT.size()) return;
-  t.s.ABUTOT[at] = t.s.ABUTOT[at] == '1' ? '0' : '1';
-  t.ctl("BOt" + digit(k)).setPicture(t.s.ABUTOT[at] == '1' ? "OT_1" : "OT_0");
+  if (at >= t.s.choiceMarks.size()) return;
+  t.s.choiceMarks[at] = t.s.choiceMarks[at] == '1' ? '0' : '1';
+  t.ctl("BOt" + digit(k)).setPicture(t.s.choiceMarks[at] == '1' ? "OT_1" : "OT_0");
   gui::processEvents();
   // The loop may have ended the run (its answer area reset) or left the
   // window: the mark is read again.
-  if (!t.win || at >= t.s.ABUTOT.size()) return;
-  t.ctl("LOt" + digit(k)).setColors(t.s.ABUTOT[at] == '1' ? gui::Color{128, 0, 0} : kWhite, std::nullopt);
+  if (!t.win || at >= t.s.choiceMarks.size()) return;
+  t.ctl("LOt" + digit(k)).setColors(t.s.choiceMarks[at] == '1' ? gui::Color{128, 0, 0} : kWhite, std::nullopt);
 }
 
 void clearChoicePositions(TestingWindow& t) {
-  clearChoicePictures(t, t.s.ABUTOT);
-  t.s.ABUTOT = "000000000";
+  clearChoicePictures(t, t.s.choiceMarks);
+  t.s.choiceMarks = "000000000";
 }
 
 void clearChoicePictures(TestingWindow& t, const std::string& ticks) {
@@ -184,7 +184,7 @@ void showAnswerAreaReset(TestingWindow& t, bool open, const std::string& ticks) 
 }
 
 void openSelectedQuestion(TestingWindow& t) {
-  if (!t.s.LTEMA || t.runner->ending()) return;
+  if (!t.s.running || t.runner->ending()) return;
   dbf::Table* q = t.questions();
   const int row = t.ctl("Grid1").number();
   if (row >= 1 && row <= static_cast<int>(t.listRows.size()))
@@ -241,7 +241,7 @@ AnswerEntry readEntry(TestingWindow& t) {
 }  // namespace
 
 void submitAnswer(TestingWindow& t) {
-  if (!t.s.LTEMA || !t.runner->questionOpen() || t.runner->ending()) return;
+  if (!t.s.running || !t.runner->questionOpen() || t.runner->ending()) return;
   t.runner->answer(readEntry(t), pageText(t));
 }
 

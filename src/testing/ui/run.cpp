@@ -53,8 +53,8 @@ class WindowProtocols : public RunProtocols {
   explicit WindowProtocols(TestingWindow& t) : t_(t) {}
   void write(const results::TestRun& run, const frame::Settings& set, std::string_view grade, int points,
              RunView& view) override {
-    results::ProtocolPlace place{t_.st.PATHDOC, text::today()};
-    place.docFolder = sys::diskName(t_.st.PATHDOC);
+    results::ProtocolPlace place{t_.st.documentsFolder, text::today()};
+    place.docFolder = sys::diskName(t_.st.documentsFolder);
     Protocols61(place).write(run, set, grade, points, view);
   }
 
@@ -90,7 +90,7 @@ class WindowRunView : public TestingView {
     refreshQuestionList(t_);
     if (!t_.listRows.empty()) t_.ctl("Grid1").setNumber(1);
     if (t_.browser) {
-      t_.browser->navigate(t_.st.PATHTMP + "sh.html");
+      t_.browser->navigate(t_.st.tempFolder + "sh.html");
       t_.browser->waitForPage();
     }
     t_.ctl("Start").setCaption(t_.runner->edition().texts->text(RunText::StopRun));
@@ -175,21 +175,21 @@ bool checkStartAllowed(TestingWindow& t) {
     return false;
   }
   StartCount sc = countStart(*t.table("TSTDAY"), name, comboText(t, "cboTema"), t.settings().T_REP,
-                             t.st.COMPNAME, text::today());
+                             t.st.computerName, text::today());
   t.engine.unlockAll();
   if (sc != StartCount::Counted) {
     tell(t, startMessage(sc, comboText(t, "cboTema")));
     return false;
   }
-  t.s.NFILETEMA = t.ctl("cboTema").number();
+  t.s.chosenTest = t.ctl("cboTema").number();
   return true;
 }
 
 bool startTestRun(TestingWindow& t) {
-  if (t.s.LTEMA || !checkStartAllowed(t)) return false;
-  const RunPlace place{t.st.PATHTESTS, t.st.PATHTMP, {t.st.CHTMLHEAD, t.st.CHTMLBODY, t.st.CHTMLEND}, t.st.CBUTHINT};
+  if (t.s.running || !checkStartAllowed(t)) return false;
+  const RunPlace place{t.st.testsFolder, t.st.tempFolder, {t.st.htmlHead, t.st.htmlBody, t.st.htmlEnd}, t.st.hintButton};
   const RunPerson who{comboText(t, "cboFio"), comboText(t, "cboGrup"), comboText(t, "cboTema"),
-                      t.st.COMPNAME + "_" + t.st.USERNAME};
+                      t.st.computerName + "_" + t.st.userName};
   return t.runner->start(place, who);
 }
 

@@ -30,9 +30,9 @@ bool openResults(TestingWindow& t, std::string* error) {
   dbf::Table* sett = t.table("SETT");
   const frame::Settings set = t.settings();
   if (set.WRK_REG <= 1) return true;
-  std::filesystem::path folder = results::resultsTablesFolder(set.PATH_PRG, sys::diskName(t.st.PATHAPP));
-  t.s.PATHWRKREG = sys::programName(folder.string());
-  t.s.CPATHREG = sys::folderOf(t.s.PATHWRKREG.substr(0, t.s.PATHWRKREG.size() - 1));
+  std::filesystem::path folder = results::resultsTablesFolder(set.PATH_PRG, sys::diskName(t.st.appFolder));
+  t.s.resultsWorkFolder = sys::programName(folder.string());
+  t.s.resultsFolder = sys::folderOf(t.s.resultsWorkFolder.substr(0, t.s.resultsWorkFolder.size() - 1));
   std::error_code ec;
   if (!std::filesystem::is_directory(folder, ec)) {
     if (sett->lockCurrent()) {
@@ -53,8 +53,8 @@ bool openResults(TestingWindow& t, std::string* error) {
 
 }  // namespace
 
-int TestingWindow::X(double v) const { return static_cast<int>(std::lround(v * st.KW)); }
-int TestingWindow::Y(double v) const { return static_cast<int>(std::lround(v * st.KH)); }
+int TestingWindow::X(double v) const { return static_cast<int>(std::lround(v * st.widthScale)); }
+int TestingWindow::Y(double v) const { return static_cast<int>(std::lround(v * st.heightScale)); }
 
 TestingWindow* testingWindow(const frame::ProgramState& st) {
   TestingWindow* t = st.testing.get();
@@ -68,15 +68,15 @@ TestingWindow* openTesting(frame::ProgramState& st, std::string* error) {
       {"TPTL", false}, {"GRP", true}, {"STD", true}, {"TSTDAY", false}};
   const char* aliases[] = {"SETT", "GRP", "STD", "TSTDAY"};
   for (int i = 0; i < 4; ++i) {
-    if (!t->engine.open(sys::joinPath(st.PATHWORK, tables[i].first), aliases[i], true, tables[i].second)) {
-      if (error) *error = st.PATHWORK + tables[i].first + ": " + t->engine.lastError();
+    if (!t->engine.open(sys::joinPath(st.workFolder, tables[i].first), aliases[i], true, tables[i].second)) {
+      if (error) *error = st.workFolder + tables[i].first + ": " + t->engine.lastError();
       return nullptr;
     }
   }
   if (!openResults(*t, error)) return nullptr;
   frame::SETSCREEN(st, *t->table("SETT"));
   t->qInd = t->settings().Q_IND;
-  readTestList(t->s, st.PATHTESTS);
+  readTestList(t->s, st.testsFolder);
   // The state of the previous opening, its window gone, is deleted here.
   TestingWindow& open = st.testing.hold(std::move(t));
   buildTestingWindow(open);
@@ -121,10 +121,10 @@ void showGroupMembers(TestingWindow& t, uint32_t recno) {
     int i = grp->fieldIndex("ID_");
     id = std::string(i >= 0 ? static_cast<std::size_t>(grp->fields()[i].width) : 4, ' ');
   }
-  t.s.AFIO = groupMembers(*std, id);
+  t.s.groupNames = groupMembers(*std, id);
   if (t.has("cboFio")) {
     std::string typed = t.ctl("cboFio").get("text");
-    t.ctl("cboFio").setItems(t.s.AFIO);
+    t.ctl("cboFio").setItems(t.s.groupNames);
     t.ctl("cboFio").set("text", typed);
   }
 }
@@ -136,14 +136,14 @@ void chooseSections(TestingWindow& t) {
   gui::Control& tema = t.ctl("cboTema");
   const int w = tema.get("width").empty() ? t.X(490) : std::stoi(tema.get("width"));
   const int h = t.Y(150);
-  const common::Colour light = t.st.ACLR[0], dark = t.st.ACLR[2];
+  const common::Colour light = t.st.colours[0], dark = t.st.colours[2];
   gui::Window& win = gui::defineWindow({.name = "WinSect", .kind = gui::WindowKind::Modal,
                                         .x = t.win->x() + tema.widget()->x(),
                                         .y = t.win->y() + tema.widget()->y() + 24, .width = w, .height = h,
                                         .caption = false, .back = gui::Color{light.r, light.g, light.b}});
   auto rows = [&t] {
     std::vector<std::vector<std::string>> r;
-    for (const SectionRow& s : t.s.ASECTION) r.push_back({"", sectionListLine(s)});
+    for (const SectionRow& s : t.s.sections) r.push_back({"", sectionListLine(s)});
     return r;
   };
   gui::Control& grid = win.add({.name = "Grid1", .kind = gui::Kind::Grid, .x = 1, .y = 1, .width = w - 2,
@@ -152,16 +152,16 @@ void chooseSections(TestingWindow& t) {
   auto paint = [&t, &grid, rows] {
     grid.setRows(rows());
     // The mark column: "PLUS" on a chosen row, "NU16" on the others.
-    for (std::size_t i = 0; i < t.s.ASECTION.size(); ++i) {
-      const bool chosen = t.s.ASECTION[i].chosen;
+    for (std::size_t i = 0; i < t.s.sections.size(); ++i) {
+      const bool chosen = t.s.sections[i].chosen;
       grid.setCellPicture(static_cast<int>(i) + 1, 1, chosen ? "PLUS" : "NU16");
       grid.setRowColor(static_cast<int>(i) + 1, chosen ? gui::Color{128, 0, 0} : gui::Color{0, 0, 0});
     }
   };
   grid.events().dblclick = [&t, &grid, paint] {
     int r = grid.number();
-    if (r < 1 || r > static_cast<int>(t.s.ASECTION.size())) return;
-    t.s.ASECTION[r - 1].chosen = !t.s.ASECTION[r - 1].chosen;
+    if (r < 1 || r > static_cast<int>(t.s.sections.size())) return;
+    t.s.sections[r - 1].chosen = !t.s.sections[r - 1].chosen;
     paint();
     grid.setNumber(r);
   };
@@ -180,15 +180,15 @@ void chooseSections(TestingWindow& t) {
 }  // namespace
 
 void selectTestSections(TestingWindow& t, int n) {
-  t.s.ASECTION.clear();
-  t.s.ASECTIONSEL.clear();
-  t.s.TIMETEST = 0;
-  if (n < 1 || n > static_cast<int>(t.s.ASECTIONALL.size())) return;
-  t.s.ASECTION = parseSections(t.s.ASECTIONALL[static_cast<std::size_t>(n - 1)]);
+  t.s.sections.clear();
+  t.s.chosenSections.clear();
+  t.s.minutesAllowed = 0;
+  if (n < 1 || n > static_cast<int>(t.s.testSectionTexts.size())) return;
+  t.s.sections = parseSections(t.s.testSectionTexts[static_cast<std::size_t>(n - 1)]);
   const bool chooser = t.settings().T_SECT;
-  if (chooser && t.s.ASECTION.size() > 1) chooseSections(t);
+  if (chooser && t.s.sections.size() > 1) chooseSections(t);
   const std::string line =
-      applySectionChoice(t.s, t.s.AVIBTEMA[static_cast<std::size_t>(n - 1)], !chooser);
+      applySectionChoice(t.s, t.s.testTitles[static_cast<std::size_t>(n - 1)], !chooser);
   t.s.titleLine = line;
   t.ctl("lblTema").setCaption(line);
 }
@@ -223,13 +223,13 @@ void selectListRecord(TestingWindow& t, uint32_t recno) {
 // ---- Leaving ----
 
 void leaveTesting(TestingWindow& t) {
-  if (t.s.LTEMA) {
+  if (t.s.running) {
     tell(t, "Вы не закончили работу с тестом !"_s);
     return;
   }
   showWelcomePage(t, false);
-  for (const std::string& name : sys::listFiles(t.st.PATHTMP, "*"))
-    sys::eraseFile(sys::joinPath(t.st.PATHTMP, name));
+  for (const std::string& name : sys::listFiles(t.st.tempFolder, "*"))
+    sys::eraseFile(sys::joinPath(t.st.tempFolder, name));
   t.engine.closeAll();
   tell(t, "Тестирование завершено!"_s);
   gui::Window* win = t.win;

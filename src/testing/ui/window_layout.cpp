@@ -23,8 +23,8 @@ void buildTestingWindow(TestingWindow& t) {
   frame::ProgramState& st = t.st;
   const frame::Settings set = t.settings();
   const int width = t.X(800), height = t.Y(600) - 10;
-  const gui::Color light = col(st.ACLR[0]), medium = col(st.ACLR[1]), dark = col(st.ACLR[2]);
-  const gui::Color text = col(st.CLRTEXT), white{255, 255, 255};
+  const gui::Color light = col(st.colours[0]), medium = col(st.colours[1]), dark = col(st.colours[2]);
+  const gui::Color text = col(st.textColour), white{255, 255, 255};
   auto X = [&t](double v) { return t.X(v); };
   auto Y = [&t](double v) { return t.Y(v); };
   TestingWindow* tp = &t;
@@ -47,8 +47,8 @@ void buildTestingWindow(TestingWindow& t) {
          .picture = "EXIT", .on = {.click = [tp] { ALTX(*tp); }}})
       .setCursor(gui::Cursor::Hand);
   w.add({.name = "lblhL1", .kind = gui::Kind::Label, .x = 0, .y = Y(70), .width = width, .height = 1, .back = light});
-  const gui::Font f9{"Arial", double(st.FONT9)}, f9b{"Arial", double(st.FONT9), true};
-  const gui::Font f10{"Arial", double(st.FONT10)};
+  const gui::Font f9{"Arial", double(st.font9)}, f9b{"Arial", double(st.font9), true};
+  const gui::Font f10{"Arial", double(st.font10)};
   w.add({.name = "lblGrup", .kind = gui::Kind::Label, .x = X(60), .y = Y(6), .width = X(110), .height = Y(16),
          .caption = "Группа"_s, .fore = white, .transparent = true, .font = f9b});
   w.add({.name = "lblFio", .kind = gui::Kind::Label, .x = X(180), .y = Y(6), .width = X(250), .height = Y(16),
@@ -77,7 +77,7 @@ void buildTestingWindow(TestingWindow& t) {
   w.add({.name = "cboFio", .kind = gui::Kind::ComboBox, .x = X(180), .y = Y(22), .width = X(250),
          .height = Y(22), .font = f9, .editable = true});
   w.add({.name = "cboTema", .kind = gui::Kind::ComboBox, .x = X(60), .y = Y(44), .width = X(490),
-         .height = Y(22), .items = t.s.AVIBTEMA, .font = f10,
+         .height = Y(22), .items = t.s.testTitles, .font = f10,
          .on = {.change = [tp] {
            int n = tp->ctl("cboTema").number();
            if (n > 0) SELECTSECTION(*tp, n);
@@ -87,9 +87,9 @@ void buildTestingWindow(TestingWindow& t) {
            .picture = "LAN0"});
   w.add({.name = "Start", .kind = gui::Kind::OwnerButton, .x = X(640), .y = Y(36), .width = X(115),
          .height = Y(28), .caption = "Старт тест"_s, .fore = white, .back = gui::Color{0, 196, 0},
-         .font = {"Times New Roman", double(st.FONT12), true},
+         .font = {"Times New Roman", double(st.font12), true},
          .on = {.click = [tp] {
-           if (!tp->s.LTEMA)
+           if (!tp->s.running)
              STARTTEMA(*tp);
            else
              ENDTEMA(*tp, EndKind::Stopped);
@@ -97,13 +97,13 @@ void buildTestingWindow(TestingWindow& t) {
 
   // Title line, page area and question list.
   w.add({.name = "lblTema", .kind = gui::Kind::Label, .x = X(10), .y = Y(74), .width = X(650), .height = Y(20),
-         .fore = gui::Color{0, 0, 0}, .transparent = true, .font = {"Times New Roman", double(st.FONT10)}});
+         .fore = gui::Color{0, 0, 0}, .transparent = true, .font = {"Times New Roman", double(st.font10)}});
   gui::Control& host = w.add({.name = "Browser", .kind = gui::Kind::Host, .x = X(10), .y = Y(96),
                               .width = X(640), .height = Y(355)});
   t.browser = new web::Browser();
   host.placeInHost(t.browser);
   w.add({.name = "Grid1", .kind = gui::Kind::Browse, .x = X(658), .y = Y(76), .width = X(130), .height = Y(375),
-         .items = {""}, .font = {"Times New Roman", double(st.FONT10), true},
+         .items = {""}, .font = {"Times New Roman", double(st.font10), true},
          .columnWidths = {X(130) - 21},
          .source = {.rowCount = [tp] { return static_cast<int>(tp->listRows.size()); },
                     .cell = [tp](int r, int) { return tp->listRows[static_cast<std::size_t>(r - 1)].caption; },
@@ -111,7 +111,7 @@ void buildTestingWindow(TestingWindow& t) {
                       Rgb c = rowColour(tp->qInd, tp->listRows[static_cast<std::size_t>(r - 1)].state);
                       return gui::Color{c.r, c.g, c.b};
                     }},
-         .on = {.dblclick = [tp] { CLICKBIL(*tp); },
+         .on = {.dblclick = [tp] { openSelectedQuestion(*tp); },
                 .change = [tp] {
                   int r = tp->ctl("Grid1").number();
                   if (r < 1 || r > static_cast<int>(tp->listRows.size())) return;
@@ -120,7 +120,7 @@ void buildTestingWindow(TestingWindow& t) {
                 }}});
 
   // Statistics and timers.
-  const gui::Font f10t{"Arial", double(st.FONT10)};
+  const gui::Font f10t{"Arial", double(st.font10)};
   w.add({.name = "frmStat", .kind = gui::Kind::Frame, .x = X(10), .y = Y(458), .width = X(340), .height = Y(115),
          .caption = " Статистика "_s, .fore = text, .back = medium, .font = f10t});
   const char* tracks[] = {"imgPR", "imgPF", "imgPO"};
@@ -140,7 +140,7 @@ void buildTestingWindow(TestingWindow& t) {
   if (!set.T_STAT)
     w.add({.name = "lblNoSt", .kind = gui::Kind::Label, .x = X(20), .y = Y(500), .width = X(230), .height = Y(40),
            .caption = "О т к л ю ч е н о"_s, .fore = gui::Color{0, 0, 0}, .transparent = true,
-           .align = gui::Align::Center, .font = {"Arial", double(st.FONT16)}});
+           .align = gui::Align::Center, .font = {"Arial", double(st.font16)}});
   const gui::Color boxBack{64, 64, 96}, digits{0, 128, 0}, unit{0, 255, 0};
   struct Box { const char* box; const char* big; const char* small; const char* role; int y; std::string caption; };
   const Box boxes[] = {{"lblBoxSt1", "lblTT", "lblTT1", "lblTT2", 478, "Тест"_s},
@@ -150,13 +150,13 @@ void buildTestingWindow(TestingWindow& t) {
     w.add({.name = b.box, .kind = gui::Kind::Label, .x = bx, .y = by, .width = X(80), .height = Y(36),
            .back = boxBack, .sunken = true});
     w.add({.name = b.big, .kind = gui::Kind::Label, .x = bx + X(4), .y = by + 1, .width = X(46), .height = Y(22),
-           .caption = "000", .fore = digits, .transparent = true, .font = {"Arial", double(st.FONT14), true}});
+           .caption = "000", .fore = digits, .transparent = true, .font = {"Arial", double(st.font14), true}});
     w.add({.name = b.small, .kind = gui::Kind::Label, .x = bx + X(50), .y = by + Y(6), .width = X(28),
            .height = Y(14), .caption = b.big == std::string("lblTT") ? "min" : "sec", .fore = unit,
-           .transparent = true, .font = {"Arial", double(st.FONT9)}});
+           .transparent = true, .font = {"Arial", double(st.font9)}});
     w.add({.name = b.role, .kind = gui::Kind::Label, .x = bx + X(4), .y = by + Y(22), .width = X(72),
            .height = Y(13), .caption = b.caption, .fore = white, .transparent = true,
-           .font = {"Arial", double(st.FONT8)}});
+           .font = {"Arial", double(st.font8)}});
   }
 
   // The answer area.
@@ -165,7 +165,7 @@ void buildTestingWindow(TestingWindow& t) {
   // In the frame's title band, right of its title and clear of its top border.
   w.add({.name = "lblNQ", .kind = gui::Kind::Label, .x = X(690), .y = Y(456), .width = X(90), .height = Y(19),
          .fore = gui::Color{0, 0, 0}, .back = medium, .align = gui::Align::Right,
-         .font = {"Times New Roman", double(st.FONT12), false, false, true}});
+         .font = {"Times New Roman", double(st.font12), false, false, true}});
   for (int k = 1; k <= 9; ++k) {
     const std::string d = std::to_string(k);
     const int x = X(380 + 45 * (k - 1)), y = Y(490);
@@ -173,35 +173,35 @@ void buildTestingWindow(TestingWindow& t) {
            .picture = "OT_0", .stretch = true});
     w.add({.name = "LOt" + d, .kind = gui::Kind::Label, .x = x, .y = y + Y(3), .width = X(40), .height = Y(20),
            .caption = d, .fore = white, .transparent = true, .align = gui::Align::Center,
-           .font = {"Arial", double(st.FONT10), true},
+           .font = {"Arial", double(st.font10), true},
            .on = {.click = [tp, d] { CLICKBUTOT(*tp, "LOt" + d); }}})
         .setCursor(gui::Cursor::Hand);
   }
   w.add({.name = "frmD", .kind = gui::Kind::Frame, .x = X(375), .y = Y(522), .width = X(170), .height = Y(45),
-         .caption = " Дополнительно "_s, .fore = text, .back = medium, .font = {"Arial", double(st.FONT8)}});
+         .caption = " Дополнительно "_s, .fore = text, .back = medium, .font = {"Arial", double(st.font8)}});
   w.add({.name = "twinSound", .kind = gui::Kind::OwnerButton, .x = X(386), .y = Y(542), .width = X(70),
-         .height = Y(15), .caption = "Звук"_s, .font = {"Arial", double(st.FONT8)},
+         .height = Y(15), .caption = "Звук"_s, .font = {"Arial", double(st.font8)},
          .tooltip = "Звуковое сопровождение"_s,
          .on = {.click = [tp] {
            if (dbf::Table* q = tp->questions())
-             gui::playSound(tp->st.PATHTMP + text::trimAll(q->get(qfield::F_WAVE)));
+             gui::playSound(tp->st.tempFolder + text::trimAll(q->get(qfield::F_WAVE)));
          }}});
   w.add({.name = "twinPlan", .kind = gui::Kind::OwnerButton, .x = X(464), .y = Y(542), .width = X(70),
-         .height = Y(15), .caption = "План"_s, .fore = gui::Color{255, 0, 0}, .font = {"Arial", double(st.FONT8)},
+         .height = Y(15), .caption = "План"_s, .fore = gui::Color{255, 0, 0}, .font = {"Arial", double(st.font8)},
          .tooltip = "Дополнительное изображение"_s, .on = {.click = [tp] { PLANTEST(*tp); }}});
   w.add({.name = "OtR", .kind = gui::Kind::OwnerButton, .x = X(590), .y = Y(534), .width = X(180),
          .height = Y(25), .caption = "О т в е т   г о т о в"_s, .fore = gui::Color{255, 0, 0}, .back = dark,
-         .font = {"Times New Roman", double(st.FONT12)}, .on = {.click = [tp] { OTREADY(*tp); }}});
+         .font = {"Times New Roman", double(st.font12)}, .on = {.click = [tp] { submitAnswer(*tp); }}});
   w.add({.name = "LineBot", .kind = gui::Kind::Label, .x = 0, .y = height - 2, .width = width, .height = 2,
          .back = dark});
   w.add({.name = "TmrTst", .kind = gui::Kind::Timer, .interval = 60000, .enabled = false,
-         .on = {.timer = [tp] { TIMERTST(*tp); }}});
+         .on = {.timer = [tp] { tickTestTimer(*tp); }}});
   w.add({.name = "TmrQ", .kind = gui::Kind::Timer, .interval = 1000, .enabled = false,
          .on = {.timer = [tp] { TIMERQ(*tp); }}});
 
   showWelcomePage(t, true);
   for (const char* n : {"OtR", "twinSound", "twinPlan"}) w.control(n)->setEnabled(false);
-  if (width < st.NSCRWIDTH) w.center();
+  if (width < st.screenWidth) w.center();
   w.activate();
 }
 

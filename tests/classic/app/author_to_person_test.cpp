@@ -101,11 +101,11 @@ TEST(ClassicAuthorToPerson, ProjectMadeEditedBuiltAndTaken) {
   classic::ClassicState st;
   fs::create_directories(f.root / "work5");
   classic::setClassicFolders(st, (f.root / "Velmora5").string(), (f.root / "work5").string());
-  st.CWWW = "https://velmora.example/";
-  st.NSCRWIDTH = 1280;
-  st.NSCRHEIGHT = 1024;
-  fs::create_directories(st.PATHPROJECT);
-  ASSERT_EQ(st.PATHTHEME, f.tests());
+  st.webAddress = "https://velmora.example/";
+  st.screenWidth = 1280;
+  st.screenHeight = 1024;
+  fs::create_directories(st.projectsFolder);
+  ASSERT_EQ(st.testsFolder, f.tests());
   const classic::editor::EditorContext ctx = classic::classicEditorContext(st);
   auto session = classic::editor::openEditor(ctx);
   ASSERT_TRUE(session->OBROWSER->waitForPage());
@@ -114,7 +114,7 @@ TEST(ClassicAuthorToPerson, ProjectMadeEditedBuiltAndTaken) {
   // A new project: one section, no questions yet.
   author.form({S("Природа"_w), S("Три вопроса"_w), "1", "0", "-", "nature"});
   ASSERT_TRUE(d.press("WinGen", "tbar1"));
-  ASSERT_TRUE(fs::exists(st.PATHPROJECT + "nature.RTF"));
+  ASSERT_TRUE(fs::exists(st.projectsFolder + "nature.RTF"));
   EXPECT_EQ(d.read("WinGen", "lblTema1", "caption"), S("Природа"_w));
   EXPECT_EQ(d.read("WinGen", "Grid1", "rowcount"), "0");
 
@@ -178,7 +178,7 @@ TEST(ClassicAuthorToPerson, ProjectMadeEditedBuiltAndTaken) {
   ASSERT_TRUE(session->OBROWSER->waitForPage());
   EXPECT_EQ(d.read("WinGen", "Grid1", "rowcount"), "3");
   EXPECT_EQ(d.read("WinGen", "lblTema3", "forecolor"), "0,0,0");  // three questions, section total three
-  const classic::LoadedProject saved = classic::loadProject(st.PATHPROJECT + "nature.RTF", st.texts);
+  const classic::LoadedProject saved = classic::loadProject(st.projectsFolder + "nature.RTF", st.texts);
   ASSERT_EQ(saved.questions.size(), 3u);
   EXPECT_EQ(saved.questions[0].detail, "0101:2:1");
   EXPECT_EQ(saved.questions[1].detail, S("S Париж :3:1"_w));
@@ -198,7 +198,7 @@ TEST(ClassicAuthorToPerson, ProjectMadeEditedBuiltAndTaken) {
       if (const rtf::Font* font = q1doc.font(p.chars.font)) symbol = symbol || font->name == "Symbol";
   EXPECT_TRUE(symbol) << saved.questions[0].rtf;
   for (const char* media : {"sound.wav", "picture.png", "plan.gif"})
-    EXPECT_TRUE(fs::exists(st.PATHPROJECT + "nature/" + media)) << media;
+    EXPECT_TRUE(fs::exists(st.projectsFolder + "nature/" + media)) << media;
 
   // Built into the program folder's tests.
   ASSERT_TRUE(d.press("WinGen", "tbar7"));
@@ -208,15 +208,15 @@ TEST(ClassicAuthorToPerson, ProjectMadeEditedBuiltAndTaken) {
 
   // The person takes it.
   vt::TestingWindow& w = openTester(f);
-  ASSERT_EQ(w.s.AVIBTEMA, std::vector<std::string>{S("Природа"_w)});
+  ASSERT_EQ(w.s.testTitles, std::vector<std::string>{S("Природа"_w)});
   choose(d, S("Петров П."_w), 1);
   ASSERT_TRUE(d.press(kWinTest, "Start"));
-  ASSERT_TRUE(w.s.LTEMA) << (d.faults().empty() ? "" : d.faults().front());
+  ASSERT_TRUE(w.s.running) << (d.faults().empty() ? "" : d.faults().front());
   openQuestion(d, 1);
   // 1: the picture and the symbol reach the page, the hint is offered.
   const std::string page1 = vt::pageText(w);
   EXPECT_NE(page1.find("Which are metalsa ?"), std::string::npos) << page1;
-  EXPECT_TRUE(fs::exists(fs::path(w.st.PATHTMP) / "PICTURE.PNG"));
+  EXPECT_TRUE(fs::exists(fs::path(w.st.tempFolder) / "PICTURE.PNG"));
   ASSERT_TRUE(d.press(kWinTest, "LOt2"));
   ASSERT_TRUE(d.press(kWinTest, "LOt4"));
   ASSERT_TRUE(d.press(kWinTest, "OtR"));
@@ -232,7 +232,7 @@ TEST(ClassicAuthorToPerson, ProjectMadeEditedBuiltAndTaken) {
   ASSERT_TRUE(d.press(kWinTest, "OtR"));
   EXPECT_TRUE(d.faults().empty()) << d.faults().front();
 
-  EXPECT_FALSE(w.s.LTEMA);
+  EXPECT_FALSE(w.s.running);
   auto runs = f.rows("test1");
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_EQ(runs[0]["FIO_"], S("Петров П."_w));
@@ -251,14 +251,14 @@ TEST(ClassicAuthorToPerson, ProjectMadeEditedBuiltAndTaken) {
   gui::findWindow(kWinTest)->release();
   classic::ClassicApp app;
   app.st = st;
-  app.st.CCRX = "k7Q";
+  app.st.resultsKey = "k7Q";
   app.st.settings.recordResults = 1;
   classic::ClassicTester& t = classic::openClassicTester(app, classic::classicRunSeams());
   ASSERT_TRUE(d.type(kWinTest, "cboFio", S("Сидоров С."_w)));
   ASSERT_TRUE(d.choose(kWinTest, "cboTema", S("Природа"_w)));
   ASSERT_TRUE(d.press(kWinTest, "Start"));
-  ASSERT_TRUE(t.s.LTEMA) << (d.faults().empty() ? "" : d.faults().front());
-  for (int row = 1; row <= 3 && t.s.LTEMA; ++row) {
+  ASSERT_TRUE(t.s.running) << (d.faults().empty() ? "" : d.faults().front());
+  for (int row = 1; row <= 3 && t.s.running; ++row) {
     ASSERT_TRUE(d.choose(kWinTest, "Grid1", row));
     ASSERT_TRUE(d.dblclick(kWinTest, "Grid1"));
     const std::string page = t.browser->bodyInnerText().value_or("");
@@ -276,9 +276,9 @@ TEST(ClassicAuthorToPerson, ProjectMadeEditedBuiltAndTaken) {
     ASSERT_TRUE(d.press(kWinTest, "OtR"));
   }
   EXPECT_TRUE(d.faults().empty()) << d.faults().front();
-  EXPECT_FALSE(t.s.LTEMA);
+  EXPECT_FALSE(t.s.running);
   dbf::Engine e;
-  dbf::Table* std5 = e.open(app.st.PATHAPP + "/std.dvr", "R", true, true);
+  dbf::Table* std5 = e.open(app.st.appFolder + "/std.dvr", "R", true, true);
   ASSERT_TRUE(std5);
   std5->top();
   ASSERT_FALSE(std5->eof());

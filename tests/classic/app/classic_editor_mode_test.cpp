@@ -50,14 +50,14 @@ std::string pageText() {
 struct Program : classic::testing::ClassicFolder {
   std::vector<std::string> boxes;
   Program() {
-    fs::create_directories(app.st.PATHPROJECT);
-    fs::create_directories(app.st.PATHTHEME);
-    write(app.st.PATHPROJECT + "phys.rtf", projectRtf("Physics"));
+    fs::create_directories(app.st.projectsFolder);
+    fs::create_directories(app.st.testsFolder);
+    write(app.st.projectsFolder + "phys.rtf", projectRtf("Physics"));
     app.modes.editor = [this] { runClassicEditor(app); };
     setPassword("abc");
   }
-  std::string testFile() const { return app.st.PATHTHEME + "phys.vrd"; }
-  std::string log() const { return app.st.PATHAPP + "/projectlog.html"; }
+  std::string testFile() const { return app.st.testsFolder + "phys.vrd"; }
+  std::string log() const { return app.st.appFolder + "/projectlog.html"; }
   // The password prompt answered with the right password.
   void password(TestDriver& d) {
     d.answer("WinEdit", [&d](Window&) {
@@ -117,7 +117,7 @@ TEST(ClassicEditorMode, BuildsFromTheLauncherAndShowsTheLog) {
 TEST(ClassicEditorMode, StoppedBuildSaysSoAndOpenTakesTheQuestionEditorToTheChosenQuestion) {
   TestDriver d;
   Program p;
-  write(p.app.st.PATHPROJECT + "phys.rtf", projectRtf(""));
+  write(p.app.st.projectsFolder + "phys.rtf", projectRtf(""));
   buildClassicLauncher(p.app);
   std::string selected;
   d.answer("WinSpl", [&](Window&) {
@@ -150,7 +150,7 @@ TEST(ClassicEditorMode, StoppedBuildSaysSoAndOpenTakesTheQuestionEditorToTheChos
 TEST(ClassicEditorMode, DirectModeAsksThePasswordThenOpensTheEditor) {
   TestDriver d;
   Program p;
-  p.app.st.ISTART = p.app.st.ISTART1 = classicDirectMode("g");
+  p.app.st.mode = p.app.st.commandLineMode = classicDirectMode("g");
   buildClassicLauncher(p.app);
   bool editorShown = false;
   p.password(d);
@@ -174,7 +174,7 @@ TEST(ClassicEditorMode, SavedQuestionsAreBuiltAndNeverWrittenOver) {
   TestDriver d;
   Program p;
   buildClassicLauncher(p.app);
-  const std::string project = p.app.st.PATHPROJECT + "phys.rtf";
+  const std::string project = p.app.st.projectsFolder + "phys.rtf";
   std::string firstLog, secondLog, rowsAfterEdit, rowsAfterBuild;
   d.answer("WinSpl", [&](Window&) {
     p.password(d);

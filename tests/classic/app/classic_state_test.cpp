@@ -44,15 +44,15 @@ TEST(ClassicScreen, ScaleAndFontsByWindowSize) {
   };
   for (const Case& c : cases) {
     ClassicState st;
-    st.NSCRWIDTH = 1920;
-    st.NSCRHEIGHT = 1080;
+    st.screenWidth = 1920;
+    st.screenHeight = 1080;
     st.settings.windowSize = c.size;
     SETSCREEN(st);
-    EXPECT_DOUBLE_EQ(st.KW, c.kw) << c.size;
-    EXPECT_DOUBLE_EQ(st.KH, c.kh) << c.size;
-    EXPECT_EQ(st.FONT8, c.font8) << c.size;
-    EXPECT_EQ(st.FONT12, c.font12) << c.size;
-    EXPECT_EQ(st.FONT16, c.font16) << c.size;
+    EXPECT_DOUBLE_EQ(st.widthScale, c.kw) << c.size;
+    EXPECT_DOUBLE_EQ(st.heightScale, c.kh) << c.size;
+    EXPECT_EQ(st.font8, c.font8) << c.size;
+    EXPECT_EQ(st.font12, c.font12) << c.size;
+    EXPECT_EQ(st.font16, c.font16) << c.size;
   }
 }
 
@@ -88,12 +88,12 @@ TEST(ClassicStart, MissingSettingsFileStopsAndTheIArgumentCuresIt) {
   EXPECT_EQ(again.settings.windowSize, 1);
   EXPECT_EQ(again.settings.protocol[2], 1);
   EXPECT_EQ(again.settings.protocol[3], 2);
-  EXPECT_EQ(again.KW, 1);
-  EXPECT_EQ(again.ISTART, 0) << "\"i\" starts no mode";
-  EXPECT_EQ(again.KEYBLOAD, "us");
-  EXPECT_EQ(again.PATHTHEME, f.dir.file("TESTS/"));
-  EXPECT_EQ(again.FILEINI, f.dir.file("Velmora.ini"));
-  EXPECT_EQ(again.ASYMB.size(), 24u);
+  EXPECT_EQ(again.widthScale, 1);
+  EXPECT_EQ(again.mode, 0) << "\"i\" starts no mode";
+  EXPECT_EQ(again.startKeyboardLayout, "us");
+  EXPECT_EQ(again.testsFolder, f.dir.file("TESTS/"));
+  EXPECT_EQ(again.settingsFile, f.dir.file("Velmora.ini"));
+  EXPECT_EQ(again.symbols.size(), 24u);
   EXPECT_EQ(fs::current_path(), f.dir.path) << "the program folder is current";
 }
 
@@ -103,8 +103,8 @@ TEST(ClassicStart, DamagedLineAndMissingInstallationStop) {
   ClassicState st;
   ClassicStartResult r = startUpClassic(st, f.input("Gen"));
   ASSERT_EQ(r.status, ClassicStart::Ready);
-  EXPECT_EQ(st.ISTART, 2);
-  EXPECT_EQ(st.ISTART1, 2);
+  EXPECT_EQ(st.mode, 2);
+  EXPECT_EQ(st.commandLineMode, 2);
   EXPECT_EQ(st.settings.savedAt, "01.02.2026  10:00:00");
 
   fs::permissions(f.dir.file("Velmora.ini"), fs::perms::owner_write, fs::perm_options::add);
@@ -131,10 +131,10 @@ TEST(ClassicStart, DamagedLineAndMissingInstallationStop) {
 TEST(ClassicStart, HtmlPiecesOfQuestionPages) {
   ClassicState st;
   setHtmlBlocks(st);
-  EXPECT_EQ(st.CHTMLHEAD,
+  EXPECT_EQ(st.htmlHead,
             "<html><head>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">\r\n");
-  EXPECT_EQ(st.CHTMLEND, "</span></pre></body></html>");
-  EXPECT_EQ(st.CNAVHINT,
+  EXPECT_EQ(st.htmlEnd, "</span></pre></body></html>");
+  EXPECT_EQ(st.hintButton,
             std::string("<table width=100><tr><td class=\"navhint\" align=\"center\" "
                         "onmouseout=\"this.className='navhint'\" onmouseover=\"this.className='navhint_'\"  "
                         "onclick=document.getElementById(\"obv\").style.display=\"block\";>Подсказка</td></tr></table>"_w));

@@ -50,11 +50,11 @@ class RtfEditor : public ::testing::Test {
   void SetUp() override {
     gui::ensureApplication();
     ctx.texts = &texts;
-    ctx.CNAMEAPP = "Velmora";
-    ctx.NSCRWIDTH = 1280;
-    ctx.NSCRHEIGHT = 1024;
+    ctx.appName = "Velmora";
+    ctx.screenWidth = 1280;
+    ctx.screenHeight = 1024;
     ctx.projectFile = folder / "proj.rtf";
-    ctx.ASECTION = {SectionRow{{1, W("Первый"_w)}}, SectionRow{{4, W("Второй"_w)}}};
+    ctx.sections = {SectionRow{{1, W("Первый"_w)}}, SectionRow{{4, W("Второй"_w)}}};
     writeFile(ctx.projectFile, kHead + kBody);
   }
 
@@ -482,7 +482,7 @@ TEST_F(RtfEditor, RefusalsChangeNothing) {
 TEST_F(RtfEditor, LeftOpenCasesRefuse) {
   // A question without its closing line, and a project without sections.
   writeFile(ctx.projectFile, kHead + "[HEADER] T [HEADER]\\par [QUE]\\par [DETAIL]  000000000:1:1 [DETAIL]\\par Q\\par }");
-  ctx.ASECTION.clear();
+  ctx.sections.clear();
   editWith([&] {
     const std::string before = box().saveRtf();
     d.answer("WinEdit", [this](gui::Window& w) {
@@ -691,7 +691,7 @@ TEST_F(RtfEditor, PasteBeyondTheLimitIsRefusedWithAMessage) {
 }
 
 TEST_F(RtfEditor, ToolTipsOnTheThemesDarkColourInWhite) {
-  ctx.ACLR = {common::Colour{198, 215, 238}, common::Colour{140, 170, 210}, common::Colour{60, 90, 140}};
+  ctx.colours = {common::Colour{198, 215, 238}, common::Colour{140, 170, 210}, common::Colour{60, 90, 140}};
   editWith([&] {
     QWidget* button = gui::findControl("WinRTF", "Btn_Save")->widget();
     gui::processEvents();  // the window's own start-up first: it would hide the tip

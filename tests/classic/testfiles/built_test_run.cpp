@@ -54,18 +54,18 @@ TEST(ClassicBuiltTest, RunsInTestingModeFromStartToResults) {
 
   gui::TestDriver d;
   vt::TestingWindow& w = openTester(f);
-  ASSERT_EQ(w.s.AVIBTEMA, std::vector<std::string>{S("Физика 9 класс"_w)});
+  ASSERT_EQ(w.s.testTitles, std::vector<std::string>{S("Физика 9 класс"_w)});
   choose(d, S("Петров П."_w), 1);
   EXPECT_EQ(d.read(kWinTest, "lblTema", "caption"), S("Физика 9 класс (Раздел: 1 )"_w));
   ASSERT_TRUE(d.press(kWinTest, "Start"));
-  ASSERT_TRUE(w.s.LTEMA) << (d.faults().empty() ? "" : d.faults().front());
+  ASSERT_TRUE(w.s.running) << (d.faults().empty() ? "" : d.faults().front());
   EXPECT_NE(vt::pageText(w).find("Two questions"), std::string::npos) << vt::pageText(w);
 
   // 1: the page shows the converted text; its picture was packed under the
   // name the page gives and comes out of the test beside the pages.
   openQuestion(d, 1);
   EXPECT_NE(vt::pageText(w).find("Which are metals?"), std::string::npos) << vt::pageText(w);
-  EXPECT_TRUE(fs::exists(fs::path(w.st.PATHTMP) / "ATOM.PNG"));
+  EXPECT_TRUE(fs::exists(fs::path(w.st.tempFolder) / "ATOM.PNG"));
   ASSERT_TRUE(d.press(kWinTest, "LOt2"));
   ASSERT_TRUE(d.press(kWinTest, "LOt4"));
   ASSERT_TRUE(d.press(kWinTest, "OtR"));
@@ -76,7 +76,7 @@ TEST(ClassicBuiltTest, RunsInTestingModeFromStartToResults) {
   ASSERT_TRUE(d.press(kWinTest, "OtR"));
   EXPECT_TRUE(d.faults().empty()) << d.faults().front();
 
-  EXPECT_FALSE(w.s.LTEMA);
+  EXPECT_FALSE(w.s.running);
   auto runs = f.rows("test1");
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_EQ(runs[0]["FIO_"], S("Петров П."_w));

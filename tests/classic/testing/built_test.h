@@ -17,7 +17,7 @@ namespace velmora::classic::testing {
 
 inline void buildChemistry(const ClassicState& st, const std::string& sectionName) {
   using namespace velmora::text::literals;
-  const std::filesystem::path projects = std::filesystem::path(st.PATHAPP) / "PROJECT";
+  const std::filesystem::path projects = std::filesystem::path(st.appFolder) / "PROJECT";
   std::filesystem::create_directories(projects / "chem");
   std::ofstream(projects / "chem.rtf", std::ios::binary)
       << "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset204 Arial;}}\\pard\\f0\\fs20 "
@@ -27,8 +27,8 @@ inline void buildChemistry(const ClassicState& st, const std::string& sectionNam
          "[QUE] Which? \\par [DETAIL] 0101:2:1 [DETAIL]\\par [QUE]\\par "
          "[QUE] Capital?\\par [DETAIL] S Moscow:3:1 [DETAIL]\\par [QUE]\\par }";
   BuildPlace place;
-  place.testsFolder = st.PATHTHEME;
-  place.programFolder = st.PATHAPP + "/";
+  place.testsFolder = st.testsFolder;
+  place.programFolder = st.appFolder + "/";
   const BuildReport r = APPLP(loadProject((projects / "chem.rtf").string(), place.texts), place);
   ASSERT_TRUE(r.ok()) << r.logHtml;
 }

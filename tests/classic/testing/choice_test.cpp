@@ -62,32 +62,32 @@ TEST(ClassicSections, ChosenRowsTimeAndTitleLine) {
   };
   for (const Case& c : cases) {
     velmora::testing::TestingSession s;
-    s.AVIBTEMA = {"Other", "Phys"};
-    s.ASECTIONALL = {"1:A:1:1:99*", c.part};
+    s.testTitles = {"Other", "Phys"};
+    s.testSectionTexts = {"1:A:1:1:99*", c.part};
     // A test chosen before leaves nothing behind.
     takeSections(s, 1);
     takeChosenSections(s, "Other", true, "Раздел"_w);
     takeSections(s, 2);
-    EXPECT_TRUE(s.ASECTIONSEL.empty()) << c.what;
-    EXPECT_EQ(s.TIMETEST, 0) << c.what;
-    for (int r : c.ticked) s.ASECTION[static_cast<std::size_t>(r - 1)].chosen = true;
+    EXPECT_TRUE(s.chosenSections.empty()) << c.what;
+    EXPECT_EQ(s.minutesAllowed, 0) << c.what;
+    for (int r : c.ticked) s.sections[static_cast<std::size_t>(r - 1)].chosen = true;
     EXPECT_EQ(takeChosenSections(s, "Phys", c.chooseAll, "Раздел"_w), c.line) << c.what;
     std::vector<int> numbers;
-    for (const auto& row : s.ASECTIONSEL) numbers.push_back(row.number);
+    for (const auto& row : s.chosenSections) numbers.push_back(row.number);
     EXPECT_EQ(numbers, c.numbers) << c.what;
-    EXPECT_EQ(s.TIMETEST, c.minutes) << c.what;
+    EXPECT_EQ(s.minutesAllowed, c.minutes) << c.what;
   }
 }
 
 TEST(ClassicSections, PickOfNoneTakesTheWholeSection) {
   velmora::testing::TestingSession s;
-  s.ASECTIONALL = {"1:Mechanics:10:5:15**2:Optics:8:0:10*"};
+  s.testSectionTexts = {"1:Mechanics:10:5:15**2:Optics:8:0:10*"};
   takeSections(s, 1);
-  ASSERT_EQ(s.ASECTION.size(), 2u);
-  EXPECT_EQ(s.ASECTION[0].pick, 5);
-  EXPECT_EQ(s.ASECTION[1].pick, 8);
+  ASSERT_EQ(s.sections.size(), 2u);
+  EXPECT_EQ(s.sections[0].pick, 5);
+  EXPECT_EQ(s.sections[1].pick, 8);
   takeSections(s, 2);
-  EXPECT_TRUE(s.ASECTION.empty()) << "a position past the list";
+  EXPECT_TRUE(s.sections.empty()) << "a position past the list";
 }
 
 TEST(ClassicChoice, ChecksBeforeARunInOrder) {
@@ -116,10 +116,10 @@ TEST(ClassicChoice, ChecksBeforeARunInOrder) {
 
 TEST(ClassicChoice, MadeFromTheListedTest) {
   velmora::testing::TestingSession s;
-  s.AVIBTEMA = {"One", "Two"};
-  s.AFILETEMA = {{"ONE.VRD", "c1"}, {"TWO.VRD", "c2"}};
-  s.ASECTIONSEL = {{{2, "B", 3, 3, 7}, false}};
-  s.TIMETEST = 7;
+  s.testTitles = {"One", "Two"};
+  s.testFiles = {{"ONE.VRD", "c1"}, {"TWO.VRD", "c2"}};
+  s.chosenSections = {{{2, "B", 3, 3, 7}, false}};
+  s.minutesAllowed = 7;
   const ClassicTestChoice c = makeChoice(s, "G", "N", 2);
   EXPECT_EQ(c.test, 2);
   EXPECT_EQ(c.fileName, "TWO.VRD");

@@ -58,16 +58,16 @@ void build51(const ClassicState& st) { velmora::classic::testing::buildChemistry
 // template 1, statistics shown, the time limit kept.
 struct Station : classic::testing::ClassicFolder {
   Station(int minutes = 0) {
-    app.st.CCRX = kKey;
+    app.st.resultsKey = kKey;
     app.st.settings.recordResults = 1;
     app.st.settings.testing[3] = 1;  // time limit
     app.st.settings.testing[7] = 1;  // statistics
     app.st.settings.protocol = {1, 0, 1, 2, 0};
-    fs::create_directories(app.st.PATHTHEME);
-    fs::create_directories(app.st.PATHDOC);
-    write(fs::path(app.st.PATHDOC) / "prti1.rtf",
+    fs::create_directories(app.st.testsFolder);
+    fs::create_directories(app.st.documentsFolder);
+    write(fs::path(app.st.documentsFolder) / "prti1.rtf",
           "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0 Arial;}} <FIO=[SURNAME]> <TEST=[NAMETEST]> <RES=[RESULT]>}");
-    write61(app.st.PATHTHEME + "a_phys.vrd", minutes);
+    write61(app.st.testsFolder + "a_phys.vrd", minutes);
     build51(app.st);
   }
   ClassicTester& open() { return openClassicTester(app, classicRunSeams()); }
@@ -162,7 +162,7 @@ TEST(ClassicRun, EditionFiveTestAnsweredToTheEnd) {
   ClassicTester& t = f.open();
   const std::string person = S("Иванов И."_w);
   startRun(d, person, S("Химия 8"_w));
-  ASSERT_TRUE(t.s.LTEMA);
+  ASSERT_TRUE(t.s.running);
   EXPECT_EQ(d.read(kWinTest, "Start", "caption"), S("Стоп тест"_w));
   EXPECT_EQ(d.read(kWinTest, "cboFio", "enabled"), "0");
   EXPECT_EQ(t.questionList.size(), 2u);
@@ -181,7 +181,7 @@ TEST(ClassicRun, EditionFiveTestAnsweredToTheEnd) {
   EXPECT_EQ(said[0], S("Вы не выбрали ответ !"_w));
   ASSERT_TRUE(d.press(kWinTest, "LOt2"));
   ASSERT_TRUE(d.press(kWinTest, "LOt4"));
-  EXPECT_EQ(t.s.ABUTOT, "010100000");
+  EXPECT_EQ(t.s.choiceMarks, "010100000");
   screenshot("run_choice");
   ASSERT_TRUE(d.press(kWinTest, "OtR"));
   EXPECT_EQ(t.questionList[0].state, 2) << "answered right";
@@ -198,7 +198,7 @@ TEST(ClassicRun, EditionFiveTestAnsweredToTheEnd) {
   EXPECT_EQ(said[1], S("На все вопросы даны ответы"_w));
 
   // The run is over and the result page is shown.
-  EXPECT_FALSE(t.s.LTEMA);
+  EXPECT_FALSE(t.s.running);
   EXPECT_EQ(d.read(kWinTest, "Start", "caption"), S("Старт тест"_w));
   EXPECT_EQ(d.read(kWinTest, "cboFio", "enabled"), "1");
   EXPECT_EQ(d.read(kWinTest, "lblTT", "caption"), "000");
@@ -209,7 +209,7 @@ TEST(ClassicRun, EditionFiveTestAnsweredToTheEnd) {
   EXPECT_EQ(t.NSHOWHTML, 4);
   screenshot("result_page");
 
-  const auto runs = rows(f.app.st.PATHAPP + "/std.dvr", "FIO_");
+  const auto runs = rows(f.app.st.appFolder + "/std.dvr", "FIO_");
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_EQ(runs[0].at("FIO_"), person);
   EXPECT_EQ(runs[0].at("TEST_END"), "2");
@@ -218,13 +218,13 @@ TEST(ClassicRun, EditionFiveTestAnsweredToTheEnd) {
   EXPECT_EQ(runs[0].at("OT_N"), "0");
   EXPECT_EQ(runs[0].at("BALL_"), "2");
   EXPECT_EQ(runs[0].at("REZULT_"), "4") << "50 percent";
-  const auto answers = rows(f.app.st.PATHAPP + "/tst.dvr", "OT_FAKT");
+  const auto answers = rows(f.app.st.appFolder + "/tst.dvr", "OT_FAKT");
   ASSERT_EQ(answers.size(), 2u);
   EXPECT_EQ(answers[0].at("OT_FAKT"), "0101");
   EXPECT_EQ(answers[1].at("OT_FAKT"), "PARIS");
   EXPECT_EQ(answers[0].at("ID_STD"), runs[0].at("ID_STD"));
 
-  const fs::path stdFolder = fs::path(f.app.st.PATHDOC) / "STD";
+  const fs::path stdFolder = fs::path(f.app.st.documentsFolder) / "STD";
   ASSERT_TRUE(fs::exists(stdFolder));
   std::vector<fs::path> protocols(fs::directory_iterator(stdFolder), fs::directory_iterator{});
   ASSERT_EQ(protocols.size(), 1u);
@@ -243,7 +243,7 @@ TEST(ClassicRun, OtherEditionTestStoppedByThePerson) {
   Station f;
   ClassicTester& t = f.open();
   startRun(d, "Petrov P.", "Physics");
-  ASSERT_TRUE(t.s.LTEMA);
+  ASSERT_TRUE(t.s.running);
   openRow(d, 2);
   ASSERT_TRUE(d.type(kWinTest, "txtDV", "125"));
   ASSERT_TRUE(d.press(kWinTest, "OtR"));
@@ -254,12 +254,12 @@ TEST(ClassicRun, OtherEditionTestStoppedByThePerson) {
   ASSERT_TRUE(d.press(kWinTest, "Start"));
   ASSERT_EQ(said.size(), 1u);
   EXPECT_EQ(said[0], S("Вы хотите прервать тестирование ?"_w));
-  EXPECT_TRUE(t.s.LTEMA) << "answered No";
+  EXPECT_TRUE(t.s.running) << "answered No";
   expectMessage(d, &said, 1);
   ASSERT_TRUE(d.press(kWinTest, "Start"));
-  EXPECT_FALSE(t.s.LTEMA);
+  EXPECT_FALSE(t.s.running);
 
-  const auto runs = rows(f.app.st.PATHAPP + "/std.dvr", "FIO_");
+  const auto runs = rows(f.app.st.appFolder + "/std.dvr", "FIO_");
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_EQ(runs[0].at("FIO_"), "Petrov P.");
   EXPECT_EQ(runs[0].at("TEST_END"), "0");
@@ -267,7 +267,7 @@ TEST(ClassicRun, OtherEditionTestStoppedByThePerson) {
   EXPECT_EQ(runs[0].at("OT_T"), "1");
   EXPECT_EQ(runs[0].at("OT_N"), "2");
   EXPECT_EQ(runs[0].at("BALL_"), "2");
-  const auto answers = rows(f.app.st.PATHAPP + "/tst.dvr", "OT_FAKT");
+  const auto answers = rows(f.app.st.appFolder + "/tst.dvr", "OT_FAKT");
   ASSERT_EQ(answers.size(), 1u);
   EXPECT_EQ(answers[0].at("OT_FAKT"), "125");
   EXPECT_NE(pageText(t).find("Petrov P."), std::string::npos);
@@ -281,7 +281,7 @@ TEST(ClassicRun, TimeUpEndsTheRun) {
   Station f(2);
   ClassicTester& t = f.open();
   startRun(d, "Sidorov S.", "Physics");
-  ASSERT_TRUE(t.s.LTEMA);
+  ASSERT_TRUE(t.s.running);
   EXPECT_EQ(d.read(kWinTest, "lblTT", "caption"), "002");
   openRow(d, 1);
   ASSERT_TRUE(d.press(kWinTest, "LOt1"));
@@ -295,22 +295,22 @@ TEST(ClassicRun, TimeUpEndsTheRun) {
   TIMERTST(t);
   ASSERT_EQ(said.size(), 1u);
   EXPECT_EQ(said[0], S("Ваше время вышло !"_w));
-  EXPECT_FALSE(t.s.LTEMA);
+  EXPECT_FALSE(t.s.running);
 
   startRun(d, "Next N.", "Physics");
-  EXPECT_TRUE(t.s.LTEMA);
+  EXPECT_TRUE(t.s.running);
   expectMessage(d, &said, 1);
   ASSERT_TRUE(d.press(kWinTest, "Start"));
-  EXPECT_FALSE(t.s.LTEMA);
+  EXPECT_FALSE(t.s.running);
 
-  const auto runs = rows(f.app.st.PATHAPP + "/std.dvr", "FIO_");
+  const auto runs = rows(f.app.st.appFolder + "/std.dvr", "FIO_");
   ASSERT_EQ(runs.size(), 2u);
   EXPECT_EQ(runs[0].at("FIO_"), "Sidorov S.");
   EXPECT_EQ(runs[0].at("TEST_END"), "1");
   EXPECT_EQ(runs[0].at("OT_N"), "3") << "the ticked answer was never given";
   EXPECT_EQ(runs[1].at("FIO_"), "Next N.");
   EXPECT_EQ(runs[1].at("TEST_END"), "0");
-  EXPECT_TRUE(rows(f.app.st.PATHAPP + "/tst.dvr", "OT_FAKT").empty());
+  EXPECT_TRUE(rows(f.app.st.appFolder + "/tst.dvr", "OT_FAKT").empty());
   EXPECT_TRUE(d.faults().empty()) << d.faults().front();
 }
 
@@ -342,14 +342,14 @@ TEST(ClassicRun, PlanWindowMarkerAndQuestionBrowse) {
   test.media = {gifFile.string(), pngFile.string()};
   for (int n = 1; n <= 2; ++n) test.content.questions.push_back({n, "<p>Where " + std::to_string(n) + "</p>"});
   test.content.style = std::string(tf::styleBlock());
-  ASSERT_EQ(tf::writeWorkingTest(f.app.st.PATHTHEME + "b_maps.vrd", test).codeText(), "0");
+  ASSERT_EQ(tf::writeWorkingTest(f.app.st.testsFolder + "b_maps.vrd", test).codeText(), "0");
   ClassicTester& t = f.open();
 
   // Alt+B before a run does nothing.
   ASSERT_TRUE(d.key(kWinTest, 'B', gui::key::Alt));
   EXPECT_FALSE(gui::findWindow("WinBrw"));
   startRun(d, "Orlov O.", "Maps");
-  ASSERT_TRUE(t.s.LTEMA);
+  ASSERT_TRUE(t.s.running);
   openRow(d, 1);
   EXPECT_EQ(d.read(kWinTest, "lblPla", "caption"), S("Установка маркера на плане"_w));
   EXPECT_EQ(d.read(kWinTest, "twinPlan", "enabled"), "1");
@@ -370,7 +370,7 @@ TEST(ClassicRun, PlanWindowMarkerAndQuestionBrowse) {
   }, 0);
   ASSERT_TRUE(d.key(kWinTest, 'B', gui::key::Alt));
   EXPECT_EQ(browsed, "TEST 2");
-  EXPECT_TRUE(t.s.LTEMA) << "the run goes on after the browse";
+  EXPECT_TRUE(t.s.running) << "the run goes on after the browse";
 
   ASSERT_TRUE(d.press(kWinTest, "OtR"));
   EXPECT_EQ(t.questionList[0].state, 2) << "(60, 50) lies in the zone 50 40 30 20";
@@ -385,8 +385,8 @@ TEST(ClassicRun, PlanWindowMarkerAndQuestionBrowse) {
 
   expectMessage(d, &said, 1);
   ASSERT_TRUE(d.press(kWinTest, "Start"));
-  EXPECT_FALSE(t.s.LTEMA);
-  const auto answers = rows(f.app.st.PATHAPP + "/tst.dvr", "OT_FAKT");
+  EXPECT_FALSE(t.s.running);
+  const auto answers = rows(f.app.st.appFolder + "/tst.dvr", "OT_FAKT");
   ASSERT_EQ(answers.size(), 1u);
   EXPECT_EQ(answers[0].at("OT_FAKT"), "PLAN: 60 50");
   EXPECT_TRUE(d.faults().empty()) << d.faults().front();
@@ -401,13 +401,13 @@ TEST(ClassicRun, RunRowsKeepTheTitleTheGroupAndTheQuestionTexts) {
   TestDriver d;
   Station f;
   f.app.st.settings.protocol = {1, 1, 1, 1, 0};
-  write(fs::path(f.app.st.PATHDOC) / "prts1.rtf",
+  write(fs::path(f.app.st.documentsFolder) / "prts1.rtf",
         "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0 Arial;}} <LIST=[NAMETEST]> <GR=[GROUP]>\\par}");
   ClassicTester& t = f.open();
   const std::string title = S("Химия 8"_w);
   ASSERT_TRUE(d.type(kWinTest, "cboGrup", " 10A"));
   startRun(d, "Ivanov I.", title);
-  ASSERT_TRUE(t.s.LTEMA);
+  ASSERT_TRUE(t.s.running);
   const std::string caption = d.read(kWinTest, "lblTema", "caption");
   EXPECT_NE(caption.find(S("Раздел"_w)), std::string::npos) << "the caption shows the sections";
   openRow(d, 1);
@@ -419,14 +419,14 @@ TEST(ClassicRun, RunRowsKeepTheTitleTheGroupAndTheQuestionTexts) {
   std::vector<std::string> said;
   expectMessage(d, &said);
   ASSERT_TRUE(d.press(kWinTest, "OtR"));
-  ASSERT_FALSE(t.s.LTEMA);
+  ASSERT_FALSE(t.s.running);
 
-  const auto runs = rawRows(f.app.st.PATHAPP + "/std.dvr", {"TEST_NAME", "GRUP_"});
+  const auto runs = rawRows(f.app.st.appFolder + "/std.dvr", {"TEST_NAME", "GRUP_"});
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_EQ(text::trimRight(runs[0].at("TEST_NAME")), title);
   EXPECT_EQ(text::trimRight(runs[0].at("GRUP_")), " 10A") << "stored as the box shows it";
 
-  const auto answers = rawRows(f.app.st.PATHAPP + "/tst.dvr", {"NOM_THEME", "RTF_QUE"});
+  const auto answers = rawRows(f.app.st.appFolder + "/tst.dvr", {"NOM_THEME", "RTF_QUE"});
   ASSERT_EQ(answers.size(), 2u);
   EXPECT_NE(answers[0].at("RTF_QUE").find("Which?"), std::string::npos) << answers[0].at("RTF_QUE");
   EXPECT_NE(answers[1].at("RTF_QUE").find("Capital?"), std::string::npos) << answers[1].at("RTF_QUE");
@@ -434,7 +434,7 @@ TEST(ClassicRun, RunRowsKeepTheTitleTheGroupAndTheQuestionTexts) {
 
   const std::string section = results::rtfEscape(S("Раздел"_w));
   for (const char* kind : {"STD", "TST"}) {
-    const fs::path folder = fs::path(f.app.st.PATHDOC) / kind;
+    const fs::path folder = fs::path(f.app.st.documentsFolder) / kind;
     std::vector<fs::path> files;  // the protocols, not the list protocols' lock
     for (const auto& e : fs::directory_iterator(folder))
       if (e.path().extension() == ".rtf") files.push_back(e.path());

@@ -50,19 +50,19 @@ struct Station : classic::testing::ClassicFolder {
   int stops = 0;
   ClassicTesterSeams seams;
   Station() {
-    fs::create_directories(app.st.PATHTHEME);
+    fs::create_directories(app.st.testsFolder);
     app.st.settings.testing[7] = 1;  // statistics shown
-    write61(app.st.PATHTHEME + "a_phys.vrd", "Physics",
+    write61(app.st.testsFolder + "a_phys.vrd", "Physics",
             {{1, "Mechanics", 1, 0, 5}, {2, "Optics", 1, 0, 10}, {3, "Heat", 1, 0, 0}});
     build51(app.st);
-    write61(app.st.PATHTHEME + "c_off.vrd", "Not offered", {{1, "S", 1, 0, 0}});
-    write61(app.st.PATHTHEME + "d_nat.vrd", S("Начала"_w), {{4, "S", 1, 0, 3}});
-    write(app.st.PATHTHEME + "e_junk.vrd", "this is no container");
+    write61(app.st.testsFolder + "c_off.vrd", "Not offered", {{1, "S", 1, 0, 0}});
+    write61(app.st.testsFolder + "d_nat.vrd", S("Начала"_w), {{4, "S", 1, 0, 3}});
+    write(app.st.testsFolder + "e_junk.vrd", "this is no container");
     seams.startRun = [this](ClassicTester&, const ClassicTestChoice& c) { started.push_back(c); };
     seams.stopRun = [this](ClassicTester&) { ++stops; };
   }
   void roster(const std::vector<classic::testing::RosterRow>& rows, const std::string& file = "grst.dbf") {
-    writeRoster(app.st.PATHAPP + "/" + file, rows);
+    writeRoster(app.st.appFolder + "/" + file, rows);
   }
   ClassicTester& open() { return openClassicTester(app, seams); }
 };
@@ -104,16 +104,16 @@ TEST(ClassicTester, WindowAndControlsAtTheBaseSize) {
   EXPECT_EQ(d.read(kWinTest, "WinClose", "width"), "20") << "in pixels, not scaled";
   EXPECT_EQ(t.NSHOWHTML, 0);
   EXPECT_EQ(t.ACLRMSG.text, (common::Colour{12, 36, 164}));
-  EXPECT_EQ(t.ACLRMSG.frame, f.app.st.ACLR[2]);
+  EXPECT_EQ(t.ACLRMSG.frame, f.app.st.colours[2]);
 }
 
 TEST(ClassicTester, ScaledLayoutFontsAndStatisticsOff) {
   TestDriver d;
   Station f;
-  f.app.st.KW = 1.28;
-  f.app.st.KH = 1.28;
-  f.app.st.FONT10 = 13;
-  f.app.st.FONT14 = 18;
+  f.app.st.widthScale = 1.28;
+  f.app.st.heightScale = 1.28;
+  f.app.st.font10 = 13;
+  f.app.st.font14 = 18;
   f.app.st.settings.testing[7] = 0;
   ClassicTester& t = f.open();
   EXPECT_EQ(t.win->width(), 1024);
@@ -130,24 +130,24 @@ TEST(ClassicTester, ListOfTestsFromEitherEdition) {
   ClassicTester& t = f.open();
   // Listing order; the comment beginning with "N" and the file that is no
   // container are left out, the Cyrillic capital is not.
-  EXPECT_EQ(t.s.AVIBTEMA, (std::vector<std::string>{"Physics", S("Химия 8"_w), S("Начала"_w)}));
-  ASSERT_EQ(t.s.AFILETEMA.size(), 3u);
-  EXPECT_EQ(t.s.AFILETEMA[0].fileName, "A_PHYS.VRD");
-  EXPECT_EQ(t.s.AFILETEMA[1].fileName, "CHEM.VRD");
-  EXPECT_FALSE(tf::madeByEdition51(t.s.AFILETEMA[0].creator)) << t.s.AFILETEMA[0].creator;
-  EXPECT_TRUE(tf::madeByEdition51(t.s.AFILETEMA[1].creator)) << t.s.AFILETEMA[1].creator;
+  EXPECT_EQ(t.s.testTitles, (std::vector<std::string>{"Physics", S("Химия 8"_w), S("Начала"_w)}));
+  ASSERT_EQ(t.s.testFiles.size(), 3u);
+  EXPECT_EQ(t.s.testFiles[0].fileName, "A_PHYS.VRD");
+  EXPECT_EQ(t.s.testFiles[1].fileName, "CHEM.VRD");
+  EXPECT_FALSE(tf::madeByEdition51(t.s.testFiles[0].creator)) << t.s.testFiles[0].creator;
+  EXPECT_TRUE(tf::madeByEdition51(t.s.testFiles[1].creator)) << t.s.testFiles[1].creator;
   EXPECT_EQ(d.read(kWinTest, "cboTema", "items"), "Physics\r\n" + S("Химия 8"_w) + "\r\n" + S("Начала"_w));
 
   // Without the chooser every section is taken; the 5.1 section name keeps
   // its blanks. Choosing another test gives that test's time alone.
   ASSERT_TRUE(d.choose(kWinTest, "cboTema", 1));
   EXPECT_EQ(d.read(kWinTest, "lblTema", "caption"), S("Physics (Раздел: 1 2 3 )"_w));
-  EXPECT_EQ(t.s.TIMETEST, 15);
+  EXPECT_EQ(t.s.minutesAllowed, 15);
   ASSERT_TRUE(d.choose(kWinTest, "cboTema", 2));
   EXPECT_EQ(d.read(kWinTest, "lblTema", "caption"), S("Химия 8 (Раздел: 1 )"_w));
-  ASSERT_EQ(t.s.ASECTIONSEL.size(), 1u);
-  EXPECT_EQ(t.s.ASECTIONSEL[0].name, S("Основной раздел"_w));
-  EXPECT_EQ(t.s.TIMETEST, 20);
+  ASSERT_EQ(t.s.chosenSections.size(), 1u);
+  EXPECT_EQ(t.s.chosenSections[0].name, S("Основной раздел"_w));
+  EXPECT_EQ(t.s.minutesAllowed, 20);
 }
 
 TEST(ClassicTester, RosterAbsentNameTypedAndStartHandsOverTheChoice) {
@@ -168,7 +168,7 @@ TEST(ClassicTester, RosterAbsentNameTypedAndStartHandsOverTheChoice) {
   EXPECT_EQ(c.minutes, 20);
   ASSERT_EQ(c.sections.size(), 1u);
   // While a run goes on Start stops it.
-  t.s.LTEMA = true;
+  t.s.running = true;
   ASSERT_TRUE(d.press(kWinTest, "Start"));
   EXPECT_EQ(f.stops, 1);
   EXPECT_EQ(f.started.size(), 1u);
@@ -251,11 +251,11 @@ TEST(ClassicTester, SectionsChosenInWinSect) {
   ASSERT_TRUE(d.choose(kWinTest, "cboTema", 1));
   EXPECT_EQ(d.pendingAnswers(), 0u);
   EXPECT_EQ(d.read(kWinTest, "lblTema", "caption"), S("Physics (Раздел: 1 3 )"_w));
-  EXPECT_EQ(t.s.TIMETEST, 5);
+  EXPECT_EQ(t.s.minutesAllowed, 5);
   // A test of one section needs no chooser.
   ASSERT_TRUE(d.choose(kWinTest, "cboTema", 3));
   EXPECT_EQ(d.read(kWinTest, "lblTema", "caption"), S("Начала (Раздел: 4 )"_w));
-  EXPECT_EQ(t.s.TIMETEST, 3);
+  EXPECT_EQ(t.s.minutesAllowed, 3);
   EXPECT_TRUE(d.faults().empty()) << d.faults().front();
 }
 
@@ -279,10 +279,10 @@ TEST(ClassicTester, WinSectClosedUntouchedChoosesNoneAndStartIsRefused) {
 TEST(ClassicTester, AltXRefusedDuringARunThenEmptiesTheWorkingFolder) {
   TestDriver d;
   Station f;
-  write(fs::path(f.app.st.PATHTMP) / "A_PHYS.VRD", "copy");
-  write(fs::path(f.app.st.PATHTMP) / "PIC.PNG", "media");
+  write(fs::path(f.app.st.tempFolder) / "A_PHYS.VRD", "copy");
+  write(fs::path(f.app.st.tempFolder) / "PIC.PNG", "media");
   ClassicTester& t = f.open();
-  t.s.LTEMA = true;
+  t.s.running = true;
   for (int k : {int('X'), gui::key::Tab, gui::key::F4}) {
     std::string said;
     expectMessage(d, &said);
@@ -296,16 +296,16 @@ TEST(ClassicTester, AltXRefusedDuringARunThenEmptiesTheWorkingFolder) {
   ASSERT_TRUE(d.closeByUser(kWinTest));
   EXPECT_EQ(refused, S("Вы не закончили работу с тестом !"_w));
   ASSERT_TRUE(gui::findWindow(kWinTest));
-  EXPECT_TRUE(t.s.LTEMA);
-  t.s.LTEMA = false;
+  EXPECT_TRUE(t.s.running);
+  t.s.running = false;
   std::string said;
   expectMessage(d, &said);
   ASSERT_TRUE(d.key(kWinTest, 'X', gui::key::Alt));
   EXPECT_EQ(said, S("Тестирование завершено!"_w));
   EXPECT_FALSE(gui::findWindow(kWinTest));
   EXPECT_EQ(classicTester(f.app), nullptr);
-  EXPECT_TRUE(fs::is_empty(f.app.st.PATHTMP));
-  EXPECT_TRUE(fs::exists(f.app.st.PATHTHEME + "a_phys.vrd")) << "the tests stay";
+  EXPECT_TRUE(fs::is_empty(f.app.st.tempFolder));
+  EXPECT_TRUE(fs::exists(f.app.st.testsFolder + "a_phys.vrd")) << "the tests stay";
   EXPECT_TRUE(d.faults().empty()) << d.faults().front();
 }
 
@@ -317,7 +317,7 @@ TEST(ClassicTester, OpenedFromTheLauncherAndInTheDirectMode) {
     TestDriver d;
     Station f;
     f.app.modes.testing = [&f] { TESTER(f.app, f.seams); };
-    f.app.st.ISTART = f.app.st.ISTART1 = classicDirectMode(direct ? std::optional<std::string>("t") : std::nullopt);
+    f.app.st.mode = f.app.st.commandLineMode = classicDirectMode(direct ? std::optional<std::string>("t") : std::nullopt);
     std::vector<std::pair<int, int>> launcherSizes;
     auto leave = [&](Window&) {
       const Window* spl = gui::findWindow("WinSpl");
@@ -357,16 +357,16 @@ TEST(ClassicTester, WhileARunGoesOnAndAfterIt) {
   ASSERT_TRUE(d.choose(kWinTest, "cboFio", 1));
   ASSERT_TRUE(d.choose(kWinTest, "cboTema", 1));
   showRunState(t, true);
-  EXPECT_TRUE(t.s.LTEMA);
+  EXPECT_TRUE(t.s.running);
   EXPECT_EQ(d.read(kWinTest, "Start", "caption"), S("Стоп тест"_w));
   for (const char* box : {"cboGrup", "cboFio", "cboTema"}) EXPECT_FALSE(d.choose(kWinTest, box, 1)) << box;
   showRunState(t, false);
-  EXPECT_FALSE(t.s.LTEMA);
+  EXPECT_FALSE(t.s.running);
   EXPECT_EQ(d.read(kWinTest, "Start", "caption"), S("Старт тест"_w));
   EXPECT_EQ(d.read(kWinTest, "cboFio", "text"), "");
   EXPECT_EQ(d.read(kWinTest, "cboTema", "value"), "0");
   EXPECT_EQ(d.read(kWinTest, "cboGrup", "text"), "9A") << "the group stays for the next person";
-  EXPECT_TRUE(t.s.ASECTIONSEL.empty());
+  EXPECT_TRUE(t.s.chosenSections.empty());
   // The next person starts afresh.
   std::string said;
   expectMessage(d, &said);

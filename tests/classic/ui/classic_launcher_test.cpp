@@ -34,7 +34,7 @@ struct Program : classic::testing::ClassicFolder {
     app.modes.editor = [this, size] { calls.push_back("editor"); size(); };
   }
   void run(TestDriver& d, std::optional<std::string> arg, std::function<void(Window&)> inside) {
-    app.st.ISTART = app.st.ISTART1 = classicDirectMode(arg);
+    app.st.mode = app.st.commandLineMode = classicDirectMode(arg);
     buildClassicLauncher(app);
     if (inside) d.answer("WinSpl", std::move(inside), 0);
     runClassicLauncher(app);
@@ -83,10 +83,10 @@ TEST(ClassicLauncher, ControlsAsLaidOut) {
 TEST(ClassicLauncher, LinkShowsTheWholeAddress) {
   TestDriver d;
   Program p;
-  ASSERT_EQ(p.app.st.CWWW, std::string(kDefaultWebAddress));
+  ASSERT_EQ(p.app.st.webAddress, std::string(kDefaultWebAddress));
   p.run(d, std::nullopt, [&](Window& w) {
     QWidget* link = w.control("btnWWW")->widget();
-    const QString caption = QString::fromStdString(p.app.st.CWWW);
+    const QString caption = QString::fromStdString(p.app.st.webAddress);
     EXPECT_LE(link->fontMetrics().horizontalAdvance(caption), std::stoi(d.read("WinSpl", "btnWWW", "width")) - 2)
         << "font size " << d.read("WinSpl", "btnWWW", "fontsize");
     EXPECT_EQ(d.read("WinSpl", "btnWWW", "fontname"), "Courier");
@@ -107,7 +107,7 @@ TEST(ClassicLauncher, ModesRunWithTheLauncherShrunkAndItComesBack) {
   });
   EXPECT_EQ(p.calls, (std::vector<std::string>{"testing", "editor", "testing"}));
   EXPECT_EQ(p.launcherSizes, (std::vector<std::pair<int, int>>(3, {1, 2})));
-  EXPECT_EQ(p.app.st.ISTART, 0);
+  EXPECT_EQ(p.app.st.mode, 0);
   EXPECT_TRUE(d.faults().empty());
 }
 

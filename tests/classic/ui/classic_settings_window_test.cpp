@@ -87,7 +87,7 @@ TEST(ClassicSettingsWindow, EveryControlShowsAndSavesItsValue) {
   }
   EXPECT_EQ(stored.constant, 1);
   EXPECT_NE(stored.savedAt, "01.01.2000  00:00:00") << "a save stamps the time";
-  EXPECT_EQ(f.app.st.KW, 1.28) << "the new window size is in force";
+  EXPECT_EQ(f.app.st.widthScale, 1.28) << "the new window size is in force";
   EXPECT_TRUE(d.faults().empty());
 }
 
@@ -168,7 +168,7 @@ TEST(ClassicSettingsWindow, DesktopLauncherFollowsItsBoxEvenWhenTheSaveStops) {
     text.assign(std::istreambuf_iterator<char>(in), {});
   }
   EXPECT_NE(text.find("Velmora-KD v5.1"), std::string::npos);
-  EXPECT_NE(text.find("Path=" + f.app.st.PATHAPP), std::string::npos);
+  EXPECT_NE(text.find("Path=" + f.app.st.appFolder), std::string::npos);
 
   // Unticked, with a password whose confirmation differs: the launcher goes,
   // the line stays.
@@ -188,7 +188,7 @@ TEST(ClassicSettingsWindow, DesktopLauncherFollowsItsBoxEvenWhenTheSaveStops) {
 TEST(ClassicSettingsWindow, AFileThatCannotBeWrittenIsReportedAndNothingChanges) {
   TestDriver d;
   Folder f;
-  f.app.st.FILEINI = f.dir.file("no-such-folder/Velmora.ini");
+  f.app.st.settingsFile = f.dir.file("no-such-folder/Velmora.ini");
   std::vector<std::string> said;
   openWindow(f, d, [&](Window&) {
     gui::findControl("WinParam", "cboScr")->setNumber(3);
@@ -199,7 +199,7 @@ TEST(ClassicSettingsWindow, AFileThatCannotBeWrittenIsReportedAndNothingChanges)
     d.press("WinParam", "ButCancel");
   });
   ASSERT_EQ(said.size(), 1u);
-  EXPECT_NE(said[0].find(f.app.st.FILEINI), std::string::npos);
+  EXPECT_NE(said[0].find(f.app.st.settingsFile), std::string::npos);
   EXPECT_EQ(f.app.st.settings.windowSize, 1) << "the settings in force are unchanged";
   EXPECT_TRUE(d.faults().empty());
 }
@@ -208,14 +208,14 @@ TEST(ClassicSettingsWindow, ThemeColourIsRestoredAfterARefusedPassword) {
   TestDriver d;
   Folder f;
   f.setPassword("pw");
-  const common::Colour before = f.app.st.ACLR[1];
+  const common::Colour before = f.app.st.colours[1];
   d.answer("WinEdit", [&](Window&) {
     d.type("WinEdit", "Control_01", "no");
     d.press("WinEdit", "BUTTON_1");
   }, 0);
   d.answer("WinMsg", 2);
   SETPARAM(f.app);
-  EXPECT_EQ(f.app.st.ACLR[1], before);
+  EXPECT_EQ(f.app.st.colours[1], before);
   EXPECT_FALSE(gui::findWindow("WinParam"));
   EXPECT_TRUE(d.faults().empty());
   EXPECT_EQ(d.pendingAnswers(), 0u);

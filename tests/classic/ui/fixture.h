@@ -21,19 +21,19 @@ struct ClassicFolder {
     EXPECT_TRUE(ensureInstallation(dir.path.string()));
     std::filesystem::create_directories(dir.file("work"));
     std::filesystem::create_directories(dir.file("desk"));
-    app.st.KDCHAR = readInstallation(dir.path.string())->settingsKey;
+    app.st.settingsKey = readInstallation(dir.path.string())->settingsKey;
     setClassicFolders(app.st, dir.file("Velmora5"), dir.file("work"));
-    app.st.CWWW = "https://velmora.example/";
+    app.st.webAddress = "https://velmora.example/";
     app.desktopFolder = dir.file("desk");
     save();
   }
   // Writes the settings in force to the file, as a save does.
-  void save() { EXPECT_TRUE(writeSettingsFile(app.st.FILEINI, app.st.KDCHAR, app.st.settings)); }
+  void save() { EXPECT_TRUE(writeSettingsFile(app.st.settingsFile, app.st.settingsKey, app.st.settings)); }
   void setPassword(const std::string& pw) {
     app.st.settings.password = *common::makePasswordValue(pw);
     save();
   }
-  SettingsLine stored() const { return *readSettingsFile(app.st.FILEINI, app.st.KDCHAR); }
+  SettingsLine stored() const { return *readSettingsFile(app.st.settingsFile, app.st.settingsKey); }
 };
 
 }  // namespace velmora::classic::testing

@@ -45,7 +45,7 @@ class EditorWindow : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(frame::layOutProgramFolder(folder.path(), nullptr));
     st = frame::makeProgramState(folder.path() + "/Velmora", folder.path() + "/tmp", 1280, 1024, "user", "comp");
-    ASSERT_NE(engine.open(st.PATHWORK + "TPTL.dbf", "SETT"), nullptr);
+    ASSERT_NE(engine.open(st.workFolder + "TPTL.dbf", "SETT"), nullptr);
     sys::setTextViewer({"/bin/sh", "-c", "printf '%s' \"$0\" > '" + viewerRecord() + "'"});
   }
   void TearDown() override {
@@ -54,7 +54,7 @@ class EditorWindow : public ::testing::Test {
   }
 
   std::string viewerRecord() const { return folder / "viewer.txt"; }
-  fs::path projectFolder(std::string_view name) const { return sys::diskName(st.PATHPROJECT + W(name)); }
+  fs::path projectFolder(std::string_view name) const { return sys::diskName(st.projectsFolder + W(name)); }
 
   void makeProject(std::string_view name, std::string_view text) {
     fs::create_directories(projectFolder(name));

@@ -48,7 +48,7 @@ class EditorFormat : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(frame::layOutProgramFolder(folder.path(), nullptr));
     st = frame::makeProgramState(folder.path() + "/Velmora", folder.path() + "/tmp", 1280, 1024, "user", "comp");
-    ASSERT_NE(engine.open(st.PATHWORK + "TPTL.dbf", "SETT"), nullptr);
+    ASSERT_NE(engine.open(st.workFolder + "TPTL.dbf", "SETT"), nullptr);
     fs::create_directories(projectFolder());
     ASSERT_TRUE(testfiles::CREATEBHT(projectFolder() / sys::diskName(kName), kProject));
     QImage pic(8, 8, QImage::Format_RGB32);
@@ -62,7 +62,7 @@ class EditorFormat : public ::testing::Test {
   void TearDown() override { session.reset(); }
 
   const std::string kName = W("Альфа"_w);
-  fs::path projectFolder() const { return sys::diskName(st.PATHPROJECT + kName); }
+  fs::path projectFolder() const { return sys::diskName(st.projectsFolder + kName); }
   std::string projectText() {
     return testfiles::readProjectFile(projectFolder() / sys::diskName(kName + ".bht")).text;
   }

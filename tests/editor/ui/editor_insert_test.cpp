@@ -486,9 +486,9 @@ TEST_F(EditorInsert, ProjectMadeWithTheInsertCommandsRunsInTestingMode) {
   ASSERT_TRUE(d.press("WinGen", "SAVE"));
   ASSERT_TRUE(d.press("WinGen", "butCreate"));
   EXPECT_TRUE(boxes.empty()) << boxes.front();
-  std::string log = sys::disk::readWholeFile(sys::diskName(st.PATHAPP + "/projectlog.txt"), 1 << 20).value_or("");
+  std::string log = sys::disk::readWholeFile(sys::diskName(st.appFolder + "/projectlog.txt"), 1 << 20).value_or("");
   EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
-  std::optional<testfiles::WorkingTest> t = testfiles::readWorkingTest(st.PATHTESTS + "itog.vrd");
+  std::optional<testfiles::WorkingTest> t = testfiles::readWorkingTest(st.testsFolder + "itog.vrd");
   ASSERT_TRUE(t) << log;
   ASSERT_EQ(t->questions.size(), 9u);
   std::string kinds;
@@ -505,21 +505,21 @@ TEST_F(EditorInsert, ProjectMadeWithTheInsertCommandsRunsInTestingMode) {
   session.reset();
 
   // Testing mode: question 7 answered outside the zone, then inside it.
-  ASSERT_NE(engine.open(st.PATHWORK + "TPTL.dbf", "SETT"), nullptr);
+  ASSERT_NE(engine.open(st.workFolder + "TPTL.dbf", "SETT"), nullptr);
   frame::Settings set = frame::readSettings(*engine.select("SETT"));
   set.Q_REP = 2;
   set.Q_AUTO = false;
   set.WRK_REG = 1;  // no results tables in this folder
   frame::writeSettings(*engine.select("SETT"), set);
   engine.closeAll();
-  fs::create_directories(sys::diskName(st.PATHTMP));
+  fs::create_directories(sys::diskName(st.tempFolder));
   std::string error;
   vt::TestingWindow* w = vt::openTesting(st, &error);
   ASSERT_TRUE(w) << error;
   ASSERT_TRUE(d.type(vt::kWinTest, "cboFio", "Tester"));
   ASSERT_TRUE(d.choose(vt::kWinTest, "cboTema", 1));
   ASSERT_TRUE(d.press(vt::kWinTest, "Start"));
-  ASSERT_TRUE(w->s.LTEMA) << (d.faults().empty() ? "" : d.faults().front());
+  ASSERT_TRUE(w->s.running) << (d.faults().empty() ? "" : d.faults().front());
   for (auto [x, y, state] : {std::tuple{49, 45, 1}, std::tuple{60, 50, 2}}) {
     ASSERT_TRUE(d.choose(vt::kWinTest, "Grid1", 7));
     ASSERT_TRUE(d.dblclick(vt::kWinTest, "Grid1"));

@@ -192,7 +192,7 @@ TEST_F(EditorWindow, ABuildStoppedByTheProjectShowsItsMessageOnly) {
   box();
   ASSERT_TRUE(d.press("WinGen", "butCreate"));
   EXPECT_EQ(boxes, (std::vector<std::string>{W("Отсутствует разделитель \"*\" [SECTION]"_w)}));
-  EXPECT_FALSE(fs::exists(sys::diskName(st.PATHAPP + "/projectlog.txt")));
+  EXPECT_FALSE(fs::exists(sys::diskName(st.appFolder + "/projectlog.txt")));
   EXPECT_EQ(viewerStarted(300), "");
   EXPECT_TRUE(d.faults().empty());
 }
@@ -238,12 +238,12 @@ TEST_F(EditorWindow, ProjectOfEveryKindBuildsIntoATestThatReadsBack) {
 
   ASSERT_TRUE(d.press("WinGen", "butCreate"));
   EXPECT_TRUE(boxes.empty());
-  std::string log = sys::disk::readWholeFile(sys::diskName(st.PATHAPP + "/projectlog.txt"), 1 << 20).value_or("");
+  std::string log = sys::disk::readWholeFile(sys::diskName(st.appFolder + "/projectlog.txt"), 1 << 20).value_or("");
   EXPECT_NE(log.find("Файл itog.vrd"_w), std::string::npos) << log;
   EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
-  EXPECT_EQ(viewerStarted(), sys::diskName(st.PATHAPP + "/projectlog.txt"));
+  EXPECT_EQ(viewerStarted(), sys::diskName(st.appFolder + "/projectlog.txt"));
 
-  std::optional<testfiles::WorkingTest> t = testfiles::readWorkingTest(st.PATHTESTS + "itog.vrd");
+  std::optional<testfiles::WorkingTest> t = testfiles::readWorkingTest(st.testsFolder + "itog.vrd");
   ASSERT_TRUE(t);
   EXPECT_EQ(t->comment.title, W("Итоговый"_w));
   EXPECT_EQ(t->comment.creator.substr(0, 26), "Velmora-KD=6.1=vr10~htmdb=");
@@ -271,7 +271,7 @@ TEST_F(EditorWindow, ProjectOfEveryKindBuildsIntoATestThatReadsBack) {
   EXPECT_EQ(t->content.questions[0].html.find("[WAVE]"), std::string::npos);
 
   // Built again: the existing test is replaced only after "Продолжить".
-  fs::path vrd = sys::diskName(st.PATHTESTS + "itog.vrd");
+  fs::path vrd = sys::diskName(st.testsFolder + "itog.vrd");
   fs::resize_file(vrd, 10);
   box("But2");
   ASSERT_TRUE(d.press("WinGen", "butCreate"));
@@ -279,7 +279,7 @@ TEST_F(EditorWindow, ProjectOfEveryKindBuildsIntoATestThatReadsBack) {
   EXPECT_EQ(fs::file_size(vrd), 10u);
   box("But1");
   ASSERT_TRUE(d.press("WinGen", "butCreate"));
-  EXPECT_TRUE(testfiles::readWorkingTest(st.PATHTESTS + "itog.vrd"));
+  EXPECT_TRUE(testfiles::readWorkingTest(st.testsFolder + "itog.vrd"));
   EXPECT_TRUE(d.faults().empty());
 }
 
@@ -343,7 +343,7 @@ TEST_F(EditorWindow, BuildLogIsShownInAWindowOfItsOwnWhenNoViewerStarts) {
   ASSERT_TRUE(d.press("WinGen", "butCreate"));
   gui::Window* log = gui::findWindow("WinLog");
   ASSERT_TRUE(log);
-  std::optional<std::string> written = sys::readWholeFile(st.PATHAPP + "/projectlog.txt", 1 << 20);
+  std::optional<std::string> written = sys::readWholeFile(st.appFolder + "/projectlog.txt", 1 << 20);
   ASSERT_TRUE(written);
   EXPECT_EQ(log->control("edtLog")->value(), *written);
   EXPECT_NE(written->find(".vrd"), std::string::npos) << *written;

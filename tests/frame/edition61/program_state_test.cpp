@@ -35,25 +35,25 @@ TEST(HtmlBlocks, ByteExact) {
 TEST(ProgramState, FoldersIdentityAndBlocks) {
   ProgramState st = makeProgramState("/opt/vr/Velmora", "/run/user/1/VR6", 1920, 1080,
                                      "  ivanov ", "\tlab-pc7  ");
-  EXPECT_EQ(st.PATHAPP, "/opt/vr");
-  EXPECT_EQ(st.PATHTESTS, "/opt/vr/TESTS/");
-  EXPECT_EQ(st.PATHDOC, "/opt/vr/DOCUM/");
-  EXPECT_EQ(st.PATHPROJECT, "/opt/vr/PROJECT/");
-  EXPECT_EQ(st.PATHWORK, "/opt/vr/WRK/");
-  EXPECT_EQ(st.PATHTMP, "/run/user/1/VR6/");
-  EXPECT_EQ(st.FILEEXE, "/opt/vr/Velmora");
-  EXPECT_EQ(st.USERNAME, "ivanov");
-  EXPECT_EQ(st.COMPNAME, "LAB-PC7");
-  EXPECT_EQ(st.CNAMEAPP, "Velmora-KD");
-  EXPECT_EQ(st.CVER, "6.1");
-  EXPECT_EQ(st.CBUTHINT, hintButtonHtml());
-  EXPECT_EQ(st.ACLR[2], (velmora::common::Colour{95, 123, 158}));
-  EXPECT_EQ(st.CLRTEXT.number(), 35 + 256 * 80 + 65536 * 130);
+  EXPECT_EQ(st.appFolder, "/opt/vr");
+  EXPECT_EQ(st.testsFolder, "/opt/vr/TESTS/");
+  EXPECT_EQ(st.documentsFolder, "/opt/vr/DOCUM/");
+  EXPECT_EQ(st.projectsFolder, "/opt/vr/PROJECT/");
+  EXPECT_EQ(st.workFolder, "/opt/vr/WRK/");
+  EXPECT_EQ(st.tempFolder, "/run/user/1/VR6/");
+  EXPECT_EQ(st.programFile, "/opt/vr/Velmora");
+  EXPECT_EQ(st.userName, "ivanov");
+  EXPECT_EQ(st.computerName, "LAB-PC7");
+  EXPECT_EQ(st.appName, "Velmora-KD");
+  EXPECT_EQ(st.version, "6.1");
+  EXPECT_EQ(st.hintButton, hintButtonHtml());
+  EXPECT_EQ(st.colours[2], (velmora::common::Colour{95, 123, 158}));
+  EXPECT_EQ(st.textColour.number(), 35 + 256 * 80 + 65536 * 130);
 
   ProgramState root = makeProgramState("/Velmora", "/tmp/VR6/", 800, 600, "u", "c");
-  EXPECT_EQ(root.PATHAPP, "/");
-  EXPECT_EQ(root.PATHTESTS, "/TESTS/");
-  EXPECT_EQ(root.FILEEXE, "/Velmora");
+  EXPECT_EQ(root.appFolder, "/");
+  EXPECT_EQ(root.testsFolder, "/TESTS/");
+  EXPECT_EQ(root.programFile, "/Velmora");
 }
 
 TEST(Setscreen, FactorsAndFonts) {
@@ -77,10 +77,10 @@ TEST(Setscreen, FactorsAndFonts) {
     ProgramState st = makeProgramState("/p/Velmora", "/t", 1920, 1080, "", "");
     SETSCREEN(st, 4);
     SETSCREEN(st, c.size);
-    EXPECT_DOUBLE_EQ(st.KW, c.kw) << c.size;
-    EXPECT_DOUBLE_EQ(st.KH, c.kh) << c.size;
-    const std::array<int, 7> got{st.FONT8, st.FONT9, st.FONT10, st.FONT11,
-                                 st.FONT12, st.FONT14, st.FONT16};
+    EXPECT_DOUBLE_EQ(st.widthScale, c.kw) << c.size;
+    EXPECT_DOUBLE_EQ(st.heightScale, c.kh) << c.size;
+    const std::array<int, 7> got{st.font8, st.font9, st.font10, st.font11,
+                                 st.font12, st.font14, st.font16};
     EXPECT_EQ(got, c.fonts) << c.size;
   }
 }

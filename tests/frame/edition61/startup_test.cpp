@@ -62,11 +62,11 @@ TEST(StartUp, StateFoldersAndTrim) {
   fs::current_path("/");
   dbf::Engine engine;
   StartUpResult r = startUpProgram(engine, f.input());
-  EXPECT_EQ(r.st.PATHAPP, f.dir.path.string());
-  EXPECT_EQ(r.st.PATHTMP, f.dir.file("run/VR6/"));
-  EXPECT_EQ(r.st.USERNAME, "ann");
-  EXPECT_EQ(r.st.COMPNAME, "BOX1");
-  EXPECT_EQ(r.st.NSCRWIDTH, 1024);
+  EXPECT_EQ(r.st.appFolder, f.dir.path.string());
+  EXPECT_EQ(r.st.tempFolder, f.dir.file("run/VR6/"));
+  EXPECT_EQ(r.st.userName, "ann");
+  EXPECT_EQ(r.st.computerName, "BOX1");
+  EXPECT_EQ(r.st.screenWidth, 1024);
   for (const char* sub : {"TESTS", "DOCUM", "PROJECT", "run/VR6"}) EXPECT_TRUE(fs::is_directory(f.dir.file(sub))) << sub;
   EXPECT_EQ(fs::status(f.dir.file("run/VR6")).permissions() & fs::perms::all, fs::perms::owner_all);
   EXPECT_EQ(fs::current_path(), f.dir.path) << "the program folder is the current folder";

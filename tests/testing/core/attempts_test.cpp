@@ -180,7 +180,7 @@ TEST(Attempts, ChoiceIsCheckedNameFirst) {
   EXPECT_EQ(checkChoice("  ", false, s), ChoiceCheck::NoName);
   EXPECT_EQ(checkChoice("Ivanov", false, s), ChoiceCheck::NoTest);
   EXPECT_EQ(checkChoice("Ivanov", true, s), ChoiceCheck::NoSection);
-  s.ASECTIONSEL = {{1, "A", 3, 3, 0, true}};
+  s.chosenSections = {{1, "A", 3, 3, 0, true}};
   EXPECT_EQ(checkChoice("Ivanov", true, s), ChoiceCheck::Complete);
   EXPECT_EQ(choiceMessage(ChoiceCheck::NoName), std::string("Отсутствует Фамилия И О"_w));
 }

@@ -20,20 +20,20 @@ TEST(Choice, SectionDescriptors) {
 
 TEST(Choice, ChosenSectionsTimeAndTitleLine) {
   TestingSession s;
-  s.ASECTION = parseSections("1:A:3:0:10*2:B:3:0:15*3:C:3:0:20*");
-  s.ASECTION[0].chosen = s.ASECTION[2].chosen = true;
+  s.sections = parseSections("1:A:3:0:10*2:B:3:0:15*3:C:3:0:20*");
+  s.sections[0].chosen = s.sections[2].chosen = true;
   EXPECT_EQ(applySectionChoice(s, "Algebra", false), "Algebra" + std::string(" (Раздел: "_w) + "1 3 )");
-  EXPECT_EQ(s.TIMETEST, 30);
-  EXPECT_EQ(s.ASECTIONSEL.size(), 2u);
+  EXPECT_EQ(s.minutesAllowed, 30);
+  EXPECT_EQ(s.chosenSections.size(), 2u);
   applySectionChoice(s, "Algebra", true);
-  EXPECT_EQ(s.TIMETEST, 45);
+  EXPECT_EQ(s.minutesAllowed, 45);
   // one section is chosen without asking; none chosen leaves the choice empty
-  s.ASECTION = parseSections("4:D:3:0:5*");
+  s.sections = parseSections("4:D:3:0:5*");
   applySectionChoice(s, "T", false);
-  EXPECT_EQ(s.ASECTIONSEL.size(), 1u);
-  s.ASECTION = parseSections("1:A:3:0:10*2:B:3:0:15*");
+  EXPECT_EQ(s.chosenSections.size(), 1u);
+  s.sections = parseSections("1:A:3:0:10*2:B:3:0:15*");
   applySectionChoice(s, "T", false);
-  EXPECT_TRUE(s.ASECTIONSEL.empty());
+  EXPECT_TRUE(s.chosenSections.empty());
 }
 
 }  // namespace

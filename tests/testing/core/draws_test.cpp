@@ -56,12 +56,12 @@ TEST(Values, VariantDrawAndSubstitutionWithTenAndMorePlaceholders) {
   }
   ScriptedDraws d({pick(2, 2)});
   TestingSession s;
-  s.TEXTQUE = "Z1+Z10+Z12=Z2? Z11";
+  s.questionPage = "Z1+Z10+Z12=Z2? Z11";
   drawValuesQuestion(s, "5, 7 =" + sets);
-  EXPECT_EQ(s.RNDZ, 2);
-  EXPECT_EQ(s.AOTVZSEL, (std::vector<std::string>{"5", " 7"}));
+  EXPECT_EQ(s.drawnVariant, 2);
+  EXPECT_EQ(s.variantAnswers, (std::vector<std::string>{"5", " 7"}));
   EXPECT_EQ(drawnValuesAnswer(s), "7");
-  EXPECT_EQ(s.TEXTQUE, "201+210+212=202? 211");
+  EXPECT_EQ(s.questionPage, "201+210+212=202? 211");
 }
 
 TEST(Values, QuotedValuesKeepTheirSeparators) {

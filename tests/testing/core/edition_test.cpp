@@ -178,9 +178,9 @@ TEST(Edition, CaptionsOf51ShowThreePlaces) {
 
 TEST(Edition, SummaryOf51ShowsTheRoundedPercentAndGradesUnrounded) {
   TestingSession s;
-  s.KOLQUETEST = 3;
-  s.CPROCBALL = "PROC";
-  s.ARESULT = {{67, "Good"}, {0, "Poor"}};
+  s.questionCount = 3;
+  s.gradingMode = "PROC";
+  s.grades = {{67, "Good"}, {0, "Poor"}};
   RunCounts c{0, 1, 2, 5};
   const RunEnd end = finishRun(s, c, "Title", "Name");
   EXPECT_NE(end.summary.find("   67%"), std::string::npos) << end.summary;

@@ -76,9 +76,9 @@ TEST(Grading, ModeChoosesPointsOrPercent) {
 
 TEST(Grading, UnroundedPercentGradesAndRoundedOneIsShown) {
   TestingSession s;
-  s.KOLQUETEST = 3;
-  s.CPROCBALL = "PROC";
-  s.ARESULT = {{67, "high"}, {0, "low"}};
+  s.questionCount = 3;
+  s.gradingMode = "PROC";
+  s.grades = {{67, "high"}, {0, "low"}};
   RunCounts c{1, 0, 2, 4};
   RunEnd e = finishRun(s, c, " Algebra ", " Ivanov ");
   // 66.67 shows as 67 but does not reach 67
@@ -86,7 +86,7 @@ TEST(Grading, UnroundedPercentGradesAndRoundedOneIsShown) {
   EXPECT_NE(e.summary.find(std::string("Процент  - "_w) + "   67%"), std::string::npos);
   EXPECT_NE(e.summary.find(std::string("Балл - "_w) + "4<br>"), std::string::npos);
   EXPECT_EQ(e.summary.rfind(std::string("<u>Вопросов 3</u><br><br>Верно    - 2 "_w), 0), 0u);
-  EXPECT_EQ((s.AKOLOTV), (std::array<int, 3>{1, 0, 2}));
+  EXPECT_EQ((s.answerCounts), (std::array<int, 3>{1, 0, 2}));
 }
 
 TEST(Grading, ResultPageEscapesNameAndTitle) {

@@ -138,7 +138,7 @@ TEST(Judge, ChoiceComparesTheFirstPositionsOfTheKey) {
   };
   for (const auto& c : cases) {
     TestingSession s;
-    s.ABUTOT = c.ticks;
+    s.choiceMarks = c.ticks;
     Verdict v = judgeAnswer(s, " ", c.key, AnswerEntry{});
     EXPECT_EQ(v.refusal, c.refusal) << c.key << " " << c.ticks;
     EXPECT_EQ(v.right, c.right) << c.key << " " << c.ticks;
@@ -167,7 +167,7 @@ TEST(AnswerKeys, OnlyTheCapitalTypeLettersNameAKind) {
   for (const auto& c : cases) EXPECT_EQ(kindOf(c.type), c.kind) << c.type;
   // a lower-case letter is judged as a choice: its key is a row of 0 and 1
   TestingSession s;
-  s.ABUTOT = "010100000";
+  s.choiceMarks = "010100000";
   EXPECT_TRUE(judgeAnswer(s, "s", "0101", AnswerEntry{}).right);
 }
 
@@ -233,7 +233,7 @@ TEST(Judge, PlanZoneEdgesAndMarkerOnRowTen) {
   };
   for (const auto& c : cases) {
     TestingSession s;
-    s.ARCZONA = {c.row, c.col, c.placed};
+    s.planMarker = {c.row, c.col, c.placed};
     Verdict v = judgeAnswer(s, "P", "20 10 30 40", AnswerEntry{});
     EXPECT_EQ(v.refusal, c.refusal) << c.col << "," << c.row;
     EXPECT_EQ(v.right, c.right) << c.col << "," << c.row;
@@ -258,7 +258,7 @@ TEST(Judge, ListRightPositionAfterTheDraw) {
   auto shown = VIBSPISK(s, "3=a,b,\"c, with comma\",d,e,f,g,h,i,j,k,l");
   ASSERT_EQ(shown.size(), 12u);
   EXPECT_EQ(shown.back(), "\"c, with comma\"");
-  EXPECT_EQ(s.COTVSPIS, "12");
+  EXPECT_EQ(s.rightItemPosition, "12");
   AnswerEntry e;
   e.listPosition = 1;
   e.listItem = shown[0];
@@ -274,7 +274,7 @@ TEST(Judge, ListWhoseNumberNamesNoItemIsNeverRight) {
   TestingSession s;
   auto shown = VIBSPISK(s, "7=a,b,c");
   EXPECT_EQ(shown.size(), 3u);
-  EXPECT_EQ(s.COTVSPIS, "");
+  EXPECT_EQ(s.rightItemPosition, "");
   for (int p = 0; p <= 3; ++p) {
     AnswerEntry e;
     e.listPosition = p;
@@ -284,7 +284,7 @@ TEST(Judge, ListWhoseNumberNamesNoItemIsNeverRight) {
 
 TEST(Judge, ValuesQuestionInNumberAndTextBoxes) {
   TestingSession s;
-  s.AOTVZSEL = {"12", "3.5", "Kiev"};
+  s.variantAnswers = {"12", "3.5", "Kiev"};
   struct Case {
     int variant;
     double number;
@@ -299,7 +299,7 @@ TEST(Judge, ValuesQuestionInNumberAndTextBoxes) {
       {3, 0, " kiev ", Refusal::None, true, "KIEV"}, {3, 0, "", Refusal::NoEntry, false, ""},
   };
   for (const auto& c : cases) {
-    s.RNDZ = c.variant;
+    s.drawnVariant = c.variant;
     AnswerEntry e;
     e.number = c.number;
     e.text = c.text;

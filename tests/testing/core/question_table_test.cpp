@@ -64,8 +64,8 @@ struct Fixture {
                                         memItem("testc", packed(kContent, "%QUE0", "%TEST"))},
                                        false, "Algebra:" + creator + "!!1:A:3:0:5*2:B:3:0:5*").codeText(),
               testfiles::kArhOk);
-    s.AFILETEMA = {{"ALG.vrd", creator}};
-    s.NFILETEMA = 1;
+    s.testFiles = {{"ALG.vrd", creator}};
+    s.chosenTest = 1;
   }
   dbf::Table& test() { return *engine.select(kQuestionTableAlias); }
 };
@@ -78,11 +78,11 @@ std::vector<int> column(dbf::Table& t, const char* field) {
 
 TEST(QuestionTable, LoadingFillsRowsMediaAndContent) {
   Fixture f;
-  f.s.ASECTIONSEL = {{1, "A", 3, 3, 5, true}, {2, "B", 3, 3, 5, true}};
+  f.s.chosenSections = {{1, "A", 3, 3, 5, true}, {2, "B", 3, 3, 5, true}};
   ASSERT_EQ(startRun(f.s, f.engine, f.tests, f.work, {1, 1}, {"<html>", "<body>", "</html>"}),
             LoadStatus::Ok);
   dbf::Table& t = f.test();
-  EXPECT_EQ(f.s.KOLQUETEST, 6);
+  EXPECT_EQ(f.s.questionCount, 6);
   EXPECT_EQ(column(t, "Q_NUM"), (std::vector<int>{1, 2, 3, 4, 5, 6}));
   t.go(1);
   EXPECT_EQ(t.getTrim("A_TRUE"), "O'Neil");
@@ -97,25 +97,25 @@ TEST(QuestionTable, LoadingFillsRowsMediaAndContent) {
   EXPECT_EQ(t.getNumber("Q_BALL"), 3);
   EXPECT_EQ(testsupport::readFile(f.work + "/plan.gif"), "GIF89a");
   EXPECT_EQ(testsupport::readFile(f.work + "/sh.html"), "<html><style>s</style><body>Welcome</html>");
-  EXPECT_EQ(f.s.CPROCBALL, "PROC");
-  EXPECT_EQ(f.s.ARESULT, (std::vector<GradeEntry>{{50, "pass"}, {0, "fail"}}));
-  EXPECT_FALSE(f.s.LPRE);  // a project date holding 5.1 is not edition 5.1
-  EXPECT_EQ(questionHtml(f.s.TEXTTEST, 2), "two");
+  EXPECT_EQ(f.s.gradingMode, "PROC");
+  EXPECT_EQ(f.s.grades, (std::vector<GradeEntry>{{50, "pass"}, {0, "fail"}}));
+  EXPECT_FALSE(f.s.preformatted);  // a project date holding 5.1 is not edition 5.1
+  EXPECT_EQ(questionHtml(f.s.testContent, 2), "two");
   EXPECT_EQ(f.engine.select(kQuestionTableAlias)->fields().size(), 16u);
 }
 
 TEST(QuestionTable, ClassicEditionTestGetsPreformattedPages) {
   Fixture f(kLines, "Velmora-KD=5.1=vr10~htmdb");
-  f.s.ASECTIONSEL = {{1, "A", 3, 3, 5, true}};
+  f.s.chosenSections = {{1, "A", 3, 3, 5, true}};
   ASSERT_EQ(startRun(f.s, f.engine, f.tests, f.work, {1, 1}, {"h", "b", "e"}), LoadStatus::Ok);
-  EXPECT_TRUE(f.s.LPRE);
-  EXPECT_EQ(f.s.CZAGHTML, "h<style>s</style>b<PRE>");
-  EXPECT_EQ(f.s.KOLQUETEST, 3);  // section 2 is not chosen
+  EXPECT_TRUE(f.s.preformatted);
+  EXPECT_EQ(f.s.pageHead, "h<style>s</style>b<PRE>");
+  EXPECT_EQ(f.s.questionCount, 3);  // section 2 is not chosen
 }
 
 TEST(QuestionTable, DrawnOrderInterleavesSectionsAndNumbersTheList) {
   Fixture f;
-  f.s.ASECTIONSEL = {{1, "A", 3, 3, 5, true}, {2, "B", 3, 3, 5, true}};
+  f.s.chosenSections = {{1, "A", 3, 3, 5, true}, {2, "B", 3, 3, 5, true}};
   // section 1 order: 3, 1, 2; section 2 order: 2, 3, 1
   ScriptedDraws d({pick(3, 3), pick(1, 2), pick(2, 3), pick(2, 2)});
   ASSERT_EQ(startRun(f.s, f.engine, f.tests, f.work, {1, 2}, {"", "", ""}), LoadStatus::Ok);
@@ -137,7 +137,7 @@ TEST(QuestionTable, RandomSelectionKeepsPickRowsWithDistinctOrder) {
     lines += std::to_string(i) + "|1|" + std::to_string(i) + "|1 | |01| | |\r\n";
   for (int qSel : {1, 2}) {
     Fixture f(lines);
-    f.s.ASECTIONSEL = {{1, "A", 10, 4, 0, true}};
+    f.s.chosenSections = {{1, "A", 10, 4, 0, true}};
     ASSERT_EQ(startRun(f.s, f.engine, f.tests, f.work, {qSel, 2}, {"", "", ""}), LoadStatus::Ok);
     auto order = column(f.test(), "N_RND");
     EXPECT_EQ(order.size(), qSel == 2 ? 4u : 10u);
@@ -148,15 +148,15 @@ TEST(QuestionTable, RandomSelectionKeepsPickRowsWithDistinctOrder) {
 
 TEST(QuestionTable, SectionDeclaringMoreQuestionsThanItHasSetsNothingForTheGap) {
   Fixture f;
-  f.s.ASECTIONSEL = {{1, "A", 5, 2, 5, true}};
+  f.s.chosenSections = {{1, "A", 5, 2, 5, true}};
   // the draws are fixed: left to chance, the three drops take all three
   // real rows in one run of about thirteen and leave no question at all.
   // Order 4, 2, 5, 1, 3: positions 1 and 3 name no row. Drops 5, 2, 4: two
   // name no row, one takes question 2.
   ScriptedDraws d({pick(4, 5), pick(2, 4), pick(3, 3), pick(1, 2), pick(5, 5), pick(2, 4), pick(3, 3)});
   ASSERT_EQ(startRun(f.s, f.engine, f.tests, f.work, {2, 2}, {"", "", ""}), LoadStatus::Ok);
-  EXPECT_LE(f.s.KOLQUETEST, 3);
-  EXPECT_GE(f.s.KOLQUETEST, 1);
+  EXPECT_LE(f.s.questionCount, 3);
+  EXPECT_GE(f.s.questionCount, 1);
   EXPECT_EQ(d.left(), 0u);
   EXPECT_EQ(column(f.test(), "Q_NUM"), (std::vector<int>{1, 3}));
   EXPECT_EQ(column(f.test(), "N_RND"), (std::vector<int>{4, 5}));
@@ -165,7 +165,7 @@ TEST(QuestionTable, SectionDeclaringMoreQuestionsThanItHasSetsNothingForTheGap) 
 TEST(QuestionTable, DrawsNameTheFirstVisibleRowOfAnOrdinal) {
   // questions 1 and 2 both carry ordinal 1 of section 1
   Fixture f("1|1|1|1 | |01| | |\r\n2|1|1|1 | |01| | |\r\n3|1|2|1 | |01| | |\r\n");
-  f.s.ASECTIONSEL = {{1, "A", 2, 1, 5, true}};
+  f.s.chosenSections = {{1, "A", 2, 1, 5, true}};
   // order 2, 1; the selection drops ordinal 1: the first row of it goes,
   // the second stays with no drawn position
   ScriptedDraws d({pick(2, 2), pick(1, 2)});
@@ -176,13 +176,13 @@ TEST(QuestionTable, DrawsNameTheFirstVisibleRowOfAnOrdinal) {
 
 TEST(QuestionTable, MissingOrDamagedEntriesStopTheStart) {
   Fixture f;
-  f.s.ASECTIONSEL = {{1, "A", 3, 3, 5, true}};
+  f.s.chosenSections = {{1, "A", 3, 3, 5, true}};
   ASSERT_EQ(testfiles::CREATEARHFILE(f.tests + "/ALG.vrd", {memItem("testd", "not bzip2")}, false,
                                      "x").codeText(),
             testfiles::kArhOk);
   EXPECT_EQ(startRun(f.s, f.engine, f.tests, f.work, {1, 1}, {"", "", ""}), LoadStatus::BadEntry);
   EXPECT_EQ(f.engine.select(kQuestionTableAlias), nullptr);
-  f.s.AFILETEMA[0].fileName = "NONE.vrd";
+  f.s.testFiles[0].fileName = "NONE.vrd";
   EXPECT_EQ(startRun(f.s, f.engine, f.tests, f.work, {1, 1}, {"", "", ""}), LoadStatus::CopyFailed);
 }
 
@@ -190,7 +190,7 @@ TEST(QuestionTable, MediaAreFoundWithoutRegardToCase) {
   // Built elsewhere: the entries' names differ in case from the names the
   // question line and the page use.
   Fixture f;
-  f.s.ASECTIONSEL = {{1, "A", 1, 1, 0, true}};
+  f.s.chosenSections = {{1, "A", 1, 1, 0, true}};
   testsupport::writeFile(f.work + "/PIC.GIF", "left by an earlier run");
   ASSERT_EQ(testfiles::CREATEARHFILE(
                 f.tests + "/ALG.vrd",
@@ -210,7 +210,7 @@ TEST(QuestionTable, MediaAreFoundWithoutRegardToCase) {
 
 TEST(QuestionTable, ATestUnpackingBeyondTheCapsDoesNotStart) {
   Fixture f;
-  f.s.ASECTIONSEL = {{1, "A", 3, 3, 5, true}};
+  f.s.chosenSections = {{1, "A", 3, 3, 5, true}};
   ASSERT_EQ(testfiles::CREATEARHFILE(
                 f.tests + "/ALG.vrd",
                 {memItem("testd", packed(kLines, "%DATA", "%RND0")),
@@ -223,7 +223,7 @@ TEST(QuestionTable, ATestUnpackingBeyondTheCapsDoesNotStart) {
 
 TEST(QuestionTable, AnswersAttemptsStatisticsAndTheEnd) {
   Fixture f;
-  f.s.ASECTIONSEL = {{1, "A", 3, 3, 5, true}};
+  f.s.chosenSections = {{1, "A", 3, 3, 5, true}};
   ASSERT_EQ(startRun(f.s, f.engine, f.tests, f.work, {1, 1}, {"", "", ""}), LoadStatus::Ok);
   dbf::Table& t = f.test();
   const int qRep = 2;
@@ -246,7 +246,7 @@ TEST(QuestionTable, AnswersAttemptsStatisticsAndTheEnd) {
   recordAnswer(t, Verdict{Refusal::None, true, "c"}, "three");
   Statistics st = STATIS(f.s, t, qRep);
   EXPECT_EQ(st.state, RunState::AllAnsweredMore);  // question 1 has an attempt left
-  EXPECT_TRUE(f.s.LALLQUE);
+  EXPECT_TRUE(f.s.allAnswered);
   EXPECT_EQ(firstUnanswered(t), 0u);
   EXPECT_EQ(STATIS(f.s, t, 1).state, RunState::AllAnswered);
 
@@ -262,7 +262,7 @@ TEST(QuestionTable, AnswersAttemptsStatisticsAndTheEnd) {
 
 TEST(QuestionTable, QuestionTimerHoldsAt9999) {
   Fixture f;
-  f.s.ASECTIONSEL = {{1, "A", 3, 3, 5, true}};
+  f.s.chosenSections = {{1, "A", 3, 3, 5, true}};
   ASSERT_EQ(startRun(f.s, f.engine, f.tests, f.work, {1, 1}, {"", "", ""}), LoadStatus::Ok);
   dbf::Table& t = f.test();
   t.go(1);

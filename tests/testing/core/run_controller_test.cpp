@@ -114,9 +114,9 @@ struct RunFixture {
     t.questions = {{1, 1, 1, "2", ' ', "01", "", ""}, {2, 1, 2, "3", ' ', "10", "", ""}};
     t.content.questions = {{1, "<p>Q1</p>"}, {2, "<p>Q2</p>"}};
     EXPECT_EQ(testfiles::writeWorkingTest((dir / "TESTS" / "SAMPLE.VRD").string(), t).codeText(), "0");
-    s.AFILETEMA = {{"SAMPLE.VRD", made}};
-    s.NFILETEMA = 1;
-    s.ASECTION = parseSections("1:Main:2:0:" + std::to_string(minutes) + "*");
+    s.testFiles = {{"SAMPLE.VRD", made}};
+    s.chosenTest = 1;
+    s.sections = parseSections("1:Main:2:0:" + std::to_string(minutes) + "*");
     applySectionChoice(s, "Sample", true);
     settings.set.Q_AUTO = false;
     place = {(dir / "TESTS").string(), (dir / "work").string() + "/",
@@ -129,7 +129,7 @@ struct RunFixture {
   void answerChoice(uint32_t recno, const std::string& ticks) {
     controller.questions()->go(recno);
     controller.openQuestion();
-    s.ABUTOT = ticks + std::string(9 - ticks.size(), '0');
+    s.choiceMarks = ticks + std::string(9 - ticks.size(), '0');
     controller.answer({}, "page");
   }
 };
@@ -147,10 +147,10 @@ TEST(RunController, TheMinuteTimerCountsDownAndEndsTheRunByTheTimeLimit) {
     r.controller.tickTest();
     EXPECT_EQ(r.view.testClock, "000");
     EXPECT_FALSE(r.view.testTimer);
-    EXPECT_FALSE(r.s.LTEMA);
+    EXPECT_FALSE(r.s.running);
     EXPECT_EQ(r.view.told, std::vector<std::string>{std::string("Ваше время вышло !"_w)});
     EXPECT_EQ(r.sink.codes, std::vector<int>{storedEndCode(edition, EndKind::TimeLimit)});
-    EXPECT_EQ(r.s.TIME2, "10:20:30");
+    EXPECT_EQ(r.s.endTime, "10:20:30");
     // a tick that was already queued changes nothing
     r.controller.tickTest();
     EXPECT_EQ(r.sink.codes.size(), 1u);
@@ -186,11 +186,11 @@ TEST(RunController, StoppingAsksFirstAndADeclineLeavesTheRunGoing) {
   r.view.answer = 2;
   r.controller.end(EndKind::Stopped);
   EXPECT_EQ(r.view.asked.size(), 1u);
-  EXPECT_TRUE(r.s.LTEMA);
+  EXPECT_TRUE(r.s.running);
   EXPECT_TRUE(r.sink.codes.empty());
   r.view.answer = 1;
   r.controller.end(EndKind::Stopped);
-  EXPECT_FALSE(r.s.LTEMA);
+  EXPECT_FALSE(r.s.running);
   EXPECT_EQ(r.sink.codes, std::vector<int>{0});
 }
 
@@ -209,8 +209,8 @@ TEST(RunController, StopAfterTheLastAnswerEndsWithTheEditionsCode) {
     r.view.answer = 1;  // "go on answering"
     r.answerChoice(1, "01");
     r.answerChoice(2, "01");
-    ASSERT_TRUE(r.s.LTEMA);
-    ASSERT_TRUE(r.s.LALLQUE);
+    ASSERT_TRUE(r.s.running);
+    ASSERT_TRUE(r.s.allAnswered);
     r.view.asked.clear();
     r.controller.end(EndKind::Stopped);
     EXPECT_TRUE(r.view.asked.empty());
@@ -227,7 +227,7 @@ TEST(RunController, AnsweringRecordsJudgesAndEndsWhenNothingIsLeft) {
   EXPECT_EQ(r.view.told.back(), std::string("Вы не выбрали ответ !"_w));
   EXPECT_TRUE(r.controller.questionOpen());
   EXPECT_TRUE(r.sink.answers.empty());
-  r.s.ABUTOT = "010000000";
+  r.s.choiceMarks = "010000000";
   r.controller.answer({}, "page");
   ASSERT_EQ(r.sink.answers.size(), 1u);
   EXPECT_EQ(r.sink.answers[0].state, 2);
@@ -262,14 +262,14 @@ TEST(RunController, AStartOfEdition51BuildsItsTableAndFramesForeignTests) {
     EXPECT_EQ(q->fieldIndex(qfield::Q_TXT), -1);
     // fifteen wide: the caption of a three-place number and a blank
     EXPECT_EQ(q->get(qfield::SHOW_Q), std::string("    Вопрос   1 "_w));
-    EXPECT_FALSE(r.s.LEXETEST);
-    EXPECT_NE(r.s.CZAGHTML.find("<pre><span>"), std::string::npos);
+    EXPECT_FALSE(r.s.foreignTest);
+    EXPECT_NE(r.s.pageHead.find("<pre><span>"), std::string::npos);
   }
   {
     RunFixture r(e51, 0, "Other=1.0=x");
     ASSERT_TRUE(r.start());
-    EXPECT_TRUE(r.s.LEXETEST);
-    EXPECT_EQ(r.s.CZAGHTML.find("<pre>"), std::string::npos);
+    EXPECT_TRUE(r.s.foreignTest);
+    EXPECT_EQ(r.s.pageHead.find("<pre>"), std::string::npos);
   }
 }
 
@@ -284,7 +284,7 @@ TEST(RunController, AQuestionWithoutItsMarkersOpensEmptyIn51Only) {
   for (const Case& c : {Case{&e51, true}, Case{&edition61(), false}}) {
     RunFixture r(*c.edition, 0);
     ASSERT_TRUE(r.start());
-    r.s.TEXTTEST = text::replaceAll(r.s.TEXTTEST, "[QUE2]", "");
+    r.s.testContent = text::replaceAll(r.s.testContent, "[QUE2]", "");
     r.controller.questions()->go(2);
     r.controller.openQuestion();
     EXPECT_EQ(r.controller.questionOpen(), c.opens);
@@ -304,7 +304,7 @@ TEST(RunController, ADamagedTestIsToldAndNoRunStarts) {
   RunFixture r(edition61(), 0);
   fs::resize_file(r.dir / "TESTS" / "SAMPLE.VRD", 40);
   EXPECT_FALSE(r.start());
-  EXPECT_FALSE(r.s.LTEMA);
+  EXPECT_FALSE(r.s.running);
   EXPECT_EQ(r.sink.starts, 0);
   ASSERT_EQ(r.view.told.size(), 1u);
 }

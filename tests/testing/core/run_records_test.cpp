@@ -39,14 +39,14 @@ struct EndedRunFixture {
     test = CREATEDBFTESTMEM(engine);
     fillQuestionTable(*test, {{1, 1, 1, 2, "S", "a", "", ""}, {2, 1, 2, 3, " ", "01", "", ""},
                               {3, 1, 3, 1, "S", "b", "", ""}});
-    s.KOLQUETEST = numberQuestions(*test, 1);
+    s.questionCount = numberQuestions(*test, 1);
     test->go(1);
     recordAnswer(*test, {questions::Refusal::None, true, "A"}, "one");
     test->go(2);
     recordAnswer(*test, {questions::Refusal::None, false, "10"}, "two");
     s.titleLine = "  Algebra (Section: 1 ) ";
     run.person = "Ivanov";
-    s.TIME2 = "10:11:12";
+    s.endTime = "10:11:12";
   }
 };
 

@@ -31,11 +31,11 @@ TEST(TestList, ListsReadableVisibleTestsAndNeverBreaksOnADamagedFile) {
   velmora::testing::READZAG(s, dir.string());
   std::vector<std::string> titles{"First", "Second"};
   if (!hiddenKept) titles.insert(titles.begin() + 1, "Hidden");  // no extended attributes here
-  EXPECT_EQ(s.AVIBTEMA, titles);
-  ASSERT_FALSE(s.AFILETEMA.empty());
-  EXPECT_EQ(s.AFILETEMA.front().fileName, "A.VRD");
-  EXPECT_EQ(s.AFILETEMA.front().creator, "Velmora-KD=5.1");
-  EXPECT_EQ(s.ASECTIONALL.front(), "1:A:1:0:0*2:B:1:0:0*");
+  EXPECT_EQ(s.testTitles, titles);
+  ASSERT_FALSE(s.testFiles.empty());
+  EXPECT_EQ(s.testFiles.front().fileName, "A.VRD");
+  EXPECT_EQ(s.testFiles.front().creator, "Velmora-KD=5.1");
+  EXPECT_EQ(s.testSectionTexts.front(), "1:A:1:0:0*2:B:1:0:0*");
   fs::remove_all(dir);
 }
 
@@ -49,7 +49,7 @@ TEST(TestList, ALinkInTheTestsFolderIsNoTest) {
   fs::create_symlink(dir / "real.vrd", dir / "TESTS" / "link.vrd");
   velmora::testing::TestingSession s;
   velmora::testing::READZAG(s, (dir / "TESTS").string());
-  EXPECT_TRUE(s.AVIBTEMA.empty());
-  EXPECT_TRUE(s.AFILETEMA.empty());
+  EXPECT_TRUE(s.testTitles.empty());
+  EXPECT_TRUE(s.testFiles.empty());
   fs::remove_all(dir);
 }

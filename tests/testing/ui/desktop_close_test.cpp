@@ -37,7 +37,7 @@ TEST(DesktopClose, ARunningTestRefusesItAndGoesOn) {
   w.win->activate();
   choose(d, "Smith", 1);
   ASSERT_TRUE(d.press(kWinTest, "Start"));
-  ASSERT_TRUE(w.s.LTEMA);
+  ASSERT_TRUE(w.s.running);
   const unsigned long id = w.win->widget()->winId();
   ASSERT_TRUE(waitFor([&] {
     std::ostringstream cmd;
@@ -55,7 +55,7 @@ TEST(DesktopClose, ARunningTestRefusesItAndGoesOn) {
   EXPECT_EQ(said, std::vector<std::string>{S("Вы не закончили работу с тестом !"_w)});
   ASSERT_TRUE(gui::findWindow(kWinTest));
   EXPECT_TRUE(gui::findWindow(kWinTest)->widget()->isVisible());
-  EXPECT_TRUE(w.s.LTEMA);
+  EXPECT_TRUE(w.s.running);
   EXPECT_EQ(f.rows("test1"), rowsBefore) << "the run's row changed";
   EXPECT_TRUE(d.faults().empty()) << d.faults().front();
 }

@@ -31,7 +31,7 @@ struct ProgramFolder {
               const std::vector<std::pair<std::string, std::string>>& persons);
   // Writes TESTS/<file> (program text) from a working test.
   void writeTest(const std::string& file, const velmora::testfiles::WorkingTest& t);
-  std::string tests() const { return st.PATHTESTS; }
+  std::string tests() const { return st.testsFolder; }
   // Rows of a results table as field -> trimmed value maps.
   std::vector<std::map<std::string, std::string>> rows(const std::string& table);
 };

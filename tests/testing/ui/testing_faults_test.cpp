@@ -30,7 +30,7 @@ vt::TestingWindow& startTimed(ProgramFolder& f, gui::TestDriver& d, int qRep = 1
   vt::TestingWindow& w = openTester(f);
   choose(d, "Smith", 1);
   EXPECT_TRUE(d.press(kWinTest, "Start"));
-  EXPECT_TRUE(w.s.LTEMA);
+  EXPECT_TRUE(w.s.running);
   return w;
 }
 
@@ -43,7 +43,7 @@ std::function<void(gui::Window&)> timeRunsOut(gui::TestDriver& d, std::string ex
 }
 
 void expectEndedOnceByTime(ProgramFolder& f, gui::TestDriver& d, vt::TestingWindow& w) {
-  EXPECT_FALSE(w.s.LTEMA);
+  EXPECT_FALSE(w.s.running);
   EXPECT_EQ(w.runner->runsEnded(), 1);
   EXPECT_EQ(d.pendingAnswers(), 0u);
   EXPECT_TRUE(d.faults().empty()) << d.faults().front();
@@ -148,12 +148,12 @@ TEST(TestingFaults, MinuteCountdownEndsTheRunAtZero) {
   EXPECT_EQ(d.read(kWinTest, "lblTT", "caption"), "002");
   d.advance(60000);
   EXPECT_EQ(d.read(kWinTest, "lblTT", "caption"), "001");
-  EXPECT_TRUE(w.s.LTEMA);
+  EXPECT_TRUE(w.s.running);
   d.answer("WinMsg", [](gui::Window& box) {
     EXPECT_EQ(box.control("lblMess")->get("caption"), S("Ваше время вышло !"_w));
   }, 2);
   d.advance(60000);
-  EXPECT_FALSE(w.s.LTEMA);
+  EXPECT_FALSE(w.s.running);
   EXPECT_EQ(d.read(kWinTest, "lblTT", "caption"), "000");
   EXPECT_EQ(f.rows("test1").at(0)["TEST_END"], "2");
   EXPECT_EQ(f.rows("test1").at(0)["OT_N"], "1");
@@ -187,7 +187,7 @@ TEST(TestingFaults, MediaWithFolderPartsAreNeitherExtractedNorPlayed) {
   vt::TestingWindow& w = openTester(f);
   choose(d, "Smith", 1);
   ASSERT_TRUE(d.press(kWinTest, "Start"));
-  ASSERT_TRUE(w.s.LTEMA);
+  ASSERT_TRUE(w.s.running);
   EXPECT_FALSE(fs::exists(f.root / "escape.wav"));
   openQuestion(d, 1);
   EXPECT_TRUE(w.runner->questionOpen());
@@ -219,7 +219,7 @@ TEST(TestingFaults, SoundQuestionGoesOnWithoutMediaBackend) {
   ASSERT_TRUE(d.type(kWinTest, "txtDV", "A"));
   d.answer("WinMsg", 2);
   ASSERT_TRUE(d.press(kWinTest, "OtR"));
-  EXPECT_FALSE(w.s.LTEMA);
+  EXPECT_FALSE(w.s.running);
   EXPECT_EQ(w.runner->runsEnded(), 1);
   // ended with every question answered, the one answer right
   EXPECT_EQ(f.rows("test1").at(0)["TEST_END"], "3");
@@ -235,7 +235,7 @@ TEST(TestingFaults, NameAndTitleWithMarkupShowAsText) {
   ASSERT_TRUE(d.press(kWinTest, "Start"));
   d.answer("WinMsg", 1);  // stop the run: "Да"
   ASSERT_TRUE(d.press(kWinTest, "Start"));
-  ASSERT_FALSE(w.s.LTEMA);
+  ASSERT_FALSE(w.s.running);
   EXPECT_NE(w.resultPage.find("&lt;b&gt;Smith&lt;/b&gt;"), std::string::npos) << w.resultPage;
   EXPECT_NE(w.resultPage.find("&lt;i&gt;Title&lt;/i&gt; &amp; more"), std::string::npos);
   const std::string shown = vt::pageText(w);
@@ -255,7 +255,7 @@ TEST(TestingFaults, LeavingIsRefusedDuringARunAndEmptiesTheWorkingFolderAfter) {
     EXPECT_EQ(box.control("lblMess")->get("caption"), S("Вы не закончили работу с тестом !"_w));
   }, 2);
   ASSERT_TRUE(d.key(kWinTest, 'X', gui::key::Alt));
-  EXPECT_TRUE(w.s.LTEMA);
+  EXPECT_TRUE(w.s.running);
   EXPECT_TRUE(gui::findWindow(kWinTest));
   d.answer("WinMsg", 1);
   ASSERT_TRUE(d.press(kWinTest, "Start"));
@@ -317,9 +317,9 @@ TEST(TestingFaults, SectionChooserTakesTheMarkedSections) {
   }, 1);
   ASSERT_TRUE(d.choose(kWinTest, "cboTema", 1));
   EXPECT_EQ(d.read(kWinTest, "lblTema", "caption"), S("Sections (Раздел: 1 3 )"_w));
-  EXPECT_EQ(w.s.TIMETEST, 16);
+  EXPECT_EQ(w.s.minutesAllowed, 16);
   ASSERT_TRUE(d.press(kWinTest, "Start"));
-  EXPECT_EQ(w.s.KOLQUETEST, 2);
+  EXPECT_EQ(w.s.questionCount, 2);
   EXPECT_EQ(w.listRows.size(), 2u);
 }
 
@@ -341,7 +341,7 @@ TEST(TestingFaults, AnEndThatCannotBeWrittenIsToldNamingTheRun) {
   d.answer("WinMsg", record);
   ASSERT_TRUE(d.press(kWinTest, "Start"));
   services.pause = keep;
-  EXPECT_FALSE(w.s.LTEMA);
+  EXPECT_FALSE(w.s.running);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_NE(shown[0].find(runId), std::string::npos) << text::toUtf8(shown[0]);
   EXPECT_EQ(f.rows("test1").at(0)["TEST_END"], "");

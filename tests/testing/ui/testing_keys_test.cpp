@@ -42,7 +42,7 @@ vt::TestingWindow& startTest(ProgramFolder& f, gui::TestDriver& d, const tf::Wor
   w.win->activate();
   choose(d, "Smith", 1);
   EXPECT_TRUE(d.press(kWinTest, "Start"));
-  EXPECT_TRUE(w.s.LTEMA);
+  EXPECT_TRUE(w.s.running);
   return w;
 }
 
@@ -105,12 +105,12 @@ TEST(TestingKeys, AltXLeavesTheIdleWindowAndIsRefusedDuringARun) {
     auto box = [&d, &said] { answerMessageNotingIt(d, said); };
     box();
     pressAltX(w, l);
-    EXPECT_TRUE(w.s.LTEMA);
+    EXPECT_TRUE(w.s.running);
     ASSERT_TRUE(gui::findWindow(kWinTest));
 
     d.answer("WinMsg", 1);  // "Вы хотите прервать тестирование ?" - yes
     ASSERT_TRUE(d.press(kWinTest, "Start"));
-    ASSERT_FALSE(w.s.LTEMA);
+    ASSERT_FALSE(w.s.running);
     w.win->activate();
     box();
     pressAltX(w, l);
@@ -132,13 +132,13 @@ TEST(TestingKeys, ADesktopCloseIsRefusedDuringARunAndLeavesTheIdleWindow) {
   auto box = [&d, &said] { answerMessageNotingIt(d, said); };
   box();
   ASSERT_TRUE(d.closeByUser(kWinTest));
-  EXPECT_TRUE(w.s.LTEMA) << "the run ended";
+  EXPECT_TRUE(w.s.running) << "the run ended";
   ASSERT_TRUE(gui::findWindow(kWinTest));
   EXPECT_TRUE(gui::findWindow(kWinTest)->widget()->isVisible());
 
   d.answer("WinMsg", 1);  // "Вы хотите прервать тестирование ?" - yes
   ASSERT_TRUE(d.press(kWinTest, "Start"));
-  ASSERT_FALSE(w.s.LTEMA);
+  ASSERT_FALSE(w.s.running);
   box();
   ASSERT_TRUE(d.closeByUser(kWinTest));
   EXPECT_EQ(said, (std::vector<std::string>{S("Вы не закончили работу с тестом !"_w), S("Тестирование завершено!"_w)}));
@@ -161,17 +161,17 @@ TEST(TestingKeys, ChoosingTheSameTestAgainAsksForItsSectionsAgain) {
 
   d.answer("WinSect", 0);  // closed with nothing chosen
   ASSERT_TRUE(d.choose(kWinTest, "cboTema", 1));
-  EXPECT_TRUE(w.s.ASECTIONSEL.empty());
+  EXPECT_TRUE(w.s.chosenSections.empty());
   d.answer("WinSect", [&d](gui::Window&) {
     ASSERT_TRUE(d.choose("WinSect", "Grid1", 2));
     ASSERT_TRUE(d.dblclick("WinSect", "Grid1"));
   });
   ASSERT_TRUE(d.choose(kWinTest, "cboTema", 1));
   EXPECT_EQ(d.pendingAnswers(), 0u) << "the chooser did not open again";
-  ASSERT_EQ(w.s.ASECTIONSEL.size(), 1u);
-  EXPECT_EQ(w.s.ASECTIONSEL[0].number, 2);
+  ASSERT_EQ(w.s.chosenSections.size(), 1u);
+  EXPECT_EQ(w.s.chosenSections[0].number, 2);
   ASSERT_TRUE(d.press(kWinTest, "Start"));
-  EXPECT_TRUE(w.s.LTEMA);
+  EXPECT_TRUE(w.s.running);
   EXPECT_TRUE(d.faults().empty()) << d.faults().front();
 }
 
@@ -220,11 +220,11 @@ TEST(TestingKeys, RunEndedWithAQuestionOpenLeavesTheListUsable) {
     openQuestion(d, 1);
     EXPECT_FALSE(w.ctl("Grid1").enabled()) << "an open question must be answered first";
     c.end(d);
-    ASSERT_FALSE(w.s.LTEMA);
+    ASSERT_FALSE(w.s.running);
 
     choose(d, "Jones", 1);
     ASSERT_TRUE(d.press(kWinTest, "Start"));
-    ASSERT_TRUE(w.s.LTEMA);
+    ASSERT_TRUE(w.s.running);
     EXPECT_TRUE(w.ctl("Grid1").enabled());
     openQuestion(d, 2);
     EXPECT_EQ(w.ctl("lblNQ").get("caption"), text::trimAll(w.questions()->get("SHOW_Q")));
@@ -246,7 +246,7 @@ TEST(TestingKeys, QuestionWithAHintIsRecordedWithItsText) {
   ASSERT_TRUE(d.press(kWinTest, "LOt2"));
   d.answer("WinMsg", 2);  // "На все вопросы даны ответы"
   ASSERT_TRUE(d.press(kWinTest, "OtR"));
-  EXPECT_FALSE(w.s.LTEMA);
+  EXPECT_FALSE(w.s.running);
   auto answers = f.rows("test2");
   ASSERT_EQ(answers.size(), 1u);
   EXPECT_EQ(answers[0]["TXT_QUE"], S("Какой город столица?"_w));

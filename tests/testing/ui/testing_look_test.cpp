@@ -138,7 +138,7 @@ TEST(TestingLook, MessageBoxesOfTestingModeCarryTheProgramName) {
   std::string title;
   d.answer("WinMsg", [&title](gui::Window& box) { title = box.title(); }, 2);
   ASSERT_TRUE(d.key(kWinTest, 'X', gui::key::Alt));
-  EXPECT_EQ(title, f.st.CNAMEAPP);
+  EXPECT_EQ(title, f.st.appName);
 }
 
 TEST(TestingLook, SectionChooserShowsMarkPicturesWithoutAHeader) {
@@ -239,11 +239,11 @@ TEST(TestingLook, PlanHintShowsWholeBesideTheOkButton) {
 TEST(TestingLook, PlanTallerThanTheScreenScrollsInItsPanel) {
   ProgramFolder f;
   gui::TestDriver d;
-  const int tall = f.st.NSCRHEIGHT + 300;
+  const int tall = f.st.screenHeight + 300;
   vt::TestingWindow& w = runWithQuestion(f, d, 'P', "0 0 50 50", "tall.png", tall);
   bool checked = false;
   d.answer("WinPlan", [&](gui::Window& plan) {
-    EXPECT_LT(plan.height(), f.st.NSCRHEIGHT);
+    EXPECT_LT(plan.height(), f.st.screenHeight);
     auto* panel = qobject_cast<QAbstractScrollArea*>(widgetOf("WinPlan", "imgPlan"));
     ASSERT_NE(panel, nullptr) << "the picture is not in a scrolling panel";
     QScrollBar* bar = panel->verticalScrollBar();
@@ -251,7 +251,7 @@ TEST(TestingLook, PlanTallerThanTheScreenScrollsInItsPanel) {
     // the marker goes where the picture is clicked, counted on the picture
     bar->setValue(bar->maximum());
     vt::SETPLANZONA(w, 30, tall - 40);
-    EXPECT_EQ(w.s.ARCZONA.row, tall - 40);
+    EXPECT_EQ(w.s.planMarker.row, tall - 40);
     QWidget* marker = widgetOf("WinPlan", "lblZona");
     ASSERT_NE(marker, nullptr);
     EXPECT_TRUE(panel->viewport()->rect().contains(

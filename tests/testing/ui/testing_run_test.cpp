@@ -47,20 +47,20 @@ TEST(TestingRun, EveryAnswerKindFromChoiceToResultPage) {
 
   gui::TestDriver d;
   vt::TestingWindow& w = openTester(f);
-  EXPECT_EQ(w.s.AVIBTEMA, std::vector<std::string>{S("Все виды ответов"_w)});
+  EXPECT_EQ(w.s.testTitles, std::vector<std::string>{S("Все виды ответов"_w)});
   EXPECT_EQ(d.read(kWinTest, "Start", "caption"), S("Старт тест"_w));
   EXPECT_FALSE(w.ctl("OtR").enabled());
 
   ASSERT_TRUE(d.choose(kWinTest, "cboGrup", 1));
-  EXPECT_EQ(w.s.AFIO, (std::vector<std::string>{S("Иванов И."_w), S("Петров П."_w)}));
+  EXPECT_EQ(w.s.groupNames, (std::vector<std::string>{S("Иванов И."_w), S("Петров П."_w)}));
   ASSERT_TRUE(d.choose(kWinTest, "cboFio", 1));
   ASSERT_TRUE(d.choose(kWinTest, "cboTema", 1));
   EXPECT_EQ(d.read(kWinTest, "lblTema", "caption"), S("Все виды ответов (Раздел: 1 )"_w));
   ASSERT_TRUE(d.press(kWinTest, "Start"));
-  ASSERT_TRUE(w.s.LTEMA) << (d.faults().empty() ? "" : d.faults().front());
+  ASSERT_TRUE(w.s.running) << (d.faults().empty() ? "" : d.faults().front());
   EXPECT_EQ(d.read(kWinTest, "Start", "caption"), S("Стоп тест"_w));
   EXPECT_FALSE(w.ctl("cboTema").enabled());
-  EXPECT_NE(vt::pageText(w).find("Description of the test"), std::string::npos) << vt::pageText(w) << "|" << w.st.PATHTMP;
+  EXPECT_NE(vt::pageText(w).find("Description of the test"), std::string::npos) << vt::pageText(w) << "|" << w.st.tempFolder;
   ASSERT_EQ(f.rows("test1").size(), 1u);
 
   // 1: choice, positions 2 and 4 ticked; labels beyond the key are hidden.
@@ -70,7 +70,7 @@ TEST(TestingRun, EveryAnswerKindFromChoiceToResultPage) {
   EXPECT_FALSE(w.ctl("LOt5").visible());
   ASSERT_TRUE(d.press(kWinTest, "LOt2"));
   ASSERT_TRUE(d.press(kWinTest, "LOt4"));
-  EXPECT_EQ(w.s.ABUTOT, "010100000");
+  EXPECT_EQ(w.s.choiceMarks, "010100000");
   ASSERT_TRUE(d.press(kWinTest, "OtR"));
   // 2 opened by itself: typed text, any letter case and blanks around.
   EXPECT_EQ(d.read(kWinTest, "lblNQ", "caption"), S("Вопрос    2"_w));
@@ -117,7 +117,7 @@ TEST(TestingRun, EveryAnswerKindFromChoiceToResultPage) {
   ASSERT_TRUE(d.press(kWinTest, "OtR"));
   // 9: the sum of the drawn values.
   const std::string shown = vt::pageText(w);
-  const bool first = w.s.RNDZ == 1;
+  const bool first = w.s.drawnVariant == 1;
   EXPECT_NE(shown.find(first ? S("Сложите 3 и 4"_w) : S("Сложите 5 и 7"_w)), std::string::npos) << shown;
   ASSERT_TRUE(d.type(kWinTest, "txtDV", first ? "7" : "12"));
   d.answer("WinMsg", [](gui::Window& box) {
@@ -127,7 +127,7 @@ TEST(TestingRun, EveryAnswerKindFromChoiceToResultPage) {
   EXPECT_TRUE(d.faults().empty()) << d.faults().front();
 
   // The end: result page, window idle again, results rows, protocols.
-  EXPECT_FALSE(w.s.LTEMA);
+  EXPECT_FALSE(w.s.running);
   EXPECT_EQ(w.runner->runsEnded(), 1);
   EXPECT_EQ(d.read(kWinTest, "Start", "caption"), S("Старт тест"_w));
   EXPECT_TRUE(w.ctl("cboTema").enabled());
@@ -172,6 +172,6 @@ TEST(TestingRun, EveryAnswerKindFromChoiceToResultPage) {
               S("Вы выбрали все попытки на тест:"_w) + "\r\n" + S("Все виды ответов"_w));
   }, 2);
   ASSERT_TRUE(d.press(kWinTest, "Start"));
-  EXPECT_FALSE(w.s.LTEMA);
+  EXPECT_FALSE(w.s.running);
   EXPECT_TRUE(d.faults().empty());
 }

@@ -35,9 +35,9 @@ struct EditorContext {
   std::string workFolder;
   InterfaceTexts texts = builtInTexts();
   std::string appName = "Velmora-KD";                 // CNAMEAPP
-  std::array<common::Colour, 3> ACLR{{{198, 215, 238}, {140, 170, 210}, {60, 90, 140}}};  // light, medium, dark
-  double KW = 1, KH = 1;
-  int FONT8 = 8, FONT9 = 9, FONT10 = 10, FONT12 = 12;
+  std::array<common::Colour, 3> colours{{{198, 215, 238}, {140, 170, 210}, {60, 90, 140}}};  // light, medium, dark
+  double widthScale = 1, heightScale = 1;
+  int font8 = 8, font9 = 9, font10 = 10, font12 = 12;
   bool centre = true;  // the window-size setting asks for a centred window
 
   // The RTF question editor on a project file at question n (0 = none):

@@ -102,8 +102,8 @@ void buildControls(EditorSession& s) {
   gui::Window& w = *s.WinGen;
   const EditorContext& c = *s.ctx;
   const InterfaceTexts& t = c.texts;
-  const gui::Color light = frame::guiColour(c.ACLR[0]), dark = frame::guiColour(c.ACLR[2]);
-  const int width = scaled(800, c.KW), height = scaled(575, c.KH);
+  const gui::Color light = frame::guiColour(c.colours[0]), dark = frame::guiColour(c.colours[2]);
+  const int width = scaled(800, c.widthScale), height = scaled(575, c.heightScale);
 
   SETWINTOP(w, c.appName + " - " + t.at(T::Start, 3), true);
   const int bandTop = kTitleHeight;
@@ -121,7 +121,7 @@ void buildControls(EditorSession& s) {
       {"tbar7", t.at(T::Buttons, 9), t.at(T::Generator, 8), "CREATE32", buildWorkingTest},
       {"tbar8", t.at(T::Buttons, 12), "", "HELP", openHelp},
   };
-  int x = scaled(155, c.KW);
+  int x = scaled(155, c.widthScale);
   for (const ToolSpec& tool : tools) {
     auto run = tool.run;
     const bool help = std::string_view(tool.name) == "tbar8";
@@ -134,62 +134,62 @@ void buildControls(EditorSession& s) {
   }
 
   // The left column: the project list and the questions.
-  const int left = 5, colW = scaled(140, c.KW);
+  const int left = 5, colW = scaled(140, c.widthScale);
   int y = bandTop + 66;
   w.add({.name = "lblPrj", .kind = gui::Kind::Label, .x = left, .y = y, .width = colW, .height = 18,
-         .caption = t.at(T::Generator, 15), .transparent = true, .font = {"Arial", double(c.FONT9)}});
+         .caption = t.at(T::Generator, 15), .transparent = true, .font = {"Arial", double(c.font9)}});
   y += 19;
   w.add({.name = "cboProject", .kind = gui::Kind::ComboBox, .x = left, .y = y, .width = colW, .height = 22,
-         .items = s.APROJECT, .back = light, .font = {"Arial", double(c.FONT9)}, .listHeight = scaled(400, c.KH),
+         .items = s.APROJECT, .back = light, .font = {"Arial", double(c.font9)}, .listHeight = scaled(400, c.heightScale),
          .listBack = light});
   y += 28;
   const std::vector<std::string> heads = {t.at(T::Nouns, 3), t.at(T::Nouns, 17), t.at(T::Nouns, 16)};
-  const std::vector<int> widths = {scaled(50, c.KW), scaled(35, c.KW), scaled(35, c.KW)};
+  const std::vector<int> widths = {scaled(50, c.widthScale), scaled(35, c.widthScale), scaled(35, c.widthScale)};
   y += 21;
   w.add({.name = "Grid1", .kind = gui::Kind::Grid, .x = left, .y = y, .width = colW, .height = height - y - 10,
-         .items = {"", "", ""}, .back = light, .font = {"Arial", double(c.FONT8)},
+         .items = {"", "", ""}, .back = light, .font = {"Arial", double(c.font8)},
          .columnWidths = {widths[0], widths[1], widths[2]}, .on = {.change = [sp] { previewChosenQuestion(*sp); }}});
   // Header labels over the three columns; a click sorts the grid by its column.
-  kit::SETHGRID(w, "Grid1", widths, heads, 20, {.text = {0, 0, 0}, .back = c.ACLR[0], .line = c.ACLR[2]}, false,
+  kit::SETHGRID(w, "Grid1", widths, heads, 20, {.text = {0, 0, 0}, .back = c.colours[0], .line = c.colours[2]}, false,
                 true);
 
   // The right area.
-  const int rx = scaled(155, c.KW), rw = scaled(640, c.KW);
+  const int rx = scaled(155, c.widthScale), rw = scaled(640, c.widthScale);
   y = bandTop + 64;
   w.add({.name = "lblTemaL1", .kind = gui::Kind::Label, .x = rx, .y = y, .width = rw, .height = 1, .back = dark});
   w.add({.name = "lblTema1", .kind = gui::Kind::Label, .x = rx, .y = y + 1, .width = rw, .height = 22,
-         .back = light, .align = gui::Align::Center, .font = {"Times New Roman", double(c.FONT10), true}});
+         .back = light, .align = gui::Align::Center, .font = {"Times New Roman", double(c.font10), true}});
   w.add({.name = "lblTemaL2", .kind = gui::Kind::Label, .x = rx, .y = y + 23, .width = rw, .height = 1,
          .back = gui::Color{0, 0, 0}});
   y += 28;
-  const int half = scaled(320, c.KW);
+  const int half = scaled(320, c.widthScale);
   w.add({.name = "lblSec", .kind = gui::Kind::Label, .x = rx, .y = y, .width = 150, .height = 18,
-         .caption = t.at(T::Generator, 18), .transparent = true, .font = {"Arial", double(c.FONT9)}});
+         .caption = t.at(T::Generator, 18), .transparent = true, .font = {"Arial", double(c.font9)}});
   // The captions stand over the last three columns, apart by blanks that grow with the scale.
   // They end at the grid's right edge and may reach over the name column, so
   // the three always fit on one line.
-  const std::string gap(static_cast<std::size_t>(2 * c.KW), ' ');
-  w.add({.name = "lblSecH", .kind = gui::Kind::Label, .x = rx + scaled(150, c.KW), .y = y,
-         .width = half - scaled(150, c.KW), .height = 18,
+  const std::string gap(static_cast<std::size_t>(2 * c.widthScale), ' ');
+  w.add({.name = "lblSecH", .kind = gui::Kind::Label, .x = rx + scaled(150, c.widthScale), .y = y,
+         .width = half - scaled(150, c.widthScale), .height = 18,
          .caption = t.at(T::Generator, 11) + gap + t.at(T::Generator, 12) + gap + t.at(T::Nouns, 7),
-         .transparent = true, .align = gui::Align::Right, .font = {"Arial", double(c.FONT8)}});
+         .transparent = true, .align = gui::Align::Right, .font = {"Arial", double(c.font8)}});
   w.add({.name = "lblRez", .kind = gui::Kind::Label, .x = rx + half + 5, .y = y, .width = rw - half - 5,
-         .height = 18, .transparent = true, .font = {"Arial", double(c.FONT9)}});
+         .height = 18, .transparent = true, .font = {"Arial", double(c.font9)}});
   y += 19;
-  w.add({.name = "Grid2", .kind = gui::Kind::Grid, .x = rx, .y = y, .width = half, .height = scaled(80, c.KH),
-         .items = {"", "", "", "", ""}, .back = light, .font = {"Arial", double(c.FONT8)},
-         .columnWidths = {scaled(16, c.KW), scaled(200, c.KW), scaled(30, c.KW), scaled(30, c.KW),
-                          scaled(30, c.KW)}});
-  w.add({.name = "EditRez", .kind = gui::Kind::EditBox, .x = rx + half + 5, .y = y, .width = scaled(315, c.KW),
-         .height = scaled(80, c.KH), .readOnly = true, .back = light, .font = {"Arial", double(c.FONT8)}});
-  y += scaled(80, c.KH) + 4;
+  w.add({.name = "Grid2", .kind = gui::Kind::Grid, .x = rx, .y = y, .width = half, .height = scaled(80, c.heightScale),
+         .items = {"", "", "", "", ""}, .back = light, .font = {"Arial", double(c.font8)},
+         .columnWidths = {scaled(16, c.widthScale), scaled(200, c.widthScale), scaled(30, c.widthScale), scaled(30, c.widthScale),
+                          scaled(30, c.widthScale)}});
+  w.add({.name = "EditRez", .kind = gui::Kind::EditBox, .x = rx + half + 5, .y = y, .width = scaled(315, c.widthScale),
+         .height = scaled(80, c.heightScale), .readOnly = true, .back = light, .font = {"Arial", double(c.font8)}});
+  y += scaled(80, c.heightScale) + 4;
   w.add({.name = "lblTema3", .kind = gui::Kind::Label, .x = rx, .y = y, .width = half, .height = 20,
-         .transparent = true, .font = {"Arial", double(c.FONT9)}});
+         .transparent = true, .font = {"Arial", double(c.font9)}});
   w.add({.name = "LblGen", .kind = gui::Kind::Label, .x = rx + half + 5, .y = y, .width = 150, .height = 20,
-         .transparent = true, .font = {"Arial", double(c.FONT9)}, .visible = false});
+         .transparent = true, .font = {"Arial", double(c.font9)}, .visible = false});
   y += 22;
   w.add({.name = "LblQ", .kind = gui::Kind::Label, .x = rx, .y = y, .width = 250, .height = 22,
-         .transparent = true, .font = {"Times New Roman", double(c.FONT12)}});
+         .transparent = true, .font = {"Times New Roman", double(c.font12)}});
   w.add({.name = "bWave", .kind = gui::Kind::OwnerButton, .x = rx + rw - 165, .y = y, .width = 80, .height = 20,
          .caption = t.at(T::Nouns, 11), .font = {"Arial", 9}, .enabled = false,
          .on = {.click = [sp] { showQuestionObject(*sp, "bWave"); }}});
@@ -198,7 +198,7 @@ void buildControls(EditorSession& s) {
          .on = {.click = [sp] { showQuestionObject(*sp, "bPlan"); }}});
   y += 24;
   w.add({.name = "Browser", .kind = gui::Kind::Host, .x = rx, .y = y, .width = rw,
-         .height = std::min(scaled(320, c.KH), height - y - 10)});
+         .height = std::min(scaled(320, c.heightScale), height - y - 10)});
   auto* browser = new web::Browser;
   w.control("Browser")->placeInHost(browser);
   s.OBROWSER = browser;
@@ -346,10 +346,10 @@ std::unique_ptr<EditorSession> openEditor(const EditorContext& ctx) {
   // the launcher puts its start set back when the editor closes.
   kit::useEditorSet();
   // The menus drawn while the editor is open take the theme's colours.
-  for (std::size_t i = 0; i < s->ACLRRGB.size(); ++i) s->ACLRRGB[i] = ctx.ACLR[i].number();
+  for (std::size_t i = 0; i < s->ACLRRGB.size(); ++i) s->ACLRRGB[i] = ctx.colours[i].number();
   frame::setMenuColours(s->ACLRRGB);
 
-  const int width = scaled(800, ctx.KW), height = scaled(575, ctx.KH);
+  const int width = scaled(800, ctx.widthScale), height = scaled(575, ctx.heightScale);
   gui::Window& w = gui::defineWindow({
       .name = "WinGen",
       .kind = gui::WindowKind::Child,
@@ -357,13 +357,13 @@ std::unique_ptr<EditorSession> openEditor(const EditorContext& ctx) {
       .height = height,
       .title = ctx.appName + " - " + ctx.texts.at(T::Start, 3),
       .caption = false,
-      .back = frame::guiColour(ctx.ACLR[1]),
+      .back = frame::guiColour(ctx.colours[1]),
       .icon = "VRKDI",
       .onRelease = [sp] {
         sp->OBROWSER = nullptr;
         sp->WinGen = nullptr;
       },
-      .toolTipBack = frame::guiColour(ctx.ACLR[2]),
+      .toolTipBack = frame::guiColour(ctx.colours[2]),
       .toolTipText = gui::Color{255, 255, 255},
   });
   s->WinGen = &w;

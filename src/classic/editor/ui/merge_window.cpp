@@ -127,11 +127,11 @@ bool transferQuestions(const EditorContext& ctx, const std::vector<std::string>&
   constexpr int width = 900, height = 540;
   gui::Window& w = gui::defineWindow({.name = "WinMer", .kind = gui::WindowKind::Modal, .width = width,
                                       .height = height, .caption = false, .sysMenu = false,
-                                      .back = frame::guiColour(ctx.ACLR[1])});
+                                      .back = frame::guiColour(ctx.colours[1])});
   m.win = &w;
   gui::Window* self = &w;
   SETWINTOP(w, std::string("   Перенос вопросов"_w));
-  const gui::Color light = frame::guiColour(ctx.ACLR[0]);
+  const gui::Color light = frame::guiColour(ctx.colours[0]);
   const int top = kTitleHeight + 6, boxTop = top + 30, boxH = 430;
 
   w.add({.name = "lbl1", .kind = gui::Kind::Label, .x = 4, .y = top + 2, .width = 140, .height = 22,

@@ -17,7 +17,7 @@ void showQuestionObject(EditorSession& s, const std::string& control) {
   const int width = plan ? 700 : 470, height = plan ? 500 : 150;
   gui::Window& w = gui::defineWindow({.name = "WinObj", .kind = gui::WindowKind::Modal, .width = width,
                                       .height = height, .caption = false, .sysMenu = false,
-                                      .back = frame::guiColour(c.ACLR[1])});
+                                      .back = frame::guiColour(c.colours[1])});
   gui::Window* self = &w;
   // The window draws its own frame below.
   SETWINTOP(w, "   " + t.at(TextTable::Generator, 17), false, false);

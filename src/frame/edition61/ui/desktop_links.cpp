@@ -46,7 +46,7 @@ std::vector<std::string> updateDesktopLinks(const ProgramState& st, const std::a
     const bool present = sys::fileExists(file);
     bool ok = true;
     if (ticked[i] && !present)
-      ok = MAKESHORTCUT(dir, link.baseName, st.FILEEXE, link.arguments, st.FILEEXE, std::string("Версия "_w) + std::string(CVER), st.PATHAPP);
+      ok = MAKESHORTCUT(dir, link.baseName, st.programFile, link.arguments, st.programFile, std::string("Версия "_w) + std::string(CVER), st.appFolder);
     else if (!ticked[i] && present)
       ok = sys::eraseFile(file);
     if (!ok) failed.push_back(link.baseName);

@@ -46,7 +46,7 @@ void centreLauncher(const App& app) {
   gui::Window* w = launcher();
   if (!w) return;
   w->center();
-  if (app.st.ISTART1 == 0) w->show();
+  if (app.st.commandLineMode == 0) w->show();
 }
 
 void releaseLauncherView(App& app) {
@@ -60,13 +60,13 @@ void releaseLauncherView(App& app) {
 bool workTablesPresent(const App& app, std::initializer_list<std::string_view> tables) {
   const std::string missing = missingWorkTable(app.st, tables);
   if (missing.empty()) return true;
-  MSGMY(app.st.CNAMEAPP, missingTableMessage(missing));
+  MSGMY(app.st.appName, missingTableMessage(missing));
   return false;
 }
 
 void runMode(const App& app, const std::function<void()>& mode, std::string_view name) {
   if (mode) mode();
-  else MSGMY(app.st.CNAMEAPP, modeUnavailableMessage(name));
+  else MSGMY(app.st.appName, modeUnavailableMessage(name));
 }
 
 void runTesting(App& app) {
@@ -78,12 +78,12 @@ void runTesting(App& app) {
 
 void runEditor(App& app) {
   if (!workTablesPresent(app, {"TPTL"})) return;
-  dbf::Table* sett = app.engine.open(app.st.PATHWORK + "TPTL", "SETT", /*shared=*/true);
+  dbf::Table* sett = app.engine.open(app.st.workFolder + "TPTL", "SETT", /*shared=*/true);
   if (!sett) {  // held exclusively by another station, or damaged
-    MSGMY(app.st.CNAMEAPP, lockRefusedMessage());
+    MSGMY(app.st.appName, lockRefusedMessage());
     return;
   }
-  if (askAdminPassword(*sett, app.st.CNAMEAPP) == 2) {
+  if (askAdminPassword(*sett, app.st.appName) == 2) {
     hideLauncher();
     runMode(app, app.modes.editor, "Редактор тестов"_w);
     centreLauncher(app);
@@ -116,9 +116,9 @@ void buildLauncher(App& app) {
   // Table locks that another station keeps are reported in the stop box.
   lockTableServices().stop = [](std::string_view text, std::string_view title) { stopBox(title, text); };
   const ProgramState& st = app.st;
-  const gui::Color light = guiColour(st.ACLR[0]), medium = guiColour(st.ACLR[1]), dark = guiColour(st.ACLR[2]);
+  const gui::Color light = guiColour(st.colours[0]), medium = guiColour(st.colours[1]), dark = guiColour(st.colours[2]);
   gui::Window& w = gui::defineWindow({.name = kLauncher, .kind = gui::WindowKind::Main, .x = 0, .y = kHiddenRow,
-                                      .width = kWidth, .height = kHeight, .title = st.CNAMEAPP, .caption = false,
+                                      .width = kWidth, .height = kHeight, .title = st.appName, .caption = false,
                                       .sysMenu = false, .back = medium, .icon = "VRKDI",
                                       // Like its Alt+F4: the launcher ends only by its exit button or Alt+X.
                                       .closeRule = gui::CloseRule::Ignore});
@@ -127,13 +127,13 @@ void buildLauncher(App& app) {
   w.add({.name = "VRKD", .kind = gui::Kind::Image, .x = 40, .y = 20, .back = dark, .transparent = true,
          .picture = "VROK"});
   w.add({.name = "LblTit1", .kind = gui::Kind::Label, .x = 10, .y = 150, .width = 180, .height = 30,
-         .caption = st.CNAMEAPP, .fore = gui::Color{255, 255, 255}, .back = dark, .align = gui::Align::Center,
+         .caption = st.appName, .fore = gui::Color{255, 255, 255}, .back = dark, .align = gui::Align::Center,
          .font = {.name = "Verdana", .size = 20}});
   w.add({.name = "LblTit2", .kind = gui::Kind::Label, .x = 10, .y = 190, .width = 180, .height = 70,
          .caption = std::string("Универсальная тестирующая программа"_w), .fore = light, .back = dark,
          .align = gui::Align::Center, .font = {.name = "Comic", .size = 9}});
   w.add({.name = "lblC", .kind = gui::Kind::Label, .x = 10, .y = 250, .width = 180, .height = 30,
-         .caption = std::string("версия "_w) + st.CVER, .fore = light, .transparent = true,
+         .caption = std::string("версия "_w) + st.version, .fore = light, .transparent = true,
          .align = gui::Align::Center, .font = {.name = "Comic", .size = 8}});
 
   struct ModeButton {
@@ -156,16 +156,16 @@ void buildLauncher(App& app) {
            .cargo = "1", .on = {.click = b.click}});
   }
   // The address shows whole: one too long for the link gets a smaller font.
-  const std::string address = st.CWWW3;
+  const std::string address = st.testsAddress;
   gui::Control& link = w.add({.name = "lblWWW1", .kind = gui::Kind::Label, .x = 200, .y = 262, .width = 320,
-                              .height = 15, .caption = address, .fore = guiColour(st.CLRTEXT), .back = medium,
+                              .height = 15, .caption = address, .fore = guiColour(st.textColour), .back = medium,
                               .align = gui::Align::Center,
                               .font = {.name = "Lucida Console", .size = 9, .underline = true},
                               .on = {.click = [address] { openWebLink(address); }},
                               .shrinkToFit = true});
   link.setCursor(gui::Cursor::Hand);
   gui::Control& host = w.add({.name = "Browser", .kind = gui::Kind::Host, .x = 1, .y = -2, .width = 2, .height = 2});
-  addLabelFrame(w, "lblMax", 0, 0, kHeight - 1, kWidth - 1, 1, {st.ACLR[2], st.ACLR[2]});
+  addLabelFrame(w, "lblMax", 0, 0, kHeight - 1, kWidth - 1, 1, {st.colours[2], st.colours[2]});
 
   w.setHotKey(gui::key::F4, gui::key::Alt, [] {});
   w.setHotKey('X', gui::key::Alt, [] {
@@ -181,12 +181,12 @@ void buildLauncher(App& app) {
 }
 
 void runLauncher(App& app, std::optional<std::string_view> argument) {
-  app.st.ISTART = directMode(argument);
-  app.st.ISTART1 = app.st.ISTART;
+  app.st.mode = directMode(argument);
+  app.st.commandLineMode = app.st.mode;
   gui::Window* w = launcher();
   if (!w) return;
   // A direct mode never shows the launcher.
-  if (app.st.ISTART == 0) w->show();
+  if (app.st.mode == 0) w->show();
   runStartMode(app, 0);
   if ((w = launcher())) w->run();
   releaseLauncherView(app);
@@ -194,20 +194,20 @@ void runLauncher(App& app, std::optional<std::string_view> argument) {
 
 void runStartMode(App& app, int mode) {
   ProgramState& st = app.st;
-  if (mode == 0 && st.ISTART == 0) {
+  if (mode == 0 && st.mode == 0) {
     centreLauncher(app);
     if (gui::Window* w = launcher()) w->activate();
     return;
   }
-  if (mode > 0 && st.ISTART == 0) st.ISTART = mode;
+  if (mode > 0 && st.mode == 0) st.mode = mode;
   releaseLauncherView(app);
-  if (st.ISTART == 1) runTesting(app);
-  else if (st.ISTART == 2) runEditor(app);
-  if (st.ISTART1 > 0) {
+  if (st.mode == 1) runTesting(app);
+  else if (st.mode == 2) runEditor(app);
+  if (st.commandLineMode > 0) {
     quitProgram(app);
     return;
   }
-  st.ISTART = st.ISTART1;
+  st.mode = st.commandLineMode;
 }
 
 // SPLASHDELAY: runs the launcher or the mode asked at start.
@@ -215,7 +215,7 @@ void SPLASHDELAY(App& app, int mode) { runStartMode(app, mode); }
 
 void quitProgram(App& app) {
   if (gui::Window* w = launcher()) w->resize(1, 2);
-  deleteWorkingCopies(app.st.PATHTMP);
+  deleteWorkingCopies(app.st.tempFolder);
   // Releasing the main window closes every window and table.
   for (const std::string& name : gui::openWindows())
     if (name != kLauncher)

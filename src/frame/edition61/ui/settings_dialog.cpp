@@ -58,7 +58,7 @@ struct Page1 {
   void frame(const std::string& name, const std::string& title, int x, int y, int width, int height,
              bool bold) {
     add({.name = name, .kind = gui::Kind::Frame, .x = x, .y = y, .width = width, .height = height,
-         .caption = title, .fore = guiColour(st.CLRTEXT), .font = bold ? frameTitle() : gui::Font{"Arial", 9}});
+         .caption = title, .fore = guiColour(st.textColour), .font = bold ? frameTitle() : gui::Font{"Arial", 9}});
   }
   void radio(const std::string& name, const std::string& title, std::vector<std::string> items, int y,
              const std::string& tip = "") {
@@ -121,7 +121,7 @@ struct Page1 {
       y += 30;
     }
     add({.name = "ButPwl", .kind = gui::Kind::Label, .x = 408, .y = 390, .width = 200, .height = 22,
-         .caption = W(" Сменить пароль "_w), .fore = guiColour(st.CLRTEXT), .transparent = true,
+         .caption = W(" Сменить пароль "_w), .fore = guiColour(st.textColour), .transparent = true,
          .font = {"Lucida Console", 11, false, false, true}, .on = {.click = password}});
     w.control("ButPwl")->setCursor(gui::Cursor::Hand);
 
@@ -151,7 +151,7 @@ Settings settingsFromDialog(const gui::Window& w, Settings s) {
 void saveSettingsDialog(const ProgramState& st, dbf::Table& sett, const gui::Window& w, const std::string& linkFolder) {
   const SaveResult r = saveSettingsRecord(sett, settingsFromDialog(w, readSettings(sett)));
   if (!r.saved) {
-    MSGMY(st.CNAMEAPP, r.message);
+    MSGMY(st.appName, r.message);
     return;
   }
   std::array<bool, 3> ticked{};
@@ -161,7 +161,7 @@ void saveSettingsDialog(const ProgramState& st, dbf::Table& sett, const gui::Win
   if (!failed.empty()) {
     std::string text = W("Настройки сохранены. Не удалось изменить ярлык:"_w);
     for (const std::string& f : failed) text += "\r\n" + f;
-    MSGMY(st.CNAMEAPP, text);
+    MSGMY(st.appName, text);
   }
 }
 
@@ -172,40 +172,40 @@ void SAVEINI(const ProgramState& st, dbf::Table& sett, const gui::Window& w, con
 
 void runSettingsDialog(const ProgramState& st, dbf::Engine& engine, const SettingsPages& pages,
                        const std::string& linkFolder) {
-  dbf::Table* sett = engine.open(st.PATHWORK + "TPTL.dbf", "SETT", true);
+  dbf::Table* sett = engine.open(st.workFolder + "TPTL.dbf", "SETT", true);
   if (!sett) {
-    MSGMY(st.CNAMEAPP, W("Отсутствует таблица настроек"_w));
+    MSGMY(st.appName, W("Отсутствует таблица настроек"_w));
     return;
   }
-  if (askAdminPassword(*sett, st.CNAMEAPP) != 2) {
+  if (askAdminPassword(*sett, st.appName) != 2) {
     engine.close("SETT");
     return;
   }
-  const bool rosterOpen = engine.open(st.PATHWORK + "GRP.dbf", "GRP", true) != nullptr;
-  const bool personsOpen = engine.open(st.PATHWORK + "STD.dbf", "STD", true) != nullptr;
+  const bool rosterOpen = engine.open(st.workFolder + "GRP.dbf", "GRP", true) != nullptr;
+  const bool personsOpen = engine.open(st.workFolder + "STD.dbf", "STD", true) != nullptr;
   auto closeAll = [&] {
     if (personsOpen) engine.close("STD");
     if (rosterOpen) engine.close("GRP");
     engine.close("SETT");
   };
   if (!rosterOpen || !personsOpen) {
-    MSGMY(st.CNAMEAPP, W("Отсутствуют таблицы групп и фамилий"_w));
+    MSGMY(st.appName, W("Отсутствуют таблицы групп и фамилий"_w));
     closeAll();
     return;
   }
 
   gui::Window& w = gui::defineWindow({.name = kWinParam, .kind = gui::WindowKind::Modal, .width = 780,
                                       .height = 630,
-                                      .title = st.CNAMEAPP + W(" - Настройка программы"_w),
-                                      .back = guiColour(st.ACLR[1])});
+                                      .title = st.appName + W(" - Настройка программы"_w),
+                                      .back = guiColour(st.colours[1])});
   w.add({.name = kParamTabs, .kind = gui::Kind::Tabs, .x = 5, .y = 5, .width = 770, .height = 620,
          .items = {W(" Установка параметров  "_w), W(" Списки тестируемых лиц "_w),
                    W(" Список контролирующих тестов "_w)},
-         .back = guiColour(st.ACLR[1]), .font = {"Arial", 10}, .pictures = {"TOOLS", "PEOPLE", "LIST"}});
+         .back = guiColour(st.colours[1]), .font = {"Arial", 10}, .pictures = {"TOOLS", "PEOPLE", "LIST"}});
   Page1 page{st, w};
   page.build(
       linkFolder, [&st, sett, &w, linkFolder] { saveSettingsDialog(st, *sett, w, linkFolder); },
-      [sett, &st] { changeAdminPassword(*sett, st.CNAMEAPP); });
+      [sett, &st] { changeAdminPassword(*sett, st.appName); });
   showSettings(w, readSettings(*sett));
   if (pages) pages(w);
   w.center();

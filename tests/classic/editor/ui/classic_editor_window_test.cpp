@@ -241,8 +241,8 @@ QColor pixel(QWidget* w, int x, int y) { return w->grab().toImage().pixelColor(x
 // (light, 400 scaled high) and the menus drawn while the editor is open.
 TEST_F(EditorWindow, ThemeColoursOfTheToolTipsTheProjectListAndTheMenus) {
   twoProjects();
-  ctx.ACLR = {common::Colour{226, 234, 242}, common::Colour{180, 192, 202}, common::Colour{95, 123, 158}};
-  ctx.KH = 0.5;
+  ctx.colours = {common::Colour{226, 234, 242}, common::Colour{180, 192, 202}, common::Colour{95, 123, 158}};
+  ctx.heightScale = 0.5;
   open();
   EXPECT_EQ(session->ACLRRGB, (std::array<int, 3>{226 + 256 * 234 + 65536 * 242, 180 + 256 * 192 + 65536 * 202,
                                                   95 + 256 * 123 + 65536 * 158}));

@@ -91,7 +91,7 @@ TEST(Launcher, ControlsAsLaidOut) {
     }
     EXPECT_EQ(d.read("WinSpl", "LblTit1", "caption"), "Velmora-KD");
     EXPECT_EQ(d.read("WinSpl", "LblTit2", "caption"), S("Универсальная тестирующая программа"_w));
-    EXPECT_EQ(d.read("WinSpl", "lblWWW1", "caption"), p.app.st.CWWW3);
+    EXPECT_EQ(d.read("WinSpl", "lblWWW1", "caption"), p.app.st.testsAddress);
     EXPECT_EQ(d.read("WinSpl", "lblWWW1", "forecolor"), "35,80,130");
     EXPECT_EQ(d.read("WinSpl", "LblVL", "height"), "260");
     EXPECT_EQ(d.read("WinSpl", "lblMax4", "x"), "529");
@@ -105,11 +105,11 @@ TEST(Launcher, ControlsAsLaidOut) {
 TEST(Launcher, LinkShowsTheWholeAddress) {
   TestDriver d;
   Program p;
-  ASSERT_EQ(p.app.st.CWWW3, std::string(CWWW3_DEFAULT));
+  ASSERT_EQ(p.app.st.testsAddress, std::string(CWWW3_DEFAULT));
   p.run(d, std::nullopt, [&](Window& w) {
     auto* link = qobject_cast<QLabel*>(w.control("lblWWW1")->widget());
     ASSERT_NE(link, nullptr);
-    EXPECT_LE(link->fontMetrics().horizontalAdvance(QString::fromStdString(p.app.st.CWWW3)),
+    EXPECT_LE(link->fontMetrics().horizontalAdvance(QString::fromStdString(p.app.st.testsAddress)),
               link->contentsRect().width());
     EXPECT_EQ(d.read("WinSpl", "lblWWW1", "width"), "320");
   });
@@ -133,7 +133,7 @@ TEST(Launcher, ButtonsCallTheModesAndTheLauncherComesBack) {
   });
   EXPECT_EQ(p.calls, (std::vector<std::string>{"testing", "editor SETT", "settings", "testing"}));
   EXPECT_FALSE(p.app.engine.select("SETT")) << "SETT is closed after the editor";
-  EXPECT_EQ(p.app.st.ISTART, 0);
+  EXPECT_EQ(p.app.st.mode, 0);
   EXPECT_TRUE(d.faults().empty());
 }
 
