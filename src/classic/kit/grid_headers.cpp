@@ -1,6 +1,7 @@
 #include "classic/kit/grid_headers.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "frame/ui/dialogs.h"
 #include "platform/text/strings.h"
@@ -8,8 +9,6 @@
 namespace velmora::classic::kit {
 
 namespace {
-
-int intOf(const gui::Control& c, const char* property) { return int(text::toNumber(c.get(property))); }
 
 void showRows(gui::Control& g, const GridRows& rows, int select) {
   g.setRows(rows);
@@ -57,8 +56,8 @@ void addGridHeaders(gui::Window& window, const std::string& grid, const std::vec
                     bool markHeader, bool sortable) {
   gui::Control* g = window.control(grid);
   if (!g) return;
-  const int left = intOf(*g, "x"), top = intOf(*g, "y") - height, width = intOf(*g, "width");
-  const double fontSize = text::toNumber(g->get("fontsize"));
+  const int left = g->x(), top = g->y() - height, width = g->width();
+  const double fontSize = std::nearbyint(g->fontSize());
   const std::string windowName = window.name();
   const gui::Color textColour = frame::guiColour(colours.text), back = frame::guiColour(colours.back);
 

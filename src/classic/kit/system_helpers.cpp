@@ -1,5 +1,6 @@
 #include "classic/kit/system_helpers.h"
 
+#include "platform/gui/clipboard.h"
 #include "platform/gui/keyboard_layout.h"
 #include "platform/gui/window.h"
 

@@ -10,6 +10,7 @@
 #include "editor/shared/media_names.h"
 #include "editor/shared/ui/zone_window.h"
 #include "frame/ui/dialogs.h"
+#include "platform/gui/file_dialog.h"
 #include "platform/sys/files.h"
 #include "platform/gui/sound.h"
 #include "platform/sys/picture_size.h"
@@ -290,7 +291,7 @@ bool insertPicture(RtfSession& s) {
   long* scalep = &scale;
   saveCancel(s, w, 440, [self, alignp, scalep] {
     gui::Control* list = self->control("cboAlign");
-    const std::string entry = list->get("text");
+    const std::string entry = list->text();
     *alignp = list->number() > 1 && !entry.empty() ? entry.back() : 0;
     *scalep = std::atol(text::trim(self->control("txtMa")->value()).c_str());
   });

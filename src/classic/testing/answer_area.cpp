@@ -55,12 +55,12 @@ void addAnswerTiles(ClassicTester& t, AnswerKind kind, const std::string& aTrue)
     if (order)
       tile.events().click = [tp, name, n] {
         gui::Control& c = tp->ctl(name);
-        c.setCaption(digit(questions::nextOrderNumber(static_cast<int>(text::toNumber(c.get("caption"))), n)));
+        c.setCaption(digit(questions::nextOrderNumber(static_cast<int>(text::toNumber(c.caption())), n)));
       };
     else
       tile.events().click = [tp, name, max] {
         gui::Control& c = tp->ctl(name);
-        c.setCaption(questions::nextMatchingCaption(c.get("caption"), max));
+        c.setCaption(questions::nextMatchingCaption(c.caption(), max));
         gui::processEvents();
       };
   }
@@ -128,7 +128,7 @@ void showAnswerControls(ClassicTester& t, const testing::ShownQuestion& q) {
 void focusTypedAnswer(ClassicTester& t) {
   if (!has(t, "txtDV")) return;
   t.ctl("txtDV").setFocus();
-  t.ctl("txtDV").set("caret", "0");
+  t.ctl("txtDV").setCaret(0);
 }
 
 questions::AnswerEntry readAnswerEntry(ClassicTester& t) {
@@ -140,7 +140,7 @@ questions::AnswerEntry readAnswerEntry(ClassicTester& t) {
     if (auto d = text::parseDate(v); d && text::isValidDate(*d)) e.date = *d;
   }
   for (int k = 1; k <= 9; ++k)
-    if (has(t, "lblAn" + digit(k))) e.tileCaptions.push_back(t.ctl("lblAn" + digit(k)).get("caption"));
+    if (has(t, "lblAn" + digit(k))) e.tileCaptions.push_back(t.ctl("lblAn" + digit(k)).caption());
   return e;
 }
 

@@ -27,10 +27,10 @@ void showSections(ClassicTester& t, gui::Control& grid) {
 bool chooseSectionsWindow(ClassicTester& t) {
   if (!t.win) return false;
   gui::Control& tema = t.ctl("cboTema");
-  const int w = std::stoi(tema.get("width")), h = t.Y(150);
+  const int w = tema.width(), h = t.Y(150);
   gui::Window& win = gui::defineWindow({.name = kWinSect, .kind = gui::WindowKind::Modal,
-                                        .x = t.win->x() + std::stoi(tema.get("x")),
-                                        .y = t.win->y() + std::stoi(tema.get("y")) + 24, .width = w, .height = h,
+                                        .x = t.win->x() + tema.x(),
+                                        .y = t.win->y() + tema.y() + 24, .width = w, .height = h,
                                         .caption = false, .sysMenu = false, .back = col(t.st.colours[0])});
   gui::Control& grid = win.add({.name = "Grid1", .kind = gui::Kind::Grid, .x = 0, .y = 0, .width = w,
                                 .height = h - 25, .items = {"", ""}, .font = {"Arial", 9},

@@ -152,9 +152,9 @@ class ClassicRunView : public testing::TestingView {
     refreshQuestionList(t_, t_.engine.select(testing::kQuestionTableAlias));
   }
   void showStatistics(const testing::Statistics& st, int questionCount) override {
-    const double unit = (text::toNumber(t_.ctl("imgPR").get("width")) - 4) / questionCount;
+    const double unit = (t_.ctl("imgPR").width() - 4.0) / questionCount;
     const std::pair<const char*, int> bars[] = {{"progQwRF", st.right}, {"progQwNF", st.wrong}, {"progQwOF", st.left}};
-    for (auto [bar, count] : bars) t_.ctl(bar).set("width", std::to_string(static_cast<int>(count * unit)));
+    for (auto [bar, count] : bars) t_.ctl(bar).resize(static_cast<int>(count * unit), t_.ctl(bar).height());
     t_.ctl("lblQwR").setCaption(testing::statisticsCaption(texts_.text(RunText::BarRight), st.right, questionCount));
     t_.ctl("lblQwN").setCaption(testing::statisticsCaption(texts_.text(RunText::BarWrong), st.wrong, questionCount));
     t_.ctl("lblQwO").setCaption(testing::statisticsCaption(texts_.text(RunText::BarLeft), st.left, questionCount));
@@ -178,7 +178,7 @@ class ClassicRunView : public testing::TestingView {
     t_.ctl("cboFio").setFocus();
     t_.ctl("lblNQ").setCaption("");
     if (statistics) {
-      for (const char* bar : {"progQwRF", "progQwNF", "progQwOF"}) t_.ctl(bar).set("width", "0");
+      for (const char* bar : {"progQwRF", "progQwNF", "progQwOF"}) t_.ctl(bar).resize(0, t_.ctl(bar).height());
       setBarCaptions(t_, texts_);
     }
     for (const char* n : {"lblTT", "lblTQ"}) {

@@ -52,7 +52,7 @@ int ClassicTester::Y(double v) const { return static_cast<int>(std::lround(v * s
 
 ClassicTestChoice ClassicTester::choice() const {
   if (!win) return {};
-  return makeChoice(s, ctl("cboGrup").get("text"), ctl("cboFio").get("text"), ctl("cboTema").number());
+  return makeChoice(s, ctl("cboGrup").text(), ctl("cboFio").text(), ctl("cboTema").number());
 }
 
 void ClassicTester::tell(std::string_view message) const {
@@ -93,9 +93,9 @@ void showGroupNames(ClassicTester& t, int n) {
   if (!t.win || !t.win->control("cboFio")) return;
   // The items change; the text typed in the box stays.
   gui::Control& fio = t.ctl("cboFio");
-  const std::string typed = fio.get("text");
+  const std::string typed = fio.text();
   fio.setItems(t.groupNames);
-  fio.set("text", typed);
+  fio.setValue(typed);
 }
 
 void chooseTestSections(ClassicTester& t, int n) {
@@ -133,7 +133,7 @@ void showRunState(ClassicTester& t, bool running) {
   t.ctl("Start").setCaption(word(t, TextTable::Testing, running ? 3 : 2));
   for (const char* box : {"cboGrup", "cboFio", "cboTema"}) t.ctl(box).setEnabled(!running);
   if (running) return;
-  t.ctl("cboFio").set("text", "");
+  t.ctl("cboFio").setValue("");
   t.ctl("cboTema").setNumber(0);
   t.ctl("lblTema").setCaption("");
   t.s.sections.clear();

@@ -8,6 +8,7 @@
 #include "frame/core/html_blocks.h"
 #include "frame/core/program_identity.h"
 #include "frame/ui/dialogs.h"
+#include "platform/gui/clipboard.h"
 #include "platform/gui/window.h"
 #include "platform/web/browser.h"
 #include "platform/sys/files.h"

@@ -10,6 +10,7 @@
 #include "editor/ui/insertions.h"
 #include "frame/core/program_identity.h"
 #include "frame/ui/dialogs.h"
+#include "platform/gui/file_dialog.h"
 #include "platform/gui/window.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"

@@ -7,6 +7,7 @@
 #include "frame/core/program_identity.h"
 #include "frame/edition61/program_state.h"
 #include "frame/ui/dialogs.h"
+#include "platform/gui/file_dialog.h"
 #include "platform/gui/window.h"
 #include "platform/sys/picture_size.h"
 #include "platform/text/literal.h"

@@ -212,7 +212,7 @@ std::optional<std::vector<InputValue>> askRecord(std::string_view title, const s
                  if (!p || !t) return;
                  t->setValue(p->value());
                  t->setFocus();
-                 t->set("caret", "0");
+                 t->setCaret(0);
                }}});
         break;
       }

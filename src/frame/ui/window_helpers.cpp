@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frame/ui/dialogs.h"
+#include "platform/gui/menus.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/shortcut.h"
 #include "platform/text/cp1251.h"
@@ -101,7 +102,7 @@ void SETMENUTHEMES(const std::array<int, 3>& colours) { setMenuColours(colours);
 void popUpButtonMenu(gui::Window& window, const std::string& control, std::vector<gui::MenuItem> menu) {
   const gui::Control* c = window.control(control);
   if (!c) return;
-  const int x = std::stoi(c->get("x")), y = std::stoi(c->get("y")), h = std::stoi(c->get("height"));
+  const int x = c->x(), y = c->y(), h = c->height();
   window.popupMenu(std::move(menu), x, y + h);
 }
 

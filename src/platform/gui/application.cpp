@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QScreen>
 #include <QTranslator>
 
 namespace velmora::gui {
@@ -33,5 +34,31 @@ Application::Application(int& argc, char** argv) : app_(std::make_unique<QApplic
 }
 
 Application::~Application() = default;
+
+void ensureApplication() {
+  if (QApplication::instance()) return;
+  static int argc = 1;
+  static char name[] = "velmora";
+  static char* argv[] = {name, nullptr};
+  new QApplication(argc, argv);
+}
+
+void processEvents() {
+  if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void processEventsWithoutInput() {
+  if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+int screenWidth() {
+  ensureApplication();
+  return QGuiApplication::primaryScreen()->geometry().width();
+}
+
+int screenHeight() {
+  ensureApplication();
+  return QGuiApplication::primaryScreen()->geometry().height();
+}
 
 }  // namespace velmora::gui

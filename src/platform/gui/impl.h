@@ -100,6 +100,18 @@ class WindowWidget : public QWidget {
 // Makes a modal window modal over the window it is opened from, before it
 // first shows.
 void prepareModal(WindowImpl* d);
+// Takes a window out of the registry (its loop ends, its timers stop) into
+// the graveyard, deleting its widget later when `deleteWidget`.
+void releaseRecord(WindowImpl* d, bool deleteWidget);
+// Deletes the graveyard's records once the event loop is back.
+void buryLater();
+// Window hot keys: the application's key filter, installed once.
+void installHotKeyFilter();
+// A window drawn inside another: dragged by its body after
+// startMoveInside (false when it is not such a window) and by its edges
+// when it is resizable.
+void makeDraggableInside(WindowWidget* w);
+bool startMoveInside(QWidget* w);
 
 // Window record for a widget anywhere inside one of our windows.
 WindowImpl* windowOf(QWidget* w);
@@ -112,12 +124,13 @@ QFont qfont(const Font& f, const QFont& base);
 QPixmap loadPicture(const std::string& name);
 Qt::CursorShape qcursor(Cursor c);
 
-// Builds the widget of a control; defined in control.cpp.
+// Builds the widget of a control; defined in control_factory.cpp.
 void buildControl(ControlImpl& c);
 // Runs a combo box's list-closed handler now when its closing is not yet
 // reported (the report waiting in the event loop then does nothing).
 void fireListClosed(ControlImpl* c);
-// Menus: builds a QMenu from items, registering named actions in `actions`.
+// Menus: builds a QMenu from items, registering named actions in `actions`;
+// defined in menus.cpp.
 QMenu* buildMenu(const std::vector<MenuItem>& items, QWidget* parent,
                  std::map<std::string, QPointer<QAction>>& actions);
 // Timers: defined in timers.cpp.

@@ -1,9 +1,9 @@
 // A seam for a caller outside the window layer that stands in for the person
 // at the screen. While an observer is set, every window run with a loop (and
 // the file dialog, named "FileOpen") asks it for its answer instead of
-// waiting for input, and what only a person would watch or drag (growing and
-// fading animations, pop-up menus, window moves by the mouse) is skipped.
-// The program itself never sets one; a test's driver does.
+// waiting for input. Nothing else changes: menus pop up and windows move as
+// they do for a person. The program itself never sets one; a test's driver
+// does.
 #pragma once
 #include <functional>
 #include <optional>

@@ -8,9 +8,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <deque>
 
+#include "platform/gui/animations.h"
+#include "platform/gui/control_properties.h"
 #include "platform/gui/impl.h"
 #include "platform/gui/qtext.h"
 
@@ -37,6 +40,15 @@ QWidget* keyTarget(ControlImpl* c) {
   QWidget* w = c->innerFocus();
   if (auto* cb = qobject_cast<QComboBox*>(w); cb && cb->lineEdit()) return cb->lineEdit();
   return w;
+}
+
+// Closes every pop-up menu open, the innermost first.
+void closePopups() {
+  for (int open = 0; open < 16; ++open) {  // menus inside menus, never a loop without end
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    menu->close();
+  }
 }
 
 }  // namespace
@@ -70,14 +82,18 @@ class TestDriver::Observer : public ModalObserver {
 TestDriver::TestDriver() : observer_(std::make_unique<Observer>()) {
   ensureApplication();
   previous_ = setModalObserver(observer_.get());
+  animationsWereOff_ = animationsOff();
+  setAnimationsOff(true);
   setManualTimers(true);
 }
 
 TestDriver::~TestDriver() {
+  closePopups();
   for (const std::string& w : openWindows())
     if (Window* win = findWindow(w)) win->release();
   processEvents();
   setModalObserver(previous_);
+  setAnimationsOff(animationsWereOff_);
   setManualTimers(false);
 }
 
@@ -184,6 +200,8 @@ bool TestDriver::chooseMenu(const std::string& window, const std::string& item) 
     if (auto it = c->actions.find(item); !a && it != c->actions.end()) a = it->second;
   if (!a || !a->isEnabled()) return false;
   a->trigger();
+  // A click on an item closes the pop-up menu it was chosen in.
+  closePopups();
   return true;
 }
 
@@ -216,7 +234,7 @@ bool TestDriver::closeByUser(const std::string& window) {
 std::string TestDriver::read(const std::string& window, const std::string& control,
                              const std::string& property) const {
   Control* c = findControl(window, control);
-  return c ? c->get(property) : "";
+  return c ? gui::property(*c, property) : "";
 }
 
 void TestDriver::answer(const std::string& window, int result) {

@@ -1,9 +1,11 @@
 // Drives windows without a person: presses, types and chooses by window and
 // control name, answers windows run with a loop (modal boxes, forms, the file
 // dialog) from a queue, and moves timers on by hand. While a driver exists,
-// timers fire only through advance(), animations are skipped, and a window
-// run without a queued answer is closed at once and recorded as a fault, so
-// a test never hangs waiting for a person. The driver stands in for the
+// timers fire only through advance(), animations are off (a test may turn
+// them on again with setAnimationsOff(false)), and a window run without a
+// queued answer is closed at once and recorded as a fault, so a test never
+// hangs waiting for a person. A pop-up menu pops up as for a person; an item
+// chosen in it by name closes it, as a click does. The driver stands in for the
 // person through the window layer's modal observer; it is built into the
 // test-only library velmora_gui_testing, never into a program. An answer's
 // action runs inside the loop of the window it answers, nested in the
@@ -23,7 +25,7 @@ namespace velmora::gui {
 class TestDriver {
  public:
   TestDriver();
-  ~TestDriver();  // releases every window still open, ends the driver mode
+  ~TestDriver();  // closes pop-up menus, releases every window still open, ends the driver mode
   TestDriver(const TestDriver&) = delete;
   TestDriver& operator=(const TestDriver&) = delete;
 
@@ -70,6 +72,7 @@ class TestDriver {
   class Observer;
   std::unique_ptr<Observer> observer_;
   ModalObserver* previous_ = nullptr;
+  bool animationsWereOff_ = false;
 };
 
 }  // namespace velmora::gui

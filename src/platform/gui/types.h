@@ -12,9 +12,6 @@ struct Color {
   int r = 0, g = 0, b = 0;
   bool operator==(const Color&) const = default;
 };
-// "r,g,b" as the colour properties read and take it.
-std::string colorText(Color c);
-std::optional<Color> parseColor(const std::string& s);
 
 struct Font {
   std::string name;  // "" = the toolkit's default family

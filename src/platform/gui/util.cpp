@@ -1,30 +1,10 @@
-#include <QAction>
 #include <QFile>
-#include <QMenu>
 #include <QPixmapCache>
 
 #include "platform/gui/impl.h"
 #include "platform/gui/qtext.h"
-#include "platform/text/strings.h"
 
 namespace velmora::gui {
-
-std::string colorText(Color c) {
-  return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
-}
-
-std::optional<Color> parseColor(const std::string& s) {
-  auto parts = text::splitPlain(s, ",");
-  if (parts.size() != 3) return std::nullopt;
-  int v[3];
-  for (int i = 0; i < 3; ++i) {
-    std::string t = text::trimAll(parts[i]);
-    if (!text::isNumber(t)) return std::nullopt;
-    v[i] = int(text::toNumber(t));
-    if (v[i] < 0 || v[i] > 255) return std::nullopt;
-  }
-  return Color{v[0], v[1], v[2]};
-}
 
 QColor qcolor(Color c) { return QColor(c.r, c.g, c.b); }
 QString cssColor(Color c) { return QStringLiteral("rgb(%1,%2,%3)").arg(c.r).arg(c.g).arg(c.b); }
@@ -66,35 +46,6 @@ Qt::CursorShape qcursor(Cursor c) {
     case Cursor::IBeam: return Qt::IBeamCursor;
     default: return Qt::ArrowCursor;
   }
-}
-
-QMenu* buildMenu(const std::vector<MenuItem>& items, QWidget* parent,
-                 std::map<std::string, QPointer<QAction>>& actions) {
-  auto* m = new QMenu(parent);
-  for (const MenuItem& it : items) {
-    if (it.caption.empty() && it.children.empty()) {
-      m->addSeparator();
-      continue;
-    }
-    QAction* a = nullptr;
-    if (!it.children.empty()) {
-      QMenu* sub = buildMenu(it.children, m, actions);
-      sub->setTitle(qs(it.caption));
-      a = m->addMenu(sub);
-    } else {
-      a = m->addAction(qs(it.caption));
-      Handler h = it.action;
-      QObject::connect(a, &QAction::triggered, [h] { if (h) h(); });
-    }
-    if (!it.picture.empty()) a->setIcon(QIcon(loadPicture(it.picture)));
-    if (it.checked) {
-      a->setCheckable(true);
-      a->setChecked(true);
-    }
-    a->setEnabled(it.enabled);
-    if (!it.name.empty()) actions[it.name] = a;
-  }
-  return m;
 }
 
 }  // namespace velmora::gui

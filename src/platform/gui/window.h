@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/gui/application.h"
 #include "platform/gui/types.h"
 
 class QWidget;
@@ -32,26 +33,33 @@ class Control {
   Kind kind() const;
   Window& window() const;
 
-  // Property by name: value, text, caption, enabled, visible, x, y, width,
-  // height, fontname, fontsize, fontbold, forecolor, backcolor ("r,g,b"),
-  // items (joined by CR LF), itemcount, cargo, picture, readonly, interval,
-  // focused, rowcount, caret (a text box's cursor position). Unknown names read "" and refuse to be set.
-  std::string get(const std::string& property) const;
-  bool set(const std::string& property, const std::string& value);
-
-  // Typed access to the most used ones.
   std::string value() const;
   void setValue(const std::string& v);  // fires the change event like a user's change
   int number() const;                   // value as a whole number (item, row, page, check)
   void setNumber(int n);
   void setCaption(const std::string& c);
+  // The caption as given (a check box's own text).
+  std::string caption() const;
+  // The text shown: a combo box's current or typed text, a list box's
+  // current item; the value for other kinds.
+  std::string text() const;
   void setEnabled(bool on);
   void setVisible(bool on);
   bool enabled() const;
   bool visible() const;
   void move(int x, int y);
   void resize(int width, int height);
+  // Where the control was placed in its window and its size, as given (a
+  // label fitted to its text: as fitted).
+  int x() const;
+  int y() const;
+  int width() const;
+  int height() const;
   void setFont(const Font& f);
+  // The point size the control's text is drawn in.
+  double fontSize() const;
+  // A text box's cursor position (from 0).
+  void setCaret(int position);
   void setColors(std::optional<Color> fore, std::optional<Color> back);
   void setItems(const std::vector<std::string>& items);
   std::vector<std::string> items() const;
@@ -154,7 +162,7 @@ class Window {
 
   // Opacity 0..1; showing the window growing from its centre; ending run()
   // with a result at once while the window fades out over `ms` and goes.
-  // While a modal observer is set both happen at once, without animation.
+  // With animations off (animations.h) both happen at once.
   void setOpacity(double o);
   double opacity() const;
   void animateShow(int ms);
@@ -168,9 +176,6 @@ class Window {
   WindowImpl* d_;
 };
 
-// Makes the application object when there is none (tests and tools).
-void ensureApplication();
-
 // Defines a window; a window of the same name still open is released first.
 Window& defineWindow(const WindowDesc& desc);
 Window* findWindow(const std::string& name);
@@ -178,43 +183,8 @@ Control* findControl(const std::string& window, const std::string& control);
 bool isWindowDefined(const std::string& name);
 std::vector<std::string> openWindows();  // in the order defined
 
-// Processes the toolkit's pending events (input, paints, timers) and returns,
-// so a long operation lets the window redraw and take clicks.
-void processEvents();
-// The same without input: the window redraws and shows a long operation's
-// progress, while nothing can be pressed or typed until it is done.
-void processEventsWithoutInput();
-// Width and height of the desktop.
-int screenWidth();
-int screenHeight();
-
 // Timers fire only when advanced by hand (true), or by the clock.
 void setManualTimers(bool manual);
 bool manualTimers();
-
-// Colours of every menu bar and menu drawn afterwards.
-struct MenuColors {
-  Color barFrom, barTo;                      // menu bar background
-  Color barText, barTextSelected, barTextGreyed;
-  Color barSelectedFrom, barSelectedTo;      // the selected menu bar item
-  Color itemText, itemTextSelected, itemTextGreyed;
-  Color itemFrom, itemTo;                    // menu item background
-  Color itemSelectedFrom, itemSelectedTo;
-  Color greyedFrom, greyedTo;                // greyed menu item background
-  Color pictureFrom, pictureTo;              // the picture column
-  Color separator1, separator2;
-  Color selectedBorder;                      // outline of the selected item
-};
-void setMenuColors(const MenuColors& c);
-
-// Clipboard text.
-std::string clipboardText();
-void setClipboardText(const std::string& t);
-// Empties the clipboard; false when it still holds something afterwards.
-bool clearClipboard();
-
-// A file chosen in the open dialog (a modal observer answers it as "FileOpen").
-std::optional<std::string> chooseOpenFile(const std::string& title, const std::string& folder,
-                                          const std::string& filter);
 
 }  // namespace velmora::gui

@@ -2,6 +2,7 @@
 // the information window WinDescr.
 #include "frame/edition61/ui/settings_dialog.h"
 #include "frame/ui/dialogs.h"
+#include "platform/gui/file_dialog.h"
 #include "platform/gui/window.h"
 #include "platform/sys/paths.h"
 #include "platform/text/literal.h"

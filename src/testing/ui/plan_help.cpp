@@ -77,7 +77,7 @@ void showPlanWindow(TestingWindow& t) {
     gui::Control& hint = win.add({.name = "lbl1", .kind = gui::Kind::Label, .x = 20, .y = H - 25, .width = 0,
                                   .height = 20, .caption = "Установите маркер в зону правильного ответа"_s,
                                   .transparent = true, .fitText = true});
-    W = std::max(w, std::stoi(hint.get("width")) + 80);
+    W = std::max(w, hint.width() + 80);
     if (W > w) win.resize(W, H);
   }
   win.add({.name = "ButOk", .kind = gui::Kind::Button, .x = W - 40, .y = H - 25, .width = 30, .height = 20,

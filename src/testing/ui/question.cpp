@@ -78,7 +78,7 @@ void showAnswerTiles(TestingWindow& t, AnswerKind kind, const std::string& key) 
     if (order)
       tile.events().click = [tp, name, n] {
         gui::Control& c = tp->ctl(name);
-        c.setCaption(digit(nextOrderNumber(static_cast<int>(text::toNumber(c.get("caption"))), n)));
+        c.setCaption(digit(nextOrderNumber(static_cast<int>(text::toNumber(c.caption())), n)));
       };
     else
       tile.events().click = [tp, name, max] { cycleMatchingTile(*tp, name, max); };
@@ -164,7 +164,7 @@ void clearChoicePictures(TestingWindow& t, const std::string& ticks) {
 
 void cycleMatchingTile(TestingWindow& t, const std::string& tile, int max) {
   gui::Control& c = t.ctl(tile);
-  c.setCaption(nextMatchingCaption(c.get("caption"), max));
+  c.setCaption(nextMatchingCaption(c.caption(), max));
   gui::processEvents();
 }
 
@@ -214,7 +214,7 @@ void showAnswerControls(TestingWindow& t, const ShownQuestion& q) {
   }
   if (t.has("txtDV")) {
     t.ctl("txtDV").setFocus();
-    t.ctl("txtDV").set("caret", "0");
+    t.ctl("txtDV").setCaret(0);
   }
   t.ctl("lblNQ").setCaption(q.caption);
 }
@@ -230,10 +230,10 @@ AnswerEntry readEntry(TestingWindow& t) {
     if (auto d = text::parseDate(v); d && text::isValidDate(*d)) e.date = *d;
   }
   for (int k = 1; k <= 9; ++k)
-    if (t.has("lblAn" + digit(k))) e.tileCaptions.push_back(t.ctl("lblAn" + digit(k)).get("caption"));
+    if (t.has("lblAn" + digit(k))) e.tileCaptions.push_back(t.ctl("lblAn" + digit(k)).caption());
   if (t.has("cboSpis")) {
     e.listPosition = t.ctl("cboSpis").number();
-    e.listItem = text::trimAll(t.ctl("cboSpis").get("text"));
+    e.listItem = text::trimAll(t.ctl("cboSpis").text());
   }
   return e;
 }
@@ -249,9 +249,9 @@ bool showStatistics(TestingWindow& t) { return t.runner->statistics(); }
 
 void showStatisticsBars(TestingWindow& t, const Statistics& st, int questionCount) {
   const RunTexts& texts = *t.runner->edition().texts;
-  const double unit = (text::toNumber(t.ctl("imgPR").get("width")) - 4) / questionCount;
+  const double unit = (t.ctl("imgPR").width() - 4.0) / questionCount;
   const std::pair<const char*, int> bars[] = {{"progQwRF", st.right}, {"progQwNF", st.wrong}, {"progQwOF", st.left}};
-  for (auto [bar, count] : bars) t.ctl(bar).set("width", std::to_string(static_cast<int>(count * unit)));
+  for (auto [bar, count] : bars) t.ctl(bar).resize(static_cast<int>(count * unit), t.ctl(bar).height());
   t.ctl("lblQwR").setCaption(statisticsCaption(texts.text(RunText::BarRight), st.right, questionCount));
   t.ctl("lblQwN").setCaption(statisticsCaption(texts.text(RunText::BarWrong), st.wrong, questionCount));
   t.ctl("lblQwO").setCaption(statisticsCaption(texts.text(RunText::BarLeft), st.left, questionCount));

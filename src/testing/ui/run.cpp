@@ -26,7 +26,7 @@ using namespace velmora::testing::ui_text;
 
 namespace {
 
-std::string comboText(TestingWindow& t, const char* name) { return text::trimAll(t.ctl(name).get("text")); }
+std::string comboText(TestingWindow& t, const char* name) { return text::trimAll(t.ctl(name).text()); }
 
 void setChoiceEnabled(TestingWindow& t, bool on) {
   for (const char* n : {"cboTema", "cboGrup", "cboFio"}) t.ctl(n).setEnabled(on);
@@ -119,12 +119,12 @@ class WindowRunView : public TestingView {
     // the list disabled while an unanswered question was open serves the next run
     t_.ctl("Grid1").setEnabled(true);
     t_.ctl("cboTema").setNumber(0);
-    t_.ctl("cboFio").set("text", "");
+    t_.ctl("cboFio").setValue("");
     t_.ctl("cboFio").setFocus();
     t_.ctl("lblTema").setCaption("");
     t_.ctl("lblNQ").setCaption("");
     if (statistics) {
-      for (const char* bar : {"progQwRF", "progQwNF", "progQwOF"}) t_.ctl(bar).set("width", "0");
+      for (const char* bar : {"progQwRF", "progQwNF", "progQwOF"}) t_.ctl(bar).resize(0, t_.ctl(bar).height());
       setBarCaptions(t_);
     }
     for (const char* n : {"lblTT", "lblTQ"}) {

@@ -123,9 +123,9 @@ void showGroupMembers(TestingWindow& t, uint32_t recno) {
   }
   t.s.groupNames = groupMembers(*std, id);
   if (t.has("cboFio")) {
-    std::string typed = t.ctl("cboFio").get("text");
+    std::string typed = t.ctl("cboFio").text();
     t.ctl("cboFio").setItems(t.s.groupNames);
-    t.ctl("cboFio").set("text", typed);
+    t.ctl("cboFio").setValue(typed);
   }
 }
 
@@ -134,7 +134,7 @@ namespace {
 // The modal section chooser under the test box.
 void chooseSections(TestingWindow& t) {
   gui::Control& tema = t.ctl("cboTema");
-  const int w = tema.get("width").empty() ? t.X(490) : std::stoi(tema.get("width"));
+  const int w = tema.width();
   const int h = t.Y(150);
   const common::Colour light = t.st.colours[0], dark = t.st.colours[2];
   gui::Window& win = gui::defineWindow({.name = "WinSect", .kind = gui::WindowKind::Modal,

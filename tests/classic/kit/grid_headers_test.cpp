@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "classic/kit/grid_headers.h"
+#include "platform/gui/control_properties.h"
 #include "platform/gui/test_driver.h"
 #include "platform/text/literal.h"
 
@@ -59,13 +60,13 @@ TEST(GridHeaders, HeaderRowStandsAboveTheGridInColumnWidths) {
   for (const Case& c : cases) {
     gui::Control* l = w.control(c.name);
     ASSERT_NE(l, nullptr) << c.name;
-    EXPECT_EQ(l->get("x"), std::to_string(c.x)) << c.name;
-    EXPECT_EQ(l->get("y"), std::to_string(c.y)) << c.name;
-    EXPECT_EQ(l->get("width"), std::to_string(c.width)) << c.name;
-    EXPECT_EQ(l->get("height"), std::to_string(c.height)) << c.name;
+    EXPECT_EQ(gui::property(*l, "x"), std::to_string(c.x)) << c.name;
+    EXPECT_EQ(gui::property(*l, "y"), std::to_string(c.y)) << c.name;
+    EXPECT_EQ(gui::property(*l, "width"), std::to_string(c.width)) << c.name;
+    EXPECT_EQ(gui::property(*l, "height"), std::to_string(c.height)) << c.name;
   }
-  EXPECT_EQ(w.control("Grid1H3")->get("caption"), std::string("Раздел"_w));
-  EXPECT_EQ(w.control("Grid1H2")->get("fontname"), "Arial");
+  EXPECT_EQ(gui::property(*w.control("Grid1H3"), "caption"), std::string("Раздел"_w));
+  EXPECT_EQ(gui::property(*w.control("Grid1H2"), "fontname"), "Arial");
   w.release();
 }
 

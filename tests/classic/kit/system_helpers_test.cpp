@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "classic/kit/system_helpers.h"
+#include "platform/gui/clipboard.h"
 #include "platform/gui/keyboard_layout.h"
 #include "platform/gui/window.h"
 

@@ -16,6 +16,7 @@
 #include "frame/edition61/program_state.h"
 #include "frame/edition61/work_tables.h"
 #include "platform/dbf/dbf.h"
+#include "platform/gui/control_properties.h"
 #include "platform/gui/test_driver.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/temp_folder.h"
@@ -130,8 +131,8 @@ TEST_F(EditorFormat, PaletteShowsSixtyFourNumberedColoursAndGivesTheClickedOne) 
     for (const char* name : {"C111", "C144", "C444"}) {
       gui::Control* c = w.control(name);
       ASSERT_NE(c, nullptr) << name;
-      seen.cells.push_back(c->get("caption") + " " + c->get("x") + "," + c->get("y") + " " + c->get("width") +
-                           "x" + c->get("height") + " " + c->get("backcolor") + " on " + c->get("forecolor"));
+      seen.cells.push_back(gui::property(*c, "caption") + " " + gui::property(*c, "x") + "," + gui::property(*c, "y") + " " + gui::property(*c, "width") +
+                           "x" + gui::property(*c, "height") + " " + gui::property(*c, "backcolor") + " on " + gui::property(*c, "forecolor"));
     }
     screenshot("palette");
     ASSERT_TRUE(d.press("WinClr", "C141"));  // colour 13: green
@@ -283,7 +284,7 @@ TEST_F(EditorFormat, ObjectViewShowsTheWholeSelectedPlanOrSoundBlock) {
         ASSERT_NE(l, nullptr);
         EXPECT_LE(l->heightForWidth(l->width()), l->height()) << c.select;
         shown = w.control("Image1") ? "picture" : w.control("Play1") ? "sound" : "?";
-        if (w.control("Image1")) picture = w.control("Image1")->get("picture");
+        if (w.control("Image1")) picture = gui::property(*w.control("Image1"), "picture");
         screenshot(c.label ? "object_lines" : shown == "picture" ? "object_picture" : "object_sound");
         // A click on the background closes the window.
         ASSERT_TRUE(d.press("WinObj", "lblBack"));

@@ -6,6 +6,7 @@
 #include "editor/ui/editor_fixture.h"
 #include "editor/ui/insertions.h"
 #include "frame/edition61/settings_record.h"
+#include "platform/gui/control_properties.h"
 #include "testing/ui/testing_window.h"
 #include "testfiles/core/media_folder.h"
 
@@ -260,11 +261,11 @@ TEST_F(EditorInsert, PictureTableAndSymbol) {
   d.answer("WinSymbol", [this](gui::Window& w) {
     EXPECT_EQ(w.width(), 484);
     EXPECT_EQ(w.height(), 44);
-    EXPECT_EQ(w.control("ChrS_65")->get("x"), "2");
-    EXPECT_EQ(w.control("ChrS_97")->get("y"), "22");
-    EXPECT_EQ(w.control("ChrS_120")->get("x"), std::to_string(2 + 23 * 20));
-    EXPECT_EQ(w.control("ChrS_97")->get("fontname"), "Symbol");
-    EXPECT_EQ(w.control("ChrS_97")->get("caption"), "a");
+    EXPECT_EQ(gui::property(*w.control("ChrS_65"), "x"), "2");
+    EXPECT_EQ(gui::property(*w.control("ChrS_97"), "y"), "22");
+    EXPECT_EQ(gui::property(*w.control("ChrS_120"), "x"), std::to_string(2 + 23 * 20));
+    EXPECT_EQ(gui::property(*w.control("ChrS_97"), "fontname"), "Symbol");
+    EXPECT_EQ(gui::property(*w.control("ChrS_97"), "caption"), "a");
     d.press("WinSymbol", "ChrS_97");
     d.press("WinSymbol", "ChrS_68");
     EXPECT_TRUE(gui::isWindowDefined("WinSymbol"));

@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+#include "platform/gui/clipboard.h"
+#include "platform/gui/control_properties.h"
 #include "platform/sys/files.h"
 
 TEST_F(EditorWindow, OpensWithTheListedProjectsAndNothingOpened) {
@@ -347,7 +349,7 @@ TEST_F(EditorWindow, BuildLogIsShownInAWindowOfItsOwnWhenNoViewerStarts) {
   ASSERT_TRUE(written);
   EXPECT_EQ(log->control("edtLog")->value(), *written);
   EXPECT_NE(written->find(".vrd"), std::string::npos) << *written;
-  EXPECT_EQ(log->control("edtLog")->get("readonly"), "1");
+  EXPECT_EQ(gui::property(*log->control("edtLog"), "readonly"), "1");
   EXPECT_TRUE(d.press("WinLog", "ButClose"));
   EXPECT_FALSE(gui::findWindow("WinLog"));
   EXPECT_TRUE(d.faults().empty()) << d.faults().front();

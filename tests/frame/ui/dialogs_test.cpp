@@ -11,6 +11,7 @@
 #include "frame/ui/dialogs.h"
 #include "frame/ui/window_services.h"
 #include "platform/dbf/station.h"
+#include "platform/gui/control_properties.h"
 #include "platform/gui/test_driver.h"
 #include "platform/text/literal.h"
 #include "platform/text/strings.h"
@@ -214,7 +215,7 @@ TEST(Inputrec, ValuesOfEachKind) {
     d.choose("WinEdit", "Control_04", 2);
     d.press("WinEdit", "Control_05");
     d.focus("WinEdit", "Control_06");
-    gui::findControl("WinEdit", "Control_06")->set("caret", "0");
+    gui::setProperty(*gui::findControl("WinEdit", "Control_06"), "caret", "0");
     d.type("WinEdit", "Control_06", "05022014");
     d.type("WinEdit", "Control_07", "secret");
     d.press("WinEdit", "BUTTON_1");

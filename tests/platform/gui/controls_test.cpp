@@ -4,6 +4,7 @@
 #include <QTableView>
 #include <QWidget>
 
+#include "platform/gui/control_properties.h"
 #include "platform/gui/paint.h"
 #include "platform/gui/test_driver.h"
 #include "platform/text/literal.h"
@@ -82,20 +83,20 @@ TEST(Controls, ValuesByPropertyName) {
   };
   for (const Case& c : cases) {
     Control* ctl = w.control(c.control);
-    ASSERT_TRUE(ctl->set("value", c.set)) << c.control;
-    EXPECT_EQ(ctl->get(c.property), c.read) << c.control;
+    ASSERT_TRUE(setProperty(*ctl, "value", c.set)) << c.control;
+    EXPECT_EQ(property(*ctl, c.property), c.read) << c.control;
   }
   Control* lbl = w.control("lblTit");
-  EXPECT_TRUE(lbl->set("forecolor", "35,80,130"));
-  EXPECT_EQ(lbl->get("forecolor"), "35,80,130");
-  EXPECT_FALSE(lbl->set("forecolor", "35,80"));
-  EXPECT_FALSE(lbl->set("nonsense", "1"));
-  EXPECT_TRUE(lbl->set("visible", "0"));
-  EXPECT_EQ(lbl->get("visible"), "0");
-  EXPECT_TRUE(lbl->set("x", "33"));
+  EXPECT_TRUE(setProperty(*lbl, "forecolor", "35,80,130"));
+  EXPECT_EQ(property(*lbl, "forecolor"), "35,80,130");
+  EXPECT_FALSE(setProperty(*lbl, "forecolor", "35,80"));
+  EXPECT_FALSE(setProperty(*lbl, "nonsense", "1"));
+  EXPECT_TRUE(setProperty(*lbl, "visible", "0"));
+  EXPECT_EQ(property(*lbl, "visible"), "0");
+  EXPECT_TRUE(setProperty(*lbl, "x", "33"));
   EXPECT_EQ(lbl->widget()->x(), 33);
-  EXPECT_EQ(w.control("cboGrp")->get("items"), W("Первая"_w) + "\r\n" + W("Вторая"_w) + "\r\nThird");
-  EXPECT_EQ(w.control("txtDate")->get("value"), "05.03.2024");
+  EXPECT_EQ(property(*w.control("cboGrp"), "items"), W("Первая"_w) + "\r\n" + W("Вторая"_w) + "\r\nThird");
+  EXPECT_EQ(property(*w.control("txtDate"), "value"), "05.03.2024");
 }
 
 // Every kind of control answers every property read and takes a value, a
@@ -114,7 +115,7 @@ TEST(Controls, EveryKindAnswersEveryProperty) {
     c.setValue("1");
     c.setNumber(2);
     c.setCaption("c");
-    EXPECT_TRUE(c.set("text", "2")) << name;
+    EXPECT_TRUE(setProperty(c, "text", "2")) << name;
   }
   // the two kinds that hold no value read as empty
   for (Kind k : {Kind::Host, Kind::ToolBar}) {
@@ -196,7 +197,7 @@ TEST(Controls, OwnerButtonsArePaintedByTheProgramsPainter) {
   EXPECT_EQ(QColor(img.pixel(119, 49)), QColor(255, 0, 0)) << "its last pixel";
   EXPECT_EQ(QColor(img.pixel(19, 19)), QColor(0, 0, 255)) << "the outline one pixel outside";
   EXPECT_EQ(QColor(img.pixel(120, 50)), QColor(0, 0, 255));
-  EXPECT_EQ(findControl("WinSpl", "VRest_1")->get("x"), "20");
+  EXPECT_EQ(property(*findControl("WinSpl", "VRest_1"), "x"), "20");
 }
 
 TEST(Controls, ReleasedWindowsAreGoneAndNamesReusable) {
@@ -230,5 +231,5 @@ TEST(Controls, ResizableWindowKeepsItsBoundsAndReportsEverySize) {
   w.widget()->resize(300, 260);  // as the frame does it
   EXPECT_EQ(w.widget()->findChild<QWidget*>("client")->height(), 260);
   EXPECT_GE(sizes, 2);
-  EXPECT_EQ(findControl("WinSized", "butNew")->get("caption"), W("Новый"_w));
+  EXPECT_EQ(property(*findControl("WinSized", "butNew"), "caption"), W("Новый"_w));
 }

@@ -3,9 +3,16 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QPropertyAnimation>
 #include <QTimer>
 #include <QWidget>
 
+#include "platform/gui/animations.h"
+#include "platform/gui/control_properties.h"
+#include "platform/gui/file_dialog.h"
 #include "platform/gui/sound.h"
 #include "platform/gui/test_driver.h"
 #include "platform/text/literal.h"
@@ -89,7 +96,7 @@ TEST(Driver, ACombosListClosedRunsAfterTheChoiceAndOnlyWhenTheListWasOpen) {
   TestDriver d;
   std::vector<std::string> log;
   Window& w = defineWindow({.name = "WinTest"});
-  const auto entry = [](const char* what) { return std::string(what) + " " + findControl("WinTest", "cboSize")->get("text"); };
+  const auto entry = [](const char* what) { return std::string(what) + " " + property(*findControl("WinTest", "cboSize"), "text"); };
   w.add({.name = "cboSize", .kind = Kind::ComboBox, .width = 100, .height = 20, .items = {"8", "10", "12"},
          .on = {.change = [&] { log.push_back(entry("change")); },
                 .listClosed = [&] { log.push_back(entry("closed")); }}});
@@ -263,7 +270,9 @@ TEST(Driver, MenusAndToolButtonsByName) {
   EXPECT_TRUE(d.press("WinGen", "BOLD"));
   EXPECT_TRUE(d.chooseMenu("WinGen", "red"));
   w.popupMenu({{.name = "pCopy", .caption = "Copy", .action = [&] { log.push_back("copy"); }}}, 10, 10);
+  EXPECT_TRUE(qobject_cast<QMenu*>(QApplication::activePopupWidget())) << "the menu pops up as for a person";
   EXPECT_TRUE(d.chooseMenu("WinGen", "pCopy"));
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "choosing an item closes the menu";
   // A context menu's items can be chosen (and disabled) before it ever popped up.
   EXPECT_TRUE(d.chooseMenu("WinGen", "cDel"));
   findControl("WinGen", "lst")->setMenuItemEnabled("cDel", false);
@@ -283,6 +292,60 @@ TEST(Driver, FadingCloseGivesItsResultAtOnce) {
   d.answer("WinMsg", [&](Window&) { d.press("WinMsg", "But1"); });
   EXPECT_EQ(w.run(), 1);
   EXPECT_FALSE(isWindowDefined("WinMsg"));
+}
+
+// Runs a running geometry or opacity animation of `owner` to its end at once.
+bool finishAnimation(QObject* owner) {
+  auto* anim = owner ? owner->findChild<QPropertyAnimation*>() : nullptr;
+  if (!anim || anim->state() != QAbstractAnimation::Running) return false;
+  anim->setCurrentTime(anim->duration());
+  return true;
+}
+
+// The faded picture of a closed window, while it fades.
+QLabel* fadingGhost() {
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (auto* l = qobject_cast<QLabel*>(top); l && l->isVisible() && l->findChild<QPropertyAnimation*>()) return l;
+  return nullptr;
+}
+
+// The driver turns animations off; a test may turn them on again and then
+// walks the program's own growing show and fading close, inside a window run
+// with a loop the driver answers.
+TEST(Driver, AnimationsOffShowAndCloseAtOnceOnRunTheirCourse) {
+  struct Case {
+    bool off;
+    bool grows;  // right after the show the window is smaller than its size
+    bool fades;  // after the close a picture of the window fades out
+  };
+  for (const Case c : {Case{true, false, false}, Case{false, true, true}}) {
+    TestDriver d;
+    EXPECT_TRUE(animationsOff()) << "the driver turns animations off";
+    setAnimationsOff(c.off);
+    Window& w = defineWindow({.name = "WinGrow", .kind = WindowKind::Modal, .x = 40, .y = 30, .width = 240,
+                              .height = 120, .closeResult = 2});
+    w.add({.name = "But1", .kind = Kind::Button, .width = 50, .height = 20,
+           .on = {.click = [] { findWindow("WinGrow")->closeFading(1, 400); }}});
+    w.animateShow(300);
+    EXPECT_EQ(w.width() < 240, c.grows) << c.off;
+    EXPECT_EQ(finishAnimation(w.widget()), c.grows) << c.off;
+    EXPECT_EQ(w.width(), 240) << c.off;
+    EXPECT_EQ(w.height(), 120) << c.off;
+    EXPECT_EQ(w.widget()->minimumSize(), w.widget()->maximumSize()) << "the size is fixed again " << c.off;
+    d.answer("WinGrow", [&](Window&) { d.press("WinGrow", "But1"); });
+    EXPECT_EQ(w.run(), 1) << c.off;
+    EXPECT_FALSE(isWindowDefined("WinGrow")) << c.off;
+    EXPECT_TRUE(d.faults().empty()) << c.off;
+    QLabel* ghost = fadingGhost();
+    EXPECT_EQ(ghost != nullptr, c.fades) << c.off;
+    if (ghost) {
+      QPointer<QLabel> alive = ghost;
+      EXPECT_TRUE(finishAnimation(ghost));
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      EXPECT_TRUE(!alive || !alive->isVisible()) << "the faded picture goes";
+    }
+  }
+  EXPECT_FALSE(animationsOff()) << "animations are on again once the driver goes";
 }
 
 // Outside the driver the fade really runs: the window and its controls are

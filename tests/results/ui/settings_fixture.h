@@ -12,6 +12,7 @@
 #include "frame/edition61/program_state.h"
 #include "frame/edition61/settings_record.h"
 #include "frame/edition61/work_tables.h"
+#include "platform/gui/control_properties.h"
 #include "platform/gui/test_driver.h"
 #include "platform/gui/window.h"
 #include "platform/text/literal.h"
@@ -50,7 +51,7 @@ class SettingsDialog : public ::testing::Test {
   // (1 the first of two, 2 the second or "Ok").
   void answerMessage(int result = 2) {
     d.answer("WinMsg", [this, result](velmora::gui::Window& w) {
-      messages.push_back(w.control("lblMess")->get("caption"));
+      messages.push_back(velmora::gui::property(*w.control("lblMess"), "caption"));
       d.press("WinMsg", result == 1 ? "But1" : "But2");
     }, result);
   }

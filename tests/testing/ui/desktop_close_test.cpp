@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "desktop_session.h"
+#include "platform/gui/control_properties.h"
 #include "platform/gui/test_driver.h"
 #include "platform/text/literal.h"
 #include "testing/ui/fixture.h"
@@ -47,7 +48,7 @@ TEST(DesktopClose, ARunningTestRefusesItAndGoesOn) {
   const auto rowsBefore = f.rows("test1");
 
   std::vector<std::string> said;
-  d.answer("WinMsg", [&said](gui::Window& b) { said.push_back(b.control("lblMess")->get("caption")); }, 2);
+  d.answer("WinMsg", [&said](gui::Window& b) { said.push_back(gui::property(*b.control("lblMess"), "caption")); }, 2);
   std::ostringstream close;
   close << "wmctrl -i -c 0x" << std::hex << id;
   ASSERT_EQ(desktop->run(close.str()), 0);

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "frame/core/table_lock.h"
+#include "platform/gui/control_properties.h"
 #include "platform/gui/sound.h"
 #include "platform/gui/test_driver.h"
 #include "platform/text/cp1251.h"
@@ -37,7 +38,7 @@ vt::TestingWindow& startTimed(ProgramFolder& f, gui::TestDriver& d, int qRep = 1
 // The box's text, and the minute passing while it is open.
 std::function<void(gui::Window&)> timeRunsOut(gui::TestDriver& d, std::string expected) {
   return [&d, expected](gui::Window& box) {
-    EXPECT_EQ(box.control("lblMess")->get("caption"), expected);
+    EXPECT_EQ(gui::property(*box.control("lblMess"), "caption"), expected);
     d.advance(60000);
   };
 }
@@ -150,7 +151,7 @@ TEST(TestingFaults, MinuteCountdownEndsTheRunAtZero) {
   EXPECT_EQ(d.read(kWinTest, "lblTT", "caption"), "001");
   EXPECT_TRUE(w.s.running);
   d.answer("WinMsg", [](gui::Window& box) {
-    EXPECT_EQ(box.control("lblMess")->get("caption"), S("Ваше время вышло !"_w));
+    EXPECT_EQ(gui::property(*box.control("lblMess"), "caption"), S("Ваше время вышло !"_w));
   }, 2);
   d.advance(60000);
   EXPECT_FALSE(w.s.running);
@@ -252,7 +253,7 @@ TEST(TestingFaults, LeavingIsRefusedDuringARunAndEmptiesTheWorkingFolderAfter) {
   ASSERT_TRUE(d.press(kWinTest, "Start"));
   EXPECT_TRUE(fs::exists(f.root / "work" / "A.vrd"));
   d.answer("WinMsg", [](gui::Window& box) {
-    EXPECT_EQ(box.control("lblMess")->get("caption"), S("Вы не закончили работу с тестом !"_w));
+    EXPECT_EQ(gui::property(*box.control("lblMess"), "caption"), S("Вы не закончили работу с тестом !"_w));
   }, 2);
   ASSERT_TRUE(d.key(kWinTest, 'X', gui::key::Alt));
   EXPECT_TRUE(w.s.running);
@@ -336,7 +337,7 @@ TEST(TestingFaults, AnEndThatCannotBeWrittenIsToldNamingTheRun) {
   const auto keep = services.pause;
   services.pause = [](std::chrono::milliseconds) {};
   std::vector<std::string> shown;
-  const auto record = [&](gui::Window& box) { shown.push_back(box.control("lblMess")->get("caption")); };
+  const auto record = [&](gui::Window& box) { shown.push_back(gui::property(*box.control("lblMess"), "caption")); };
   d.answer("WinMsg", 1);  // "Вы хотите прервать тестирование ?"
   d.answer("WinMsg", record);
   ASSERT_TRUE(d.press(kWinTest, "Start"));

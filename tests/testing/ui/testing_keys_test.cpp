@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "platform/dbf/dbf.h"
+#include "platform/gui/control_properties.h"
 #include "platform/gui/test_driver.h"
 #include "platform/text/cp1251.h"
 #include "platform/text/literal.h"
@@ -65,7 +66,7 @@ TEST(TestingKeys, TypedAnswerBoxTakesTheFocusWhenItsQuestionIsDoubleClicked) {
     QTest::qWait(300);  // the page has settled
     ASSERT_TRUE(w.has("txtDV"));
     EXPECT_EQ(w.win->focusedControl(), "txtDV");
-    EXPECT_EQ(w.ctl("txtDV").get("caret"), "0");
+    EXPECT_EQ(gui::property(w.ctl("txtDV"), "caret"), "0");
     QTest::keyClicks(keyboardTarget(w), QString::fromStdString(c.typed));
     EXPECT_EQ(w.ctl("txtDV").value(), c.value);
   }
@@ -91,7 +92,7 @@ void pressAltX(vt::TestingWindow& w, const Layout& l) {
 
 // Answers the next message box with its second button, noting its text.
 void answerMessageNotingIt(gui::TestDriver& d, std::vector<std::string>& said) {
-  d.answer("WinMsg", [&said](gui::Window& b) { said.push_back(b.control("lblMess")->get("caption")); }, 2);
+  d.answer("WinMsg", [&said](gui::Window& b) { said.push_back(gui::property(*b.control("lblMess"), "caption")); }, 2);
 }
 
 TEST(TestingKeys, AltXLeavesTheIdleWindowAndIsRefusedDuringARun) {
@@ -227,7 +228,7 @@ TEST(TestingKeys, RunEndedWithAQuestionOpenLeavesTheListUsable) {
     ASSERT_TRUE(w.s.running);
     EXPECT_TRUE(w.ctl("Grid1").enabled());
     openQuestion(d, 2);
-    EXPECT_EQ(w.ctl("lblNQ").get("caption"), text::trimAll(w.questions()->get("SHOW_Q")));
+    EXPECT_EQ(gui::property(w.ctl("lblNQ"), "caption"), text::trimAll(w.questions()->get("SHOW_Q")));
     EXPECT_TRUE(d.faults().empty()) << d.faults().front();
   }
 }

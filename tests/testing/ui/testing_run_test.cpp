@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "platform/gui/control_properties.h"
 #include "platform/gui/test_driver.h"
 #include "platform/text/cp1251.h"
 #include "platform/text/literal.h"
@@ -106,7 +107,7 @@ TEST(TestingRun, EveryAnswerKindFromChoiceToResultPage) {
   ASSERT_TRUE(w.ctl("twinPlan").enabled());
   d.answer("WinPlan", [&](gui::Window& plan) {
     ASSERT_TRUE(plan.control("lblZona"));
-    EXPECT_EQ(plan.control("lblZona")->get("fontname"), "WingDings");
+    EXPECT_EQ(gui::property(*plan.control("lblZona"), "fontname"), "WingDings");
     vt::SETPLANZONA(w, 60, 50);
   }, 1);
   ASSERT_TRUE(d.press(kWinTest, "twinPlan"));
@@ -121,7 +122,7 @@ TEST(TestingRun, EveryAnswerKindFromChoiceToResultPage) {
   EXPECT_NE(shown.find(first ? S("Сложите 3 и 4"_w) : S("Сложите 5 и 7"_w)), std::string::npos) << shown;
   ASSERT_TRUE(d.type(kWinTest, "txtDV", first ? "7" : "12"));
   d.answer("WinMsg", [](gui::Window& box) {
-    EXPECT_EQ(box.control("lblMess")->get("caption"), S("На все вопросы даны ответы"_w));
+    EXPECT_EQ(gui::property(*box.control("lblMess"), "caption"), S("На все вопросы даны ответы"_w));
   }, 2);
   ASSERT_TRUE(d.press(kWinTest, "OtR"));
   EXPECT_TRUE(d.faults().empty()) << d.faults().front();
@@ -168,7 +169,7 @@ TEST(TestingRun, EveryAnswerKindFromChoiceToResultPage) {
   // The same person may start this test once a day.
   choose(d, S("Иванов И."_w), 1);
   d.answer("WinMsg", [](gui::Window& box) {
-    EXPECT_EQ(box.control("lblMess")->get("caption"),
+    EXPECT_EQ(gui::property(*box.control("lblMess"), "caption"),
               S("Вы выбрали все попытки на тест:"_w) + "\r\n" + S("Все виды ответов"_w));
   }, 2);
   ASSERT_TRUE(d.press(kWinTest, "Start"));

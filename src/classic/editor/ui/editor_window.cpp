@@ -226,7 +226,7 @@ bool requireProject(EditorSession& s) {
 
 std::string chosenProject(const EditorSession& s) {
   if (!s.WinGen) return {};
-  return text::trim(s.WinGen->control("cboProject")->get("text"));
+  return text::trim(s.WinGen->control("cboProject")->text());
 }
 
 void chooseProject(EditorSession& s, const std::string& name, bool add) {

@@ -46,7 +46,7 @@ std::vector<std::string> boxLines(const richedit::RichEditBox& box) {
 }
 
 std::string chosenFile(const MergeState& m, const char* combo) {
-  const std::string name = text::trim(m.win->control(combo)->get("text"));
+  const std::string name = text::trim(m.win->control(combo)->text());
   return name.empty() ? std::string() : projectFileOf(m.ctx->projectsFolder, name);
 }
 

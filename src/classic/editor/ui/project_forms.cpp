@@ -7,6 +7,7 @@
 #include "classic/testfiles/rtf_project.h"
 #include "frame/core/launcher_common.h"
 #include "frame/ui/dialogs.h"
+#include "platform/gui/file_dialog.h"
 #include "platform/gui/window.h"
 #include "platform/text/literal.h"
 #include "platform/text/strings.h"
