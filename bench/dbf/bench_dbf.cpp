@@ -3,9 +3,10 @@
 // count, then the record's values) and appendRecord() (header lock, the
 // whole record and the count), and append() with one locate over all the
 // rows; each against the floor of a bare shared append of the same rows
-// doing the same: the same locks, the count read, the same values
-// formatted into the record, the same records and counts with the date
-// written (and for the locate, one read() of each record compared).
+// doing the same: a table made and opened alike, the same locks, the
+// count read, the same values formatted into the record, the same records
+// and counts with the date written (and for the locate, one read() of each
+// record compared).
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "bench_form.h"
 #include "platform/dbf/dbf.h"
@@ -26,8 +28,11 @@ using namespace velmora;
 constexpr int kRows = 100000;
 constexpr std::size_t kRecLen = 1 + 8 + 30 + 6;
 constexpr off_t kHeaderLen = 32 + 3 * 32 + 1;
+const std::vector<dbf::FieldDef> kFields = {{"ID", 'N', 8}, {"NAME", 'C', 30}, {"BALL", 'N', 6, 2}};
 
-// The bare floor's file: a header of the same size, records after it.
+// The bare floor's file: a table of the same fields made the same way,
+// held open shared as a work area holds it (the read lock on its open
+// byte), records appended after its header.
 struct BareTable {
   int fd = -1;
   std::string record = std::string(kRecLen + 1, ' ');
@@ -35,9 +40,10 @@ struct BareTable {
   unsigned char date[3]{};
 
   explicit BareTable(const std::string& path) {
-    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
-    const std::string head(kHeaderLen, '\0');
-    (void)!::pwrite(fd, head.data(), head.size(), 0);
+    dbf::Engine maker;
+    if (!maker.create(path, kFields)) std::abort();
+    fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0 || !lock(dbf::kOpenByte, F_RDLCK)) std::abort();
     std::time_t t = std::time(nullptr);
     std::tm tm{};
     localtime_r(&t, &tm);
@@ -135,7 +141,7 @@ struct Folder {
 // A fresh shared table of the bench's three fields.
 dbf::Table* freshTable(dbf::Engine& engine, Folder& folder) {
   const std::string file = folder.next(".dbf");
-  if (!engine.create(file, {{"ID", 'N', 8}, {"NAME", 'C', 30}, {"BALL", 'N', 6, 2}})) std::abort();
+  if (!engine.create(file, kFields)) std::abort();
   dbf::Table* t = engine.open(file);
   if (!t) std::abort();
   return t;
@@ -157,7 +163,7 @@ int main() {
   Folder folder;
   dbf::Engine engine;
   const auto bareAppends = [&] {
-    BareTable bare(folder.next(".bin"));
+    BareTable bare(folder.next(".dbf"));
     for (int i = 0; i < kRows; ++i) bare.append(i);
   };
   const std::string floorDoes = "100,000 bare shared appends: header lock, count read, the same values formatted, "
@@ -187,7 +193,7 @@ int main() {
     appendWithFields(*t);
     engine.closeAll();
   }, [&] {
-    BareTable bare(folder.next(".bin"));
+    BareTable bare(folder.next(".dbf"));
     bareBlankAppends(bare);
   });
 
@@ -198,7 +204,7 @@ int main() {
     if (t->locate([](const dbf::Table& r) { return r.fieldEquals("NAME", "nobody"); })) std::abort();
     engine.closeAll();
   }, [&] {
-    BareTable bare(folder.next(".bin"));
+    BareTable bare(folder.next(".dbf"));
     bareBlankAppends(bare);
     matches += bare.scan();
   });
