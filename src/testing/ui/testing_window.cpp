@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "frame/ui/dialogs.h"
+#include "frame/ui/lock_services.h"
 #include "frame/edition61/settings_record.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
@@ -50,7 +50,7 @@ bool openResults(TestingWindow& t, std::string* error) {
   t.resultsOpen = true;
   t.results.engine = &t.engine;
   // Results tables that another station keeps locked are reported in the stop box.
-  t.results.locks.stop = [](std::string_view text, std::string_view title) { frame::stopBox(title, text); };
+  t.results.locks = frame::stopBoxLockServices();
   return true;
 }
 
