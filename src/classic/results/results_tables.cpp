@@ -23,12 +23,12 @@ constexpr int kTableTries = 1000;
 // is drawn again outside the lock, at most this many times.
 constexpr int kIdRounds = 100;
 
-bool lockTable(Table& table) {
-  return frame::waitForLock([&] { return table.lockTable(); }, kTableTries);
+bool lockTable(const results::ResultsSession& session, Table& table) {
+  return frame::waitForTableLock(table, kTableTries, session.locks);
 }
 
-bool lockRecord(Table& table, uint32_t record) {
-  return frame::waitForLock([&] { return table.lockRecord(record); }, kTableTries);
+bool lockRecord(const results::ResultsSession& session, Table& table, uint32_t record) {
+  return frame::waitForLock([&] { return table.lockRecord(record); }, kTableTries, session.locks);
 }
 
 std::string firstChars(const std::string& s, std::size_t n) { return s.substr(0, std::min(n, s.size())); }
@@ -135,7 +135,7 @@ Write writeClassicRunRow(results::ResultsSession& session, const results::TestRu
     id = common::freeTimeIdentifier(
              idPrefix, [&](const std::string& i) { return taken.count(i) > 0; }, clock)
              .value_or(classic::runIdentifier(prefix, clock));
-    if (!lockTable(*runs)) return Write::Busy;
+    if (!lockTable(session, *runs)) return Write::Busy;
     const bool takenNow = runs->locate([&](const Table& t) { return t.fieldEquals("ID_STD", id); });
     if (!takenNow || round == kIdRounds) break;
     engine.unlockAll();
@@ -170,7 +170,7 @@ Write writeClassicAnswerRow(results::ResultsSession& session, const results::Que
   dbf::Engine& engine = *session.engine;
   Table* answers = engine.select("TST");
   if (!answers) return Write::Skipped;
-  if (!lockTable(*answers)) return Write::Busy;
+  if (!lockTable(session, *answers)) return Write::Busy;
 
   // Only this session writes rows of its run, so a question without a kept
   // record has no row yet and is appended without reading the table; the
@@ -203,7 +203,7 @@ Write writeClassicRunEnd(results::ResultsSession& session, const results::TestRu
   dbf::Engine& engine = *session.engine;
   Table* runs = engine.select("STD");
   if (!runs || !runs->go(session.runRecord) || !runs->fieldEquals("ID_STD", session.runId)) return Write::Failed;
-  if (!lockRecord(*runs, session.runRecord)) return Write::Busy;
+  if (!lockRecord(session, *runs, session.runRecord)) return Write::Busy;
   runs->go(session.runRecord);
   const bool ok = setNumber(*runs, "TEST_END", endCode) && runs->set("TIME_END", firstChars(run.endTime, 5)) &&
                   setNumber(*runs, "OT_N", run.open) && setNumber(*runs, "OT_F", run.wrong) &&

@@ -8,10 +8,30 @@ namespace velmora::frame {
 
 using namespace velmora::text::literals;
 
-LockTableServices& lockTableServices() {
-  static LockTableServices services{
-      {}, [](std::chrono::milliseconds d) { std::this_thread::sleep_for(d); }};
-  return services;
+LockTableServices stationLockServices() {
+  return {{}, [](std::chrono::milliseconds d) { std::this_thread::sleep_for(d); }};
+}
+
+std::string_view tableBusyText() { return "Операция заблокирована другим пользователем. Повторите!"_w; }
+
+bool waitForLock(const std::function<bool()>& tryLock, int tries, const LockTableServices& services,
+                 std::chrono::milliseconds poll) {
+  for (int i = 0; i < tries; ++i) {
+    if (tryLock()) return true;
+    if (services.pause) services.pause(poll);
+  }
+  return false;
+}
+
+bool waitForTableLock(const std::function<bool()>& tryLock, int tries, const LockTableServices& services,
+                      std::chrono::milliseconds poll) {
+  if (waitForLock(tryLock, tries, services, poll)) return true;
+  if (services.stop) services.stop(tableBusyText(), "Stop");
+  return false;
+}
+
+bool waitForTableLock(dbf::Table& table, int tries, const LockTableServices& services) {
+  return waitForTableLock([&] { return table.lockTable(); }, tries, services);
 }
 
 namespace {
@@ -33,28 +53,16 @@ bool lockAll(dbf::Engine& engine, const std::vector<std::string>& aliases) {
 
 }  // namespace
 
-bool lockTables(dbf::Engine& engine, const std::vector<std::string>& aliases, int attempts) {
-  auto& services = lockTableServices();
-  for (int i = 0; i < attempts; ++i) {
-    if (lockAll(engine, aliases)) return true;
-    if (services.pause) services.pause(std::chrono::milliseconds(100));
-  }
-  if (services.stop) services.stop("Операция заблокирована другим пользователем. Повторите!"_w, "Stop");
-  return false;
+bool lockTables(dbf::Engine& engine, const std::vector<std::string>& aliases,
+                const LockTableServices& services, int attempts) {
+  return waitForTableLock([&] { return lockAll(engine, aliases); }, attempts, services,
+                          std::chrono::milliseconds(100));
 }
 
 // LOCKTABLE: locks every listed table, retrying, or tells the user.
-bool LOCKTABLE(dbf::Engine& engine, const std::vector<std::string>& aliases, int attempts) {
-  return lockTables(engine, aliases, attempts);
-}
-
-bool waitForLock(const std::function<bool()>& tryLock, int tries) {
-  auto& pause = lockTableServices().pause;
-  for (int i = 0; i < tries; ++i) {
-    if (tryLock()) return true;
-    if (pause && i + 1 < tries) pause(kLockPoll);
-  }
-  return false;
+bool LOCKTABLE(dbf::Engine& engine, const std::vector<std::string>& aliases, int attempts,
+               const LockTableServices& services) {
+  return lockTables(engine, aliases, services, attempts);
 }
 
 }  // namespace velmora::frame

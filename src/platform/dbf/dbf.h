@@ -13,7 +13,8 @@
 // shared/exclusive open, whole-table lock, record locks, and the header lock
 // an append takes. Deleted rows are invisible to every move and search.
 //
-// Names beginning "mem:" are tables held in memory, private to the process.
+// Names beginning "mem:" are tables held in memory, private to the engine
+// that made them.
 // File names are windows-1251 text like every text of the program; the
 // engine turns them into the file system's UTF-8 and finds a table without
 // regard to the case of its name.

@@ -52,6 +52,9 @@ struct Engine::Impl {
   // Declared before the work areas so it outlives them: a work area closed
   // with a gathered record writes it out and clears the slot.
   PendingSlot pending;
+  // The in-memory tables of this engine, by upper-cased name: no other
+  // engine sees them, so two engines may each make one of the same name.
+  std::map<std::string, std::shared_ptr<std::string>> memTables;
   std::vector<std::unique_ptr<TableImpl>> areas;
 
   std::vector<std::unique_ptr<TableImpl>>::iterator find(const std::string& alias) {
@@ -79,7 +82,10 @@ bool Engine::create(const std::string& file, const std::vector<FieldDef>& fields
   bytes.push_back(static_cast<char>(format::kFileEnd));
 
   if (isMemName(file)) {
-    *memTable(text::upper(file), true) = bytes;
+    // Made again in place: work areas open on it see the new, empty table.
+    auto& held = impl_->memTables[text::upper(file)];
+    if (!held) held = std::make_shared<std::string>();
+    *held = std::move(bytes);
     return true;
   }
   sys::AtomicWriter out(sys::diskName(withExtension(file)));
@@ -102,9 +108,9 @@ Table* Engine::open(const std::string& file, const std::string& alias, bool shar
   std::string path, disk;
   if (isMemName(file)) {
     path = text::upper(file);
-    auto bytes = memTable(path, false);
-    if (!bytes) return fail(DbfCode::NotFound, "no such table: " + file);
-    storage = openMem(bytes);
+    auto held = impl_->memTables.find(path);
+    if (held == impl_->memTables.end()) return fail(DbfCode::NotFound, "no such table: " + file);
+    storage = openMem(held->second);
   } else {
     path = withExtension(file);
     disk = diskName(path);
@@ -155,7 +161,7 @@ void Engine::drop(const std::string& file) {
   if (isMemName(file)) {
     std::string key = text::upper(file);
     std::erase_if(impl_->areas, [&](const auto& t) { return t->path() == key; });
-    dropMemTable(key);
+    impl_->memTables.erase(key);
     return;
   }
   std::string path = withExtension(file);

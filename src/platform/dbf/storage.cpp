@@ -6,8 +6,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <map>
-#include <mutex>
 
 namespace velmora::dbf {
 
@@ -104,7 +102,7 @@ class MemStorage : public Storage {
     return true;
   }
   bool sync() override { return true; }
-  // A memory table belongs to one process: nobody else can hold a lock.
+  // A memory table belongs to one engine: nobody else can hold a lock.
   bool lock(int64_t, int64_t, bool) override { return true; }
   void unlock(int64_t, int64_t) override {}
   bool isAt(const std::string&) override { return true; }
@@ -112,16 +110,6 @@ class MemStorage : public Storage {
  private:
   std::shared_ptr<std::string> b_;
 };
-
-std::mutex& memMutex() {
-  static std::mutex m;
-  return m;
-}
-
-std::map<std::string, std::shared_ptr<std::string>>& memTables() {
-  static std::map<std::string, std::shared_ptr<std::string>> tables;
-  return tables;
-}
 
 }  // namespace
 
@@ -140,25 +128,6 @@ std::unique_ptr<Storage> openFile(const std::string& path, bool writable) {
 }
 
 std::unique_ptr<Storage> adoptFile(int fd) { return std::make_unique<FileStorage>(fd); }
-
-std::shared_ptr<std::string> memTable(const std::string& name, bool create) {
-  std::lock_guard g(memMutex());
-  auto& t = memTables();
-  auto it = t.find(name);
-  if (it != t.end()) {
-    if (create) it->second->clear();
-    return it->second;
-  }
-  if (!create) return nullptr;
-  auto b = std::make_shared<std::string>();
-  t.emplace(name, b);
-  return b;
-}
-
-bool dropMemTable(const std::string& name) {
-  std::lock_guard g(memMutex());
-  return memTables().erase(name) > 0;
-}
 
 std::unique_ptr<Storage> openMem(std::shared_ptr<std::string> bytes) {
   return std::make_unique<MemStorage>(std::move(bytes));

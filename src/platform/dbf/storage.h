@@ -1,5 +1,5 @@
 // Where a table's bytes live: a file shared with other stations, or a
-// buffer private to this process ("mem:" tables). Both hold the same
+// buffer private to one engine ("mem:" tables). Both hold the same
 // dBASE III bytes, so one table code serves both.
 //
 // Locks are byte ranges far beyond any data, so they never stop another
@@ -44,9 +44,7 @@ std::unique_ptr<Storage> openFile(const std::string& path, bool writable);
 // Takes over an open descriptor.
 std::unique_ptr<Storage> adoptFile(int fd);
 
-// In-memory tables of this process, by upper-cased name.
-std::shared_ptr<std::string> memTable(const std::string& name, bool create);
-bool dropMemTable(const std::string& name);
+// Work areas over an in-memory table's bytes, which its engine keeps.
 std::unique_ptr<Storage> openMem(std::shared_ptr<std::string> bytes);
 
 }  // namespace velmora::dbf

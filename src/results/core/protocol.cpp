@@ -6,6 +6,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "frame/core/table_lock.h"
 #include "platform/text/cp1251.h"
 #include "platform/text/literal.h"
 #include "platform/sys/attributes.h"
@@ -390,7 +391,7 @@ ProtocolResult appendToListProtocol(const ProtocolPlace& place, const TestRun& r
   sys::FileLock lock(listProtocolLock(folder));
   if (lock.openError()) return {false, {}, notWrittenMessage(file, lock.openError())};
   if (!lock.held()) {
-    result.message = std::string("Операция заблокирована другим пользователем. Повторите!"_w);
+    result.message = std::string(frame::tableBusyText());
     return result;
   }
   std::string content;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frame/core/core_texts.h"
+#include "frame/core/table_lock.h"
 #include "platform/dbf/dbf.h"
 #include "testfiles/core/section.h"
 
@@ -22,6 +23,8 @@ struct ResultsSession {
   std::map<int, uint32_t> answerRecords;  // question number -> TEST2 record
   // The edition's texts for the messages about these rows (must outlive the session).
   const frame::CoreTexts* texts = &frame::coreTexts61();
+  // How its writers wait for the tables and whom they tell when they stay locked.
+  frame::LockTableServices locks = frame::stationLockServices();
 };
 
 // The section text of a run row: number ":" name ":" total ":" pick ":"

@@ -7,12 +7,9 @@
 #include "common/identifier.h"
 #include "frame/core/table_lock.h"
 #include "platform/text/cp1251.h"
-#include "platform/text/literal.h"
 #include "platform/sys/files.h"
 
 namespace velmora::results {
-
-using namespace velmora::text::literals;
 
 namespace {
 
@@ -20,7 +17,7 @@ namespace {
 // would take, but tried every few milliseconds within that time: with ten
 // single tries a station is shut out whenever others, writing one row after
 // another, happen to hold the lock at each of the ten moments.
-constexpr auto kLockWait = std::chrono::milliseconds(1000);
+constexpr int kTableTries = 1000 / frame::kLockPoll.count();
 // The end-of-run update waits for the run row's record lock about two
 // seconds, tried every few milliseconds: the row is locked whole only for
 // the moment another station appends or locks the table.
@@ -31,27 +28,8 @@ constexpr int kIdRounds = 100;
 
 using dbf::Table;
 
-void pauseFor(std::chrono::milliseconds d) {
-  if (auto& pause = frame::lockTableServices().pause) pause(d);
-}
-
-// All or nothing, as LOCKTABLE: a failed try frees what it took; the user is
-// told through the same stop box when the time is up.
-bool lockWholeTable(Table& table) {
-  const auto deadline = std::chrono::steady_clock::now() + kLockWait;
-  while (!table.lockTable()) {
-    if (std::chrono::steady_clock::now() >= deadline) {
-      if (auto& stop = frame::lockTableServices().stop)
-        stop("Операция заблокирована другим пользователем. Повторите!"_w, "Stop");
-      return false;
-    }
-    pauseFor(frame::kLockPoll);
-  }
-  return true;
-}
-
-bool lockRunRecord(Table& table, uint32_t record) {
-  return frame::waitForLock([&] { return table.lockRecord(record); }, kRecordTries);
+bool lockRunRecord(const ResultsSession& session, Table& table, uint32_t record) {
+  return frame::waitForLock([&] { return table.lockRecord(record); }, kRecordTries, session.locks);
 }
 
 // The identifier of the first roster row whose name field begins with `name`.
@@ -137,7 +115,7 @@ bool writeRunRow(ResultsSession& session, const TestRun& run, bool recording,
     id = common::freeTimeIdentifier(
              prefix, [&](const std::string& i) { return taken.count(i) > 0; }, clock)
              .value_or(common::timeIdentifier(prefix, clock));
-    if (!lockWholeTable(*t1)) return false;
+    if (!frame::waitForTableLock(*t1, kTableTries, session.locks)) return false;
     const bool takenNow =
         t1->locate([&](const Table& t) { return t.fieldMatches("ID_TST", id); });
     if (!takenNow || round == kIdRounds) break;
@@ -177,7 +155,7 @@ bool writeAnswerRow(ResultsSession& session, const QuestionRow& q, bool recordin
   if (!recording || !session.engine || session.runRecord == 0 || session.runId.empty()) return false;
   dbf::Engine& engine = *session.engine;
   Table* t2 = engine.select("TEST2");
-  if (!t2 || !lockWholeTable(*t2)) return false;
+  if (!t2 || !frame::waitForTableLock(*t2, kTableTries, session.locks)) return false;
 
   // Only this session writes rows of its run, so a question without a kept
   // record has no row yet; a kept record is checked before it is reused.
@@ -213,7 +191,7 @@ bool writeRunEnd(ResultsSession& session, const TestRun& run, int endKind, int p
   dbf::Engine& engine = *session.engine;
   Table* t1 = engine.select("TEST1");
   if (!t1 || !t1->go(session.runRecord) || !t1->fieldEquals("ID_TST", session.runId)) return false;
-  if (!lockRunRecord(*t1, session.runRecord)) return false;
+  if (!lockRunRecord(session, *t1, session.runRecord)) return false;
   t1->go(session.runRecord);
   const bool ok = t1->setNumber("TEST_END", endKind) &&
                   t1->set("TIME_END", firstChars(run.endTime, 5)) &&

@@ -35,7 +35,7 @@ bool openResultsTables(dbf::Engine& engine, const fs::path& folder);
 // that must wait for the next tenth of a second waits outside the table
 // lock, and the lock is held only to check the identifier and append the
 // whole row. False when recording is off or the table stayed locked for
-// about a second (the user is told through LOCKTABLE's stop box) or the row
+// about a second (the user is told through the session's stop box) or the row
 // could not be written. The session keeps the identifier and record number.
 bool writeRunRow(ResultsSession& session, const TestRun& run, bool recording,
                  const common::IdClock& clock = common::stationClock());

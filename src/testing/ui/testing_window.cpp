@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "frame/ui/lock_services.h"
 #include "frame/edition61/settings_record.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
@@ -48,6 +49,8 @@ bool openResults(TestingWindow& t, std::string* error) {
   }
   t.resultsOpen = true;
   t.results.engine = &t.engine;
+  // Results tables that another station keeps locked are reported in the stop box.
+  t.results.locks = frame::stopBoxLockServices();
   return true;
 }
 

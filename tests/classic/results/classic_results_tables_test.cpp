@@ -89,16 +89,15 @@ struct Station {
 // Waits without pausing, so that a lock another engine holds is given up
 // at once; counts the pauses asked for and their total.
 struct NoPauses {
-  frame::LockTableServices saved = frame::lockTableServices();
   int pauses = 0;
   std::chrono::milliseconds asked{0};
-  NoPauses() {
-    frame::lockTableServices().pause = [this](std::chrono::milliseconds d) {
+  // The station's waits for its tables pause through this.
+  void waitsOf(Station& st) {
+    st.session.locks.pause = [this](std::chrono::milliseconds d) {
       ++pauses;
       asked += d;
     };
   }
-  ~NoPauses() { frame::lockTableServices() = saved; }
 };
 
 std::string pythonWithDbfread() {
@@ -303,6 +302,7 @@ TEST(ClassicResultsTables, NoAnswerRowIsWrittenWithoutARunRow) {
   Station other(dir.path());
   ASSERT_TRUE(other.engine.select("STD")->lockTable());
   Station st(dir.path());
+  fast.waitsOf(st);
   st.sink.runStarted(sampleRun(std::string("Орлов"_w)));
   EXPECT_EQ(st.told, std::vector<std::string>{std::string("Занята другим пользователем"_w)});
   EXPECT_TRUE(st.session.runId.empty());
@@ -318,6 +318,7 @@ TEST(ClassicResultsTables, ABusyTableIsWaitedForWithPausesForSeconds) {
   Station other(dir.path());
   ASSERT_TRUE(other.engine.select("TST")->lockTable());
   Station st(dir.path());
+  counted.waitsOf(st);
   st.sink.runStarted(sampleRun(std::string("Орлов"_w)));
   const int before = counted.pauses;
   counted.asked = {};
@@ -359,6 +360,7 @@ TEST(ClassicResultsTables, ARefusedEndLockIsReportedWithTheRun) {
   TempFolder dir;
   NoPauses fast;
   Station st(dir.path());
+  fast.waitsOf(st);
   st.sink.runStarted(sampleRun(std::string("Орлов"_w)));
   ASSERT_FALSE(st.session.runId.empty());
   Station other(dir.path());

@@ -15,7 +15,6 @@ namespace {
 class LockTable : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = frame::lockTableServices();
     for (const char* name : {"test1", "test2", "test3"}) {
       std::string f = dir_.file(name);
       ASSERT_TRUE(engine_.create(f, {{"ID", 'C', 12}}));
@@ -24,16 +23,15 @@ class LockTable : public ::testing::Test {
       ASSERT_TRUE(engine_.select(name)->append());
       engine_.select(name)->unlock();
     }
-    frame::lockTableServices().stop = [this](std::string_view text, std::string_view title) {
+    services_.stop = [this](std::string_view text, std::string_view title) {
       messages_.push_back(std::string(title) + ": " + std::string(text));
     };
-    frame::lockTableServices().pause = [this](std::chrono::milliseconds d) {
-      EXPECT_EQ(d.count(), 100);
+    services_.pause = [this](std::chrono::milliseconds d) {
+      EXPECT_EQ(d.count(), expectedPause_);
       ++pauses_;
       if (onPause_) onPause_();
     };
   }
-  void TearDown() override { frame::lockTableServices() = saved_; }
 
   // Whether another holder (a second open of the file) could lock it now.
   bool othersCanLockTable(const char* name) {
@@ -49,16 +47,17 @@ class LockTable : public ::testing::Test {
 
   TempFolder dir_;
   dbf::Engine engine_;
-  frame::LockTableServices saved_;
+  frame::LockTableServices services_;
   std::vector<std::string> messages_;
   int pauses_ = 0;
+  int expectedPause_ = 100;
   std::function<void()> onPause_;
 };
 
 }  // namespace
 
 TEST_F(LockTable, LocksEveryListedTableAtOnce) {
-  EXPECT_TRUE(frame::LOCKTABLE(engine_, {"TEST1", "test2"}, 10));
+  EXPECT_TRUE(frame::lockTables(engine_, {"TEST1", "test2"}, services_, 10));
   EXPECT_TRUE(engine_.select("TEST1")->tableLocked());
   EXPECT_TRUE(engine_.select("TEST2")->tableLocked());
   EXPECT_FALSE(othersCanLockTable("test1"));
@@ -80,7 +79,7 @@ TEST_F(LockTable, ASecondTableHeldElsewhereLeavesNoLockAndOneMessage) {
   int firstFree = 0;
   onPause_ = [&] { firstFree += othersCanLockTable("test1"); };
 
-  EXPECT_FALSE(frame::LOCKTABLE(engine_, {"TEST1", "TEST2"}));
+  EXPECT_FALSE(frame::lockTables(engine_, {"TEST1", "TEST2"}, services_));
   EXPECT_EQ(pauses_, 5) << "five attempts when none are asked, each ending with its wait";
   EXPECT_EQ(firstFree, 5) << "the first table is freed again in every attempt";
   ASSERT_EQ(messages_.size(), 1u);
@@ -106,7 +105,7 @@ TEST_F(LockTable, LocksHeldBeforeTheCallStayHeld) {
   });
   ASSERT_TRUE(holder.waitReady());
 
-  EXPECT_FALSE(frame::LOCKTABLE(engine_, {"TEST3", "TEST1", "TEST2"}, 3));
+  EXPECT_FALSE(frame::lockTables(engine_, {"TEST3", "TEST1", "TEST2"}, services_, 3));
   EXPECT_EQ(pauses_, 3);
   EXPECT_EQ(messages_.size(), 1u);
   EXPECT_FALSE(engine_.select("TEST1")->tableLocked());
@@ -115,4 +114,41 @@ TEST_F(LockTable, LocksHeldBeforeTheCallStayHeld) {
   EXPECT_TRUE(engine_.select("TEST3")->tableLocked());
   EXPECT_FALSE(othersCanLockRecord("test3", 1));
   EXPECT_EQ(holder.join(), 0);
+}
+
+// The one wait for a whole-table lock every results writer uses: another
+// work area holds the table for `heldPauses` pauses (-1: throughout).
+TEST_F(LockTable, AWholeTableLockIsWaitedForThenReported) {
+  struct Case {
+    const char* what;
+    int heldPauses;
+    bool locked;
+    int pauses;
+  };
+  const Case cases[] = {
+      {"free at once", 0, true, 0},
+      {"held, then freed between tries", 2, true, 2},
+      {"held past the last try", -1, false, 4},
+  };
+  expectedPause_ = static_cast<int>(frame::kLockPoll.count());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    messages_.clear();
+    pauses_ = 0;
+    dbf::Engine other;
+    dbf::Table* holder = other.open(dir_.file("test1"));
+    ASSERT_NE(holder, nullptr);
+    if (c.heldPauses != 0) ASSERT_TRUE(holder->lockTable());
+    onPause_ = [&] {
+      if (pauses_ == c.heldPauses) holder->unlock();
+    };
+    dbf::Table& mine = *engine_.select("TEST1");
+    EXPECT_EQ(frame::waitForTableLock(mine, 4, services_), c.locked);
+    EXPECT_EQ(pauses_, c.pauses);
+    EXPECT_EQ(mine.tableLocked(), c.locked);
+    if (c.locked) EXPECT_TRUE(messages_.empty());
+    else EXPECT_EQ(messages_, std::vector<std::string>{"Stop: " + std::string(frame::tableBusyText())});
+    mine.unlock();
+  }
+  EXPECT_EQ(frame::tableBusyText(), std::string_view("Операция заблокирована другим пользователем. Повторите!"_w));
 }

@@ -269,16 +269,30 @@ TEST(Dbf, MemoryTablesLiveUntilDropped) {
   Table* t = numbers(e, "mem:Quest", {3});
   EXPECT_EQ(t->alias(), "QUEST");
   EXPECT_EQ(e.select("quest"), t);
-  Engine second;  // another engine of the same process sees it
-  Table* again = second.open("MEM:quest", "Q2");
+  Table* again = e.open("MEM:quest", "Q2");  // a second work area of the same engine
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again->getNumber("K"), 3);
-  second.closeAll();
+  e.close("Q2");
   e.drop("mem:quest");
   EXPECT_EQ(e.select("QUEST"), nullptr);
   EXPECT_EQ(e.open("mem:quest"), nullptr);
   EXPECT_TRUE(e.failed());
   EXPECT_FALSE(std::filesystem::exists("mem:quest.dbf"));
+}
+
+TEST(Dbf, EachEngineKeepsItsOwnMemoryTables) {
+  // Two runs in one process each make the question table under one name.
+  Engine first, second;
+  Table* mine = numbers(first, "mem:test.dbf", {1, 2, 3});
+  EXPECT_EQ(second.open("mem:test.dbf", "PEEK"), nullptr) << "another engine's table is not seen";
+  Table* theirs = numbers(second, "mem:test.dbf", {7});
+  ASSERT_EQ(mine->recordCount(), 3u) << "the other engine's create wiped this engine's rows";
+  mine->go(3);
+  EXPECT_EQ(mine->getNumber("K"), 3);
+  EXPECT_EQ(theirs->recordCount(), 1u);
+  second.drop("mem:test.dbf");
+  EXPECT_EQ(mine->recordCount(), 3u) << "the other engine's drop leaves this table";
+  EXPECT_NE(first.open("mem:test.dbf", "AGAIN"), nullptr);
 }
 
 TEST(Dbf, TemporaryOrderFollowsNumericKeys) {

@@ -113,7 +113,7 @@ TEST(ResultsFaults, AnEndThatCannotBeWrittenNamesTheRun) {
   TestRun run = sampleRun(2);
   ASSERT_TRUE(APPTEST1(f.session, run, true));
   // the pauses between tries pass at once; the row stays held throughout
-  auto& services = frame::lockTableServices();
+  auto& services = f.session.locks;
   const auto keep = services.pause;
   int pauses = 0;
   services.pause = [&](std::chrono::milliseconds) { ++pauses; };

@@ -204,7 +204,7 @@ TEST_F(ResultsTables, LockedTablesAreRetriedThenReported) {
   ASSERT_TRUE(openResultsTables(other, tmp.path));
   ASSERT_TRUE(other.select("TEST1")->lockTable());
   std::vector<std::string> shown;
-  auto& services = velmora::frame::lockTableServices();
+  auto& services = session.locks;
   const auto keep = services.stop;
   services.stop = [&](std::string_view text, std::string_view) { shown.emplace_back(text); };
   EXPECT_FALSE(APPTEST1(session, run, true));

@@ -333,7 +333,7 @@ TEST(TestingFaults, AnEndThatCannotBeWrittenIsToldNamingTheRun) {
   // another station holds the run's row while the run ends; its waits pass at once
   OtherStation holder((f.root / "WRK" / "test1.dbf").string(), w.results.runRecord);
   ASSERT_TRUE(holder.holding());
-  auto& services = frame::lockTableServices();
+  auto& services = w.results.locks;
   const auto keep = services.pause;
   services.pause = [](std::chrono::milliseconds) {};
   std::vector<std::string> shown;

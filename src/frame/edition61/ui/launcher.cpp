@@ -2,7 +2,6 @@
 
 #include <QPointer>
 
-#include "frame/core/table_lock.h"
 #include "frame/edition61/settings_record.h"
 #include "frame/edition61/startup.h"
 #include "frame/edition61/ui/login.h"
@@ -113,8 +112,6 @@ std::string missingTableMessage(std::string_view table) {
 void buildLauncher(App& app) {
   resources::init();
   installButtonPainter();
-  // Table locks that another station keeps are reported in the stop box.
-  lockTableServices().stop = [](std::string_view text, std::string_view title) { stopBox(title, text); };
   const ProgramState& st = app.st;
   const gui::Color light = guiColour(st.colours[0]), medium = guiColour(st.colours[1]), dark = guiColour(st.colours[2]);
   gui::Window& w = gui::defineWindow({.name = kLauncher, .kind = gui::WindowKind::Main, .x = 0, .y = kHiddenRow,

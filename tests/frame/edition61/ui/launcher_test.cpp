@@ -15,6 +15,7 @@
 #include "frame/edition61/ui/launcher.h"
 #include "frame/edition61/work_tables.h"
 #include "frame/ui/dialogs.h"
+#include "frame/ui/lock_services.h"
 #include "platform/dbf/station.h"
 #include "platform/gui/test_driver.h"
 #include "platform/sys/launch.h"
@@ -283,7 +284,7 @@ TEST(Launcher, LocksHeldElsewhereAreReportedInTheStopBox) {
   ASSERT_TRUE(p.app.engine.open(file, "SETT"));
   std::string shown;
   d.answer("WinMsg", [&](Window&) { shown = d.read("WinMsg", "LblTit", "caption") + "|" + d.read("WinMsg", "lblMess"); }, 2);
-  EXPECT_FALSE(LOCKTABLE(p.app.engine, {"SETT"}, 1));
+  EXPECT_FALSE(LOCKTABLE(p.app.engine, {"SETT"}, 1, stopBoxLockServices()));
   EXPECT_EQ(shown, S("  Stop|Операция заблокирована другим пользователем. Повторите!"_w));
   EXPECT_EQ(other.join(), 0);
 }

@@ -1,0 +1,11 @@
+// How a station with windows waits for the tables other stations lock.
+#pragma once
+#include "frame/core/table_lock.h"
+
+namespace velmora::frame {
+
+// The pauses sleep, and a table that stays locked by another station is
+// reported in the stop box.
+LockTableServices stopBoxLockServices();
+
+}  // namespace velmora::frame
