@@ -28,6 +28,7 @@ endfunction()
 function(velmora_library name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} STATIC ${A_SOURCES})
+  set_property(GLOBAL APPEND PROPERTY VELMORA_LIBRARIES ${name})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   if(A_LIBS)
     target_link_libraries(${name} PUBLIC ${A_LIBS})
@@ -115,4 +116,47 @@ function(velmora_link_closure target out)
   endwhile()
   list(SORT seen)
   set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# velmora_check_layers(): after every library is defined, writes each
+# library's source folder, sources and link closure to layers.txt and adds a
+# build step that fails when a library includes a header of a library it
+# does not link, or a platform library links one outside platform/
+# (cmake/check_layers.cmake). The step runs again whenever a source changes.
+function(velmora_check_layers)
+  get_property(libraries GLOBAL PROPERTY VELMORA_LIBRARIES)
+  set(manifest "")
+  set(depends "")
+  foreach(lib IN LISTS libraries)
+    get_target_property(dir ${lib} SOURCE_DIR)
+    get_target_property(sources ${lib} SOURCES)
+    file(RELATIVE_PATH rel_dir ${CMAKE_SOURCE_DIR} ${dir})
+    set(rel_sources "")
+    foreach(s IN LISTS sources)
+      if(NOT s MATCHES "\\.(cpp|cc|c)$")
+        continue()
+      endif()
+      if(NOT IS_ABSOLUTE ${s})
+        set(s ${dir}/${s})
+      endif()
+      if(EXISTS ${s})
+        file(RELATIVE_PATH r ${CMAKE_SOURCE_DIR} ${s})
+        list(APPEND rel_sources ${r})
+      endif()
+    endforeach()
+    velmora_link_closure(${lib} links)
+    string(REPLACE ";" "," rel_sources "${rel_sources}")
+    string(REPLACE ";" "," links "${links}")
+    string(APPEND manifest "${lib}|${rel_dir}|${rel_sources}|${links}\n")
+  endforeach()
+  file(GLOB_RECURSE depends CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.h ${CMAKE_SOURCE_DIR}/src/*.cpp)
+  file(WRITE ${CMAKE_BINARY_DIR}/layers.txt.new "${manifest}")
+  file(COPY_FILE ${CMAKE_BINARY_DIR}/layers.txt.new ${CMAKE_BINARY_DIR}/layers.txt ONLY_IF_DIFFERENT)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/layers.checked
+    COMMAND ${CMAKE_COMMAND} -DMANIFEST=${CMAKE_BINARY_DIR}/layers.txt -DROOT=${CMAKE_SOURCE_DIR}/src
+            -P ${CMAKE_SOURCE_DIR}/cmake/check_layers.cmake
+    COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/layers.checked
+    DEPENDS ${depends} ${CMAKE_BINARY_DIR}/layers.txt ${CMAKE_SOURCE_DIR}/cmake/check_layers.cmake
+    COMMENT "Checking which libraries each library includes")
+  add_custom_target(velmora_layers ALL DEPENDS ${CMAKE_BINARY_DIR}/layers.checked)
 endfunction()

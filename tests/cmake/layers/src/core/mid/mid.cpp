@@ -1,0 +1,2 @@
+#include "core/mid/mid.h"
+int mid() { return low(); }

@@ -1,0 +1,2 @@
+#pragma once
+inline int only() { return 2; }

@@ -1,0 +1,2 @@
+#include "core/pair/pair.h"
+int pair() { return 3; }

@@ -1,0 +1,3 @@
+#include "pair.h"
+#include "core/pair/pair_ui.h"
+int pairUi() { return pair(); }
