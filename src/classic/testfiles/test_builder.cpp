@@ -378,7 +378,7 @@ BuildReport buildTestFromProject(const LoadedProject& project, const BuildPlace&
     report.message = projectChangedMessage(project.projectFile);
     return report;
   }
-  report.projectSaved = sys::writeWholeFile(project.projectFile, project.text);
+  report.projectSaved = sys::writeWholeFile(project.projectFile, project.text).ok();
   if (!report.projectSaved && report.message.empty()) report.message = std::string(kImportWriteError) + project.projectFile;
   return report;
 }

@@ -25,7 +25,7 @@ TEST(TestList, ListsReadableVisibleTestsAndNeverBreaksOnADamagedFile) {
   container("other.txt", "Other:x!!1:A:1:0:0*");
   std::ofstream(dir / "damaged.vrd") << "not a container";
   bool hiddenKept =
-                    sys::setHidden((dir / "hidden.vrd").string(), true) == sys::AttrResult::Ok;
+                    sys::setHidden((dir / "hidden.vrd").string(), true).ok();
 
   velmora::testing::TestingSession s;
   velmora::testing::READZAG(s, dir.string());
