@@ -38,9 +38,6 @@ struct Status {
   static Status systemFailure(std::string text, int error) {
     return failure(SysCode::Failed, std::move(text), error);
   }
-  // The code as decimal text ("0" for success), the form callers of the
-  // older text-status operations compare against.
-  std::string codeText() const { return std::to_string(code); }
   friend bool operator==(const Status& a, const Status& b) { return a.code == b.code; }
 };
 

@@ -114,12 +114,12 @@ TEST(InstalledTests, ATestUnpackingBeyondTheCapsIsRefusedWithItsOwnMessage) {
   Folders f;
   const std::string path = f.outside + "/big.vrd";
   std::string testd, testc;
-  ASSERT_EQ(testfiles::packEntry("1|1|1|5 | |01| | |\r\n", testfiles::kQuestionsMarkers, testd).codeText(), testfiles::kArhOk);
-  ASSERT_EQ(testfiles::packEntry(std::string(testfiles::kTestEntryCap + 1, ' '), testfiles::kContentMarkers, testc).codeText(),
-            testfiles::kArhOk);
+  ASSERT_EQ(testfiles::packEntry("1|1|1|5 | |01| | |\r\n", testfiles::kQuestionsMarkers, testd).code, 0);
+  ASSERT_EQ(testfiles::packEntry(std::string(testfiles::kTestEntryCap + 1, ' '), testfiles::kContentMarkers, testc).code,
+            0);
   ASSERT_EQ(testfiles::CREATEARHFILE(path, {item("testd", testd), item("testc", testc)}, false,
-                                     std::string_view("T:Velmora-KD=6.1=vr10~htmdb=01.01.2024!!")).codeText(),
-            testfiles::kArhOk);
+                                     std::string_view("T:Velmora-KD=6.1=vr10~htmdb=01.01.2024!!")).code,
+            0);
   EXPECT_EQ(checkTestFile(path), std::string(testfiles::testTooLargeMessage()));
   EXPECT_EQ(planAppend(path, f.tests).refusal, testfiles::testTooLargeMessage());
 }
