@@ -71,14 +71,14 @@ int main() {
   fs::create_directory(dir + "/copies");
   // the floors copy a container of the same bytes
   const std::string model = dir + "/model.vrd";
-  if (CREATEARHFILE(model, items, false, "Title:creator!!1:a:1:0:0*").codeText() != kArhOk) return 1;
+  if (CREATEARHFILE(model, items, false, "Title:creator!!1:a:1:0:0*").code != 0) return 1;
   bool good = true;
   bench::compare("container-write-50MB", 1.5,
                  "the same bytes copied into a fresh file, flushed and renamed, its folder flushed", 9,
-                 [&] { good = CREATEARHFILE(target, items, false, "Title:creator!!1:a:1:0:0*").codeText() == kArhOk && good; },
+                 [&] { good = CREATEARHFILE(target, items, false, "Title:creator!!1:a:1:0:0*").ok() && good; },
                  [&] { copyFile(model, copy, true); });
   bench::compare("container-read-50MB", 1.5, "the same container copied into a fresh file, unflushed as extraction is",
-                 9, [&] { good = FILEFROMARH(target, {}, false, dir + "/work") == kArhOk && good; },
+                 9, [&] { good = FILEFROMARH(target, {}, false, dir + "/work").ok() && good; },
                  [&] { copyFile(model, dir + "/copies/test.vrd", false); });
   if (!good || fs::file_size(target) != fs::file_size(model)) {
     std::printf("bench_container: the container was not written or read\n");

@@ -137,7 +137,7 @@ bool writeSettingsFile(const std::string& path, std::string_view key, const Sett
   sys::AtomicWriter writer(sys::diskName(path));
   if (!writer.ok() || !writer.write(scrambleSettings(formatSettingsLine(line), key))) return false;
   if (!writer.commit()) return false;
-  return sys::setReadOnly(path, true);
+  return sys::setReadOnly(path, true).ok();
 }
 
 bool settingsPasswordAdmits(std::string_view entry, std::string_view typed) {

@@ -359,7 +359,7 @@ BuildReport buildTestFromProject(const LoadedProject& project, const BuildPlace&
     } else {
       const std::string failure = status == testfiles::testFileStatus(testfiles::TestFileCode::TooLarge)
                                       ? testfiles::testTooLargeMessage(ClassicCoreTexts(place.texts))
-                                      : tx.o(2) + " " + name + ".vrd (" + status.codeText() + ")";
+                                      : tx.o(2) + " " + name + ".vrd (" + std::to_string(status.code) + ")";
       b.problem(failure);
       report.message = failure;
     }
@@ -378,7 +378,7 @@ BuildReport buildTestFromProject(const LoadedProject& project, const BuildPlace&
     report.message = projectChangedMessage(project.projectFile);
     return report;
   }
-  report.projectSaved = sys::writeWholeFile(project.projectFile, project.text);
+  report.projectSaved = sys::writeWholeFile(project.projectFile, project.text).ok();
   if (!report.projectSaved && report.message.empty()) report.message = std::string(kImportWriteError) + project.projectFile;
   return report;
 }

@@ -24,7 +24,7 @@ bool offered(const fs::directory_entry& e, const std::string& name, const std::s
   if (sys::isReadOnly(path)) return false;
   long bits = 0;
   // A file system without the attribute has no such bits to keep a folder out.
-  if (sys::getDosAttributes(path, bits) == sys::AttrResult::Failed) return false;
+  if (const sys::Status s = sys::getDosAttributes(path, bits); !s.ok() && !s.is(sys::SysCode::Unsupported)) return false;
   return (bits & kExcludedBits) == 0;
 }
 

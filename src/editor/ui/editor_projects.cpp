@@ -81,7 +81,7 @@ void buildTest(EditorSession& s) {
   testfiles::BuildResult result = testfiles::buildTestFile(request, s.dialogs.confirm);
   if (result.outcome == testfiles::BuildOutcome::Stopped) s.dialogs.message(result.message);
   if (result.log.empty()) return;
-  if (sys::openTextFile(sys::Path(result.log).text()) == sys::LaunchResult::Started) return;
+  if (sys::openTextFile(sys::Path(result.log).text()).ok()) return;
   // No viewer on this desktop: the log is shown all the same.
   showBuildLog(result.log.filename().string(), result.logText);
 }

@@ -13,7 +13,7 @@ std::string modeUnavailableMessage(std::string_view mode) {
 
 bool openWebLink(const std::string& address) {
   if (!sys::isWebAddress(address)) return false;
-  return sys::openDocument(address) == sys::LaunchResult::Started;
+  return sys::openDocument(address).ok();
 }
 
 }  // namespace velmora::frame

@@ -125,17 +125,30 @@ AtomicWriter::AtomicWriter(std::string target) : target_(std::move(target)) {
   std::string pattern = folderOf(target_);
   pattern.append(".").append(baseNameOf(target_)).append(".~XXXXXX");
   fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd_ < 0) return;
+  if (fd_ < 0) {
+    error_ = errno;
+    return;
+  }
   temp_ = std::move(pattern);
   struct stat st {};
   mode_t mode = defaultMode();
   if (::stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) mode = st.st_mode & 07777;
-  if (::fchmod(fd_, mode) != 0) failed_ = true;
+  if (::fchmod(fd_, mode) != 0) fail(errno);
 }
 
 AtomicWriter::~AtomicWriter() {
   if (fd_ >= 0) ::close(fd_);
   if (!committed_ && !temp_.empty()) ::unlink(temp_.c_str());
+}
+
+void AtomicWriter::fail(int error) {
+  failed_ = true;
+  if (error_ == 0) error_ = error;
+}
+
+Status AtomicWriter::status() const {
+  if (committed_ || ok()) return Status::success();
+  return Status::systemFailure("the file cannot be written", error_ != 0 ? error_ : EIO);
 }
 
 bool AtomicWriter::write(std::string_view bytes) {
@@ -144,7 +157,7 @@ bool AtomicWriter::write(std::string_view bytes) {
     ssize_t n = ::write(fd_, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      failed_ = true;
+      fail(n < 0 ? errno : EIO);
       return false;
     }
     bytes.remove_prefix(static_cast<std::size_t>(n));
@@ -158,7 +171,7 @@ bool AtomicWriter::writeAt(std::uint64_t offset, std::string_view bytes) {
     ssize_t n = ::pwrite(fd_, bytes.data(), bytes.size(), static_cast<off_t>(offset));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      failed_ = true;
+      fail(n < 0 ? errno : EIO);
       return false;
     }
     bytes.remove_prefix(static_cast<std::size_t>(n));
@@ -171,7 +184,7 @@ bool AtomicWriter::copyFrom(const std::string& source, std::uint64_t size) {
   if (!ok()) return false;
   int in = disk::openRegularFile(source);
   if (in < 0) {
-    failed_ = true;
+    fail(errno);
     return false;
   }
   copyFrom(in, 0, size);
@@ -198,7 +211,7 @@ bool AtomicWriter::copyFrom(int sourceFd, std::uint64_t offset, std::uint64_t si
         continue;
       }
       if (n == 0 || (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP)) {
-        failed_ = true;  // the source ends early, or a real error
+        fail(n == 0 ? EIO : errno);  // the source ends early, or a real error
         return false;
       }
       kernelCopy = false;
@@ -208,7 +221,7 @@ bool AtomicWriter::copyFrom(int sourceFd, std::uint64_t offset, std::uint64_t si
     ssize_t n = ::pread(sourceFd, buf.data(), want, static_cast<off_t>(offset));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      failed_ = true;
+      fail(n < 0 ? errno : EIO);
       return false;
     }
     if (!write(std::string_view(buf.data(), static_cast<std::size_t>(n)))) return false;
@@ -225,17 +238,17 @@ void AtomicWriter::startWriteBack() {
 bool AtomicWriter::commit(bool flush, bool replace) {
   if (!ok() || committed_) return false;
   if (flush && ::fsync(fd_) != 0) {
-    failed_ = true;
+    fail(errno);
     return false;
   }
   int rc = ::close(fd_);
   fd_ = -1;
   if (rc != 0) {
-    failed_ = true;
+    fail(errno);
     return false;
   }
   if (!(replace ? ::rename(temp_.c_str(), target_.c_str()) == 0 : renameNoReplace(temp_, target_))) {
-    failed_ = true;
+    fail(errno);
     return false;
   }
   committed_ = true;

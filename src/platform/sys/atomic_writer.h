@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/sys/status.h"
+
 namespace velmora::sys {
 
 // Makes a write past the file-size limit (RLIMIT_FSIZE) fail with an error
@@ -46,6 +48,9 @@ class AtomicWriter {
   AtomicWriter& operator=(const AtomicWriter&) = delete;
 
   bool ok() const { return fd_ >= 0 && !failed_; }
+  // Success while nothing failed (or once committed), else the failure
+  // with the errno of the first call that failed.
+  Status status() const;
   bool write(std::string_view bytes);
   // Writes at an offset of the new file (a header filled in afterwards).
   bool writeAt(std::uint64_t offset, std::string_view bytes);
@@ -72,9 +77,12 @@ class AtomicWriter {
   bool commit(bool flush = true, bool replace = true);
 
  private:
+  void fail(int error);
+
   std::string target_, temp_;
   int fd_ = -1;
   bool failed_ = false;
+  int error_ = 0;  // errno of the first call that failed
   bool committed_ = false;
 };
 

@@ -20,6 +20,15 @@ constexpr long kHiddenBit = 0x2;
 
 bool unsupported(int err) { return err == ENOTSUP || err == EOPNOTSUPP || err == EPERM; }
 
+// The failure of an extended-attribute call that set `err`.
+Status attributeFailure(int err) {
+  if (unsupported(err)) return Status::failure(SysCode::Unsupported, "the file system keeps no attributes", err);
+  return Status::systemFailure("the attributes cannot be read or written", err);
+}
+
+// A link where the entry itself was to be changed.
+Status linkRefused() { return Status::failure(SysCode::Refused, "the entry is a link", ELOOP); }
+
 uint32_t le32(const std::string& s, size_t at) {
   return uint32_t(uint8_t(s[at])) | uint32_t(uint8_t(s[at + 1])) << 8 |
          uint32_t(uint8_t(s[at + 2])) << 16 | uint32_t(uint8_t(s[at + 3])) << 24;
@@ -33,27 +42,31 @@ bool isReadOnly(const std::string& path) {
   return (st.st_mode & 0222) == 0;
 }
 
-bool setReadOnly(const std::string& path, bool readOnly, WriteBack writeBack) {
+Status setReadOnly(const std::string& path, bool readOnly, WriteBack writeBack) {
   return disk::setReadOnly(diskName(path), readOnly, writeBack);
 }
 
-bool disk::setReadOnly(const std::string& path, bool readOnly, WriteBack writeBack) {
+Status disk::setReadOnly(const std::string& path, bool readOnly, WriteBack writeBack) {
   // The entry is opened without following a link, and its mode changed
   // through that descriptor, so a link swapped in meanwhile changes nothing.
   const int fd = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) return Status::systemFailure("the file cannot be opened", errno);
   struct stat st{};
-  bool good = ::fstat(fd, &st) == 0 && !S_ISLNK(st.st_mode);
-  if (good) {
+  Status status;
+  if (::fstat(fd, &st) != 0) {
+    status = Status::systemFailure("the file cannot be examined", errno);
+  } else if (S_ISLNK(st.st_mode)) {
+    status = linkRefused();
+  } else {
     mode_t m = st.st_mode & 07777;
     const mode_t writers = writeBack == WriteBack::OwnerAndGroup ? (S_IWUSR | S_IWGRP) : S_IWUSR;
     m = readOnly ? (m & ~mode_t(0222)) : (m | writers);
     // fchmod does not take an O_PATH descriptor; its /proc name does.
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    good = ::chmod(self.c_str(), m) == 0;
+    if (::chmod(self.c_str(), m) != 0) status = Status::systemFailure("the mode cannot be changed", errno);
   }
   ::close(fd);
-  return good;
+  return status;
 }
 
 long parseDosAttrib(const std::string& v) {
@@ -76,35 +89,33 @@ long parseDosAttrib(const std::string& v) {
   return -1;
 }
 
-AttrResult getDosAttributes(const std::string& path, long& bits) {
+Status getDosAttributes(const std::string& path, long& bits) {
   bits = 0;
   const std::string p = diskName(path);
   struct stat st{};
-  if (::lstat(p.c_str(), &st) != 0) return AttrResult::Failed;
-  if (S_ISLNK(st.st_mode)) return AttrResult::Ok;  // a link carries no attributes
+  if (::lstat(p.c_str(), &st) != 0) return Status::systemFailure("the file cannot be examined", errno);
+  if (S_ISLNK(st.st_mode)) return Status::success();  // a link carries no attributes
   char buf[256];
   ssize_t n = ::lgetxattr(p.c_str(), kDosAttrib, buf, sizeof buf);
-  if (n < 0) {
-    if (errno == ENODATA) return AttrResult::Ok;
-    return unsupported(errno) ? AttrResult::Unsupported : AttrResult::Failed;
-  }
+  if (n < 0) return errno == ENODATA ? Status::success() : attributeFailure(errno);
   long a = parseDosAttrib(std::string(buf, static_cast<size_t>(n)));
-  if (a < 0) return AttrResult::Failed;
+  if (a < 0) return Status::failure(SysCode::Failed, "the attributes are in no known form", EINVAL);
   bits = a;
-  return AttrResult::Ok;
+  return Status::success();
 }
 
-AttrResult getHidden(const std::string& path, bool& hidden) {
+Status getHidden(const std::string& path, bool& hidden) {
   long bits = 0;
-  AttrResult r = getDosAttributes(path, bits);
+  Status r = getDosAttributes(path, bits);
   hidden = (bits & kHiddenBit) != 0;
   return r;
 }
 
-AttrResult setHidden(const std::string& path, bool hidden) {
+Status setHidden(const std::string& path, bool hidden) {
   const std::string p = diskName(path);
   struct stat st{};
-  if (::lstat(p.c_str(), &st) != 0 || S_ISLNK(st.st_mode)) return AttrResult::Failed;
+  if (::lstat(p.c_str(), &st) != 0) return Status::systemFailure("the file cannot be examined", errno);
+  if (S_ISLNK(st.st_mode)) return linkRefused();
   long attrs = 0;
   char buf[256];
   ssize_t n = ::lgetxattr(p.c_str(), kDosAttrib, buf, sizeof buf);
@@ -112,14 +123,13 @@ AttrResult setHidden(const std::string& path, bool hidden) {
     long a = parseDosAttrib(std::string(buf, static_cast<size_t>(n)));
     if (a > 0) attrs = a;
   } else if (errno != ENODATA) {
-    return unsupported(errno) ? AttrResult::Unsupported : AttrResult::Failed;
+    return attributeFailure(errno);
   }
   attrs = hidden ? (attrs | kHiddenBit) : (attrs & ~kHiddenBit);
   char text[32];
   int len = std::snprintf(text, sizeof text, "0x%lx", attrs);
-  if (::lsetxattr(p.c_str(), kDosAttrib, text, static_cast<size_t>(len), 0) != 0)
-    return unsupported(errno) ? AttrResult::Unsupported : AttrResult::Failed;
-  return AttrResult::Ok;
+  if (::lsetxattr(p.c_str(), kDosAttrib, text, static_cast<size_t>(len), 0) != 0) return attributeFailure(errno);
+  return Status::success();
 }
 
 }  // namespace velmora::sys

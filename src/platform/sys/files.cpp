@@ -74,9 +74,10 @@ bool plainFileExists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool writeWholeFile(const std::string& path, std::string_view bytes) {
+Status writeWholeFile(const std::string& path, std::string_view bytes) {
   AtomicWriter out(path);
-  return out.write(bytes) && out.commit();
+  if (out.write(bytes)) out.commit();
+  return out.status();
 }
 
 bool claimNewFile(const std::string& path) {
@@ -92,7 +93,7 @@ std::optional<std::string> readWholeFile(const std::string& path, std::uint64_t 
   return disk::readWholeFile(diskName(path), maxBytes);
 }
 
-bool writeWholeFile(const std::string& path, std::string_view bytes) {
+Status writeWholeFile(const std::string& path, std::string_view bytes) {
   return disk::writeWholeFile(diskName(path), bytes);
 }
 
@@ -108,9 +109,11 @@ bool folderExists(const std::string& path) {
   return ::stat(diskName(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool makeFolder(const std::string& path) {
-  if (::mkdir(diskName(path).c_str(), 0777) == 0) return true;
-  return errno == EEXIST && folderExists(path);
+Status makeFolder(const std::string& path) {
+  if (::mkdir(diskName(path).c_str(), 0777) == 0) return Status::success();
+  const int error = errno;
+  if (error == EEXIST && folderExists(path)) return Status::success();
+  return Status::systemFailure("the folder cannot be made", error);
 }
 
 namespace {
@@ -218,20 +221,26 @@ std::vector<std::string> listFiles(const std::string& folder, std::string_view p
   return out;
 }
 
-bool copyFile(const std::string& from, const std::string& to, bool overwrite) {
-  if (!overwrite && (fileExists(to) || folderExists(to))) return false;
+Status copyFile(const std::string& from, const std::string& to, bool overwrite) {
+  if (!overwrite && (fileExists(to) || folderExists(to)))
+    return Status::systemFailure("the target exists", EEXIST);
   std::uint64_t size = 0;
   const int in = disk::openRegularFile(diskName(from), &size);
-  if (in < 0) return false;
+  if (in < 0) return Status::systemFailure("the source cannot be opened", errno);
   struct stat st{};
-  bool good = ::fstat(in, &st) == 0;
-  if (good) {
+  Status status;
+  if (::fstat(in, &st) != 0) {
+    status = Status::systemFailure("the source cannot be examined", errno);
+  } else {
     // Streamed through the kernel, so a file of any size needs no memory.
     AtomicWriter out(diskName(to));
-    good = out.copyFrom(in, 0, size) && out.commit();
+    if (out.copyFrom(in, 0, size)) out.commit();
+    status = out.status();
   }
   ::close(in);
-  return good && ::chmod(diskName(to).c_str(), st.st_mode & 07777) == 0;
+  if (status.ok() && ::chmod(diskName(to).c_str(), st.st_mode & 07777) != 0)
+    status = Status::systemFailure("the copy's mode cannot be set", errno);
+  return status;
 }
 
 bool renameFile(const std::string& from, const std::string& to) {

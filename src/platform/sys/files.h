@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/sys/status.h"
 #include "platform/text/strings.h"
 
 namespace velmora::sys {
@@ -22,15 +23,15 @@ std::optional<std::string> readWholeFile(const std::string& path, std::uint64_t 
 // them: readers see the old file or the new one and never a part, and the
 // temporary name matches no "*.ext" list of other stations. An existing
 // target keeps its permission bits. On failure the target is untouched and
-// the temporary file removed.
-bool writeWholeFile(const std::string& path, std::string_view bytes);
+// the temporary file removed; the failure carries the errno.
+Status writeWholeFile(const std::string& path, std::string_view bytes);
 
 bool fileExists(const std::string& path);    // a regular file (links followed)
 // A regular file that is no link: what may be taken from a folder without
 // the folder's entry leading elsewhere.
 bool plainFileExists(const std::string& path);
 bool folderExists(const std::string& path);
-bool makeFolder(const std::string& path);    // one level; true when it exists afterwards
+Status makeFolder(const std::string& path);  // one level; success when it exists afterwards
 
 // The entry of `folder` whose name equals `name` without regard to case
 // (windows-1251 upper-casing); an exact match wins. The full path, or none.
@@ -43,8 +44,8 @@ bool matchesPattern(std::string_view name, std::string_view pattern);
 std::vector<std::string> listFiles(const std::string& folder, std::string_view pattern);
 
 // Copy keeps the source's permission bits; it fails when the target exists
-// and overwrite is false. Rename replaces an existing target.
-bool copyFile(const std::string& from, const std::string& to, bool overwrite = true);
+// and overwrite is false (errno EEXIST). Rename replaces an existing target.
+Status copyFile(const std::string& from, const std::string& to, bool overwrite = true);
 bool renameFile(const std::string& from, const std::string& to);
 bool eraseFile(const std::string& path);
 
@@ -68,7 +69,7 @@ int openRegularAt(int folderFd, const std::string& path, std::uint64_t* size, bo
 std::optional<std::string> readWholeFile(const std::string& path, std::uint64_t maxBytes);
 // The same rule for a name that must not be a link.
 bool plainFileExists(const std::string& path);
-bool writeWholeFile(const std::string& path, std::string_view bytes);  // as sys::writeWholeFile
+Status writeWholeFile(const std::string& path, std::string_view bytes);  // as sys::writeWholeFile
 // The entry of `folder` whose name equals `name` (windows-1251) without
 // regard to case, an exact match first: folder joined with the entry's
 // name on disk, or none.

@@ -1,5 +1,7 @@
 #include "platform/sys/launch.h"
 
+#include <cerrno>
+
 #include <cctype>
 #include <climits>
 #include <cstdlib>
@@ -27,8 +29,10 @@ std::vector<std::string> command(const std::vector<std::string>& c) {
   return c;
 }
 
-LaunchResult openFile(const std::vector<std::string>& cmd, const std::string& path) {
-  if (!fileExists(path) && !folderExists(path)) return LaunchResult::Failed;
+Status missingFile() { return Status::systemFailure("no such file", ENOENT); }
+
+Status openFile(const std::vector<std::string>& cmd, const std::string& path) {
+  if (!fileExists(path) && !folderExists(path)) return missingFile();
   std::string disk = diskName(path);
   char buf[PATH_MAX];
   if (::realpath(disk.c_str(), buf)) disk = buf;
@@ -65,19 +69,19 @@ bool isWebAddress(const std::string& t) {
   return head.rfind("http://", 0) == 0 || head.rfind("https://", 0) == 0;
 }
 
-LaunchResult openDocument(const std::string& target) {
+Status openDocument(const std::string& target) {
   std::vector<std::string> cmd = command(gOpener);
   if (isWebAddress(target)) {
     std::vector<std::string> argv = cmd;
     argv.push_back(diskName(target));
     return spawnDetached(argv);
   }
-  if (hasScheme(target)) return LaunchResult::Refused;
+  if (hasScheme(target)) return Status::failure(SysCode::Refused, "no web address and no file");
   return openFile(cmd, target);
 }
 
-LaunchResult openTextFile(const std::string& path) {
-  if (!fileExists(path)) return LaunchResult::Failed;
+Status openTextFile(const std::string& path) {
+  if (!fileExists(path)) return missingFile();
   std::vector<std::string> argv = command(gViewer);
   std::string disk = diskName(path);
   char buf[PATH_MAX];
@@ -88,12 +92,13 @@ LaunchResult openTextFile(const std::string& path) {
 
 namespace {
 
-bool spawn(const std::vector<std::string>& args, pid_t& pid) {
-  if (args.empty()) return false;
+Status spawn(const std::vector<std::string>& args, pid_t& pid) {
+  if (args.empty()) return Status::systemFailure("no program to start", EINVAL);
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  return ::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0;
+  const int rc = ::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+  return rc == 0 ? Status::success() : Status::systemFailure("the program cannot be started", rc);
 }
 
 void reapLater(pid_t pid) {
@@ -105,25 +110,28 @@ void reapLater(pid_t pid) {
 
 }  // namespace
 
-LaunchResult spawnDetached(const std::vector<std::string>& args) {
+Status spawnDetached(const std::vector<std::string>& args) {
   pid_t pid = 0;
-  if (!spawn(args, pid)) return LaunchResult::Failed;
+  if (Status status = spawn(args, pid); !status.ok()) return status;
   reapLater(pid);
-  return LaunchResult::Started;
+  return Status::success();
 }
 
-LaunchResult spawnWatched(const std::vector<std::string>& args, int watchMs) {
+Status spawnWatched(const std::vector<std::string>& args, int watchMs) {
   pid_t pid = 0;
-  if (!spawn(args, pid)) return LaunchResult::Failed;
+  if (Status status = spawn(args, pid); !status.ok()) return status;
   for (int waited = 0; waited <= watchMs; waited += 10) {
     int status = 0;
     pid_t r = ::waitpid(pid, &status, WNOHANG);
-    if (r == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? LaunchResult::Started : LaunchResult::Failed;
-    if (r < 0) return LaunchResult::Started;  // reaped elsewhere: nothing more to learn
+    if (r == pid) {
+      if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return Status::success();
+      return Status::failure(SysCode::Failed, "the program ended with a failure");
+    }
+    if (r < 0) return Status::success();  // reaped elsewhere: nothing more to learn
     ::usleep(10000);
   }
   reapLater(pid);  // still running: the viewer is up
-  return LaunchResult::Started;
+  return Status::success();
 }
 
 }  // namespace velmora::sys

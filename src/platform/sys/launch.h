@@ -5,9 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/sys/status.h"
+
 namespace velmora::sys {
 
-enum class LaunchResult { Started, Refused, Failed };
+// Each call below succeeds when the program started, fails with
+// SysCode::Refused for a target it does not take, and otherwise with
+// SysCode::Failed (with the errno when a system call said why).
 
 // The opener command ({"xdg-open"} unless replaced, e.g. by tests); the
 // target is appended as the last argument.
@@ -17,19 +21,19 @@ void setTextViewer(std::vector<std::string> command);
 
 // A target with a scheme ("name:") other than http/https is refused; other
 // targets are files, which must exist, and are handed over as absolute paths.
-LaunchResult openDocument(const std::string& target);
+Status openDocument(const std::string& target);
 // The text viewer on a file. An opener that gives up at once (no program
 // for text files on the desktop) is Failed, so the caller can show the
 // text itself: the viewer's exit is awaited for a moment.
-LaunchResult openTextFile(const std::string& path);
+Status openTextFile(const std::string& path);
 inline constexpr int kViewerWatchMs = 1500;
 
 // Starts argv[0] (searched in PATH) with the arguments; the child is reaped
 // in the background. Used by the two calls above.
-LaunchResult spawnDetached(const std::vector<std::string>& argvUtf8);
+Status spawnDetached(const std::vector<std::string>& argvUtf8);
 // Starts it and waits up to watchMs for it to end: Failed when it could not
 // start or ended with a failure, Started when it ended well or still runs.
-LaunchResult spawnWatched(const std::vector<std::string>& argvUtf8, int watchMs);
+Status spawnWatched(const std::vector<std::string>& argvUtf8, int watchMs);
 
 // Whether the target is a web address this launcher accepts.
 bool isWebAddress(const std::string& target);

@@ -129,13 +129,16 @@ int PlainFolder::openFile(const std::string& diskName) const {
   return fd_ < 0 ? -1 : disk::openRegularAt(fd_, diskName, nullptr, false);
 }
 
-bool PlainFolder::copyIn(int sourceFd, const std::string& diskName, bool replace) const {
+Status PlainFolder::copyIn(int sourceFd, const std::string& diskName, bool replace) const {
+  if (fd_ < 0) return Status::systemFailure("the folder is not open", EBADF);
   struct stat st {};
-  if (fd_ < 0 || ::fstat(sourceFd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (::fstat(sourceFd, &st) != 0) return Status::systemFailure("the source cannot be examined", errno);
+  if (!S_ISREG(st.st_mode)) return Status::systemFailure("the source is no regular file", EINVAL);
   // The writer names its files through the held folder, so its temporary
   // file and the rename stay in this folder.
   AtomicWriter out("/proc/self/fd/" + std::to_string(fd_) + "/" + diskName);
-  return out.copyFrom(sourceFd, 0, static_cast<std::uint64_t>(st.st_size)) && out.commit(true, replace);
+  if (out.copyFrom(sourceFd, 0, static_cast<std::uint64_t>(st.st_size))) out.commit(true, replace);
+  return out.status();
 }
 
 }  // namespace velmora::sys

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/sys/status.h"
+
 namespace velmora::sys {
 
 // What stopped the walk to a folder or a file.
@@ -56,8 +58,8 @@ class PlainFolder {
   // open file `sourceFd`, through a temporary file renamed over it. A new
   // file gets the mode the program's new files get, never the source's; a
   // replaced one keeps its own. Without `replace` an existing entry stays
-  // and the copy fails.
-  bool copyIn(int sourceFd, const std::string& diskName, bool replace) const;
+  // and the copy fails (errno EEXIST).
+  Status copyIn(int sourceFd, const std::string& diskName, bool replace) const;
 
  private:
   int fd_ = -1;

@@ -73,7 +73,7 @@ bool registryWrite(const std::string& key, const std::string& name, const std::s
   for (const Entry& e : all) out += e.key + "\t" + e.name + "\t" + e.data + "\n";
   makeFolder(configBase());
   makeFolder(folderOf(registryFile()));
-  return writeWholeFile(registryFile(), out);
+  return writeWholeFile(registryFile(), out).ok();
 }
 
 }  // namespace velmora::sys

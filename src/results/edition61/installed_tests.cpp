@@ -56,7 +56,7 @@ InstalledTest describeInstalledTest(const std::string& testsFolder, const std::s
   // deleted, and nothing is read or changed through it.
   if (!sys::plainFileExists(path)) return t;
   bool hidden = false;
-  t.blocked = sys::getHidden(path, hidden) == sys::AttrResult::Ok && hidden;
+  t.blocked = sys::getHidden(path, hidden).ok() && hidden;
   bool ok = false;
   const std::string comment = testfiles::FILEFROMARH(path, &ok);
   if (ok) t.title = titleOf(comment);
@@ -100,7 +100,7 @@ AppendPlan planAppend(const std::string& source, const std::string& testsFolder)
     plan.refusal = notATestMessage();
   } else if (chosen && target && chosen->st_dev == target->st_dev && chosen->st_ino == target->st_ino) {
     plan.refusal = sameFileMessage();
-  } else if (bool hidden = false; target && sys::getHidden(plan.target, hidden) == sys::AttrResult::Ok && hidden) {
+  } else if (bool hidden = false; target && sys::getHidden(plan.target, hidden).ok() && hidden) {
     plan.refusal = blockedTargetMessage();
   } else if (auto bad = checkTestFile(source)) {
     plan.refusal = *bad;
@@ -117,22 +117,20 @@ std::optional<std::string> installTest(const std::string& source, const std::str
 
 std::optional<std::string> eraseTest(const std::string& path) {
   bool hidden = false;
-  if (sys::getHidden(path, hidden) == sys::AttrResult::Ok && hidden) sys::setHidden(path, false);
+  if (sys::getHidden(path, hidden).ok() && hidden) sys::setHidden(path, false);
   sys::setReadOnly(path, false);
   if (sys::eraseFile(path)) return std::nullopt;
   return std::string("Не удалось удалить файл теста"_w);
 }
 
 std::optional<std::string> setTestBlocked(const std::string& path, bool blocked) {
-  switch (sys::setHidden(path, blocked)) {
-    case sys::AttrResult::Ok:
-      sys::setReadOnly(path, false);
-      return std::nullopt;
-    case sys::AttrResult::Unsupported:
-      return std::string("Файловая система папки тестов не хранит признак блокировки"_w);
-    case sys::AttrResult::Failed:
-      break;
+  const sys::Status status = sys::setHidden(path, blocked);
+  if (status.ok()) {
+    sys::setReadOnly(path, false);
+    return std::nullopt;
   }
+  if (status.is(sys::SysCode::Unsupported))
+    return std::string("Файловая система папки тестов не хранит признак блокировки"_w);
   return std::string("Не удалось изменить признак блокировки теста"_w);
 }
 

@@ -220,7 +220,7 @@ BuildResult buildTestFile(const BuildRequest& request,
     } else if (status == testFileStatus(TestFileCode::TooLarge)) {
       b.problem(testTooLargeMessage());
     } else {
-      b.problem(std::string("Ошибка записи файла "_w) + request.name + ".vrd (" + status.codeText() + ")");
+      b.problem(std::string("Ошибка записи файла "_w) + request.name + ".vrd (" + std::to_string(status.code) + ")");
     }
   }
   if (!b.allGood) {

@@ -367,9 +367,9 @@ std::string FILEFROMARH(const std::string& path, bool* ok) {
   return good ? comment : std::string();
 }
 
-std::string FILEFROMARH(const std::string& path, const std::vector<std::string>& names,
+sys::Status FILEFROMARH(const std::string& path, const std::vector<std::string>& names,
                         bool decompress, const std::string& folder) {
-  return ContainerReader(path).extract(names, decompress, folder).codeText();
+  return ContainerReader(path).extract(names, decompress, folder);
 }
 
 std::string readEntryText(const std::string& path, std::string_view name, bool decompress, bool* ok) {
@@ -380,7 +380,7 @@ std::string readEntryText(const std::string& path, std::string_view name, bool d
   // A decompression failure gives the decompressor's code as text; a file
   // that cannot be read, a damaged container or a missing entry give "".
   const bool ownFailure = status.code <= int(ArhCode::FileError);
-  return ownFailure ? std::string() : status.codeText();
+  return ownFailure ? std::string() : std::to_string(status.code);
 }
 
 // STRFROMARH: gives one entry's bytes, or its failure code as text.

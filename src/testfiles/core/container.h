@@ -27,14 +27,6 @@ enum class ArhCode : int {
 };
 sys::Status arhStatus(ArhCode code);
 
-// The same codes as decimal texts, as the text-status operations below give
-// them. "0" is success; bzip2's codes come back as their decimal text.
-inline constexpr std::string_view kArhOk = "0";
-inline constexpr std::string_view kArhFileError = "-101";  // a file could not be opened, read or written
-inline constexpr std::string_view kArhDamaged = "-102";    // no container, or a damaged one
-inline constexpr std::string_view kArhBadName = "-103";    // an entry name that is no plain file name
-inline constexpr std::string_view kArhNotFound = "-104";   // no entry begins with the asked name
-
 // Most that one entry may decompress to.
 inline constexpr std::size_t kArhOutputCap = std::size_t(256) << 20;
 
@@ -107,8 +99,8 @@ std::string FILEFROMARH(const std::string& path, bool* ok = nullptr);
 
 // Extracts the named entries (every entry but the comment when `names` is
 // empty) to `folder` + entry name, replacing files of that name
-// (ContainerReader::extract); the status as text.
-std::string FILEFROMARH(const std::string& path, const std::vector<std::string>& names,
+// (ContainerReader::extract).
+sys::Status FILEFROMARH(const std::string& path, const std::vector<std::string>& names,
                         bool decompress, const std::string& folder = "");
 
 // The bytes of the entry found by `name` (decompressed when asked); on a

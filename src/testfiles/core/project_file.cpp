@@ -42,7 +42,7 @@ bool writeProjectFile(const std::filesystem::path& pathWithoutExtension, std::st
   if (bytes.empty()) return false;
   std::filesystem::path target = pathWithoutExtension;
   target += std::string(kProjectExtension);
-  return sys::disk::writeWholeFile(target, bytes);
+  return sys::disk::writeWholeFile(target, bytes).ok();
 }
 
 // CREATEBHT: writes the project file.

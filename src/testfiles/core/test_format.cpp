@@ -444,10 +444,10 @@ std::optional<WorkingTest> readWorkingTest(const std::string& path, Edition edit
   return test;
 }
 
-std::string extractMedia(const std::string& path, const std::string& folder) {
+sys::Status extractMedia(const std::string& path, const std::string& folder) {
   ContainerReader reader(path);
-  if (!reader.ok()) return std::string(kArhDamaged);
-  return extractMedia(reader, folder).codeText();
+  if (!reader.ok()) return arhStatus(ArhCode::Damaged);
+  return extractMedia(reader, folder);
 }
 
 sys::Status extractMedia(const ContainerReader& reader, const std::string& folder, bool skipUnplain) {

@@ -31,10 +31,6 @@ enum class TestFileCode : int {
   TooLarge = -107,     // the entries exceed the caps below
 };
 sys::Status testFileStatus(TestFileCode code);
-// The same codes as decimal texts (Status::codeText).
-inline constexpr std::string_view kTestBadText = "-105";
-inline constexpr std::string_view kTestMarkerClash = "-106";
-inline constexpr std::string_view kTestTooLarge = "-107";
 
 // What the two compressed entries of one test may unpack to: each of them,
 // and both together. A test of 2,000 questions with a picture, six variants
@@ -224,8 +220,9 @@ sys::Status writeWorkingTest(const std::string& path, const WorkingTest& test,
                              Edition edition = Edition::v61);
 // nullopt when the file is missing or damaged.
 std::optional<WorkingTest> readWorkingTest(const std::string& path, Edition edition = Edition::v61);
-// Extracts every entry but "testd" and "testc" into `folder`; "0" or a failure status.
-std::string extractMedia(const std::string& path, const std::string& folder);
+// Extracts every entry but "testd" and "testc" into `folder`; ArhCode::Damaged
+// when the file can't be opened as a container.
+sys::Status extractMedia(const std::string& path, const std::string& folder);
 // The same from a container already open; entries whose names carry a folder
 // or drive part are left out when `skipUnplain`, else they end the extraction.
 sys::Status extractMedia(const ContainerReader& reader, const std::string& folder,

@@ -20,7 +20,7 @@ void readTestList(TestingSession& s, const std::string& testsFolder) {
     // A link in the tests folder is no test: its target lies elsewhere.
     if (!sys::plainFileExists(path)) continue;
     bool hidden = false;
-    if (sys::getHidden(path, hidden) == sys::AttrResult::Ok && hidden) continue;
+    if (sys::getHidden(path, hidden).ok() && hidden) continue;
     bool ok = false;
     const std::string comment = testfiles::FILEFROMARH(path, &ok);
     if (!ok || comment.empty() || comment[0] == 'N') continue;

@@ -155,17 +155,17 @@ TEST(Attributes, HiddenRoundTripKeepsOtherBits) {
   TempFolder d;
   writeWholeFile(d / "t.vrd", "");
   bool hidden = true;
-  ASSERT_EQ(getHidden(d / "t.vrd", hidden), AttrResult::Ok);
+  ASSERT_EQ(getHidden(d / "t.vrd", hidden).code, 0);
   EXPECT_FALSE(hidden);
-  AttrResult r = setHidden(d / "t.vrd", true);
-  if (r == AttrResult::Unsupported) GTEST_SKIP() << "this file system keeps no extended attributes";
-  ASSERT_EQ(r, AttrResult::Ok);
-  ASSERT_EQ(getHidden(d / "t.vrd", hidden), AttrResult::Ok);
+  Status r = setHidden(d / "t.vrd", true);
+  if (r.is(SysCode::Unsupported)) GTEST_SKIP() << "this file system keeps no extended attributes";
+  ASSERT_EQ(r.code, 0);
+  ASSERT_EQ(getHidden(d / "t.vrd", hidden).code, 0);
   EXPECT_TRUE(hidden);
-  ASSERT_EQ(setHidden(d / "t.vrd", false), AttrResult::Ok);
-  ASSERT_EQ(getHidden(d / "t.vrd", hidden), AttrResult::Ok);
+  ASSERT_EQ(setHidden(d / "t.vrd", false).code, 0);
+  ASSERT_EQ(getHidden(d / "t.vrd", hidden).code, 0);
   EXPECT_FALSE(hidden);
-  EXPECT_EQ(getHidden(d / "none", hidden), AttrResult::Failed);
+  EXPECT_EQ(getHidden(d / "none", hidden).code, int(SysCode::Failed));
 }
 
 TEST(Attributes, ChangesNeverFollowALink) {
@@ -174,16 +174,16 @@ TEST(Attributes, ChangesNeverFollowALink) {
   ::chmod((d / "outside").c_str(), 0600);
   std::filesystem::create_symlink(d / "outside", d / "t.vrd");
   EXPECT_FALSE(setReadOnly(d / "t.vrd", true));
-  EXPECT_NE(setHidden(d / "t.vrd", true), AttrResult::Ok);
+  EXPECT_NE(setHidden(d / "t.vrd", true).code, 0);
   struct stat st {};
   ASSERT_EQ(::stat((d / "outside").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0600u);
   long bits = -1;
-  ASSERT_EQ(getDosAttributes(d / "outside", bits), AttrResult::Ok);
+  ASSERT_EQ(getDosAttributes(d / "outside", bits).code, 0);
   EXPECT_EQ(bits, 0);
   // The link itself carries nothing to read.
   bool hidden = true;
-  EXPECT_EQ(getHidden(d / "t.vrd", hidden), AttrResult::Ok);
+  EXPECT_EQ(getHidden(d / "t.vrd", hidden).code, 0);
   EXPECT_FALSE(hidden);
   // A regular file is still changed.
   EXPECT_TRUE(setReadOnly(d / "outside", true));

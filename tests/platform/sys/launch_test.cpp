@@ -42,7 +42,7 @@ struct RecordingOpener {
 TEST(Launch, WebAddressesGoAsOneArgumentWithoutAShell) {
   RecordingOpener o;
   std::string addr = "https://example.org/a b;touch " + (o.d / "pwned") + "&x=$(id)`id`";
-  ASSERT_EQ(openDocument(addr), LaunchResult::Started);
+  ASSERT_EQ(openDocument(addr).code, 0);
   EXPECT_EQ(o.waitLog(), addr + "\n");
   EXPECT_FALSE(fileExists(o.d / "pwned"));
 }
@@ -51,10 +51,10 @@ TEST(Launch, OtherSchemesAreRefused) {
   RecordingOpener o;
   for (std::string t : {"file:///etc/passwd", "javascript:alert(1)", "ftp://host/x", "mailto:a@b",
                         "smb://host/share", "HTTPX://host"})
-    EXPECT_EQ(openDocument(t), LaunchResult::Refused) << t;
+    EXPECT_EQ(openDocument(t).code, int(SysCode::Refused)) << t;
   // an address taken after them: when its call shows, it is the only one
   const std::string last = "https://example.org/last";
-  ASSERT_EQ(openDocument(last), LaunchResult::Started);
+  ASSERT_EQ(openDocument(last).code, 0);
   EXPECT_EQ(o.waitLog(), last + "\n");
   EXPECT_EQ(readWholeFile(o.calls, 1 << 20).value_or(""), last + "\n");
 }
@@ -62,9 +62,9 @@ TEST(Launch, OtherSchemesAreRefused) {
 TEST(Launch, FilesGoAsAbsolutePathsAndMustExist) {
   RecordingOpener o;
   writeWholeFile(o.d / "-help.chm", "");
-  ASSERT_EQ(openDocument(o.d / "-help.chm"), LaunchResult::Started);
+  ASSERT_EQ(openDocument(o.d / "-help.chm").code, 0);
   EXPECT_EQ(o.waitLog(), o.d / "-help.chm\n");
-  EXPECT_EQ(openDocument(o.d / "missing.chm"), LaunchResult::Failed);
+  EXPECT_EQ(openDocument(o.d / "missing.chm").code, int(SysCode::Failed));
   EXPECT_TRUE(hasScheme("HTTP://x"));
   EXPECT_FALSE(hasScheme("C:\\x"));
 }
@@ -72,12 +72,12 @@ TEST(Launch, FilesGoAsAbsolutePathsAndMustExist) {
 TEST(Launch, TextViewerIsASetting) {
   RecordingOpener o;
   writeWholeFile(o.d / "projectlog.txt", "log");
-  ASSERT_EQ(openTextFile(o.d / "projectlog.txt"), LaunchResult::Started);
+  ASSERT_EQ(openTextFile(o.d / "projectlog.txt").code, 0);
   EXPECT_EQ(o.waitLog(), "--viewer\n" + (o.d / "projectlog.txt") + "\n");
 }
 
 TEST(Launch, MissingProgramFails) {
-  EXPECT_EQ(spawnDetached({"/nonexistent/program"}), LaunchResult::Failed);
+  EXPECT_EQ(spawnDetached({"/nonexistent/program"}).code, int(SysCode::Failed));
 }
 
 TEST(Launch, TextViewerThatGivesUpAtOnceIsAFailure) {
@@ -86,18 +86,18 @@ TEST(Launch, TextViewerThatGivesUpAtOnceIsAFailure) {
   struct Case {
     const char* what;
     std::vector<std::string> viewer;
-    LaunchResult result;
+    int code;
   };
   const Case cases[] = {
       {"no program for text files", {"/bin/sh", "-c", "echo 'x-terminal-emulator: not found' >&2; exit 3"},
-       LaunchResult::Failed},
-      {"no opener at all", {"/nonexistent/opener"}, LaunchResult::Failed},
-      {"opener handed the file on", {"/bin/sh", "-c", "exit 0"}, LaunchResult::Started},
-      {"viewer still showing the file", {"/bin/sh", "-c", "sleep 2"}, LaunchResult::Started},
+       int(SysCode::Failed)},
+      {"no opener at all", {"/nonexistent/opener"}, int(SysCode::Failed)},
+      {"opener handed the file on", {"/bin/sh", "-c", "exit 0"}, 0},
+      {"viewer still showing the file", {"/bin/sh", "-c", "sleep 2"}, 0},
   };
   for (const Case& c : cases) {
     setTextViewer(c.viewer);
-    EXPECT_EQ(openTextFile(d / "projectlog.txt"), c.result) << c.what;
+    EXPECT_EQ(openTextFile(d / "projectlog.txt").code, c.code) << c.what;
   }
   setTextViewer({"xdg-open"});
 }

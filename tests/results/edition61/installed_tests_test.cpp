@@ -50,7 +50,7 @@ TEST(InstalledTests, ListShowsEveryTestFileBlockedOnesAndDamagedOnesIncluded) {
   Folders f;
   ASSERT_TRUE(writeSampleTest(f.tests + "/b.vrd", W("Алгебра"_w)));
   ASSERT_TRUE(writeSampleTest(f.tests + "/a.vrd", "Geometry"));
-  ASSERT_EQ(sys::setHidden(f.tests + "/a.vrd", true), sys::AttrResult::Ok);
+  ASSERT_EQ(sys::setHidden(f.tests + "/a.vrd", true).code, 0);
   writeBytes(f.tests + "/c.vrd", "not a container at all");
   writeBytes(f.tests + "/notes.txt", "other files stay out");
 
@@ -114,12 +114,12 @@ TEST(InstalledTests, ATestUnpackingBeyondTheCapsIsRefusedWithItsOwnMessage) {
   Folders f;
   const std::string path = f.outside + "/big.vrd";
   std::string testd, testc;
-  ASSERT_EQ(testfiles::packEntry("1|1|1|5 | |01| | |\r\n", testfiles::kQuestionsMarkers, testd).codeText(), testfiles::kArhOk);
-  ASSERT_EQ(testfiles::packEntry(std::string(testfiles::kTestEntryCap + 1, ' '), testfiles::kContentMarkers, testc).codeText(),
-            testfiles::kArhOk);
+  ASSERT_EQ(testfiles::packEntry("1|1|1|5 | |01| | |\r\n", testfiles::kQuestionsMarkers, testd).code, 0);
+  ASSERT_EQ(testfiles::packEntry(std::string(testfiles::kTestEntryCap + 1, ' '), testfiles::kContentMarkers, testc).code,
+            0);
   ASSERT_EQ(testfiles::CREATEARHFILE(path, {item("testd", testd), item("testc", testc)}, false,
-                                     std::string_view("T:Velmora-KD=6.1=vr10~htmdb=01.01.2024!!")).codeText(),
-            testfiles::kArhOk);
+                                     std::string_view("T:Velmora-KD=6.1=vr10~htmdb=01.01.2024!!")).code,
+            0);
   EXPECT_EQ(checkTestFile(path), std::string(testfiles::testTooLargeMessage()));
   EXPECT_EQ(planAppend(path, f.tests).refusal, testfiles::testTooLargeMessage());
 }
@@ -148,7 +148,7 @@ TEST(InstalledTests, AppendPlanRefusesTheInstalledFileItselfBlockedTargetsAndOth
 
   EXPECT_EQ(planAppend(f.outside + "/test.dat", f.tests).refusal, notATestMessage());
 
-  ASSERT_EQ(sys::setHidden(f.tests + "/Alg.vrd", true), sys::AttrResult::Ok);
+  ASSERT_EQ(sys::setHidden(f.tests + "/Alg.vrd", true).code, 0);
   EXPECT_EQ(planAppend(f.outside + "/ALG.VRD", f.tests).refusal, blockedTargetMessage());
 }
 
@@ -197,7 +197,7 @@ TEST(InstalledTests, ALinkIsListedAsDamagedAndNothingFollowsIt) {
   auto targetUntouched = [&](const char* step) {
     EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write) << step;
     long bits = -1;
-    EXPECT_EQ(sys::getDosAttributes(target, bits), sys::AttrResult::Ok) << step;
+    EXPECT_EQ(sys::getDosAttributes(target, bits).code, 0) << step;
     EXPECT_EQ(bits, 0) << step;
   };
 

@@ -20,5 +20,5 @@ inline bool writeSampleTest(const std::string& path, const std::string& title,
   t.content.description = description;
   t.content.questions = {{1, "<p>Q1</p>"}};
   t.content.rule = rule;
-  return writeWorkingTest(path, t).codeText() == kArhOk;
+  return writeWorkingTest(path, t).code == 0;
 }

@@ -49,7 +49,7 @@ class TestsPage : public SettingsDialog {
 TEST_F(TestsPage, ListShowsInstalledTestsWithBlockedOnesColouredAndDamagedOnesUntitled) {
   ASSERT_TRUE(writeSampleTest(tests + "a.vrd", "Alpha"));
   ASSERT_TRUE(writeSampleTest(tests + "b.vrd", "Beta"));
-  ASSERT_EQ(sys::setHidden(tests + "b.vrd", true), sys::AttrResult::Ok);
+  ASSERT_EQ(sys::setHidden(tests + "b.vrd", true).code, 0);
   std::ofstream(tests + "c.vrd") << "damaged";
   runDialog([&] {
     auto* grid = gui::findControl("WinParam", "Grid3");

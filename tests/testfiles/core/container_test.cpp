@@ -73,7 +73,7 @@ TEST(Container, WritesTheLayoutByteForByte) {
   for (const LayoutCase& c : cases) {
     SCOPED_TRACE(c.what);
     std::string target = dir / "t.vrd";
-    ASSERT_EQ(CREATEARHFILE(target, c.items, false, c.comment).codeText(), kArhOk);
+    ASSERT_EQ(CREATEARHFILE(target, c.items, false, c.comment).code, 0);
     EXPECT_EQ(readFile(target), c.bytes);
   }
 }
@@ -83,8 +83,8 @@ TEST(Container, ReadsBackWhatItWrote) {
   writeFile(dir / "pic.gif", std::string("GIF89a\0\x1A\xFF", 9));
   std::string target = dir / "t.vrd";
   ASSERT_EQ(CREATEARHFILE(target, {dir / "pic.gif", mem("e", ""), mem("d", "1"), mem("d", "22")},
-                          false, "Заголовок"_w).codeText(),
-            kArhOk);
+                          false, "Заголовок"_w).code,
+            0);
 
   EXPECT_EQ(LISTFILEARH(target), (std::vector<std::string>{"pic.gif", "e", "d", "d"}));
   bool ok = false;
@@ -109,7 +109,7 @@ TEST(Container, ReadsBackWhatItWrote) {
 
   EXPECT_TRUE(LISTFILEARH(dir / "t2.vrd", &ok).empty());
   EXPECT_FALSE(ok);
-  ASSERT_EQ(CREATEARHFILE(dir / "t2.vrd", {}, false).codeText(), kArhOk);
+  ASSERT_EQ(CREATEARHFILE(dir / "t2.vrd", {}, false).code, 0);
   EXPECT_TRUE(LISTFILEARH(dir / "t2.vrd", &ok).empty());
   EXPECT_TRUE(ok);
 }
@@ -119,7 +119,7 @@ TEST(Container, CompressFlagStoresBzip2Streams) {
   std::string data(5000, 'q');
   writeFile(dir / "f.bin", data);
   std::string target = dir / "t.vrd";
-  ASSERT_EQ(CREATEARHFILE(target, {dir / "f.bin", mem("m", data)}, true, "c").codeText(), kArhOk);
+  ASSERT_EQ(CREATEARHFILE(target, {dir / "f.bin", mem("m", data)}, true, "c").code, 0);
   for (const char* name : {"f.bin", "m"}) {
     std::string raw = STRFROMARH(target, name, false);
     EXPECT_EQ(raw.substr(0, 4), "BZh9");
@@ -129,11 +129,11 @@ TEST(Container, CompressFlagStoresBzip2Streams) {
   EXPECT_EQ(FILEFROMARH(target), "c");  // the comment is never compressed
 
   // Decompressing an entry that is no bzip2 stream gives the code as text.
-  ASSERT_EQ(CREATEARHFILE(target, {mem("m", "plain")}, false).codeText(), kArhOk);
+  ASSERT_EQ(CREATEARHFILE(target, {mem("m", "plain")}, false).code, 0);
   bool ok = true;
   EXPECT_EQ(STRFROMARH(target, "m", true, &ok), std::to_string(bz::kDataErrorMagic));
   EXPECT_FALSE(ok);
-  EXPECT_EQ(FILEFROMARH(target, {}, true, dir.path), std::to_string(bz::kDataErrorMagic));
+  EXPECT_EQ(FILEFROMARH(target, {}, true, dir.path).code, bz::kDataErrorMagic);
 }
 
 TEST(Container, ExactNameWinsAndPrefixIsTheFallback) {
@@ -141,8 +141,8 @@ TEST(Container, ExactNameWinsAndPrefixIsTheFallback) {
   writeFile(dir / "testdata.gif", "GIF");
   std::string target = dir / "t.vrd";
   ASSERT_EQ(CREATEARHFILE(target, {dir / "testdata.gif", mem("testd", "lines"), mem("testc", "content")},
-                          false, "comment").codeText(),
-            kArhOk);
+                          false, "comment").code,
+            0);
   struct Case { std::string asked; std::string data; };
   for (const Case& c : std::vector<Case>{{"testd", "lines"},
                                          {"testc", "content"},
@@ -162,17 +162,17 @@ TEST(Container, ExactNameWinsAndPrefixIsTheFallback) {
 
   std::string out = dir / "out";
   std::filesystem::create_directory(out);
-  ASSERT_EQ(FILEFROMARH(target, {"testd"}, false, out), kArhOk);
+  ASSERT_EQ(FILEFROMARH(target, {"testd"}, false, out).code, 0);
   EXPECT_EQ(listDir(out), (std::set<std::string>{"testd"}));
-  EXPECT_EQ(FILEFROMARH(target, {"nothing"}, false, out), kArhNotFound);
+  EXPECT_EQ(FILEFROMARH(target, {"nothing"}, false, out).code, int(ArhCode::NotFound));
 }
 
 TEST(Container, ExtractsEveryEntryReplacingFilesAndLinks) {
   TempDir dir;
   writeFile(dir / "a.gif", "AAA");
   std::string target = dir / "t.vrd";
-  ASSERT_EQ(CREATEARHFILE(target, {dir / "a.gif", mem("x.wav", "WAV"), mem("empty", "")}, false, "c").codeText(),
-            kArhOk);
+  ASSERT_EQ(CREATEARHFILE(target, {dir / "a.gif", mem("x.wav", "WAV"), mem("empty", "")}, false, "c").code,
+            0);
   std::string out = dir / "out";
   std::filesystem::create_directory(out);
   writeFile(out + "/a.gif", "old content, longer than the new");
@@ -181,7 +181,7 @@ TEST(Container, ExtractsEveryEntryReplacingFilesAndLinks) {
   std::filesystem::create_symlink(dir / "outside.txt", out + "/x.wav");
 
   for (const std::string& folder : {out, out + "/"}) {
-    ASSERT_EQ(FILEFROMARH(target, {}, false, folder), kArhOk);
+    ASSERT_EQ(FILEFROMARH(target, {}, false, folder).code, 0);
     EXPECT_EQ(listDir(out), (std::set<std::string>{"a.gif", "x.wav", "empty"}));
     EXPECT_EQ(readFile(out + "/a.gif"), "AAA");
     EXPECT_EQ(readFile(out + "/x.wav"), "WAV");
@@ -189,7 +189,7 @@ TEST(Container, ExtractsEveryEntryReplacingFilesAndLinks) {
     EXPECT_EQ(readFile(out + "/empty"), "");
     EXPECT_EQ(readFile(dir / "outside.txt"), "keep");
   }
-  EXPECT_EQ(FILEFROMARH(dir / "missing.vrd", {}, false, out), kArhFileError);
+  EXPECT_EQ(FILEFROMARH(dir / "missing.vrd", {}, false, out).code, int(ArhCode::FileError));
 }
 
 TEST(Container, WriterRefusesNamesThatAreNoPlainFileNames) {
@@ -202,12 +202,12 @@ TEST(Container, WriterRefusesNamesThatAreNoPlainFileNames) {
        {mem("a/b", "x"), mem("../up", "x"), mem("a..b", "x"), mem("..", "x"), mem(".", "x"),
         mem("c:x", "x"), mem("a\\b", "x"), mem("a^b", "x"), mem("a#b", "x"), mem("", "x"),
         mem("a\tb", "x"), std::string("~"), dir / "sub/a#b", dir / "sub/"}) {
-    std::string status = CREATEARHFILE(target, {mem("good", "1"), item}, false).codeText();
-    EXPECT_NE(status, kArhOk) << item;
+    const int status = CREATEARHFILE(target, {mem("good", "1"), item}, false).code;
+    EXPECT_NE(status, 0) << item;
     EXPECT_EQ(readFile(target), "old file") << item;
   }
-  EXPECT_EQ(CREATEARHFILE(target, {mem("a/b", "x")}, false).codeText(), kArhBadName);
-  EXPECT_EQ(CREATEARHFILE(target, {dir / "no-such-file"}, false).codeText(), kArhFileError);
+  EXPECT_EQ(CREATEARHFILE(target, {mem("a/b", "x")}, false).code, int(ArhCode::BadName));
+  EXPECT_EQ(CREATEARHFILE(target, {dir / "no-such-file"}, false).code, int(ArhCode::FileError));
   EXPECT_EQ(listDir(dir.path), (std::set<std::string>{"t.vrd", "sub"}));
 }
 
@@ -221,7 +221,7 @@ TEST(Container, ExtractionRefusesUnsafeStoredNames) {
     std::string target = dir / "t.vrd";
     writeFile(target, bytes);
     ASSERT_TRUE(directoryOf(target)) << name;
-    EXPECT_EQ(FILEFROMARH(target, {}, false, dir / "out"), kArhBadName) << name;
+    EXPECT_EQ(FILEFROMARH(target, {}, false, dir / "out").code, int(ArhCode::BadName)) << name;
     // Entries before the bad one stay; nothing else appears anywhere.
     EXPECT_EQ(listDir(dir / "out"), (std::set<std::string>{"ok"})) << name;
     EXPECT_EQ(listDir(dir.path), (std::set<std::string>{"t.vrd", "out"})) << name;
@@ -247,7 +247,7 @@ TEST(Container, DecompressingExtractionStopsAtTheFirstEntryThatFails) {
   for (const Case& k : cases) {
     const std::string out = dir / ("out" + std::to_string(k.names.size()));
     std::filesystem::create_directory(out);
-    EXPECT_EQ(FILEFROMARH(target, k.names, true, out), std::to_string(bz::kDataErrorMagic));
+    EXPECT_EQ(FILEFROMARH(target, k.names, true, out).code, bz::kDataErrorMagic);
     EXPECT_EQ(listDir(out), k.written) << k.names.size();
   }
   EXPECT_EQ(readFile(dir / "out0/a"), "first");
@@ -273,7 +273,7 @@ TEST(Container, LargeExtractionsMatchTheOneByOneRules) {
   writeFile(dir / "outside.txt", "keep");
   std::filesystem::create_symlink(dir / "outside.txt", out + "/big2");
 
-  EXPECT_EQ(FILEFROMARH(target, {}, false, out), kArhBadName);
+  EXPECT_EQ(FILEFROMARH(target, {}, false, out).code, int(ArhCode::BadName));
   std::set<std::string> names;
   for (int i = 0; i < 6; ++i) {
     std::string name = "big" + std::to_string(i), bytes = readFile(out + "/" + name);
@@ -342,7 +342,7 @@ TEST(Container, DamagedContainersAreRecognised) {
     ok = true;
     EXPECT_EQ(STRFROMARH(path, "a", false, &ok), "");
     EXPECT_FALSE(ok);
-    EXPECT_EQ(FILEFROMARH(path, {}, false, dir / "out"), kArhDamaged);
+    EXPECT_EQ(FILEFROMARH(path, {}, false, dir / "out").code, int(ArhCode::Damaged));
     EXPECT_TRUE(listDir(dir / "out").empty());
   }
   bool ok = true;
@@ -353,7 +353,7 @@ TEST(Container, DamagedContainersAreRecognised) {
 TEST(Container, FailedWriteLeavesTheOldFileWhole) {
   TempDir dir;
   std::string target = dir / "t.vrd";
-  ASSERT_EQ(CREATEARHFILE(target, {mem("old", "old data")}, false).codeText(), kArhOk);
+  ASSERT_EQ(CREATEARHFILE(target, {mem("old", "old data")}, false).code, 0);
   const std::string before = readFile(target);
 
   // The writing process may not make files larger than 64 KiB, so the
@@ -364,8 +364,8 @@ TEST(Container, FailedWriteLeavesTheOldFileWhole) {
     ::signal(SIGXFSZ, SIG_IGN);
     rlimit lim{65536, 65536};
     ::setrlimit(RLIMIT_FSIZE, &lim);
-    std::string status = CREATEARHFILE(target, {mem("new", std::string(2 << 20, 'n'))}, false).codeText();
-    ::_exit(status == kArhFileError ? 0 : 1);
+    const int status = CREATEARHFILE(target, {mem("new", std::string(2 << 20, 'n'))}, false).code;
+    ::_exit(status == int(ArhCode::FileError) ? 0 : 1);
   }
   int wstatus = 0;
   ASSERT_EQ(::waitpid(pid, &wstatus, 0), pid);
@@ -375,7 +375,7 @@ TEST(Container, FailedWriteLeavesTheOldFileWhole) {
   EXPECT_EQ(listDir(dir.path), (std::set<std::string>{"t.vrd"}));  // no temporary file left
 
   // A listed file that is missing: nothing is written either.
-  EXPECT_EQ(CREATEARHFILE(target, {mem("new", "x"), dir / "gone.gif"}, false).codeText(), kArhFileError);
+  EXPECT_EQ(CREATEARHFILE(target, {mem("new", "x"), dir / "gone.gif"}, false).code, int(ArhCode::FileError));
   EXPECT_EQ(readFile(target), before);
   EXPECT_EQ(listDir(dir.path), (std::set<std::string>{"t.vrd"}));
 }
@@ -383,12 +383,12 @@ TEST(Container, FailedWriteLeavesTheOldFileWhole) {
 TEST(Container, AnOpenReaderKeepsReadingTheVersionItOpened) {
   TempDir dir;
   const std::string target = dir / "t.vrd";
-  ASSERT_EQ(CREATEARHFILE(target, {mem("testd", "old lines"), mem("testc", "old content")}, false, "old").codeText(),
-            kArhOk);
+  ASSERT_EQ(CREATEARHFILE(target, {mem("testd", "old lines"), mem("testc", "old content")}, false, "old").code,
+            0);
   const ContainerReader reader(target);
   ASSERT_TRUE(reader.ok());
   // Another station replaces the file between two reads of one reader.
-  ASSERT_EQ(CREATEARHFILE(target, {mem("testd", "new"), mem("testc", "new")}, false, "new").codeText(), kArhOk);
+  ASSERT_EQ(CREATEARHFILE(target, {mem("testd", "new"), mem("testc", "new")}, false, "new").code, 0);
   std::string comment, lines, content;
   EXPECT_TRUE(reader.readComment(comment).ok());
   EXPECT_TRUE(reader.read("testd", false, lines).ok());
@@ -399,12 +399,12 @@ TEST(Container, AnOpenReaderKeepsReadingTheVersionItOpened) {
 TEST(Container, TheReaderKeepsDataAndStatusApart) {
   TempDir dir;
   const std::string target = dir / "t.vrd";
-  ASSERT_EQ(CREATEARHFILE(target, {mem("packed", "not bzip2")}, false).codeText(), kArhOk);
+  ASSERT_EQ(CREATEARHFILE(target, {mem("packed", "not bzip2")}, false).code, 0);
   const ContainerReader reader(target);
   std::string out = "stale";
   const sys::Status bad = reader.read("packed", true, out);
   EXPECT_FALSE(bad.ok());
-  EXPECT_EQ(bad.codeText(), STRFROMARH(target, "packed", true));
+  EXPECT_EQ(std::to_string(bad.code), STRFROMARH(target, "packed", true));
   EXPECT_EQ(out, "");
   EXPECT_EQ(reader.read("missing", false, out).code, int(ArhCode::NotFound));
   EXPECT_EQ(ContainerReader(dir / "none.vrd").status().code, int(ArhCode::FileError));

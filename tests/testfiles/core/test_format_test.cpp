@@ -176,7 +176,7 @@ TEST(PackedEntries, EscapedStreamsHoldNeitherByteAndComeBack) {
   for (int i = 0; i < 20000; ++i) plain += static_cast<char>((i * 7919) % 251);
   for (EntryMarkers m : {kQuestionsMarkers, kContentMarkers}) {
     std::string packed;
-    ASSERT_EQ(packEntry(plain, m, packed).codeText(), kArhOk);
+    ASSERT_EQ(packEntry(plain, m, packed).code, 0);
     EXPECT_EQ(packed.find('\0'), std::string::npos);
     EXPECT_EQ(packed.find('\x1A'), std::string::npos);
     EXPECT_EQ(unpackEntry(packed, m), plain);
@@ -196,7 +196,7 @@ TEST(PackedEntries, AStreamHoldingAMarkerIsMadeAgain) {
   };
   const std::string lines = "1|1|1|1 |S|a| | |\r\n";
   std::string packed;
-  ASSERT_EQ(packEntry(lines, kQuestionsMarkers, packed, clashing).codeText(), kArhOk);
+  ASSERT_EQ(packEntry(lines, kQuestionsMarkers, packed, clashing).code, 0);
   EXPECT_EQ(calls, 3);
   std::optional<std::string> back = unpackEntry(packed, kQuestionsMarkers);
   ASSERT_TRUE(back);
@@ -208,10 +208,10 @@ TEST(PackedEntries, AStreamHoldingAMarkerIsMadeAgain) {
     out += "%QUE0";
     return rc;
   };
-  EXPECT_EQ(packEntry("x", kContentMarkers, packed, always).codeText(), kTestMarkerClash);
+  EXPECT_EQ(packEntry("x", kContentMarkers, packed, always).code, int(TestFileCode::MarkerClash));
   EXPECT_TRUE(packed.empty());
   Compressor failing = [](std::string_view, std::string&) { return -3; };
-  EXPECT_EQ(packEntry("x", kContentMarkers, packed, failing).codeText(), "-3");
+  EXPECT_EQ(packEntry("x", kContentMarkers, packed, failing).code, -3);
 }
 
 namespace {
@@ -243,7 +243,7 @@ TEST(WorkingTestFile, WritesAndReadsBackFieldForField) {
   TempDir dir;
   WorkingTest t = sampleTest(dir);
   std::string path = dir / "test.vrd";
-  ASSERT_EQ(writeWorkingTest(path, t).codeText(), kArhOk);
+  ASSERT_EQ(writeWorkingTest(path, t).code, 0);
 
   std::optional<WorkingTest> back = readWorkingTest(path);
   ASSERT_TRUE(back);
@@ -262,7 +262,7 @@ TEST(WorkingTestFile, WritesAndReadsBackFieldForField) {
   EXPECT_EQ(unpackEntry(STRFROMARH(path, "testc", false), kContentMarkers), formatTestContent(t.content));
 
   std::filesystem::create_directory(dir / "work");
-  EXPECT_EQ(extractMedia(path, dir / "work"), kArhOk);
+  EXPECT_EQ(extractMedia(path, dir / "work").code, 0);
   EXPECT_EQ(listDir(dir / "work"), (std::set<std::string>{"a.wav", "plan.gif", "testdata.gif"}));
   EXPECT_EQ(readFile(dir / "work/a.wav"), readFile(dir / "a.wav"));
 }
@@ -271,7 +271,7 @@ TEST(WorkingTestFile, DamagedOrIncompleteFilesAreRefused) {
   TempDir dir;
   WorkingTest t = sampleTest(dir);
   std::string path = dir / "test.vrd";
-  ASSERT_EQ(writeWorkingTest(path, t).codeText(), kArhOk);
+  ASSERT_EQ(writeWorkingTest(path, t).code, 0);
   const std::string good = readFile(path);
   std::string testd = STRFROMARH(path, "testd", false);
   std::string testc = STRFROMARH(path, "testc", false);
@@ -289,7 +289,7 @@ TEST(WorkingTestFile, DamagedOrIncompleteFilesAreRefused) {
       {"comment of another shape", {memItem("testd", testd), memItem("testc", testc)}, "no colon"},
   };
   for (const Case& c : cases) {
-    ASSERT_EQ(CREATEARHFILE(path, c.items, false, c.comment).codeText(), kArhOk) << c.what;
+    ASSERT_EQ(CREATEARHFILE(path, c.items, false, c.comment).code, 0) << c.what;
     EXPECT_FALSE(readWorkingTest(path)) << c.what;
   }
   writeFile(path, good.substr(0, good.size() - 3));
@@ -309,7 +309,7 @@ TEST(WorkingTestFile, RefusesATestItCannotCarry) {
       case 2: t.questions[0].answer = "a|b"; break;
       case 3: t.comment.title = "a:b"; break;
     }
-    EXPECT_EQ(writeWorkingTest(path, t).codeText(), kTestBadText) << k;
+    EXPECT_EQ(writeWorkingTest(path, t).code, int(TestFileCode::BadText)) << k;
     EXPECT_EQ(readFile(path), "old") << k;
   }
 }
@@ -323,7 +323,7 @@ TEST(WorkingTestFile, EntriesUnpackingBeyondTheCapsAreRefused) {
   std::map<std::pair<std::size_t, std::string_view>, std::string> made;  // each size packed once
   auto packed = [&](std::size_t size, EntryMarkers m) {
     std::string& out = made[{size, m.first}];
-    if (out.empty()) EXPECT_EQ(packEntry(std::string(size, 'x'), m, out).codeText(), kArhOk);
+    if (out.empty()) EXPECT_EQ(packEntry(std::string(size, 'x'), m, out).code, 0);
     return out;
   };
   const std::size_t rest = kTestEntriesCap - kTestEntryCap;
@@ -342,8 +342,8 @@ TEST(WorkingTestFile, EntriesUnpackingBeyondTheCapsAreRefused) {
     ASSERT_EQ(CREATEARHFILE(path,
                             {memItem("testd", packed(c.questions, kQuestionsMarkers)),
                              memItem("testc", packed(c.content, kContentMarkers))},
-                            false, "T:c!!").codeText(),
-              kArhOk);
+                            false, "T:c!!").code,
+              0);
     EXPECT_LT(std::filesystem::file_size(path), 4096u) << c.what;
     TestEntries e;
     EXPECT_EQ(readTestEntries(path, e), c.status) << c.what;
@@ -357,7 +357,7 @@ TEST(WorkingTestFile, TheWriterRefusesATestReadersWouldRefuse) {
   writeFile(path, "old");
   WorkingTest t = sampleTest(dir);
   t.content.description = std::string(kTestEntryCap, 'd');
-  EXPECT_EQ(writeWorkingTest(path, t).codeText(), kTestTooLarge);
+  EXPECT_EQ(writeWorkingTest(path, t).code, int(TestFileCode::TooLarge));
   EXPECT_EQ(readFile(path), "old");
 }
 

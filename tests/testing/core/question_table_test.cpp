@@ -62,8 +62,8 @@ struct Fixture {
                                        {dir / "plan.gif",
                                         memItem("testd", packed(lines, "%DATA", "%RND0")),
                                         memItem("testc", packed(kContent, "%QUE0", "%TEST"))},
-                                       false, "Algebra:" + creator + "!!1:A:3:0:5*2:B:3:0:5*").codeText(),
-              testfiles::kArhOk);
+                                       false, "Algebra:" + creator + "!!1:A:3:0:5*2:B:3:0:5*").code,
+              0);
     s.testFiles = {{"ALG.vrd", creator}};
     s.chosenTest = 1;
   }
@@ -178,8 +178,8 @@ TEST(QuestionTable, MissingOrDamagedEntriesStopTheStart) {
   Fixture f;
   f.s.chosenSections = {{1, "A", 3, 3, 5, true}};
   ASSERT_EQ(testfiles::CREATEARHFILE(f.tests + "/ALG.vrd", {memItem("testd", "not bzip2")}, false,
-                                     "x").codeText(),
-            testfiles::kArhOk);
+                                     "x").code,
+            0);
   EXPECT_EQ(startRun(f.s, f.engine, f.tests, f.work, {1, 1}, {"", "", ""}), LoadStatus::BadEntry);
   EXPECT_EQ(f.engine.select(kQuestionTableAlias), nullptr);
   f.s.testFiles[0].fileName = "NONE.vrd";
@@ -198,8 +198,8 @@ TEST(QuestionTable, MediaAreFoundWithoutRegardToCase) {
                  memItem("testd", packed("1|1|1|1 | |01|SND.WAV |Plan.GIF |\r\n", "%DATA", "%RND0")),
                  memItem("testc", packed("[DESCR] d [DESCR][QUE1]<IMG src=\"PIC.GIF\">[QUE1][RESULT][RESULT]",
                                          "%QUE0", "%TEST"))},
-                false, "Algebra:c!!1:A:1:1:0*").codeText(),
-            testfiles::kArhOk);
+                false, "Algebra:c!!1:A:1:1:0*").code,
+            0);
   ASSERT_EQ(startRun(f.s, f.engine, f.tests, f.work, {1, 1}, {"", "", ""}), LoadStatus::Ok);
   dbf::Table& t = f.test();
   t.go(1);
@@ -215,8 +215,8 @@ TEST(QuestionTable, ATestUnpackingBeyondTheCapsDoesNotStart) {
                 f.tests + "/ALG.vrd",
                 {memItem("testd", packed(kLines, "%DATA", "%RND0")),
                  memItem("testc", packed(std::string(testfiles::kTestEntryCap + 1, ' '), "%QUE0", "%TEST"))},
-                false, "Algebra:c!!1:A:3:0:5*").codeText(),
-            testfiles::kArhOk);
+                false, "Algebra:c!!1:A:3:0:5*").code,
+            0);
   EXPECT_EQ(startRun(f.s, f.engine, f.tests, f.work, {1, 1}, {"", "", ""}), LoadStatus::TooLarge);
   EXPECT_EQ(f.engine.select(kQuestionTableAlias), nullptr);
 }

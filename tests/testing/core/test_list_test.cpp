@@ -16,7 +16,7 @@ TEST(TestList, ListsReadableVisibleTestsAndNeverBreaksOnADamagedFile) {
   std::string t = (fs::temp_directory_path() / "velmora-list-XXXXXX").string();
   fs::path dir = ::mkdtemp(t.data());
   auto container = [&](const std::string& name, const std::string& comment) {
-    ASSERT_EQ(testfiles::CREATEARHFILE((dir / name).string(), {"~x                  data"}, false, comment).codeText(), "0");
+    ASSERT_EQ(testfiles::CREATEARHFILE((dir / name).string(), {"~x                  data"}, false, comment).code, 0);
   };
   container("b.vrd", "Second:Velmora-KD=6.1!!1:One:2:0:5*");
   container("a.vrd", "First:Velmora-KD=5.1!!1:A:1:0:0*2:B:1:0:0*");
@@ -25,7 +25,7 @@ TEST(TestList, ListsReadableVisibleTestsAndNeverBreaksOnADamagedFile) {
   container("other.txt", "Other:x!!1:A:1:0:0*");
   std::ofstream(dir / "damaged.vrd") << "not a container";
   bool hiddenKept =
-                    sys::setHidden((dir / "hidden.vrd").string(), true) == sys::AttrResult::Ok;
+                    sys::setHidden((dir / "hidden.vrd").string(), true).ok();
 
   velmora::testing::TestingSession s;
   velmora::testing::READZAG(s, dir.string());
@@ -44,8 +44,8 @@ TEST(TestList, ALinkInTheTestsFolderIsNoTest) {
   fs::path dir = ::mkdtemp(t.data());
   fs::create_directory(dir / "TESTS");
   ASSERT_EQ(testfiles::CREATEARHFILE((dir / "real.vrd").string(), {"~x                  data"}, false,
-                                     "Elsewhere:Velmora-KD=6.1!!1:A:1:0:0*").codeText(),
-            "0");
+                                     "Elsewhere:Velmora-KD=6.1!!1:A:1:0:0*").code,
+             0);
   fs::create_symlink(dir / "real.vrd", dir / "TESTS" / "link.vrd");
   velmora::testing::TestingSession s;
   velmora::testing::READZAG(s, (dir / "TESTS").string());

@@ -173,8 +173,8 @@ TEST(TestingFaults, MediaWithFolderPartsAreNeitherExtractedNorPlayed) {
   auto item = [](std::string name, std::string data) { return "~" + text::padRight(name, 19) + data; };
   // (the writer refuses such names: the entry is renamed in the file's bytes)
   ASSERT_EQ(tf::CREATEARHFILE(path, {item("ab_escape.wav", "RIFF"), item("testd", testd), item("testc", testc)},
-                              false, comment).codeText(),
-            "0");
+                              false, comment).code,
+             0);
   {
     std::fstream io(text::toUtf8(path), std::ios::in | std::ios::out | std::ios::binary);
     std::string bytes{std::istreambuf_iterator<char>(io), {}};
