@@ -43,6 +43,9 @@ class BuiltInCoreTexts61 : public CoreTexts {
       case CoreText::AnswerOpen: return "        ";
       case CoreText::AnswerWrong: return "Неверно "_w;
       case CoreText::AnswerRight: return "Верно   "_w;
+      case CoreText::ListProtocolBusy: return "Операция заблокирована другим пользователем. Повторите!"_w;
+      case CoreText::ProtocolNotRead: return "Файл протокола не прочитан"_w;
+      case CoreText::ProtocolNoMarker: return "В файле протокола нет метки %%%"_w;
     }
     return "";
   }
