@@ -7,7 +7,7 @@
 #include "platform/text/cp1251.h"
 #include "platform/text/literal.h"
 #include "results/edition61/roster.h"
-#include "testfiles/core/builder.h"
+#include "testfiles/edition61/builder.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
 #include "testfiles/core/project_file.h"

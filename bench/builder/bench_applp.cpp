@@ -18,7 +18,7 @@
 #include "bare_bz.h"
 #include "bare_files.h"
 #include "bench_form.h"
-#include "testfiles/core/builder.h"
+#include "testfiles/edition61/builder.h"
 #include "testfiles/core/project_file.h"
 #include "testfiles/core/test_format.h"
 

@@ -42,7 +42,7 @@ void setHtmlBlocks(ClassicState& st) {
   st.hintButton = "<table width=100><tr><td class=\"navhint\" align=\"center\" onmouseout=\"this.className=" +
                 st.hintClass + "\" onmouseover=\"this.className=" + st.hintHoverClass +
                 "\"  onclick=document.getElementById(\"obv\").style.display=\"block\";>" +
-                st.text(TextTable::Nouns, 10) + "</td></tr></table>";
+                st.text(NounText::Hint) + "</td></tr></table>";
 }
 
 int classicDirectMode(std::optional<std::string_view> argument) {
@@ -122,12 +122,12 @@ ClassicStartResult startUpClassic(ClassicState& st, const ClassicStartInput& in)
 }
 
 std::string classicStartMessage(const ClassicState& st, const ClassicStartResult& r) {
-  const std::string& stop = st.text(TextTable::Start, 6);
+  const std::string& stop = st.text(StartText::WorkStopped);
   switch (r.status) {
     case ClassicStart::Ready: return "";
     case ClassicStart::NoInstallation: return r.problem + "\r\n" + stop;
-    case ClassicStart::NoSettingsFile: return st.text(TextTable::Start, 5) + " " + stop;
-    case ClassicStart::BadSettings: return st.text(TextTable::Start, 7) + " " + stop;
+    case ClassicStart::NoSettingsFile: return st.text(StartText::NoSettingsFile) + " " + stop;
+    case ClassicStart::BadSettings: return st.text(StartText::SettingsDamaged) + " " + stop;
   }
   return "";
 }

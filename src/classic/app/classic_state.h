@@ -60,7 +60,7 @@ struct ClassicState {
   int mode = 0, commandLineMode = 0;
 
   // Entry `index` (from 1) of an interface text table.
-  const std::string& text(TextTable table, std::size_t index) const { return texts.at(table, index); }
+  const std::string& text(TextId id) const { return texts.at(id); }
 };
 
 // Folders and file names for the program file `programFile` and the

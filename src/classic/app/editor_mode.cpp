@@ -67,7 +67,7 @@ void buildLoadedProject(const ClassicState& st, editor::EditorSession& s) {
   place.texts = st.texts;
   place.confirmReplace = [&st](std::string_view question) {
     return frame::MSGMY(st.appName, question,
-                        {st.text(TextTable::Buttons, 3), st.text(TextTable::Buttons, 4)}) == 1;
+                        {st.text(ButtonText::Continue), st.text(ButtonText::Cancel)}) == 1;
   };
   place.progress = editor::conversionProgress(s, true);
   const BuildReport r = buildTestFromProject(s.ATEMA, place);

@@ -5,24 +5,24 @@ namespace velmora::classic {
 using frame::CoreText;
 
 std::string ClassicCoreTexts::text(CoreText id) const {
-  auto at = [&](TextTable table, std::size_t i) { return texts_.at(table, i); };
+  auto at = [&](TextId id) { return texts_.at(id); };
   switch (id) {
-    case CoreText::HintButton: return at(TextTable::Nouns, 10);
-    case CoreText::PlanTooBig: return at(TextTable::Editor, 36);
-    case CoreText::PlanTooSmall: return at(TextTable::Editor, 37);
-    case CoreText::TemplateMissing: return at(TextTable::Protocol, 7);
-    case CoreText::OrderByNumber: return at(TextTable::Protocol, 1);
-    case CoreText::OrderMixedNumbered: return at(TextTable::Protocol, 2);
-    case CoreText::OrderMixedTestNumbers: return at(TextTable::Protocol, 3);
-    case CoreText::MarkNone: return at(TextTable::Protocol, 4);
-    case CoreText::MarkAnswered: return at(TextTable::Protocol, 5);
-    case CoreText::MarkRightWrong: return at(TextTable::Protocol, 6);
-    case CoreText::SwitchedOn: return at(TextTable::Protocol, 8);
-    case CoreText::SwitchedOff: return at(TextTable::Protocol, 9);
+    case CoreText::HintButton: return at(NounText::Hint);
+    case CoreText::PlanTooBig: return at(EditorText::PlanTooLarge);
+    case CoreText::PlanTooSmall: return at(EditorText::PlanTooSmall);
+    case CoreText::TemplateMissing: return at(ProtocolText::TemplateNotFound);
+    case CoreText::OrderByNumber: return at(ProtocolText::OrderAsInTest);
+    case CoreText::OrderMixedNumbered: return at(ProtocolText::ShuffledNumberedInOrder);
+    case CoreText::OrderMixedTestNumbers: return at(ProtocolText::ShuffledNumberedAsInTest);
+    case CoreText::MarkNone: return at(ProtocolText::NoMarking);
+    case CoreText::MarkAnswered: return at(ProtocolText::AnsweredQuestion);
+    case CoreText::MarkRightWrong: return at(ProtocolText::RightWrong);
+    case CoreText::SwitchedOn: return at(ProtocolText::On);
+    case CoreText::SwitchedOff: return at(ProtocolText::Off);
     // An answer with attempts left is still open.
-    case CoreText::AnswerOpen: return at(TextTable::Testing, 17);
-    case CoreText::AnswerWrong: return at(TextTable::Testing, 7);
-    case CoreText::AnswerRight: return at(TextTable::Testing, 8);
+    case CoreText::AnswerOpen: return at(TestingText::AttemptsLeft);
+    case CoreText::AnswerWrong: return at(TestingText::Wrong);
+    case CoreText::AnswerRight: return at(TestingText::Right);
     default: break;
   }
   return frame::coreTexts61().text(id);

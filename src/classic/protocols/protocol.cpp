@@ -47,9 +47,9 @@ std::string diskText(const fs::path& file) { return text::fromUtf8(file.string()
 
 // The block that opens a new list protocol: the test, its sections and the date.
 std::string titleBlock(const results::TestRun& run, const InterfaceTexts& texts, const text::Date& today) {
-  const auto noun = [&texts](std::size_t i) { return results::rtfEscape(texts.at(TextTable::Nouns, i)); };
-  return "\\b " + noun(8) + " : \\b0 " + results::rtfEscape(run.title) + " \\par \\b " + noun(16) + ": \\b0 " +
-         results::rtfEscape(results::sectionText(run)) + " \\par \\b " + noun(6) + ": \\b0 " +
+  const auto noun = [&texts](NounText id) { return results::rtfEscape(texts.at(id)); };
+  return "\\b " + noun(NounText::Test) + " : \\b0 " + results::rtfEscape(run.title) + " \\par \\b " + noun(NounText::Section) + ": \\b0 " +
+         results::rtfEscape(results::sectionText(run)) + " \\par \\b " + noun(NounText::Date) + ": \\b0 " +
          text::formatDate(today) + " \\par\\par";
 }
 
@@ -76,11 +76,11 @@ results::ProtocolResult listProtocol(const results::ProtocolPlace& place, const 
   // adds its run and writes it whole.
   sys::FileLock lock(results::listProtocolLock(folder));
   if (lock.openError()) return {false, {}, results::notWrittenMessage(file, lock.openError(), *form.texts)};
-  if (!lock.held()) return {false, {}, diskText(file) + kCrLf + in.texts.at(TextTable::TestingMsg, 12)};
+  if (!lock.held()) return {false, {}, diskText(file) + kCrLf + in.texts.at(TestingMsg::TableBusy)};
   const MergeResult merged =
       appendToRtfFile(file.string(), filled, titleBlock(run, in.texts, place.today), results::kMostProtocolBytes);
   if (merged.unreadable)
-    return {false, {}, diskText(file) + kCrLf + in.texts.at(TextTable::Protocol, 10)};
+    return {false, {}, diskText(file) + kCrLf + in.texts.at(ProtocolText::NotAProtocol)};
   if (!merged.ok) return {false, {}, results::notWrittenMessage(file, merged.error, *form.texts)};
   results::setProtocolReadOnly(file, run.settings.readOnlyProtocols);
   return {true, file, {}};

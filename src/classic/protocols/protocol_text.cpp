@@ -174,7 +174,7 @@ results::ProtocolForm protocolForm51(const InterfaceTexts& texts, const frame::C
   w.questionRtf = [content = std::move(testContent), foreignTest, htmlEditorTest](const results::QuestionRow& q) {
     return questionRtfOf(content, q.num, foreignTest, htmlEditorTest);
   };
-  form.repair = [charset = texts.charsetRtf, unusable = texts.at(TextTable::Protocol, 10)](const std::filesystem::path& file,
+  form.repair = [charset = texts.charsetRtf, unusable = texts.at(ProtocolText::NotAProtocol)](const std::filesystem::path& file,
                                                                   std::string& text, std::string& fault) {
     if (loadProtocolTemplate(file, charset, text, fault)) {
       text = withSymbolFont(text);

@@ -32,30 +32,30 @@ void findInBox(RtfSession& s) {
       .back = frame::guiColour(s.ctx->colours[1]),
   });
   gui::Window* self = &w;
-  SETWINTOP(w, "  " + s.t(TextTable::Editor, 5));
+  SETWINTOP(w, "  " + s.t(EditorText::Search));
   const int top = kWindowTopHeight;
   w.add({.name = "lblFind", .kind = gui::Kind::Label, .x = 10, .y = top + 12, .width = 70, .height = 22,
-         .caption = s.t(TextTable::Editor, 6), .transparent = true, .font = {"Arial", 11}});
+         .caption = s.t(EditorText::SearchFor), .transparent = true, .font = {"Arial", 11}});
   // INIT_FIND: a selection becomes the find text.
   std::string initial;
   if (rich::rangeSelRtf(*s.HED) > 0) initial = rich::getSelText(*s.HED);
   w.add({.name = "text_1", .kind = gui::Kind::TextBox, .x = 85, .y = top + 10, .width = 350, .height = 25,
          .caption = initial, .maxLength = 230, .font = {"Arial", 10}});
   w.add({.name = "frmOptions", .kind = gui::Kind::Frame, .x = 10, .y = top + 45, .width = 240, .height = 70,
-         .caption = " " + s.t(TextTable::Editor, 7) + " ", .fore = kDarkBlue});
+         .caption = " " + s.t(EditorText::Options) + " ", .fore = kDarkBlue});
   w.add({.name = "checkbox_1", .kind = gui::Kind::CheckBox, .x = 20, .y = top + 63, .width = 220, .height = 20,
-         .caption = s.t(TextTable::Editor, 8)});
+         .caption = s.t(EditorText::MatchCase)});
   w.add({.name = "checkbox_2", .kind = gui::Kind::CheckBox, .x = 20, .y = top + 87, .width = 220, .height = 20,
-         .caption = s.t(TextTable::Editor, 9)});
+         .caption = s.t(EditorText::WholeWords)});
   w.add({.name = "frmDirection", .kind = gui::Kind::Frame, .x = 260, .y = top + 45, .width = 175, .height = 70,
-         .caption = " " + s.t(TextTable::Editor, 10) + " ", .fore = kDarkBlue});
+         .caption = " " + s.t(EditorText::Direction) + " ", .fore = kDarkBlue});
   w.add({.name = "radiogrp_1", .kind = gui::Kind::RadioGroup, .x = 270, .y = top + 63, .width = 155, .height = 46,
-         .items = {s.t(TextTable::Editor, 12), s.t(TextTable::Editor, 13)}});
+         .items = {s.t(EditorText::Up), s.t(EditorText::Down)}});
   w.control("radiogrp_1")->setNumber(2);
   std::optional<FindRequest> request;
   auto* req = &request;
   const gui::Color buttonBack = frame::guiColour(s.ctx->colours[0]);
-  gui::ControlDesc find = ownerButton(w, "Btn_Find", 120, kHeight - 32, 100, 20, s.t(TextTable::Editor, 11), [self, req] {
+  gui::ControlDesc find = ownerButton(w, "Btn_Find", 120, kHeight - 32, 100, 20, s.t(EditorText::Find), [self, req] {
     const std::string text = self->control("text_1")->value();
     if (text.empty()) return;  // nothing to find: the window stays
     *req = FindRequest{text, self->control("radiogrp_1")->number() != 1, self->control("checkbox_2")->number() == 1,
@@ -65,7 +65,7 @@ void findInBox(RtfSession& s) {
   find.back = buttonBack;
   w.add(find);
   gui::ControlDesc cancel =
-      ownerButton(w, "Btn_Cancel", 230, kHeight - 32, 100, 20, s.t(TextTable::Buttons, 4), [self] { self->close(0); });
+      ownerButton(w, "Btn_Cancel", 230, kHeight - 32, 100, 20, s.t(ButtonText::Cancel), [self] { self->close(0); });
   cancel.back = buttonBack;
   w.add(cancel);
   w.center();
@@ -73,7 +73,7 @@ void findInBox(RtfSession& s) {
   // FINDNEXT_CLICK: the window has closed; the hit is selected, or nothing was found.
   if (!request) return;
   const rich::Found hit = rich::findChr(*s.HED, request->text, request->down, request->wholeWord, request->matchCase);
-  if (hit.position < 0) s.message(s.t(TextTable::Editor, 14));
+  if (hit.position < 0) s.message(s.t(EditorText::NotFound));
 }
 
 }  // namespace velmora::classic::question_editor

@@ -24,15 +24,15 @@ namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
 
-std::string title(const RtfSession& s, int menuText) { return "  " + s.t(TextTable::EditorMenu, menuText); }
+std::string title(const RtfSession& s, EditorMenuText menuText) { return "  " + s.t(menuText); }
 std::vector<std::string> formButtons(const RtfSession& s) {
-  return {s.t(TextTable::Buttons, 5), s.t(TextTable::Buttons, 4)};
+  return {s.t(ButtonText::Save), s.t(ButtonText::Cancel)};
 }
 std::string chooseFileText(const RtfSession& s) {
-  return s.t(TextTable::Generator, 12) + " " + s.t(TextTable::Nouns, 2);
+  return s.t(GeneratorText::Choose) + " " + s.t(NounText::File);
 }
 std::string missingQuestion(const RtfSession& s, const std::string& n) {
-  return s.t(TextTable::GeneratorMsg, 8) + n;
+  return s.t(GeneratorMsg::NoQuestion) + n;
 }
 
 // The question with its closing line, or none after the message: a missing
@@ -59,9 +59,15 @@ long number(const frame::InputValue& v) { return static_cast<long>(v.number); }
 // The seven answer types: the list text and its type letter.
 struct TypeEntry {
   char letter;
-  int text;  // ALANGEDIT entry
+  EditorText text;
 };
-constexpr std::array<TypeEntry, 7> kTypes{{{' ', 16}, {'S', 17}, {'N', 18}, {'D', 19}, {'R', 20}, {'I', 21}, {'P', 22}}};
+constexpr std::array<TypeEntry, 7> kTypes{{{' ', EditorText::ChooseOption},
+                                           {'S', EditorText::TypeLine},
+                                           {'N', EditorText::TypeNumber},
+                                           {'D', EditorText::TypeDate},
+                                           {'R', EditorText::SetOrder},
+                                           {'I', EditorText::SetMatch},
+                                           {'P', EditorText::SetPosition}}};
 
 std::string gifFilter(const RtfSession& s) { return mediaFilter(MediaKind::Plan, *s.texts); }
 
@@ -83,19 +89,19 @@ void insertQuestion(RtfSession& s) {
   const std::vector<SectionRow>& sections = s.ctx->sections;
   // Without a section the [DETAIL] line would have no section number.
   if (sections.empty()) {
-    s.message(s.t(TextTable::TestingMsg, 2));
+    s.message(s.t(TestingMsg::NoSectionChosen));
     return;
   }
   std::vector<std::string> sectionNames, typeNames;
   for (const SectionRow& r : sections) sectionNames.push_back(r.section.name);
   for (const TypeEntry& t : kTypes)
     typeNames.push_back((t.letter == ' ' ? std::string("  - ") : std::string(1, t.letter) + "- ") +
-                        s.t(TextTable::Editor, static_cast<std::size_t>(t.text)));
+                        s.t(t.text));
   const auto values = frame::askRecord(
-      title(s, 18),
-      {frame::listField(s.t(TextTable::Nouns, 16), sectionNames, 1), frame::listField(s.t(TextTable::Nouns, 15), typeNames, 1),
-       frame::numberField(s.t(TextTable::Nouns, 17), 0, "9999"),
-       frame::textField(s.t(TextTable::Nouns, 8) + "-" + s.t(TextTable::Nouns, 3), "", 400)},
+      title(s, EditorMenuText::InsertQuestion),
+      {frame::listField(s.t(NounText::Section), sectionNames, 1), frame::listField(s.t(NounText::AnswerType), typeNames, 1),
+       frame::numberField(s.t(NounText::Points), 0, "9999"),
+       frame::textField(s.t(NounText::Test) + "-" + s.t(NounText::Question), "", 400)},
       1, formButtons(s));
   if (!values) return;
   const long section = std::clamp<long>(number((*values)[0]), 1, static_cast<long>(sections.size()));
@@ -109,15 +115,15 @@ void insertQuestion(RtfSession& s) {
 
 void insertHint(RtfSession& s) {
   const auto values = frame::askRecord(
-      title(s, 21),
-      {frame::numberField(s.t(TextTable::Nouns, 14), 1, "999"), frame::textField(s.t(TextTable::Nouns, 10), "", 300)},
+      title(s, EditorMenuText::InsertHint),
+      {frame::numberField(s.t(NounText::QuestionNumber), 1, "999"), frame::textField(s.t(NounText::Hint), "", 300)},
       1, formButtons(s));
   if (!values) return;
   const long n = number((*values)[0]);
   const std::optional<QuestionPosition> q = closedQuestion(s, n, " N" + std::to_string(n));
   if (!q) return;
   if (questionHasObject(s, "HINT", *q)) {
-    s.message(s.t(TextTable::Editor, 34));
+    s.message(s.t(EditorText::ObjectExists));
     return;
   }
   insertAt(s, q->closePos, hintBlock((*values)[1].text));
@@ -131,7 +137,7 @@ std::function<bool(std::string_view)> askReplace(RtfSession& s) {
   const RtfSession* sp = &s;
   return [sp](std::string_view question) {
     return frame::MSGMY(sp->ctx->appName, question,
-                        {sp->t(TextTable::Buttons, 1), sp->t(TextTable::Buttons, 2)}) == 1;
+                        {sp->t(ButtonText::Yes), sp->t(ButtonText::No)}) == 1;
   };
 }
 
@@ -151,14 +157,14 @@ void fileRow(RtfSession& s, gui::Window& w, int top, std::function<void()> choos
 void saveCancel(RtfSession& s, gui::Window& w, int y, std::function<void()> keep) {
   gui::Window* self = &w;
   const gui::Color back = frame::guiColour(s.ctx->colours[0]);
-  gui::ControlDesc save = ownerButton(w, "But1", w.width() / 2 - 110, y, 100, 20, s.t(TextTable::Buttons, 5),
+  gui::ControlDesc save = ownerButton(w, "But1", w.width() / 2 - 110, y, 100, 20, s.t(ButtonText::Save),
                                       [self, keep] {
                                         keep();
                                         self->close(1);
                                       });
   save.back = back;
   w.add(save);
-  gui::ControlDesc cancel = ownerButton(w, "But2", w.width() / 2 + 10, y, 100, 20, s.t(TextTable::Buttons, 4),
+  gui::ControlDesc cancel = ownerButton(w, "But2", w.width() / 2 + 10, y, 100, 20, s.t(ButtonText::Cancel),
                                         [self] { self->close(0); });
   cancel.back = back;
   w.add(cancel);
@@ -212,10 +218,10 @@ gui::Window& dialogWindow(RtfSession& s, const char* name, int width, int height
 }  // namespace
 
 bool insertSound(RtfSession& s) {
-  gui::Window& w = dialogWindow(s, "WinWave", 470, 230, "   " + s.t(TextTable::EditorMenu, 20), 11);
+  gui::Window& w = dialogWindow(s, "WinWave", 470, 230, "   " + s.t(EditorMenuText::InsertSound), 11);
   gui::Window* self = &w;
   w.add({.name = "lblQue", .kind = gui::Kind::Label, .x = 20, .y = 32, .width = 90, .height = 22,
-         .caption = s.t(TextTable::Nouns, 3) + " N", .transparent = true});
+         .caption = s.t(NounText::Question) + " N", .transparent = true});
   w.add({.name = "txtNQue", .kind = gui::Kind::TextBox, .x = 115, .y = 30, .width = 50, .height = 24, .caption = "1",
          .mode = gui::TextMode::Masked, .mask = "999"});
   // SELECTWAVE: a chosen file replaces the path; a cancelled dialog keeps it.
@@ -245,14 +251,14 @@ bool insertSound(RtfSession& s) {
   const std::optional<QuestionPosition> q = closedQuestion(s, n, " N " + std::to_string(n));
   if (!q) return false;
   if (questionHasObject(s, "WAVE", *q)) {
-    s.message(s.t(TextTable::Editor, 34));
+    s.message(s.t(EditorText::ObjectExists));
     return false;
   }
   return insertAt(s, q->closePos, waveLine(media.name));
 }
 
 bool insertPicture(RtfSession& s) {
-  gui::Window& w = dialogWindow(s, "WinPictQ", 470, 470, title(s, 19), 10);
+  gui::Window& w = dialogWindow(s, "WinPictQ", 470, 470, title(s, EditorMenuText::InsertImage), 10);
   gui::Window* self = &w;
   std::string path;
   std::string* pathp = &path;
@@ -265,7 +271,7 @@ bool insertPicture(RtfSession& s) {
     self->control("txtFP")->setValue(*f);
     self->control("Image1")->setPicture(*f);
     const sys::PictureSize size = sys::pictureSize(*f);
-    self->control("lblSize")->setCaption(sp->t(TextTable::Nouns, 19) + " " + std::to_string(size.width) + " x " +
+    self->control("lblSize")->setCaption(sp->t(NounText::Size) + " " + std::to_string(size.width) + " x " +
                                          std::to_string(size.height) + " pix");
   });
   w.add({.name = "Image1", .kind = gui::Kind::Image, .x = 20, .y = 82, .width = 430, .height = 250, .stretch = true});
@@ -274,15 +280,15 @@ bool insertPicture(RtfSession& s) {
   w.add({.name = "lblSize", .kind = gui::Kind::Label, .x = 20, .y = 336, .width = 430, .height = 18,
          .transparent = true, .font = {"Times New Roman", 9, true}});
   w.add({.name = "frmParam", .kind = gui::Kind::Frame, .x = 20, .y = 358, .width = 430, .height = 70,
-         .caption = " " + s.t(TextTable::Editor, 38) + " "});
+         .caption = " " + s.t(EditorText::Parameters) + " "});
   w.add({.name = "lblAlign", .kind = gui::Kind::Label, .x = 30, .y = 380, .width = 90, .height = 20,
-         .caption = s.t(TextTable::Editor, 39), .transparent = true});
+         .caption = s.t(EditorText::Placement), .transparent = true});
   w.add({.name = "cboAlign", .kind = gui::Kind::ComboBox, .x = 125, .y = 378, .width = 120, .height = 24,
-         .items = {s.t(TextTable::Editor, 40), s.t(TextTable::Editor, 41) + " - L", s.t(TextTable::Editor, 42) + " - R",
-                   s.t(TextTable::Editor, 43) + " - C"}});
+         .items = {s.t(EditorText::Unchanged), s.t(EditorText::Left) + " - L", s.t(EditorText::Right) + " - R",
+                   s.t(EditorText::Centre) + " - C"}});
   w.control("cboAlign")->setNumber(1);
   w.add({.name = "lblMa", .kind = gui::Kind::Label, .x = 270, .y = 380, .width = 100, .height = 20,
-         .caption = s.t(TextTable::EditorMenu, 9) + " %", .transparent = true});
+         .caption = s.t(EditorMenuText::Zoom) + " %", .transparent = true});
   w.add({.name = "txtMa", .kind = gui::Kind::TextBox, .x = 375, .y = 378, .width = 50, .height = 24,
          .caption = "100", .mode = gui::TextMode::Masked, .mask = "999"});
   char align = 0;
@@ -308,8 +314,8 @@ bool insertPicture(RtfSession& s) {
 void insertPlan(RtfSession& s) {
   RtfSession* sp = &s;
   const auto values = frame::askRecord(
-      title(s, 22),
-      {frame::numberField(s.t(TextTable::Nouns, 14), 1, "999"),
+      title(s, EditorMenuText::InsertPlan),
+      {frame::numberField(s.t(NounText::QuestionNumber), 1, "999"),
        frame::actionField(chooseFileText(s), "",
                           [sp] { return gui::chooseOpenFile("", "", gifFilter(*sp)).value_or(""); })},
       1, formButtons(s));
@@ -323,7 +329,7 @@ void insertPlan(RtfSession& s) {
     return;
   }
   if (questionHasObject(s, "PLAN", *q)) {
-    s.message(s.t(TextTable::Editor, 34));
+    s.message(s.t(EditorText::ObjectExists));
     return;
   }
   const GifSize gif = GIFSIZE(path);
@@ -338,8 +344,8 @@ void insertPlan(RtfSession& s) {
   }
   editor::ZoneChoice choice;
   editor::showPlanWindow(path, gif.size, choice,
-                         {s.t(TextTable::Editor, 24), s.t(TextTable::Editor, 25), s.t(TextTable::Editor, 26),
-                          s.t(TextTable::Editor, 27)});
+                         {s.t(EditorText::RightAnswerZone), s.t(EditorText::PlanAndChoice), s.t(EditorText::PlanOnly),
+                          s.t(EditorText::EndUnchanged)});
   if (choice.NRETZONA == 0) return;
   const MediaFile media = copyIntoMediaFolder(path, s.PATHMEDIAEDIT, *s.texts, askReplace(s));
   if (!media.ok()) {

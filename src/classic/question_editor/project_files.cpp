@@ -16,7 +16,7 @@ namespace {
 constexpr std::string_view kCrLf = "\r\n";
 
 std::string missingFile(const InterfaceTexts& t, const std::string& path) {
-  return t.at(TextTable::GeneratorMsg, 15) + std::string(kCrLf) + path;
+  return t.at(GeneratorMsg::FileMissing) + std::string(kCrLf) + path;
 }
 
 }  // namespace
@@ -27,7 +27,7 @@ std::optional<std::string> saveProjectFile(const std::string& path, std::string_
   if (sys::writeWholeFile(path, rtf)) return std::nullopt;
   const int error = errno;
   // "Save" - "Project file", the file, and what the system said.
-  std::string m = texts.at(TextTable::EditorMenu, 1) + " - " + texts.at(TextTable::Generator, 15) +
+  std::string m = texts.at(EditorMenuText::Save) + " - " + texts.at(GeneratorText::ProjectFile) +
                   std::string(kCrLf) + path;
   if (error != 0) m += std::string(kCrLf) + std::strerror(error);
   return m;
@@ -57,11 +57,11 @@ MediaFile copyIntoMediaFolder(const std::string& chosen, const std::string& medi
 
 std::string mediaFilter(MediaKind kind, const InterfaceTexts& texts) {
   switch (kind) {
-    case MediaKind::Sound: return texts.at(TextTable::Nouns, 11) + " WAV MID MP3 (*.wav *.mid *.mp3)";
-    case MediaKind::Picture: return texts.at(TextTable::Nouns, 12) + " JPG GIF (*.jpg *.gif)";
+    case MediaKind::Sound: return texts.at(NounText::Sound) + " WAV MID MP3 (*.wav *.mid *.mp3)";
+    case MediaKind::Picture: return texts.at(NounText::Image) + " JPG GIF (*.jpg *.gif)";
     case MediaKind::Plan: break;
   }
-  return texts.at(TextTable::Nouns, 12) + " GIF (*.gif)";
+  return texts.at(NounText::Image) + " GIF (*.gif)";
 }
 
 }  // namespace velmora::classic::question_editor

@@ -86,7 +86,7 @@ std::vector<std::string> texts(std::span<const std::string_view> list) {
 void buildToolBar(RtfSession& s) {
   registerToolPictures();
   gui::Window& w = *s.WinRTF;
-  const auto tip = [&s](int i) { return s.t(TextTable::EditorMenu, static_cast<std::size_t>(i)); };
+  const auto tip = [&s](EditorMenuText id) { return s.t(id); };
   int x = 2;
   const auto pictureButton = [&](const char* name, const char* picture, std::string tooltip, gui::Handler click) {
     gui::ControlDesc d = ownerButton(w, name, x, kToolTop, kPictureWidth, kPictureHeight, "", std::move(click));
@@ -95,7 +95,7 @@ void buildToolBar(RtfSession& s) {
     w.add(d);
     x += kPictureWidth + 2;
   };
-  pictureButton("Btn_Save", "SAVE", tip(1), tool(s, [](RtfSession& s) {
+  pictureButton("Btn_Save", "SAVE", tip(EditorMenuText::Save), tool(s, [](RtfSession& s) {
                   saveBoxToProject(s);
                   focusBack(s);
                 }));
@@ -107,17 +107,17 @@ void buildToolBar(RtfSession& s) {
            .items = std::move(items), .font = {"Arial", size}, .tooltip = std::move(tooltip), .on = std::move(on)});
     x += width + 4;
   };
-  combo("Combo_1", 160, 11, texts(ALISTFONT()), tip(2), {.change = tool(s, [](RtfSession& s) {
+  combo("Combo_1", 160, 11, texts(ALISTFONT()), tip(EditorMenuText::Font), {.change = tool(s, [](RtfSession& s) {
                                                             applyChosenFace(s);
                                                             focusBack(s);
                                                           })});
   // A size or colour is applied when its list closes, not at each move
   // through the list; closing it without a new choice applies the shown one.
-  combo("Combo_2", 45, 11, texts(ASIZEFONT()), tip(3), {.listClosed = tool(s, [](RtfSession& s) {
+  combo("Combo_2", 45, 11, texts(ASIZEFONT()), tip(EditorMenuText::FontSize), {.listClosed = tool(s, [](RtfSession& s) {
                                                           applyChosenSizeOrColour(s, 1);
                                                           focusBack(s);
                                                         })});
-  combo("cboCLR", 53, 9, std::vector<std::string>(ACOLORRGB().size()), tip(8),
+  combo("cboCLR", 53, 9, std::vector<std::string>(ACOLORRGB().size()), tip(EditorMenuText::FontColour),
         {.listClosed = tool(s, [](RtfSession& s) {
            applyChosenSizeOrColour(s, 2);
            focusBack(s);
@@ -125,31 +125,33 @@ void buildToolBar(RtfSession& s) {
   fillColourList(*w.control("cboCLR"));
   const std::array<gui::Color, 3> letterColours{gui::Color{0, 0, 164}, gui::Color{0, 0, 196}, gui::Color{0, 0, 196}};
   const std::array<const char*, 3> letters{"B", "I", "U"};
+  const std::array<EditorMenuText, 3> styleTips{EditorMenuText::Bold, EditorMenuText::Italic,
+                                                EditorMenuText::Underline};
   for (int i = 0; i < 3; ++i) {
     const int which = i + 1;
     w.add({.name = kStyleLabels[static_cast<std::size_t>(i)], .kind = gui::Kind::Label, .x = x, .y = kToolTop,
            .width = kStyleSide, .height = kStyleSide, .caption = letters[static_cast<std::size_t>(i)],
            .fore = letterColours[static_cast<std::size_t>(i)], .back = frame::guiColour(s.ctx->colours[1]),
            .align = gui::Align::Center, .font = {"Verdana", 16, false, which == 2, which == 3},
-           .tooltip = tip(3 + which), .on = {.click = tool(s, [which](RtfSession& s) { toggleStyle(s, which); })},
+           .tooltip = tip(styleTips[static_cast<std::size_t>(i)]), .on = {.click = tool(s, [which](RtfSession& s) { toggleStyle(s, which); })},
            .sunken = true});
     x += kStyleSide + 2;
   }
-  pictureButton("Btn_Copy", "COPY", tip(10), tool(s, [](RtfSession& s) { rich::copyRtf(*s.HED), focusBack(s); }));
-  pictureButton("Btn_Paste", "PASTLE", tip(11), tool(s, [](RtfSession& s) { rich::pasteRtf(*s.HED), focusBack(s); }));
-  pictureButton("Btn_Cut", "CUT", tip(12), tool(s, [](RtfSession& s) { rich::cutRtf(*s.HED), focusBack(s); }));
-  pictureButton("Btn_Clear", "CLEAR", tip(13), tool(s, [](RtfSession& s) { rich::clearRtf(*s.HED), focusBack(s); }));
-  pictureButton("Btn_Undo", "UNDO", tip(14), tool(s, [](RtfSession& s) { rich::undoRtf(*s.HED), focusBack(s); }));
-  pictureButton("Btn_Redo", "REDO", tip(15), tool(s, [](RtfSession& s) { rich::redoRtf(*s.HED), focusBack(s); }));
-  pictureButton("Btn_Find", "FIND", tip(16), tool(s, [](RtfSession& s) {
+  pictureButton("Btn_Copy", "COPY", tip(EditorMenuText::Copy), tool(s, [](RtfSession& s) { rich::copyRtf(*s.HED), focusBack(s); }));
+  pictureButton("Btn_Paste", "PASTLE", tip(EditorMenuText::Paste), tool(s, [](RtfSession& s) { rich::pasteRtf(*s.HED), focusBack(s); }));
+  pictureButton("Btn_Cut", "CUT", tip(EditorMenuText::Cut), tool(s, [](RtfSession& s) { rich::cutRtf(*s.HED), focusBack(s); }));
+  pictureButton("Btn_Clear", "CLEAR", tip(EditorMenuText::Clear), tool(s, [](RtfSession& s) { rich::clearRtf(*s.HED), focusBack(s); }));
+  pictureButton("Btn_Undo", "UNDO", tip(EditorMenuText::Undo), tool(s, [](RtfSession& s) { rich::undoRtf(*s.HED), focusBack(s); }));
+  pictureButton("Btn_Redo", "REDO", tip(EditorMenuText::Redo), tool(s, [](RtfSession& s) { rich::redoRtf(*s.HED), focusBack(s); }));
+  pictureButton("Btn_Find", "FIND", tip(EditorMenuText::Find), tool(s, [](RtfSession& s) {
                   findInBox(s);
                   focusBack(s);
                 }));
   enable(s, "Btn_Find", false);
   x += 2;
-  combo("Combo_3", 62, 11, zooms, tip(9), {.change = tool(s, [](RtfSession& s) { applyChosenZoom(s); })});
+  combo("Combo_3", 62, 11, zooms, tip(EditorMenuText::Zoom), {.change = tool(s, [](RtfSession& s) { applyChosenZoom(s); })});
   RtfSession* sp = &s;
-  pictureButton("Btn_Close", "EXIT", s.t(TextTable::Start, 4), [sp] { closeAskingToSave(*sp); });
+  pictureButton("Btn_Close", "EXIT", s.t(StartText::Exit), [sp] { closeAskingToSave(*sp); });
 
   s.showingFormat = true;
   w.control("Combo_1")->setNumber(faceEntry("Comic Sans MS"));
@@ -161,29 +163,29 @@ void buildToolBar(RtfSession& s) {
 
 std::vector<gui::MenuItem> contextMenu(RtfSession& s) {
   RtfSession* sp = &s;
-  const auto item = [&s, sp](const char* name, int text, std::function<void(RtfSession&)> action, bool back = true) {
-    return gui::MenuItem{.name = name, .caption = s.t(TextTable::EditorMenu, static_cast<std::size_t>(text)),
+  const auto item = [&s, sp](const char* name, EditorMenuText text, std::function<void(RtfSession&)> action, bool back = true) {
+    return gui::MenuItem{.name = name, .caption = s.t(text),
                          .action = [sp, action, back] {
                            action(*sp);
                            if (back) focusBack(*sp);
                          }};
   };
   return {
-      item("ItQue", 18, [](RtfSession& s) { insertQuestion(s); }),
-      item("ItPict", 19, [](RtfSession& s) { insertPicture(s); }, false),
-      item("ItWave", 20, [](RtfSession& s) { insertSound(s); }),
-      item("ItHint", 21, [](RtfSession& s) { insertHint(s); }),
-      item("ItPlan", 22, [](RtfSession& s) { insertPlan(s); }),
+      item("ItQue", EditorMenuText::InsertQuestion, [](RtfSession& s) { insertQuestion(s); }),
+      item("ItPict", EditorMenuText::InsertImage, [](RtfSession& s) { insertPicture(s); }, false),
+      item("ItWave", EditorMenuText::InsertSound, [](RtfSession& s) { insertSound(s); }),
+      item("ItHint", EditorMenuText::InsertHint, [](RtfSession& s) { insertHint(s); }),
+      item("ItPlan", EditorMenuText::InsertPlan, [](RtfSession& s) { insertPlan(s); }),
       {},
-      item("ItC_Copy", 10, [](RtfSession& s) { rich::copyRtf(*s.HED); }),
-      item("ItC_Cut", 12, [](RtfSession& s) { rich::cutRtf(*s.HED); }),
-      item("ItC_Paste", 11, [](RtfSession& s) { rich::pasteRtf(*s.HED); }),
+      item("ItC_Copy", EditorMenuText::Copy, [](RtfSession& s) { rich::copyRtf(*s.HED); }),
+      item("ItC_Cut", EditorMenuText::Cut, [](RtfSession& s) { rich::cutRtf(*s.HED); }),
+      item("ItC_Paste", EditorMenuText::Paste, [](RtfSession& s) { rich::pasteRtf(*s.HED); }),
       {},
-      item("ItUp", 24, [](RtfSession& s) { raiseOrLowerCharacters(s, 80); }),
-      item("ItDown", 25, [](RtfSession& s) { raiseOrLowerCharacters(s, -80); }),
-      item("ItCenter", 26, [](RtfSession& s) { raiseOrLowerCharacters(s, 0); }),
+      item("ItUp", EditorMenuText::SymbolUp, [](RtfSession& s) { raiseOrLowerCharacters(s, 80); }),
+      item("ItDown", EditorMenuText::SymbolDown, [](RtfSession& s) { raiseOrLowerCharacters(s, -80); }),
+      item("ItCenter", EditorMenuText::SymbolCentre, [](RtfSession& s) { raiseOrLowerCharacters(s, 0); }),
       {},
-      item("ItSymbol", 23, [](RtfSession& s) { showSymbolPalette(s); }, false),
+      item("ItSymbol", EditorMenuText::SymbolPalette, [](RtfSession& s) { showSymbolPalette(s); }, false),
   };
 }
 
@@ -197,7 +199,7 @@ void buildWindow(RtfSession& s) {
       .y = 0,
       .width = kWidth,
       .height = height,
-      .title = s.t(TextTable::Editor, 1),
+      .title = s.t(EditorText::ProjectEditor),
       .sysMenu = false,
       .resizable = true,
       .back = frame::guiColour(s.ctx->colours[1]),
@@ -281,8 +283,8 @@ bool saveBoxToProject(RtfSession& s) {
 
 void closeAskingToSave(RtfSession& s) {
   if (rich::modifyRtf(*s.HED)) {
-    const int answer = frame::MSGMYCHOICE(s.ctx->appName, s.t(TextTable::Editor, 2),
-                                          {s.t(TextTable::Buttons, 1), s.t(TextTable::Buttons, 2)});
+    const int answer = frame::MSGMYCHOICE(s.ctx->appName, s.t(EditorText::SaveChanges),
+                                          {s.t(ButtonText::Yes), s.t(ButtonText::No)});
     // A save that fails keeps the window open, so the text is not lost.
     if (answer == 1 && !saveBoxToProject(s)) return;
   }
@@ -305,7 +307,7 @@ void applyChosenFace(RtfSession& s) {
   const int n = control(s, "Combo_1")->number();
   if (n < 1) return;
   if (!rich::setFontNameRtf(*s.HED, ALISTFONT()[static_cast<std::size_t>(n - 1)]))
-    s.message(s.t(TextTable::Editor, 3));
+    s.message(s.t(EditorText::FontNotChangeable));
 }
 
 void applyChosenZoom(RtfSession& s) {
@@ -401,7 +403,7 @@ bool editProjectFile(const QuestionEditorContext& context) {
   // saved over it would lose the questions.
   std::optional<std::string> text = sys::readWholeFile(s.CFILEEDIT, kMostProjectBytes);
   if (!text && sys::fileExists(s.CFILEEDIT)) {
-    frame::MSGMY(context.appName, s.t(TextTable::GeneratorMsg, 15) + "\r\n" + s.CFILEEDIT);
+    frame::MSGMY(context.appName, s.t(GeneratorMsg::FileMissing) + "\r\n" + s.CFILEEDIT);
     return false;
   }
   buildWindow(s);

@@ -28,7 +28,7 @@ struct RtfSession {
   // without the author choosing: their change handlers then do nothing.
   bool showingFormat = false;
 
-  const std::string& t(TextTable table, std::size_t index) const { return texts->at(table, index); }
+  const std::string& t(TextId id) const { return texts->at(id); }
   // A message box titled CNAMEAPP with one button.
   void message(const std::string& text) const;
   int screenWidth() const;

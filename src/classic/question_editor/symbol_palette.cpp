@@ -47,7 +47,7 @@ void showSymbolPalette(RtfSession& s) {
       .kind = gui::WindowKind::Modal,
       .width = kWidth,
       .height = kHeight,
-      .title = s.t(TextTable::EditorMenu, 23),
+      .title = s.t(EditorMenuText::SymbolPalette),
       .resizable = true,
       .back = frame::guiColour(s.ctx->colours[1]),
   });

@@ -68,7 +68,7 @@ LoadedProject projectFromBytes(const std::string& projectFile, std::string_view 
   p.title = plainBetween("[HEADER]");
   const std::string rule = plainBetween("[RESULT]");
   if (!rule.empty()) p.grading = text::splitQuoted(text::replaceAll(rule, "\r\n", ""), ":");
-  p.sections = sectionRowsOfBlock(plainBetween("[SECTION]"), texts.at(TextTable::Nouns, 16));
+  p.sections = sectionRowsOfBlock(plainBetween("[SECTION]"), texts.at(NounText::Section));
 
   for (std::string& question : questionTexts(p.text, kMostQuestions)) {
     QuestionRow row;

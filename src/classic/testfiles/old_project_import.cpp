@@ -106,12 +106,12 @@ ImportResult importOldProject(const std::string& oldProject, std::string_view ne
   const auto refuse = [](std::string message) {
     return ImportResult{ImportStatus::Refused, std::move(message), {}, {}};
   };
-  if (name.empty()) return refuse(texts.at(TextTable::GeneratorMsg, 3));
+  if (name.empty()) return refuse(texts.at(GeneratorMsg::NoFileName));
   if (!sys::isPlainName(name)) return refuse(std::string("Недопустимое имя проекта: \""_w) + name + "\"");
   const std::string projectFile = projectFilePath(projectsFolder, name);
   // The project list takes "*.rtf" in any case, so "Name.RTF" is the same project.
   if (sys::findNoCase(projectsFolder, name + ".rtf"))
-    return refuse(projectFile + " " + texts.at(TextTable::GeneratorMsg, 5));
+    return refuse(projectFile + " " + texts.at(GeneratorMsg::AlreadyExists));
 
   // Neither the older media folder nor the new one is reached through a
   // link: files would be read from, or written to, somewhere else.

@@ -87,9 +87,9 @@ double threshold(std::string_view entry) { return text::toNumber(entry.substr(0,
 
 struct Texts {
   const InterfaceTexts& t;
-  const std::string& o(std::size_t i) const { return t.at(TextTable::Nouns, i); }
-  const std::string& gen(std::size_t i) const { return t.at(TextTable::Generator, i); }
-  const std::string& msg(std::size_t i) const { return t.at(TextTable::GeneratorMsg, i); }
+  const std::string& o(NounText id) const { return t.at(id); }
+  const std::string& gen(GeneratorText id) const { return t.at(id); }
+  const std::string& msg(GeneratorMsg id) const { return t.at(id); }
 };
 
 // The first problem of the project as a whole, or nullopt. Good sections get
@@ -98,18 +98,18 @@ std::optional<std::string> wholeProjectProblem(const LoadedProject& p, std::vect
                                                const Texts& tx) {
   const std::string title = text::trim(p.title);
   // The working test's comment cuts the title at ":" and "!".
-  if (title.empty() || title.find_first_of(":!") != std::string::npos) return tx.msg(6);
-  if (sections.empty()) return tx.o(13) + " [SECTION]";
+  if (title.empty() || title.find_first_of(":!") != std::string::npos) return tx.msg(GeneratorMsg::FileHeaderError);
+  if (sections.empty()) return tx.o(NounText::Missing) + " [SECTION]";
   for (SectionRow& row : sections) {
     const std::string& name = row.section.name;
     // The comment's section list cuts names at "*" and "!": such a name is
     // shown like a section line in error.
     if (name.find("Error") != std::string::npos || name.find_first_of("*!") != std::string::npos) return name;
-    if (row.section.pick > row.section.total) return name + "\r\n" + tx.gen(12) + ">" + tx.gen(11);
+    if (row.section.pick > row.section.total) return name + "\r\n" + tx.gen(GeneratorText::Choose) + ">" + tx.gen(GeneratorText::Total);
     row.found = 0;
   }
   for (std::size_t i = 1; i < p.grading.size(); ++i)
-    if (threshold(p.grading[i]) == 0) return tx.o(13) + " [RESULT]";
+    if (threshold(p.grading[i]) == 0) return tx.o(NounText::Missing) + " [RESULT]";
   return std::nullopt;
 }
 
@@ -138,14 +138,14 @@ struct Build {
     if (name.empty()) return;
     const testfiles::MediaFileLookup found = mediaFile(media, name);
     if (!found.path) {
-      problem(found.link.empty() ? tx.msg(15) + " " + name : testfiles::linkRefusal(found.link));
+      problem(found.link.empty() ? tx.msg(GeneratorMsg::FileMissing) + " " + name : testfiles::linkRefusal(found.link));
       name.clear();
       return;
     }
     const std::string* path = &*found.path;
     const std::string last = text::upper(name.size() > 3 ? std::string_view(name).substr(name.size() - 3) : name);
     if (extensions.find(last) == std::string_view::npos) {
-      problem(tx.msg(16) + " " + name);
+      problem(tx.msg(GeneratorMsg::QuestionShape) + " " + name);
       name.clear();
       return;
     }
@@ -179,36 +179,36 @@ std::vector<std::string> keyProblems(std::string_view answer, std::string_view p
   const std::string prefix = std::string(" ") + type + " - ";
   switch (type) {
     case 'S':
-      if (right.empty()) out.push_back(prefix + tx.msg(12));
+      if (right.empty()) out.push_back(prefix + tx.msg(GeneratorMsg::AnswerMismatch));
       break;
     case 'N':
-      if (text::toNumber(right) == 0) out.push_back(prefix + tx.msg(12));
+      if (text::toNumber(right) == 0) out.push_back(prefix + tx.msg(GeneratorMsg::AnswerMismatch));
       break;
     case 'D':
-      if (!text::parseDate(right)) out.push_back(prefix + tx.msg(12));
+      if (!text::parseDate(right)) out.push_back(prefix + tx.msg(GeneratorMsg::AnswerMismatch));
       break;
     case 'R':
     case 'I': {
       const std::string digits = digitsOneToNine(right);
-      if (digits.size() > 9) out.push_back(prefix + tx.msg(13) + " >9");
-      if (digits.empty()) out.push_back(prefix + tx.msg(12));
+      if (digits.size() > 9) out.push_back(prefix + tx.msg(GeneratorMsg::BadAnswerFormat) + " >9");
+      if (digits.empty()) out.push_back(prefix + tx.msg(GeneratorMsg::AnswerMismatch));
       break;
     }
     case 'P': {
       const std::vector<std::string> numbers = text::tokens(right, " ");
       const bool four = numbers.size() == 4 &&
                         std::all_of(numbers.begin(), numbers.end(), [](auto& n) { return text::isNumber(n); });
-      if (!four) out.push_back(prefix + tx.msg(12));
-      if (plan.empty()) out.push_back(" P -  " + tx.o(13) + " PLAN");
+      if (!four) out.push_back(prefix + tx.msg(GeneratorMsg::AnswerMismatch));
+      if (plan.empty()) out.push_back(" P -  " + tx.o(NounText::Missing) + " PLAN");
       break;
     }
     default:  // a choice: V and Z keys are read as malformed choices
       if (answer.find_first_not_of("01") != std::string_view::npos) {
-        out.push_back(" " + tx.msg(13));
+        out.push_back(" " + tx.msg(GeneratorMsg::BadAnswerFormat));
         break;
       }
-      if (answer.find('1') == std::string_view::npos) out.push_back(" " + tx.msg(14));
-      if (answer.size() > 9) out.push_back(" " + tx.msg(13) + " >9");
+      if (answer.find('1') == std::string_view::npos) out.push_back(" " + tx.msg(GeneratorMsg::NoRightAnswer));
+      if (answer.size() > 9) out.push_back(" " + tx.msg(GeneratorMsg::BadAnswerFormat) + " >9");
   }
   return out;
 }
@@ -239,7 +239,7 @@ BuildReport buildTestFromProject(const LoadedProject& project, const BuildPlace&
     report.message = testfiles::linkRefusal(media.link);
     return report;
   }
-  if (sys::fileExists(report.testFile) && place.confirmReplace && !place.confirmReplace(tx.msg(2))) {
+  if (sys::fileExists(report.testFile) && place.confirmReplace && !place.confirmReplace(tx.msg(GeneratorMsg::AlreadyGenerated))) {
     report.outcome = testfiles::BuildOutcome::Cancelled;
     return report;
   }
@@ -248,7 +248,7 @@ BuildReport buildTestFromProject(const LoadedProject& project, const BuildPlace&
   // B. The whole project and its description converted with one style list.
   HtmlConversion conversion;
   conversion.styles = &report.styles;
-  conversion.hintWord = tx.o(10);
+  conversion.hintWord = tx.o(NounText::Hint);
   PictureRefs refs{project.mediaFolder, &report.pictures, {}};
   conversion.pictures = &refs;
   conversion.progress = &place.progress;
@@ -264,9 +264,9 @@ BuildReport buildTestFromProject(const LoadedProject& project, const BuildPlace&
   Build b{project, media, tx, {}, true, {}};
   b.log = std::string(frame::CHTMLHEAD) + "<body><font size=2>" + esc(frame::CNAMEAPP) + " v" +
           std::string(kThisVersion) + "  " + esc(place.webAddress) + "<br>";
-  b.log += esc(tx.o(1)) + ": " + esc(text::trim(project.title)) + " " + esc(tx.gen(15)) + ": " +
+  b.log += esc(tx.o(NounText::Topic)) + ": " + esc(text::trim(project.title)) + " " + esc(tx.gen(GeneratorText::ProjectFile)) + ": " +
            esc(projectFileName) + "<br>" + std::string(kCrLf);
-  b.log += esc(tx.o(6)) + ": " + clock.date + " " + esc(tx.o(7)) + ": " + clock.time + "<br></font>" +
+  b.log += esc(tx.o(NounText::Date)) + ": " + clock.date + " " + esc(tx.o(NounText::Time)) + ": " + clock.time + "<br></font>" +
            std::string(kCrLf);
   b.log += std::string(60, '-') + " <font size=1>";
 
@@ -275,19 +275,19 @@ BuildReport buildTestFromProject(const LoadedProject& project, const BuildPlace&
   for (const QuestionRow& r : project.questions) rows.try_emplace(r.number, &r);
   const std::vector<std::size_t> tags = queTags(html);
   for (int n = 1; n <= project.questionCount; ++n) {
-    b.log += "<br>" + std::string(kCrLf) + "    " + esc(tx.o(3)) + " N " + std::to_string(n);
+    b.log += "<br>" + std::string(kCrLf) + "    " + esc(tx.o(NounText::Question)) + " N " + std::to_string(n);
     std::string q = questionAt(html, tags, n);
     std::string sound = contentBetweenTags(testfiles::TAG_WAVE, q, testfiles::kPlainText);
     std::string plan = contentBetweenTags(testfiles::TAG_PLAN, q, testfiles::kPlainText);
     const std::string words = withoutImageTags(q);
-    if (words.find("PLAN") != std::string::npos && plan.empty()) b.problem(" " + tx.o(13) + " [PLAN]\r\n");
-    if (words.find("WAVE") != std::string::npos && sound.empty()) b.problem(" " + tx.o(13) + " [WAVE]\r\n");
+    if (words.find("PLAN") != std::string::npos && plan.empty()) b.problem(" " + tx.o(NounText::Missing) + " [PLAN]\r\n");
+    if (words.find("WAVE") != std::string::npos && sound.empty()) b.problem(" " + tx.o(NounText::Missing) + " [WAVE]\r\n");
     q = testfiles::withoutMediaBlocks(q);
 
     auto row = rows.find(n);
     const std::string key = row == rows.end() ? std::string() : text::trim(row->second->detail);
     if (key.empty()) {
-      b.problem(" " + tx.o(13) + " [DETAIL]\r\n");
+      b.problem(" " + tx.o(NounText::Missing) + " [DETAIL]\r\n");
       continue;
     }
     const std::size_t colon = key.find(':');
@@ -295,11 +295,11 @@ BuildReport buildTestFromProject(const LoadedProject& project, const BuildPlace&
     const std::string rest = colon == std::string::npos ? std::string() : key.substr(colon + 1);
     const double points = text::toNumber(text::tokenAt(rest, 1, ":"));
     const double sectionNumber = text::toNumber(text::tokenAt(rest, 2, ":"));
-    if (answer.size() < 2) b.problem(tx.msg(11));
+    if (answer.size() < 2) b.problem(tx.msg(GeneratorMsg::NoAnswerInfo));
     auto section = std::find_if(sections.begin(), sections.end(),
                                 [&](const SectionRow& s) { return s.section.number == sectionNumber; });
     if (section == sections.end()) {
-      b.problem(tx.o(13) + " " + tx.o(16) + "N " + testfiles::plainNumber(sectionNumber));
+      b.problem(tx.o(NounText::Missing) + " " + tx.o(NounText::Section) + "N " + testfiles::plainNumber(sectionNumber));
       continue;
     }
     for (const std::string& p : keyProblems(answer, plan, place.texts)) b.problem(p);
@@ -329,7 +329,7 @@ BuildReport buildTestFromProject(const LoadedProject& project, const BuildPlace&
   // E. Section counts, then the pictures the conversion met.
   for (const SectionRow& s : sections)
     if (s.section.total != s.found)
-      b.problem(tx.o(16) + " N" + std::to_string(s.section.number) + " " + tx.gen(10) + " " +
+      b.problem(tx.o(NounText::Section) + " N" + std::to_string(s.section.number) + " " + tx.gen(GeneratorText::QuestionCount) + " " +
                 std::to_string(s.section.total) + " <> " + std::to_string(s.found));
   for (const std::string& picture : report.pictures) {
     const testfiles::MediaFileLookup found = mediaFile(media, picture);
@@ -338,7 +338,7 @@ BuildReport buildTestFromProject(const LoadedProject& project, const BuildPlace&
     } else if (!found.link.empty()) {
       b.log += "<br>" + std::string(kLogErrorMark) + esc(testfiles::linkRefusal(found.link));
     } else {
-      b.log += "<br>" + std::string(kLogErrorMark) + esc(tx.o(13) + " " + project.mediaFolder + picture);
+      b.log += "<br>" + std::string(kLogErrorMark) + esc(tx.o(NounText::Missing) + " " + project.mediaFolder + picture);
     }
   }
   b.log += "</font><font size=2>";
@@ -354,12 +354,12 @@ BuildReport buildTestFromProject(const LoadedProject& project, const BuildPlace&
       b.test.content.rule += (i ? ":" : "") + project.grading[i];
     const sys::Status status = testfiles::writeWorkingTest(report.testFile, b.test, testfiles::Edition::v51);
     if (status.ok()) {
-      b.log += "<br><font color=green><b>Test Ok! </b></font>  " + esc(tx.o(2)) + " " + esc(name) + ".vrd";
+      b.log += "<br><font color=green><b>Test Ok! </b></font>  " + esc(tx.o(NounText::File)) + " " + esc(name) + ".vrd";
       report.outcome = testfiles::BuildOutcome::Built;
     } else {
       const std::string failure = status == testfiles::testFileStatus(testfiles::TestFileCode::TooLarge)
                                       ? testfiles::testTooLargeMessage(ClassicCoreTexts(place.texts))
-                                      : tx.o(2) + " " + name + ".vrd (" + std::to_string(status.code) + ")";
+                                      : tx.o(NounText::File) + " " + name + ".vrd (" + std::to_string(status.code) + ")";
       b.problem(failure);
       report.message = failure;
     }

@@ -20,7 +20,7 @@
 #include "classic/testfiles/loaded_project.h"
 #include "classic/testfiles/project_tags.h"
 #include "classic/testfiles/rtf_to_html.h"
-#include "testfiles/core/builder.h"
+#include "testfiles/core/build_outcome.h"
 
 namespace velmora::classic {
 

@@ -46,9 +46,9 @@ std::string takeChosenSections(velmora::testing::TestingSession& s, std::string_
 
 ChoiceProblem choiceProblem(const ClassicTestChoice& c, const InterfaceTexts& texts) {
   if (text::trimAll(c.name).empty())
-    return {texts.at(TextTable::Nouns, 13) + " " + texts.at(TextTable::Testing, 1), "cboFio"};
-  if (c.test == 0) return {texts.at(TextTable::TestingMsg, 3), "cboTema"};
-  if (c.sections.empty()) return {texts.at(TextTable::TestingMsg, 2), "cboTema"};
+    return {texts.at(NounText::Missing) + " " + texts.at(TestingText::FullName), "cboFio"};
+  if (c.test == 0) return {texts.at(TestingMsg::NoTestChosen), "cboTema"};
+  if (c.sections.empty()) return {texts.at(TestingMsg::NoSectionChosen), "cboTema"};
   return {};
 }
 

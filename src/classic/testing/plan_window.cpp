@@ -50,7 +50,7 @@ void showPlanPicture(ClassicTester& t) {
   }
   const int w = gif.size.width, h = gif.size.height;
   if (w > t.st.screenWidth - 30) {
-    t.tell(t.st.text(TextTable::TestingMsg, 13));
+    t.tell(t.st.text(TestingMsg::PlanTooWide));
     return;
   }
   const int most = t.st.screenHeight - t.Y(150);
@@ -75,7 +75,7 @@ void showPlanPicture(ClassicTester& t) {
     win.add({.name = "lblZona", .kind = gui::Kind::Image, .x = m.col - kMarkerLeft, .y = m.row - kMarkerAbove,
              .width = 15, .height = 15, .picture = "ZONE", .parentControl = "imgPlan"});
     win.add({.name = "lbl1", .kind = gui::Kind::Label, .x = 20, .y = H - 25, .width = std::max(0, w - 80),
-             .height = 20, .caption = t.st.text(TextTable::Testing, 12), .transparent = true});
+             .height = 20, .caption = t.st.text(TestingText::PlanMarker), .transparent = true});
   }
   win.add({.name = "ButOk", .kind = gui::Kind::Button, .x = w - 55, .y = H - 25, .width = 25, .height = 20,
            .caption = "Ok", .on = {.click = [&win] { win.close(1); }}});

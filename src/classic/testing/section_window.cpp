@@ -48,7 +48,7 @@ bool chooseSectionsWindow(ClassicTester& t) {
   showSections(t, grid);
   if (!t.s.sections.empty()) grid.setNumber(1);
   win.add({.name = "lblDescr", .kind = gui::Kind::Label, .x = 6, .y = h - 21, .width = w - 40, .height = 18,
-           .caption = t.st.text(TextTable::Testing, 13), .transparent = true, .font = {"Arial", 9}});
+           .caption = t.st.text(TestingText::ChooseSections), .transparent = true, .font = {"Arial", 9}});
   gui::Window* wp = &win;
   win.add({.name = "twinOk", .kind = gui::Kind::OwnerButton, .x = w - 29, .y = h - 23, .width = 25, .height = 20,
            .caption = "Ok", .cargo = kit::buttonCargo(kWinSect, "twinOk"), .on = {.click = [wp] { wp->close(1); }}});

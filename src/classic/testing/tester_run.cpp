@@ -231,7 +231,7 @@ struct ClassicRun {
     }
     results.engine = &resultsEngine;
     results.texts = &coreTexts;
-    const std::string busy = t.st.text(TextTable::TestingMsg, 12);
+    const std::string busy = t.st.text(TestingMsg::TableBusy);
     sink = std::make_unique<ClassicResultsSink>(results, line, t.st.resultsKey, busy,
                                                 [&t](const std::string& m) { t.tell(m); });
     // An answer row keeps the question's page as the protocols show it.

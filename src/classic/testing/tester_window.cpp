@@ -22,7 +22,7 @@ namespace {
 
 gui::Color col(common::Colour c) { return {c.r, c.g, c.b}; }
 
-const std::string& word(const ClassicTester& t, TextTable table, std::size_t i) { return t.st.text(table, i); }
+const std::string& word(const ClassicTester& t, TextId id) { return t.st.text(id); }
 
 void buildWindow(ClassicTester& t);
 
@@ -104,7 +104,7 @@ void chooseTestSections(ClassicTester& t, int n) {
   if (manual && t.s.sections.size() > 1) chooseSectionsWindow(t);
   const std::string title =
       n >= 1 && n <= static_cast<int>(t.s.testTitles.size()) ? t.s.testTitles[static_cast<std::size_t>(n - 1)] : "";
-  t.s.titleLine = takeChosenSections(t.s, title, !manual, word(t, TextTable::Nouns, 16));
+  t.s.titleLine = takeChosenSections(t.s, title, !manual, word(t, NounText::Section));
   if (t.win) t.ctl("lblTema").setCaption(t.s.titleLine);
 }
 
@@ -121,7 +121,7 @@ void startPressed(ClassicTester& t) {
     return;
   }
   if (!t.run.startRun) {
-    t.tell(frame::modeUnavailableMessage(text::trim(word(t, TextTable::Testing, 2))));
+    t.tell(frame::modeUnavailableMessage(text::trim(word(t, TestingText::StartTest))));
     return;
   }
   t.run.startRun(t, c);
@@ -130,7 +130,7 @@ void startPressed(ClassicTester& t) {
 void showRunState(ClassicTester& t, bool running) {
   t.s.running = running;
   if (!t.win) return;
-  t.ctl("Start").setCaption(word(t, TextTable::Testing, running ? 3 : 2));
+  t.ctl("Start").setCaption(word(t, running ? TestingText::StopTest : TestingText::StartTest));
   for (const char* box : {"cboGrup", "cboFio", "cboTema"}) t.ctl(box).setEnabled(!running);
   if (running) return;
   t.ctl("cboFio").setValue("");
@@ -150,7 +150,7 @@ void showBlankPage(ClassicTester& t) {
 
 void leaveTestingWindow(ClassicTester& t) {
   if (t.s.running) {
-    t.tell(word(t, TextTable::TestingMsg, 1));
+    t.tell(word(t, TestingMsg::NotFinished));
     return;
   }
   showBlankPage(t);
@@ -175,8 +175,8 @@ void buildWindow(ClassicTester& t) {
   auto Y = [&t](double v) { return t.Y(v); };
   const int width = X(800), height = Y(600);
   const gui::Color white{255, 255, 255}, black{0, 0, 0};
-  auto T = [&t](TextTable table, std::size_t i) { return word(t, table, i); };
-  auto framed = [&T](std::size_t i) { return " " + T(TextTable::Testing, i) + " "; };
+  auto T = [&t](TextId id) { return word(t, id); };
+  auto framed = [&T](TestingText id) { return " " + T(id) + " "; };
   const auto fontSize = [](int size) { return static_cast<double>(size); };
 
   gui::Window& w = gui::defineWindow({.name = kWinTest, .kind = gui::WindowKind::Child, .x = 0, .y = 0,
@@ -207,11 +207,11 @@ void buildWindow(ClassicTester& t) {
          .on = {.click = [tp] { leaveTestingWindow(*tp); }}});
   const gui::Font f9{"Arial", fontSize(st.font9)}, f9b{"Arial", fontSize(st.font9), true};
   w.add({.name = "lblGrup", .kind = gui::Kind::Label, .x = X(60), .y = Y(6), .width = X(110), .height = Y(16),
-         .caption = T(TextTable::Testing, 4), .fore = white, .transparent = true, .font = f9b});
+         .caption = T(TestingText::Group), .fore = white, .transparent = true, .font = f9b});
   w.add({.name = "lblFio", .kind = gui::Kind::Label, .x = X(180), .y = Y(6), .width = X(250), .height = Y(16),
-         .caption = T(TextTable::Testing, 1), .fore = white, .transparent = true, .font = f9b});
+         .caption = T(TestingText::FullName), .fore = white, .transparent = true, .font = f9b});
   w.add({.name = "lbl4", .kind = gui::Kind::Label, .x = X(10), .y = Y(48), .width = X(46), .height = Y(16),
-         .caption = T(TextTable::Nouns, 8), .fore = white, .transparent = true, .align = gui::Align::Right,
+         .caption = T(NounText::Test), .fore = white, .transparent = true, .align = gui::Align::Right,
          .font = f9b});
   w.add({.name = "cboGrup", .kind = gui::Kind::ComboBox, .x = X(60), .y = Y(22), .width = X(110), .height = Y(22),
          .items = t.AGR, .font = f9, .editable = true,
@@ -225,7 +225,7 @@ void buildWindow(ClassicTester& t) {
            if (n > 0) chooseTestSections(*tp, n);
          }}});
   w.add({.name = "Start", .kind = gui::Kind::OwnerButton, .x = X(640), .y = Y(36), .width = X(90), .height = Y(28),
-         .caption = T(TextTable::Testing, 2), .font = {"Times", fontSize(st.font14)},
+         .caption = T(TestingText::StartTest), .font = {"Times", fontSize(st.font14)},
          .cargo = kit::buttonCargo(kWinTest, "Start"), .on = {.click = [tp] { startPressed(*tp); }}});
 
   // The title line, the page area and the question list.
@@ -252,17 +252,17 @@ void buildWindow(ClassicTester& t) {
   // Statistics: the right, wrong and open bars.
   const gui::Font f10{"Arial", fontSize(st.font10)};
   w.add({.name = "frmStat", .kind = gui::Kind::Frame, .x = X(10), .y = Y(458), .width = X(340), .height = Y(115),
-         .caption = framed(10), .font = f10});
+         .caption = framed(TestingText::Statistics), .font = f10});
   struct Bar {
     const char* image;
     const char* picture;
     const char* bar;
     const char* label;
-    std::size_t text;
+    TestingText text;
   };
-  const Bar bars[] = {{"imgPR", "PGREEN", "progQwRF", "lblQwR", 8},
-                      {"imgPF", "PRED", "progQwNF", "lblQwN", 7},
-                      {"imgPO", "PBLUE", "progQwOF", "lblQwO", 9}};
+  const Bar bars[] = {{"imgPR", "PGREEN", "progQwRF", "lblQwR", TestingText::Right},
+                      {"imgPF", "PRED", "progQwNF", "lblQwN", TestingText::Wrong},
+                      {"imgPO", "PBLUE", "progQwOF", "lblQwO", TestingText::Left}};
   for (int i = 0; i < 3; ++i) {
     const Bar& b = bars[i];
     const int y = Y(478 + 30 * i);
@@ -271,12 +271,12 @@ void buildWindow(ClassicTester& t) {
     w.add({.name = b.bar, .kind = gui::Kind::Label, .x = X(20), .y = y + Y(17), .width = 0, .height = Y(7),
            .back = gui::Color{128, 128, 128}});
     w.add({.name = b.label, .kind = gui::Kind::Label, .x = X(20), .y = y + Y(2), .width = X(230), .height = Y(20),
-           .caption = T(TextTable::Testing, b.text), .fore = white, .transparent = true,
+           .caption = T(b.text), .fore = white, .transparent = true,
            .align = gui::Align::Center, .font = f10});
   }
   if (st.settings.testing[7] == 0)
     w.add({.name = "lblNoSt", .kind = gui::Kind::Label, .x = X(20), .y = Y(505), .width = X(230), .height = Y(30),
-           .caption = T(TextTable::Testing, 5), .fore = black, .transparent = true, .align = gui::Align::Center,
+           .caption = T(TestingText::Disabled), .fore = black, .transparent = true, .align = gui::Align::Center,
            .font = {"Arial", fontSize(st.font16)}});
 
   // The two timers in their box.
@@ -291,8 +291,8 @@ void buildWindow(ClassicTester& t) {
     std::string caption;
     int y;
   };
-  const Timer timers[] = {{"lblTT", "lblTT1", "lblTT2", "min", T(TextTable::Nouns, 8), 480},
-                          {"lblTQ", "txtTQ1", "lblTQ2", "sec", T(TextTable::Nouns, 3), 518}};
+  const Timer timers[] = {{"lblTT", "lblTT1", "lblTT2", "min", T(NounText::Test), 480},
+                          {"lblTQ", "txtTQ1", "lblTQ2", "sec", T(NounText::Question), 518}};
   for (const Timer& m : timers) {
     w.add({.name = m.big, .kind = gui::Kind::Label, .x = X(266), .y = Y(m.y), .width = X(48), .height = Y(22),
            .caption = "000", .fore = digits, .transparent = true, .font = {"Verdana", fontSize(st.font14)}});
@@ -307,7 +307,7 @@ void buildWindow(ClassicTester& t) {
 
   // The answer area.
   w.add({.name = "frmOtv", .kind = gui::Kind::Frame, .x = X(365), .y = Y(458), .width = X(425), .height = Y(115),
-         .caption = framed(18), .font = f10});
+         .caption = framed(TestingText::EnterAnswer), .font = f10});
   for (int k = 1; k <= 9; ++k) {
     const std::string d = std::to_string(k);
     const int x = X(375 + 45 * (k - 1)), y = Y(482);
@@ -320,17 +320,17 @@ void buildWindow(ClassicTester& t) {
         .setCursor(gui::Cursor::Hand);
   }
   w.add({.name = "frmD", .kind = gui::Kind::Frame, .x = X(375), .y = Y(522), .width = X(150), .height = Y(40),
-         .caption = framed(11), .font = {"Arial", fontSize(st.font8)}});
+         .caption = framed(TestingText::More), .font = {"Arial", fontSize(st.font8)}});
   w.add({.name = "twinSound", .kind = gui::Kind::OwnerButton, .x = X(383), .y = Y(544), .width = X(60),
-         .height = Y(15), .caption = T(TextTable::Nouns, 11), .font = {"Arial", fontSize(st.font8)},
-         .cargo = kit::buttonCargo(kWinTest, "twinSound"), .tooltip = T(TextTable::Nouns, 11),
+         .height = Y(15), .caption = T(NounText::Sound), .font = {"Arial", fontSize(st.font8)},
+         .cargo = kit::buttonCargo(kWinTest, "twinSound"), .tooltip = T(NounText::Sound),
          .on = {.click = [tp] { playQuestionSound(*tp); }}});
   w.add({.name = "twinPlan", .kind = gui::Kind::OwnerButton, .x = X(455), .y = Y(544), .width = X(60),
-         .height = Y(15), .caption = T(TextTable::Nouns, 9), .font = {"Arial", fontSize(st.font8)},
-         .cargo = kit::buttonCargo(kWinTest, "twinPlan"), .tooltip = T(TextTable::Nouns, 12),
+         .height = Y(15), .caption = T(NounText::Plan), .font = {"Arial", fontSize(st.font8)},
+         .cargo = kit::buttonCargo(kWinTest, "twinPlan"), .tooltip = T(NounText::Image),
          .on = {.click = [tp] { showPlanPicture(*tp); }}});
   w.add({.name = "OtR", .kind = gui::Kind::OwnerButton, .x = X(590), .y = Y(534), .width = X(180), .height = Y(25),
-         .caption = T(TextTable::Testing, 14), .font = {"Times", fontSize(st.font11)},
+         .caption = T(TestingText::AnswerReady), .font = {"Times", fontSize(st.font11)},
          .cargo = kit::buttonCargo(kWinTest, "OtR"), .on = {.click = [tp] { submitClassicAnswer(*tp); }}});
   w.add({.name = "TmrTst", .kind = gui::Kind::Timer, .interval = 60000, .enabled = false,
          .on = {.timer = [tp] { testMinutePassed(*tp); }}});

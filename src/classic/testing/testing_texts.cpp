@@ -5,30 +5,32 @@ namespace velmora::classic {
 using testing::RunText;
 
 std::string TestingTexts::text(RunText id) const {
-  auto at = [&](TextTable table, std::size_t i) { return texts_.at(table, i); };
+  auto at = [&](TextId id) { return texts_.at(id); };
   switch (id) {
-    case RunText::Yes: return at(TextTable::Buttons, 1);
-    case RunText::No: return at(TextTable::Buttons, 2);
-    case RunText::StopQuestion: return at(TextTable::TestingMsg, 10);
-    case RunText::TimeIsUp: return at(TextTable::TestingMsg, 9);
-    case RunText::AttemptsUsed: return at(TextTable::TestingMsg, 5);
-    case RunText::AllAnswered: return at(TextTable::TestingMsg, 8);
-    case RunText::AttemptsLeft: return at(TextTable::Testing, 17);
-    case RunText::GoOnAnswering: return at(TextTable::Testing, 18);
-    case RunText::StartRun: return at(TextTable::Testing, 2);
-    case RunText::StopRun: return at(TextTable::Testing, 3);
-    case RunText::QuestionCount: return at(TextTable::Testing, 6);
-    case RunText::BarRight: return at(TextTable::Testing, 8);
-    case RunText::BarWrong: return at(TextTable::Testing, 7);
-    case RunText::BarLeft: return at(TextTable::Testing, 9);
-    case RunText::PlanMarker: return at(TextTable::Testing, 12);
-    case RunText::HintWord: return at(TextTable::Nouns, 10);
-    case RunText::SummaryQuestions: return at(TextTable::Testing, 6) + " ";
-    case RunText::SummaryRight: return at(TextTable::Testing, 8) + " - ";
-    case RunText::SummaryWrong: return at(TextTable::Testing, 7) + " - ";
-    case RunText::SummaryLeft: return at(TextTable::Testing, 9) + " - ";
-    case RunText::SummaryPercent: return at(TextTable::Nouns, 18) + " - ";
-    case RunText::SummaryPoints: return " &nbsp;" + at(TextTable::Nouns, 17) + " - ";
+    case RunText::Yes: return at(ButtonText::Yes);
+    case RunText::No: return at(ButtonText::No);
+    case RunText::StopQuestion: return at(TestingMsg::StopQuestion);
+    case RunText::TimeIsUp: return at(TestingMsg::TimeIsUp);
+    case RunText::AttemptsUsed: return at(TestingMsg::AttemptsUsed);
+    case RunText::AllAnswered: return at(TestingMsg::AllAnswered);
+    case RunText::AttemptsLeft: return at(TestingText::AttemptsLeft);
+    case RunText::GoOnAnswering: return at(TestingText::EnterAnswer);
+    case RunText::StartRun: return at(TestingText::StartTest);
+    case RunText::StopRun: return at(TestingText::StopTest);
+    case RunText::QuestionCount: return at(TestingText::Questions);
+    case RunText::BarRight: return at(TestingText::Right);
+    case RunText::BarWrong: return at(TestingText::Wrong);
+    case RunText::BarLeft: return at(TestingText::Left);
+    case RunText::PlanMarker: return at(TestingText::PlanMarker);
+    case RunText::HintWord: return at(NounText::Hint);
+    case RunText::SummaryQuestions: return at(TestingText::Questions) + " ";
+    case RunText::SummaryRight: return at(TestingText::Right) + " - ";
+    case RunText::SummaryWrong: return at(TestingText::Wrong) + " - ";
+    case RunText::SummaryLeft: return at(TestingText::Left) + " - ";
+    case RunText::SummaryPercent: return at(NounText::Percent) + " - ";
+    case RunText::SummaryPoints: return " &nbsp;" + at(NounText::Points) + " - ";
+    case RunText::NoTestChosen: return at(TestingMsg::NoTestChosen);
+    case RunText::NoSectionChosen: return at(TestingMsg::NoSectionChosen);
     default: break;
   }
   return testing::runTexts61().text(id);
@@ -36,9 +38,9 @@ std::string TestingTexts::text(RunText id) const {
 
 std::string TestingTexts::text(questions::QuestionText id) const {
   switch (id) {
-    case questions::QuestionText::NoEntry: return texts_.at(TextTable::TestingMsg, 6);
-    case questions::QuestionText::NoChoice: return texts_.at(TextTable::TestingMsg, 7);
-    case questions::QuestionText::QuestionWord: return texts_.at(TextTable::Nouns, 3);
+    case questions::QuestionText::NoEntry: return texts_.at(TestingMsg::NoAnswerTyped);
+    case questions::QuestionText::NoChoice: return texts_.at(TestingMsg::NoAnswerChosen);
+    case questions::QuestionText::QuestionWord: return texts_.at(NounText::Question);
     default: break;
   }
   return questions::texts61().text(id);

@@ -50,7 +50,7 @@ gui::Window& buildClassicLauncher(ClassicApp& app) {
          .caption = st.appName, .fore = guiColour(st.colours[1]), .transparent = true, .align = gui::Align::Center,
          .font = title});
   w.add({.name = "LblVer", .kind = gui::Kind::Label, .x = 10, .y = 70, .width = 260, .height = 40,
-         .caption = st.text(TextTable::Start, 1), .fore = gui::Color{164, 164, 164}, .transparent = true,
+         .caption = st.text(StartText::Title), .fore = gui::Color{164, 164, 164}, .transparent = true,
          .align = gui::Align::Center, .font = {.name = "Times", .size = 11}});
 
   ClassicApp* a = &app;
@@ -60,10 +60,10 @@ gui::Window& buildClassicLauncher(ClassicApp& app) {
     gui::Handler click;
   };
   const ModeButton buttons[] = {
-      {"btnTest", st.text(TextTable::Start, 2), [a] { runLauncherMode(*a, 1); }},
-      {"btnGen", st.text(TextTable::Start, 3), [a] { runLauncherMode(*a, 2); }},
-      {"btnSet", st.text(TextTable::Settings, 1), [a] { openSettingsWindow(*a); }},
-      {"btnCanc", st.text(TextTable::Start, 4), [a] { quitClassicProgram(*a); }},
+      {"btnTest", st.text(StartText::Testing), [a] { runLauncherMode(*a, 1); }},
+      {"btnGen", st.text(StartText::TestEditor), [a] { runLauncherMode(*a, 2); }},
+      {"btnSet", st.text(SettingsText::WindowTitle), [a] { openSettingsWindow(*a); }},
+      {"btnCanc", st.text(StartText::Exit), [a] { quitClassicProgram(*a); }},
   };
   for (int i = 0; i < 4; ++i)
     w.add({.name = buttons[i].name, .kind = gui::Kind::OwnerButton, .x = 280, .y = 25 + 26 * i, .width = 200,
@@ -106,11 +106,11 @@ void runLauncherMode(ClassicApp& app, int mode) {
   // launcher is painted with the start set again once the mode ends.
   if (st.mode == 1) {
     shrinkLauncher();
-    runMode(app, app.modes.testing, st.text(TextTable::Start, 2));
+    runMode(app, app.modes.testing, st.text(StartText::Testing));
   } else if (st.mode == 2) {
     if (askClassicAdminPassword(st) == 2) {
       shrinkLauncher();
-      runMode(app, app.modes.editor, st.text(TextTable::Start, 3));
+      runMode(app, app.modes.editor, st.text(StartText::TestEditor));
     }
   }
   kit::useStartSet();

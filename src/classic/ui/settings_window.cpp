@@ -1,6 +1,7 @@
 #include "classic/ui/settings_window.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "classic/kit/button_sets.h"
 #include "classic/ui/desktop_link.h"
@@ -61,7 +62,7 @@ int shownValue(const gui::Control& c, long value) {
   return int(value);
 }
 
-std::string t(const ClassicState& st, std::size_t i) { return st.text(TextTable::Settings, i); }
+std::string t(const ClassicState& st, SettingsText id) { return st.text(id); }
 std::string framed(const std::string& s) { return " " + s + " "; }
 
 void addBox(gui::Window& w, const ClassicState& st, const std::string& name, int top, int left, int bottom,
@@ -93,100 +94,109 @@ gui::Window& buildSettingsWindow(ClassicApp& app, const std::string& desktopFold
   gui::Window& w = gui::defineWindow({.name = kWindow, .kind = gui::WindowKind::Modal, .width = kSettingsWidth,
                                       .height = kSettingsHeight, .title = st.appName, .caption = false,
                                       .sysMenu = false, .back = frame::guiColour(kBack), .icon = "VRKDI"});
-  addWindowTop(w, "   " + t(st, 1));
+  addWindowTop(w, "   " + t(st, SettingsText::WindowTitle));
   const gui::Font arial{.name = "Arial", .size = 9};
 
   // The testing box.
-  addBox(w, st, "boxT", 45, 10, 540, 395, t(st, 2));
+  addBox(w, st, "boxT", 45, 10, 540, 395, t(st, SettingsText::TestingBox));
   struct Choice {
     const char* frame;
     const char* group;
-    std::size_t caption;
-    std::vector<std::size_t> items;
-    std::size_t tip;
+    SettingsText caption;
+    std::vector<SettingsText> items;
+    std::optional<SettingsText> tip;
     int y, height;
   };
   const Choice choices[] = {
-      {"frm1", "rgMix", 3, {4, 5, 6}, 7, 60, 100},
-      {"frm2", "rgInd", 8, {9, 10, 11}, 12, 165, 100},
-      // The manual choice (entry 15) is not offered: the choice has the
-      // two values 1 and 2.
-      {"frm3", "rgSel", 13, {14, 16}, 0, 270, 75},
+      {"frm1", "rgMix", SettingsText::QuestionOrder,
+       {SettingsText::OrderAsInTest, SettingsText::ShuffleNumberedInOrder, SettingsText::ShuffleNumberedAsInTest},
+       SettingsText::ListAtRandom, 60, 100},
+      {"frm2", "rgInd", SettingsText::AnsweredMarking,
+       {SettingsText::NoMarking, SettingsText::AnsweredQuestion, SettingsText::RightWrong}, SettingsText::MarkingTip,
+       165, 100},
+      // The manual choice is not offered: the choice has the two values 1 and 2.
+      {"frm3", "rgSel", SettingsText::QuestionChoice, {SettingsText::AllQuestions, SettingsText::ChooseAtRandom},
+       std::nullopt, 270, 75},
   };
   for (const Choice& c : choices) {
     w.add({.name = c.frame, .kind = gui::Kind::Frame, .x = 20, .y = c.y, .width = 365, .height = c.height,
            .caption = framed(t(st, c.caption)), .font = arial});
     std::vector<std::string> items;
-    for (std::size_t i : c.items) items.push_back(t(st, i));
+    for (SettingsText id : c.items) items.push_back(t(st, id));
     w.add({.name = c.group, .kind = gui::Kind::RadioGroup, .x = 30, .y = c.y + 18, .width = 345,
-           .height = c.height - 24, .items = items, .font = arial, .tooltip = c.tip ? t(st, c.tip) : ""});
+           .height = c.height - 24, .items = items, .font = arial, .tooltip = c.tip ? t(st, *c.tip) : ""});
   }
   struct Check {
     const char* name;
-    std::size_t caption;
+    SettingsText caption;
   };
-  const Check testChecks[] = {{"chkTimer", 17}, {"chkAuto", 18}, {"chkHint", 21}, {"chkStat", 22}, {"chkSect", 23}};
+  const Check testChecks[] = {{"chkTimer", SettingsText::TimeLimit},
+                              {"chkAuto", SettingsText::AutoNextQuestion},
+                              {"chkHint", SettingsText::AllowHint},
+                              {"chkStat", SettingsText::ShowStatistics},
+                              {"chkSect", SettingsText::ChooseSections}};
   for (int i = 0; i < 5; ++i)
     w.add({.name = testChecks[i].name, .kind = gui::Kind::CheckBox, .x = 20, .y = 355 + 27 * i, .width = 365,
            .height = 24, .caption = "  " + t(st, testChecks[i].caption), .font = arial});
   w.add({.name = "Lbl3", .kind = gui::Kind::Label, .x = 24, .y = 497, .width = 280, .height = 36,
-         .caption = t(st, 19), .transparent = true, .font = arial});
+         .caption = t(st, SettingsText::AttemptCount), .transparent = true, .font = arial});
   w.add({.name = "SpRep", .kind = gui::Kind::Spinner, .x = 315, .y = 497, .width = 60, .height = 26, .min = 0,
-         .max = 3, .font = {.name = "Arial", .size = 11}, .tooltip = t(st, 20)});
+         .max = 3, .font = {.name = "Arial", .size = 11}, .tooltip = t(st, SettingsText::AttemptCountTip)});
 
   // The protocol box.
-  addBox(w, st, "boxP", 45, 405, 200, 790, t(st, 24));
+  addBox(w, st, "boxP", 45, 405, 200, 790, t(st, SettingsText::ProtocolBox));
   const int protoRows[] = {62, 100};
   const char* protoChecks[] = {"chkPrtI", "chkPrtS"};
   const char* protoLabels[] = {"LblPrtI", "LblPrtS"};
   const char* protoSpins[] = {"SpPrtI", "SpPrtS"};
+  const SettingsText protoKinds[] = {SettingsText::SingleProtocol, SettingsText::ListProtocol};
   for (int i = 0; i < 2; ++i) {
     const int y = protoRows[i];
     w.add({.name = protoChecks[i], .kind = gui::Kind::CheckBox, .x = 415, .y = y, .width = 230, .height = 26,
-           .caption = t(st, 26 + std::size_t(i)), .font = arial});
+           .caption = t(st, protoKinds[i]), .font = arial});
     w.add({.name = protoLabels[i], .kind = gui::Kind::Label, .x = 655, .y = y + 4, .width = 60, .height = 20,
-           .caption = t(st, 25), .transparent = true, .font = arial});
+           .caption = t(st, SettingsText::Template), .transparent = true, .font = arial});
     w.add({.name = protoSpins[i], .kind = gui::Kind::Spinner, .x = 720, .y = y, .width = 60, .height = 26, .min = 1,
-           .max = 99, .font = {.name = "Times", .size = 11}, .tooltip = t(st, 26 + std::size_t(i))});
+           .max = 99, .font = {.name = "Times", .size = 11}, .tooltip = t(st, protoKinds[i])});
   }
   w.add({.name = "chkPrtR", .kind = gui::Kind::CheckBox, .x = 415, .y = 140, .width = 365, .height = 44,
-         .caption = t(st, 28), .font = arial});
+         .caption = t(st, SettingsText::ReadOnlyProtocol), .font = arial});
 
   // The box "more": password, window size, results, desktop launcher.
-  addBox(w, st, "boxD", 220, 405, 455, 790, t(st, 30));
+  addBox(w, st, "boxD", 220, 405, 455, 790, t(st, SettingsText::MoreBox));
   w.add({.name = "frm4", .kind = gui::Kind::Frame, .x = 415, .y = 235, .width = 365, .height = 90,
-         .caption = framed(t(st, 31)), .font = arial});
+         .caption = framed(t(st, SettingsText::AccessPassword)), .font = arial});
   w.add({.name = "Lbl7", .kind = gui::Kind::Label, .x = 425, .y = 258, .width = 170, .height = 22,
-         .caption = t(st, 32), .transparent = true, .font = arial});
+         .caption = t(st, SettingsText::EnterPassword), .transparent = true, .font = arial});
   w.add({.name = "txtP1", .kind = gui::Kind::TextBox, .x = 600, .y = 256, .width = 170, .height = 24,
          .caption = line.password, .mode = gui::TextMode::Password, .font = {.name = "Courier", .size = 11}});
   w.add({.name = "Lbl8", .kind = gui::Kind::Label, .x = 425, .y = 290, .width = 170, .height = 22,
-         .caption = t(st, 33), .transparent = true, .font = arial});
+         .caption = t(st, SettingsText::ConfirmPassword), .transparent = true, .font = arial});
   w.add({.name = "txtP2", .kind = gui::Kind::TextBox, .x = 600, .y = 288, .width = 170, .height = 24,
          .mode = gui::TextMode::Password, .font = {.name = "Courier", .size = 11}});
   w.add({.name = "Lbl16", .kind = gui::Kind::Label, .x = 415, .y = 340, .width = 200, .height = 36,
-         .caption = t(st, 35), .transparent = true, .font = arial});
+         .caption = t(st, SettingsText::WindowSize), .transparent = true, .font = arial});
   w.add({.name = "cboScr", .kind = gui::Kind::ComboBox, .x = 620, .y = 340, .width = 160, .height = 26,
-         .items = {" 800 x 600", " 1024 x 768", " 1280 x 720", t(st, 37)}, .font = {.name = "Times", .size = 11}});
+         .items = {" 800 x 600", " 1024 x 768", " 1280 x 720", t(st, SettingsText::ScreenSize)}, .font = {.name = "Times", .size = 11}});
   w.add({.name = "chkDb", .kind = gui::Kind::CheckBox, .x = 415, .y = 385, .width = 365, .height = 24,
-         .caption = t(st, 34), .font = arial});
+         .caption = t(st, SettingsText::WriteToDatabase), .font = arial});
   w.add({.name = "chkDT", .kind = gui::Kind::CheckBox, .x = 415, .y = 418, .width = 365, .height = 24,
-         .caption = t(st, 36), .font = arial});
+         .caption = t(st, SettingsText::DesktopShortcut), .font = arial});
 
   // The fourth box: what the settings act on.
   addBox(w, st, "boxN", 465, 405, 540, 790, "");
   w.add({.name = "LblDescr", .kind = gui::Kind::Label, .x = 415, .y = 470, .width = 365, .height = 64,
-         .caption = "\r\n" + t(st, 40), .fore = gui::Color{255, 0, 0}, .transparent = true,
+         .caption = "\r\n" + t(st, SettingsText::ScopeNote), .fore = gui::Color{255, 0, 0}, .transparent = true,
          .align = gui::Align::Center, .font = arial});
 
   ClassicApp* a = &app;
   gui::Window* win = &w;
   const std::string folder = desktopFolder;
   w.add({.name = "ButSave", .kind = gui::Kind::OwnerButton, .x = 540, .y = 550, .width = 120, .height = 20,
-         .caption = st.text(TextTable::Buttons, 5), .font = arial, .cargo = kit::buttonCargo(kWindow, "ButSave"),
+         .caption = st.text(ButtonText::Save), .font = arial, .cargo = kit::buttonCargo(kWindow, "ButSave"),
          .on = {.click = [a, win, folder] { saveSettingsWindow(*a, *win, folder); }}});
   w.add({.name = "ButCancel", .kind = gui::Kind::OwnerButton, .x = 670, .y = 550, .width = 120, .height = 20,
-         .caption = st.text(TextTable::Buttons, 4), .font = arial,
+         .caption = st.text(ButtonText::Cancel), .font = arial,
          .cargo = kit::buttonCargo(kWindow, "ButCancel"), .on = {.click = [win] { win->close(); }}});
 
   SettingsLine shown = line;
@@ -218,7 +228,7 @@ bool saveSettingsWindow(ClassicApp& app, gui::Window& w, const std::string& desk
       next.password = *entry;
       break;
     }
-    case PasswordChange::Mismatch: frame::MSGMY(st.appName, t(st, 33)); return false;
+    case PasswordChange::Mismatch: frame::MSGMY(st.appName, t(st, SettingsText::ConfirmPassword)); return false;
   }
   next.savedAt = settingsTimeNow();
   next.constant = 1;

@@ -6,7 +6,7 @@
 #include "platform/gui/window.h"
 #include "platform/sys/launch.h"
 #include "platform/web/browser.h"
-#include "testfiles/core/builder.h"
+#include "testfiles/edition61/builder.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
 

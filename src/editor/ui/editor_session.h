@@ -7,7 +7,7 @@
 
 #include "editor/core/paste.h"
 #include "platform/web/text_range.h"
-#include "testfiles/core/project_management.h"
+#include "testfiles/edition61/project_management.h"
 
 namespace velmora::frame {
 struct ProgramState;

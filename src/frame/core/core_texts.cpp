@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "frame/core/table_lock.h"
 #include "platform/text/literal.h"
 
 namespace velmora::frame {
@@ -43,6 +44,9 @@ class BuiltInCoreTexts61 : public CoreTexts {
       case CoreText::AnswerOpen: return "        ";
       case CoreText::AnswerWrong: return "Неверно "_w;
       case CoreText::AnswerRight: return "Верно   "_w;
+      case CoreText::ListProtocolBusy: return tableBusyText();
+      case CoreText::ProtocolNotRead: return "Файл протокола не прочитан"_w;
+      case CoreText::ProtocolNoMarker: return "В файле протокола нет метки %%%"_w;
     }
     return "";
   }

@@ -35,8 +35,11 @@ enum class CoreText {
   AnswerOpen,          // an answer's state: not yet final
   AnswerWrong,         // wrong
   AnswerRight,         // right
+  ListProtocolBusy,    // another station is adding to the list protocol
+  ProtocolNotRead,     // after the list protocol's file: it could not be read
+  ProtocolNoMarker,    // ... it holds no place for the next row
 };
-inline constexpr int kCoreTextCount = static_cast<int>(CoreText::AnswerRight) + 1;
+inline constexpr int kCoreTextCount = static_cast<int>(CoreText::ProtocolNoMarker) + 1;
 
 class CoreTexts {
  public:

@@ -8,7 +8,6 @@
 
 #include "frame/core/table_lock.h"
 #include "platform/text/cp1251.h"
-#include "platform/text/literal.h"
 #include "platform/sys/attributes.h"
 #include "platform/sys/file_lock.h"
 #include "platform/sys/files.h"
@@ -16,7 +15,6 @@
 
 namespace velmora::results {
 
-using namespace velmora::text::literals;
 
 namespace {
 
@@ -373,7 +371,8 @@ ProtocolResult appendToListProtocol(const ProtocolPlace& place, const TestRun& r
   ProtocolResult result;
   fs::path folder;
   const int folderError = protocolFolder(place.docFolder, "TST", folder);
-  LoadedTemplate tpl = loadTemplate(place.docFolder, "prts", templateNumber, protocolForm61());
+  const ProtocolForm& form = protocolForm61();
+  LoadedTemplate tpl = loadTemplate(place.docFolder, "prts", templateNumber, form);
   if (!tpl.message.empty()) return {false, {}, std::move(tpl.message)};
   const TemplateParts parts = splitTemplate(tpl.text);
   if (!parts.hasRow) return result;
@@ -391,7 +390,7 @@ ProtocolResult appendToListProtocol(const ProtocolPlace& place, const TestRun& r
   sys::FileLock lock(listProtocolLock(folder));
   if (lock.openError()) return {false, {}, notWrittenMessage(file, lock.openError())};
   if (!lock.held()) {
-    result.message = std::string(frame::tableBusyText());
+    result.message = form.texts->text(frame::CoreText::ListProtocolBusy);
     return result;
   }
   std::string content;
@@ -399,12 +398,10 @@ ProtocolResult appendToListProtocol(const ProtocolPlace& place, const TestRun& r
   if (fs::exists(file, ec)) {
     std::optional<std::string> old = sys::disk::readWholeFile(file, kMostProtocolBytes);
     if (!old)
-      return {false, {}, text::fromUtf8(file.string()) + kCrLf +
-                             std::string("Файл протокола не прочитан"_w)};
+      return {false, {}, text::fromUtf8(file.string()) + kCrLf + form.texts->text(frame::CoreText::ProtocolNotRead)};
     const std::size_t marker = old->rfind(kListMarker);
     if (marker == std::string::npos)
-      return {false, {}, text::fromUtf8(file.string()) + kCrLf +
-                             std::string("В файле протокола нет метки %%%"_w)};
+      return {false, {}, text::fromUtf8(file.string()) + kCrLf + form.texts->text(frame::CoreText::ProtocolNoMarker)};
     content = std::move(*old);
     content.insert(marker, row);
   } else {

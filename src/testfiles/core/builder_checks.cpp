@@ -4,13 +4,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/text/literal.h"
 #include "platform/text/strings.h"
 #include "testfiles/core/project_text.h"
 
 namespace velmora::testfiles {
-
-using namespace velmora::text::literals;
 
 std::string plainNumber(double value) {
   if (!std::isfinite(value)) return "0";
@@ -53,23 +50,24 @@ double threshold(std::string_view entry) {
 
 }  // namespace
 
-ProjectCheck checkWholeProject(std::string_view projectText) {
+ProjectCheck checkWholeProject(std::string_view projectText, const BuildCheckTexts& texts) {
+  const auto t = [&texts](BuildCheckText id) { return texts.text(id); };
   ProjectCheck c;
   ProjectHead& h = c.head;
   h.title = text::trim(textBetweenTags(TAG_HEADER, projectText, kPlainText));
   if (h.title.empty()) {
-    c.message = std::string("Ошибка заголовка файла"_w);
+    c.message = t(BuildCheckText::HeaderError);
     return c;
   }
   // The container comment splits the title at ":" and "!".
   if (h.title.find_first_of(":!") != std::string::npos) {
-    c.message = std::string("Заголовок теста не может содержать \":\" и \"!\""_w);
+    c.message = t(BuildCheckText::TitleForbidden);
     return c;
   }
 
   std::string list = removeBlanks(textBetweenTags(TAG_SECTION, projectText, kPlainText));
   if (list.find('*') == std::string::npos) {
-    c.message = std::string("Отсутствует разделитель "_w) + "\"*\" [SECTION]";
+    c.message = t(BuildCheckText::NoSeparator) + "\"*\" [SECTION]";
     return c;
   }
   for (const std::string& piece : text::splitQuoted(list, "*")) {
@@ -82,12 +80,12 @@ ProjectCheck checkWholeProject(std::string_view projectText) {
       row.pick = wholeNumber(text::tokenAt(piece, 4, ":"));
       row.minutes = wholeNumber(text::tokenAt(piece, 5, ":"));
     } else {
-      row.name = std::string("Раздел -> Error"_w);
+      row.name = t(BuildCheckText::Section) + " -> Error";
     }
     h.sections.push_back(row);
   }
   if (h.sections.empty()) {
-    c.message = std::string("Отсутствует [SECTION]"_w);
+    c.message = t(BuildCheckText::Missing) + " [SECTION]";
     return c;
   }
   for (const SectionRow& row : h.sections) {
@@ -96,11 +94,11 @@ ProjectCheck checkWholeProject(std::string_view projectText) {
       return c;
     }
     if (row.name.find('!') != std::string::npos) {
-      c.message = row.name + "\r\n" + std::string("Название раздела не может содержать \"!\""_w);
+      c.message = row.name + "\r\n" + t(BuildCheckText::SectionNameForbidden);
       return c;
     }
     if (row.pick > row.total) {
-      c.message = row.name + "\r\n" + std::string("Выбрать > Всего"_w);
+      c.message = row.name + "\r\n" + t(BuildCheckText::PickOverTotal);
       return c;
     }
   }
@@ -109,7 +107,7 @@ ProjectCheck checkWholeProject(std::string_view projectText) {
   std::vector<std::string> pieces = text::splitQuoted(h.rule, ":");
   for (std::size_t i = 1; i + 1 < pieces.size(); ++i) {
     if (threshold(pieces[i]) == 0) {
-      c.message = std::string("Отсутствует [RESULT]"_w);
+      c.message = t(BuildCheckText::Missing) + " [RESULT]";
       return c;
     }
   }
@@ -122,6 +120,8 @@ namespace {
 
 struct Checker {
   QuestionCheck& c;
+  const BuildCheckTexts& texts;
+  std::string t(BuildCheckText id) const { return texts.text(id); }
   void problem(std::string_view message) {
     c.log += problemLine(message);
     c.good = false;
@@ -138,25 +138,25 @@ std::string digitsOneToNine(std::string_view s) {
 void checkOrder(Checker& ck, char letter, std::string_view right) {
   std::string digits = digitsOneToNine(right);
   std::string prefix = std::string(" ") + letter;
-  if (digits.size() > 9) ck.problem(prefix + std::string(" - Неверный формат ответа >9"_w));
-  if (digits.empty()) ck.problem(prefix + std::string(" - Не соответствует ответу"_w));
+  if (digits.size() > 9) ck.problem(prefix + " - " + ck.t(BuildCheckText::BadAnswerFormat) + " >9");
+  if (digits.empty()) ck.problem(prefix + " - " + ck.t(BuildCheckText::NotTheAnswer));
 }
 
 void checkByType(Checker& ck, std::string_view answer, std::string_view right, std::string_view plan) {
   switch (answer[0]) {
     case 'S':
-      if (right.empty()) ck.problem(" S - Не соответствует ответу"_w);
+      if (right.empty()) ck.problem(" S - " + ck.t(BuildCheckText::NotTheAnswer));
       return;
     case 'N':
       if (!right.empty() && right[0] == '0') return;  // a key beginning with "0" is not checked
-      if (text::toNumber(right) == 0) ck.problem(" N - Не соответствует ответу"_w);
+      if (text::toNumber(right) == 0) ck.problem(" N - " + ck.t(BuildCheckText::NotTheAnswer));
       if (std::size_t eq = right.find('='); eq != std::string_view::npos) {
         if (text::toNumber(right.substr(0, eq)) > text::toNumber(right.substr(eq + 1)))
-          ck.problem(" N - Неверно выбран диапазон "_w);
+          ck.problem(" N - " + ck.t(BuildCheckText::WrongRange));
       }
       return;
     case 'D':
-      if (!text::parseDate(right)) ck.problem(" D - Не соответствует ответу"_w);
+      if (!text::parseDate(right)) ck.problem(" D - " + ck.t(BuildCheckText::NotTheAnswer));
       return;
     case 'R':
     case 'I':
@@ -166,34 +166,34 @@ void checkByType(Checker& ck, std::string_view answer, std::string_view right, s
       auto numbers = text::tokens(right, " ");
       bool four = numbers.size() == 4 &&
                   std::all_of(numbers.begin(), numbers.end(), [](auto& n) { return text::isNumber(n); });
-      if (!four) ck.problem(" P - Не соответствует ответу"_w);
-      if (plan.empty()) ck.problem(" P -  Отсутствует PLAN"_w);
+      if (!four) ck.problem(" P - " + ck.t(BuildCheckText::NotTheAnswer));
+      if (plan.empty()) ck.problem(" P -  " + ck.t(BuildCheckText::Missing) + " PLAN");
       return;
     }
     case 'V': {
       std::size_t eq = right.find('=');
       if (eq == std::string_view::npos) {
-        ck.problem(std::string(" V -  Отсутствует "_w) + "\" = \"");
+        ck.problem(" V -  " + ck.t(BuildCheckText::Missing) + " \" = \"");
         return;
       }
-      if (text::trim(right.substr(eq + 1)).empty()) ck.problem(" V -  Отсутствует список"_w);
-      if (text::toNumber(right.substr(0, eq)) == 0) ck.problem(" V -  Отсутствует правильный ответ"_w);
+      if (text::trim(right.substr(eq + 1)).empty()) ck.problem(" V -  " + ck.t(BuildCheckText::NoList));
+      if (text::toNumber(right.substr(0, eq)) == 0) ck.problem(" V -  " + ck.t(BuildCheckText::NoRightAnswer));
       return;
     }
     case 'Z': {
       std::size_t eq = right.find('=');
       if (eq == std::string_view::npos ||
           text::tokenCount(right.substr(0, eq), ",") != text::tokenCount(right.substr(eq + 1), "*"))
-        ck.problem(" Z -  Отсутствует Значения ответы"_w);
+        ck.problem(" Z -  " + ck.t(BuildCheckText::NoValues));
       return;
     }
     default:
       if (answer.find_first_not_of("01") != std::string_view::npos) {
-        ck.problem(" Неверный формат ответа"_w);
+        ck.problem(" " + ck.t(BuildCheckText::BadAnswerFormat));
         return;
       }
-      if (answer.find('1') == std::string_view::npos) ck.problem(" Отсутствует правильный ответ"_w);
-      if (answer.size() > 9) ck.problem(" Неверный формат ответа >9"_w);
+      if (answer.find('1') == std::string_view::npos) ck.problem(" " + ck.t(BuildCheckText::NoRightAnswer));
+      if (answer.size() > 9) ck.problem(" " + ck.t(BuildCheckText::BadAnswerFormat) + " >9");
   }
 }
 
@@ -201,18 +201,19 @@ bool isTypeLetter(char c) { return std::string_view("SNDRIPVZ").find(c) != std::
 
 }  // namespace
 
-QuestionCheck checkQuestion(std::string_view question, const std::vector<SectionRow>& sections) {
+QuestionCheck checkQuestion(std::string_view question, const std::vector<SectionRow>& sections,
+                            const BuildCheckTexts& texts) {
   QuestionCheck c;
-  Checker ck{c};
+  Checker ck{c, texts};
   if (question.empty()) {
-    ck.problem(std::string(" Отсутствует вопрос"_w) + "\r\n");
+    ck.problem(" " + ck.t(BuildCheckText::NoQuestion) + "\r\n");
     return c;
   }
   c.sound = textBetweenTags(TAG_WAVE, question, kPlainText);
   c.plan = textBetweenTags(TAG_PLAN, question, kPlainText);
   std::string key = textBetweenTags(TAG_DETAIL, question, kPlainText);
   if (key.empty()) {
-    ck.problem(std::string(" Отсутствует [DETAIL]"_w) + "\r\n");
+    ck.problem(" " + ck.t(BuildCheckText::Missing) + " [DETAIL]\r\n");
     return c;
   }
   if (std::count(key.begin(), key.end(), ':') != 2) {
@@ -223,14 +224,14 @@ QuestionCheck checkQuestion(std::string_view question, const std::vector<Section
   std::string answer = text::trim(fields[0]);
   std::string sectionText = text::trim(fields[2]);
   if (answer.size() < 2) {
-    ck.problem("Отсутствует информация об ответе"_w);
+    ck.problem(ck.t(BuildCheckText::NoAnswerInfo));
     return c;
   }
   const double section = keyNumber(sectionText);
   bool known = std::any_of(sections.begin(), sections.end(),
                            [&](const SectionRow& s) { return s.number == section; });
   if (!known) {
-    ck.problem(std::string("Отсутствует раздел N "_w) + plainNumber(section));
+    ck.problem(ck.t(BuildCheckText::NoSectionNumber) + plainNumber(section));
     return c;
   }
   c.section = static_cast<int>(section);  // the number of a section row
@@ -238,9 +239,9 @@ QuestionCheck checkQuestion(std::string_view question, const std::vector<Section
   c.points = plainNumber(keyNumber(text::trim(fields[1])));
 
   if (question.find("PLAN") != std::string_view::npos && c.plan.empty())
-    ck.problem(std::string(" Отсутствует [PLAN]"_w) + "\r\n");
+    ck.problem(" " + ck.t(BuildCheckText::Missing) + " [PLAN]\r\n");
   if (question.find("WAVE") != std::string_view::npos && c.sound.empty())
-    ck.problem(std::string(" Отсутствует [WAVE]"_w) + "\r\n");
+    ck.problem(" " + ck.t(BuildCheckText::Missing) + " [WAVE]\r\n");
 
   std::string right = text::trim(std::string_view(answer).substr(1));
   checkByType(ck, answer, right, c.plan);

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "testfiles/core/build_check_texts.h"
+
 namespace velmora::testfiles {
 
 // One section row of the section list, with the count of questions found.
@@ -28,7 +30,8 @@ struct ProjectCheck {
   std::optional<std::string> message;  // the message box text of the first problem
   ProjectHead head;
 };
-ProjectCheck checkWholeProject(std::string_view projectText);
+ProjectCheck checkWholeProject(std::string_view projectText,
+                               const BuildCheckTexts& texts = buildCheckTexts61());
 
 // A problem line of the build log: CR LF + " ERROR! " + the message.
 std::string problemLine(std::string_view message);
@@ -45,7 +48,8 @@ struct QuestionCheck {
   std::string sound, plan;
 };
 // `question` is the text between the question's "[QUE]" tags.
-QuestionCheck checkQuestion(std::string_view question, const std::vector<SectionRow>& sections);
+QuestionCheck checkQuestion(std::string_view question, const std::vector<SectionRow>& sections,
+                            const BuildCheckTexts& texts = buildCheckTexts61());
 
 // A number as plain decimal text: whole numbers without a point, fractions
 // with their digits.

@@ -1,11 +1,8 @@
 #include "testing/core/attempts.h"
 
 #include "frame/core/table_lock.h"
-#include "platform/text/literal.h"
 
 namespace velmora::testing {
-
-using namespace velmora::text::literals;
 
 ChoiceCheck checkChoice(std::string_view name, bool testChosen, const TestingSession& s) {
   if (text::trimAll(name).empty()) return ChoiceCheck::NoName;
@@ -14,11 +11,11 @@ ChoiceCheck checkChoice(std::string_view name, bool testChosen, const TestingSes
   return ChoiceCheck::Complete;
 }
 
-std::string choiceMessage(ChoiceCheck c) {
+std::string choiceMessage(ChoiceCheck c, const RunTexts& texts) {
   switch (c) {
-    case ChoiceCheck::NoName: return std::string("Отсутствует Фамилия И О"_w);
-    case ChoiceCheck::NoTest: return std::string("Не выбран тест !"_w);
-    case ChoiceCheck::NoSection: return std::string("Не выбран раздел"_w);
+    case ChoiceCheck::NoName: return texts.text(RunText::NoName);
+    case ChoiceCheck::NoTest: return texts.text(RunText::NoTestChosen);
+    case ChoiceCheck::NoSection: return texts.text(RunText::NoSectionChosen);
     case ChoiceCheck::Complete: break;
   }
   return "";
@@ -70,11 +67,10 @@ StartCount countStart(dbf::Table& tstday, std::string_view rawName, std::string_
   return result;
 }
 
-std::string startMessage(StartCount c, std::string_view title) {
+std::string startMessage(StartCount c, std::string_view title, const RunTexts& texts) {
   switch (c) {
-    case StartCount::LimitReached:
-      return std::string("Вы выбрали все попытки на тест:"_w) + "\r\n" + std::string(title);
-    case StartCount::Busy: return std::string("Повторите..."_w);
+    case StartCount::LimitReached: return texts.text(RunText::StartsUsed) + "\r\n" + std::string(title);
+    case StartCount::Busy: return texts.text(RunText::TryAgain);
     case StartCount::Counted: break;
   }
   return "";

@@ -6,7 +6,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "frame/core/settings.h"
@@ -51,18 +50,6 @@ class RunProtocols {
                      RunView& view) = 0;
 };
 
-// Edition 6.1's protocols: the individual one (P_ISET, template P_INUM) and
-// the list one (P_SSET, template P_SNUM) from the RTF templates of `place`.
-class Protocols61 : public RunProtocols {
- public:
-  explicit Protocols61(results::ProtocolPlace place) : place_(std::move(place)) {}
-  void write(const results::TestRun& run, const frame::Settings& set, std::string_view grade, int points,
-             RunView& view) override;
-
- private:
-  results::ProtocolPlace place_;
-};
-
 // The settings in force as the results rows and protocols copy them.
 results::RunSettings runSettings(const frame::Settings& s);
 
@@ -73,10 +60,7 @@ void fillRunQuestions(dbf::Table& questions, results::TestRun& run);
 // question table, the grade and result page (from the person and title line
 // of the run), the run row's end through the sink and, as the settings ask,
 // the individual and list protocols. Messages go to the view in that order.
-RunEnd recordRunEnd(TestingSession& s, dbf::Table& questions, results::TestRun& run, EndKind kind,
-                    const frame::Settings& set, const results::ProtocolPlace& place, ResultsSink& sink,
-                    RunView& view);
-// The same with the edition's protocols and texts.
+// The protocols are the edition's, its texts tell the grade.
 RunEnd recordRunEnd(TestingSession& s, dbf::Table& questions, results::TestRun& run, EndKind kind,
                     const frame::Settings& set, RunProtocols& protocols, ResultsSink& sink, RunView& view,
                     const RunTexts& texts);

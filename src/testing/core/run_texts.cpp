@@ -41,6 +41,11 @@ class BuiltInRunTexts61 : public RunTexts {
       case RunText::MediaFailed: return "Не удалось извлечь файлы теста !"_w;
       case RunText::Damaged: return "Файл теста поврежден !"_w;
       case RunText::PageDamaged: return "Текст вопроса поврежден"_w;
+      case RunText::NoName: return "Отсутствует Фамилия И О"_w;
+      case RunText::NoTestChosen: return "Не выбран тест !"_w;
+      case RunText::NoSectionChosen: return "Не выбран раздел"_w;
+      case RunText::StartsUsed: return "Вы выбрали все попытки на тест:"_w;
+      case RunText::TryAgain: return "Повторите..."_w;
     }
     return "";
   }

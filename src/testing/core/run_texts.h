@@ -33,6 +33,11 @@ enum class RunText {
   MediaFailed,      // its media files could not be written
   Damaged,          // its entries are missing or do not decompress
   PageDamaged,      // the question's page is missing from the test
+  NoName,           // a run asked for without the person's name
+  NoTestChosen,     // ... without a test chosen
+  NoSectionChosen,  // ... without a section chosen
+  StartsUsed,       // the starts allowed for the test today are used: before its title
+  TryAgain,         // the start could not be counted now
 };
 
 class RunTexts {

@@ -15,6 +15,7 @@
 #include "testing/core/question_record.h"
 #include "testing/core/question_table.h"
 #include "testing/core/run_records.h"
+#include "testing/edition61/protocols61.h"
 #include "testing/edition61/results_sink.h"
 #include "testing/edition61/settings_provider.h"
 #include "testing/ui/messages.h"

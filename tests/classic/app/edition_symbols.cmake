@@ -9,7 +9,10 @@ set(own61
   "velmora::frame::readSettings("             # the settings record
   "velmora::editor::GENER("                   # the editor window
   "velmora::results::APPTEST1("               # the run row of the results tables
-  "velmora::testing::ResultsTablesSink::")    # the results sink writing them
+  "velmora::testing::ResultsTablesSink::"     # the results sink writing them
+  "velmora::testing::Protocols61::"           # the protocols of an ended run
+  "velmora::testfiles::buildTestFile("        # the test builder
+  "velmora::testfiles::makeNewProject(")      # the project list's operations
 function(defined_functions program out)
   execute_process(COMMAND ${NM} -C --defined-only ${program} OUTPUT_VARIABLE text RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0 OR text STREQUAL "")

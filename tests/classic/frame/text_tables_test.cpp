@@ -62,6 +62,46 @@ TEST(TextTables, TextsKeepTheirBlanksLineEndsAndQuotes) {
             "Отсутствует файл настройки Работа прекращена"_w);
 }
 
+TEST(TextTables, NamedEntriesAreTheNumberedLinesOfALanguageFile) {
+  struct Case {
+    TextId id;
+    std::string_view section;
+    std::size_t number;
+    std::string_view text;
+  };
+  const Case cases[] = {
+      {ButtonText::Cancel, "ALANGBUT", 4, "Отмена"_w},
+      {ButtonText::Wrap, "ALANGBUT", 13, "Перенос"_w},
+      {NounText::Hint, "ALANGO", 10, "Подсказка"_w},
+      {NounText::Size, "ALANGO", 19, "Размер"_w},
+      {StartText::AccessDenied, "ALANGSTART", 11, "Доступ запрещен "_w},
+      {SettingsText::ScopeNote, "ALANGNASTR", 40,
+       "Настройки действуют на процесс тестирования при работе данного экземпляра программы"_w},
+      {TestingText::AttemptsLeft, "ALANGTEST", 17, "Есть еще попытки"_w},
+      {TestingText::EnterAnswer, "ALANGTEST", 18, "Ввод ответа"_w},
+      {TestingMsg::TableBusy, "ALANGTESTMSG", 12, "Занята другим пользователем"_w},
+      {TestingMsg::PlanTooWide, "ALANGTESTMSG", 13, ""},
+      {ProtocolText::NotAProtocol, "ALANGTESTPROT", 10, "Это не формат протокола"_w},
+      {GeneratorText::SectionCount, "ALANGGEN", 20, "Количество разделов"_w},
+      {GeneratorMsg::QuestionShape, "ALANGGENMSG", 16, "Вопрос должен иметь вид"_w},
+      {EditorMenuText::SymbolCentre, "ALANGEDITMENU", 26, "Символ центр"_w},
+      {EditorText::Centre, "ALANGEDIT", 43, "Центр"_w},
+  };
+  const InterfaceTexts builtIn = builtInTexts();
+  InterfaceTexts marked = builtIn;
+  for (const auto& c : cases) {
+    EXPECT_EQ(textTableInfo(c.id.table).name, c.section) << c.text;
+    EXPECT_EQ(c.id.index, c.number) << c.section;
+    EXPECT_EQ(builtIn.at(c.id), c.text) << c.section << " " << c.number;
+    marked.tables[static_cast<std::size_t>(c.id.table)][c.number - 1] = "entry " + std::to_string(c.number);
+  }
+  // A language file's line `number="..."` of the section is the text a name gives.
+  std::string problem;
+  const auto read = parseLanguageFile(formatLanguageFile(marked), &problem);
+  ASSERT_TRUE(read) << problem;
+  for (const auto& c : cases) EXPECT_EQ(read->at(c.id), "entry " + std::to_string(c.number)) << c.section;
+}
+
 TEST(TextTables, ShippedSampleLanguageFileHoldsTheBuiltInTexts) {
   std::string problem;
   const auto texts = parseLanguageFile(readFile(fs::path(VELMORA_TEST_DATA) / "../../dist/lang/Velmora.lng"), &problem);

@@ -10,6 +10,7 @@
 #include "platform/text/literal.h"
 #include "platform/text/strings.h"
 #include "testfiles/core/media_folder.h"
+#include "testfiles/edition61/builder.h"
 #include "testfiles/core/project_file.h"
 #include "testfiles/core/test_format.h"
 

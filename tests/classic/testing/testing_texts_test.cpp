@@ -4,6 +4,7 @@
 
 #include "platform/text/literal.h"
 #include "questions/draws.h"
+#include "testing/core/attempts.h"
 #include "testing/core/grading.h"
 
 using namespace velmora;
@@ -37,6 +38,9 @@ TEST(ClassicTestingTexts, ALanguageFileReplacesTheWords) {
   tables.tables[static_cast<std::size_t>(classic::TextTable::Nouns)][2] = "Question";
   const classic::TestingTexts texts(tables);
   EXPECT_EQ(texts.text(RunText::TimeIsUp), "Time is up!");
+  tables.tables[static_cast<std::size_t>(classic::TextTable::TestingMsg)][2] = "No test chosen";
+  EXPECT_EQ(velmora::testing::choiceMessage(velmora::testing::ChoiceCheck::NoTest, classic::TestingTexts(tables)),
+            "No test chosen");
   const velmora::testing::TestingEdition e = classic::testingEdition(texts);
   EXPECT_EQ(questions::questionCaption(12, *e.rules, *e.questionTexts), "    Question  12");
 }

@@ -30,6 +30,12 @@ struct RecordingView : RunView {
   void tell(const std::string& message) override { told.push_back(message); }
 };
 
+// The protocols an edition would write, noted instead.
+struct NotedProtocols : RunProtocols {
+  int written = 0;
+  void write(const results::TestRun&, const frame::Settings&, std::string_view, int, RunView&) override { ++written; }
+};
+
 struct EndedRunFixture {
   dbf::Engine engine;
   dbf::Table* test = nullptr;
@@ -55,7 +61,9 @@ TEST(RunRecords, TheEndCountsAndWritesThroughTheSinkWithItsKind) {
     EndedRunFixture r;
     RecordingSink sink;
     RecordingView view;
-    RunEnd end = recordRunEnd(r.s, *r.test, r.run, kind, frame::Settings{}, {}, sink, view);
+    NotedProtocols protocols;
+    RunEnd end = recordRunEnd(r.s, *r.test, r.run, kind, frame::Settings{}, protocols, sink, view, runTexts61());
+    EXPECT_EQ(protocols.written, 0);  // the settings ask for no protocol
     ASSERT_EQ(sink.ends, std::vector<EndKind>{kind});
     EXPECT_EQ(sink.ended.right, 1);
     EXPECT_EQ(sink.ended.wrong, 1);
@@ -77,7 +85,8 @@ TEST(RunRecords, AnEndNotWrittenIsToldToThePerson) {
   RecordingSink sink;
   sink.failure = "run row left open";
   RecordingView view;
-  recordRunEnd(r.s, *r.test, r.run, EndKind::AllAnswered, frame::Settings{}, {}, sink, view);
+  NotedProtocols protocols;
+  recordRunEnd(r.s, *r.test, r.run, EndKind::AllAnswered, frame::Settings{}, protocols, sink, view, runTexts61());
   EXPECT_EQ(view.told, std::vector<std::string>{"run row left open"});
 }
 

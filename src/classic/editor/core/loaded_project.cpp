@@ -11,16 +11,16 @@ namespace velmora::classic::editor {
 namespace {
 
 std::string hintWord(const InterfaceTexts& texts) {
-  return texts.builtIn ? std::string() : texts.at(TextTable::Nouns, 10);
+  return texts.builtIn ? std::string() : texts.at(NounText::Hint);
 }
 
 }  // namespace
 
 std::string EditorProject::gradingLabel(const InterfaceTexts& texts) const {
-  std::string label = texts.at(TextTable::Generator, 13);
+  std::string label = texts.at(GeneratorText::Grading);
   if (grading.empty()) return label;
   const bool points = grading.front() == "BALL";
-  return label + " (" + texts.at(TextTable::Nouns, points ? 17 : 18) + ")";
+  return label + " (" + texts.at(points ? NounText::Points : NounText::Percent) + ")";
 }
 
 std::string EditorProject::gradingEntries() const {

@@ -9,7 +9,7 @@
 #include "platform/sys/paths.h"
 #include "platform/text/literal.h"
 #include "platform/text/strings.h"
-#include "testfiles/core/project_management.h"
+#include "testfiles/core/project_names.h"
 
 namespace velmora::classic::editor {
 
@@ -93,13 +93,13 @@ std::string newProjectText(const NewProjectValues& v, std::string_view sectionWo
 
 OperationResult createProject(const std::string& projectsFolder, const NewProjectValues& v,
                               const InterfaceTexts& texts) {
-  if (text::trim(v.title).empty()) return {false, texts.at(TextTable::GeneratorMsg, 4), {}};
-  if (text::trim(v.fileName).empty()) return {false, texts.at(TextTable::GeneratorMsg, 3), {}};
+  if (text::trim(v.title).empty()) return {false, texts.at(GeneratorMsg::NoTestName), {}};
+  if (text::trim(v.fileName).empty()) return {false, texts.at(GeneratorMsg::NoFileName), {}};
   const std::optional<std::string> name = plainName(v.fileName);
   if (!name) return {false, refusedName(v.fileName, texts), {}};
   const std::string file = projectsFolder + *name + ".RTF";
-  if (hasProject(projectsFolder, *name)) return {false, file + " " + texts.at(TextTable::GeneratorMsg, 5), {}};
-  if (!sys::writeWholeFile(file, newProjectText(v, texts.at(TextTable::Nouns, 16))))
+  if (hasProject(projectsFolder, *name)) return {false, file + " " + texts.at(GeneratorMsg::AlreadyExists), {}};
+  if (!sys::writeWholeFile(file, newProjectText(v, texts.at(NounText::Section))))
     return {false, std::string(kWriteError) + file, {}};
   OperationResult r{true, {}, *name};
   const std::string media = withoutSlash(mediaFolderOf(file));
@@ -132,7 +132,7 @@ OperationResult copyProject(const std::string& projectsFolder, const std::string
   const std::string extension = projectFile.size() >= 3 ? projectFile.substr(projectFile.size() - 3) : "rtf";
   const std::string copy = projectsFolder + *name + "." + extension;
   if (sys::fileExists(copy) || hasProject(projectsFolder, *name))
-    return {false, copy + " " + texts.at(TextTable::GeneratorMsg, 5), {}};
+    return {false, copy + " " + texts.at(GeneratorMsg::AlreadyExists), {}};
   if (!sys::copyFile(projectFile, copy, false)) return {false, std::string(kCopyError) + projectFile, {}};
 
   OperationResult r{true, {}, *name};

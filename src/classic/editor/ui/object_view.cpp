@@ -20,12 +20,12 @@ void showQuestionObject(EditorSession& s, const std::string& control) {
                                       .back = frame::guiColour(c.colours[1])});
   gui::Window* self = &w;
   // The window draws its own frame below.
-  SETWINTOP(w, "   " + t.at(TextTable::Generator, 17), false, false);
+  SETWINTOP(w, "   " + t.at(GeneratorText::ObjectView), false, false);
   // A click anywhere on the window closes it.
   w.add({.name = "lblBack", .kind = gui::Kind::Label, .x = 0, .y = kTitleHeight, .width = width,
          .height = height - kTitleHeight, .transparent = true, .on = {.click = [self] { self->close(0); }}});
   w.add({.name = "lblFile", .kind = gui::Kind::Label, .x = 5, .y = kTitleHeight + 4, .width = width - 10,
-         .height = 20, .caption = t.at(TextTable::Nouns, plan ? 9 : 11) + " " + file, .transparent = true,
+         .height = 20, .caption = t.at(plan ? NounText::Plan : NounText::Sound) + " " + file, .transparent = true,
          .font = {"Arial", 10}, .on = {.click = [self] { self->close(0); }}});
   if (plan) {
     w.add({.name = "Image1", .kind = gui::Kind::Image, .x = 5, .y = kTitleHeight + 28, .width = 690,

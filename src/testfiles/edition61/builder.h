@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "testfiles/core/build_outcome.h"
 #include "testfiles/core/project_text.h"
 
 namespace velmora::testfiles {
@@ -18,13 +19,6 @@ struct BuildRequest {
   std::filesystem::path programFolder;   // the build log goes here
   std::string webAddress;                // of the log's header line
   std::string_view style = CSTYLE();     // style block with "STYLEHINT"
-};
-
-enum class BuildOutcome {
-  Stopped,    // a problem of the project as a whole: `message` is the box text
-  Cancelled,  // the author kept the existing test file
-  Refused,    // problems were logged; no test file was written
-  Built,      // the test file was written
 };
 
 struct BuildResult {

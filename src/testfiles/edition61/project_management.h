@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "frame/core/core_texts.h"
+#include "testfiles/core/project_names.h"
 
 namespace velmora::testfiles {
 
@@ -49,12 +50,6 @@ struct ProjectDialogs {
   // A message box.
   std::function<void(std::string_view text)> message;
 };
-
-// The trimmed name when it is a plain folder name; nothing otherwise (empty,
-// "." or "..", or holding "/", "\", ":" or ".").
-std::optional<std::string> plainProjectName(std::string_view typed);
-// The message for a refused project name.
-std::string refusedNameMessage(std::string_view typed, const frame::CoreTexts& texts = frame::coreTexts61());
 
 // The template project text of a new project (title and description as
 // they go into the page).

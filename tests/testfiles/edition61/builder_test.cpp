@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/text/literal.h"
-#include "testfiles/core/builder.h"
+#include "testfiles/edition61/builder.h"
 #include "testfiles/core/container.h"
 #include "testfiles/core/media_folder.h"
 #include "testfiles/core/project_file.h"

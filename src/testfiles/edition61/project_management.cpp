@@ -1,4 +1,4 @@
-#include "testfiles/core/project_management.h"
+#include "testfiles/edition61/project_management.h"
 
 #include <system_error>
 
@@ -13,20 +13,6 @@ namespace velmora::testfiles {
 
 namespace fs = std::filesystem;
 using namespace velmora::text::literals;
-
-std::optional<std::string> plainProjectName(std::string_view typed) {
-  std::string name = text::trim(typed);
-  if (name.empty()) return std::nullopt;
-  for (char c : name) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == '/' || c == '\\' || c == ':' || c == '.')
-      return std::nullopt;
-  }
-  return name;
-}
-
-std::string refusedNameMessage(std::string_view typed, const frame::CoreTexts& texts) {
-  return texts.text(frame::CoreText::RefusedProjectName) + text::trim(typed);
-}
 
 std::string projectTemplate(std::string_view title, std::string_view description, int sections,
                             int questions, bool separator) {

@@ -3,7 +3,7 @@
 #include "platform/text/literal.h"
 #include "platform/sys/paths.h"
 #include "testfiles/core/project_file.h"
-#include "testfiles/core/project_management.h"
+#include "testfiles/edition61/project_management.h"
 #include "testfiles/core/temp_folder.h"
 
 using namespace velmora;

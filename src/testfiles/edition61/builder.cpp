@@ -1,4 +1,4 @@
-#include "testfiles/core/builder.h"
+#include "testfiles/edition61/builder.h"
 
 #include <algorithm>
 #include <ctime>

@@ -1,0 +1,30 @@
+// Edition 6.1's protocols of an ended run, written from its RTF templates.
+#pragma once
+#include <string_view>
+#include <utility>
+
+#include "frame/core/settings.h"
+#include "results/core/protocol.h"
+#include "results/core/test_run.h"
+#include "testing/core/run_records.h"
+
+namespace velmora::testing {
+
+// Edition 6.1's protocols: the individual one (P_ISET, template P_INUM) and
+// the list one (P_SSET, template P_SNUM) from the RTF templates of `place`.
+class Protocols61 : public RunProtocols {
+ public:
+  explicit Protocols61(results::ProtocolPlace place) : place_(std::move(place)) {}
+  void write(const results::TestRun& run, const frame::Settings& set, std::string_view grade, int points,
+             RunView& view) override;
+
+ private:
+  results::ProtocolPlace place_;
+};
+
+// recordRunEnd with edition 6.1's protocols into `place` and its texts.
+RunEnd recordRunEnd(TestingSession& s, dbf::Table& questions, results::TestRun& run, EndKind kind,
+                    const frame::Settings& set, const results::ProtocolPlace& place, ResultsSink& sink,
+                    RunView& view);
+
+}  // namespace velmora::testing
