@@ -7,20 +7,14 @@
 #include <string_view>
 #include <vector>
 
-namespace velmora::testfiles {
+#include "testfiles/core/section.h"
 
-// One section row of the section list, with the count of questions found.
-struct SectionRow {
-  int number = 0;
-  std::string name;
-  int total = 0, pick = 0, minutes = 0;
-  int found = 0;
-};
+namespace velmora::testfiles {
 
 // What the whole-project checks read from the text.
 struct ProjectHead {
   std::string title;
-  std::vector<SectionRow> sections;
+  std::vector<CountedSection> sections;
   std::string rule;  // the grading rule as checked
 };
 
@@ -45,7 +39,7 @@ struct QuestionCheck {
   std::string sound, plan;
 };
 // `question` is the text between the question's "[QUE]" tags.
-QuestionCheck checkQuestion(std::string_view question, const std::vector<SectionRow>& sections);
+QuestionCheck checkQuestion(std::string_view question, const std::vector<CountedSection>& sections);
 
 // A number as plain decimal text: whole numbers without a point, fractions
 // with their digits.
