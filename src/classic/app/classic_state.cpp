@@ -45,12 +45,12 @@ void setHtmlBlocks(ClassicState& st) {
                 st.text(NounText::Hint) + "</td></tr></table>";
 }
 
-int classicDirectMode(std::optional<std::string_view> argument) {
-  if (!argument || argument->empty()) return 0;
+common::StartMode classicDirectMode(std::optional<std::string_view> argument) {
+  if (!argument || argument->empty()) return common::StartMode::None;
   const char c = (*argument)[0];
-  if (c == 'T' || c == 't') return 1;
-  if (c == 'G' || c == 'g') return 2;
-  return 0;
+  if (c == 'T' || c == 't') return common::StartMode::Testing;
+  if (c == 'G' || c == 'g') return common::StartMode::Editor;
+  return common::StartMode::None;
 }
 
 bool writesDefaultSettings(std::optional<std::string_view> argument) {

@@ -15,6 +15,7 @@
 #include "classic/kit/colours.h"
 #include "classic/testfiles/symbol_tables.h"
 #include "common/colour.h"
+#include "common/start_mode.h"
 
 namespace velmora::classic {
 
@@ -56,8 +57,8 @@ struct ClassicState {
   int font8 = 8, font9 = 9, font10 = 10, font11 = 11, font12 = 12, font14 = 14, font16 = 16;
 
   // The mode being run (ISTART) and the one given on the command line
-  // (ISTART1): 0 none, 1 testing, 2 editor.
-  int mode = 0, commandLineMode = 0;
+  // (ISTART1).
+  common::StartMode mode = common::StartMode::None, commandLineMode = common::StartMode::None;
 
   // Entry `index` (from 1) of an interface text table.
   const std::string& text(TextId id) const { return texts.at(id); }
@@ -77,9 +78,9 @@ void SETSCREEN(ClassicState& st);
 // interface text "Подсказка" of the nouns table, so the texts come first.
 void setHtmlBlocks(ClassicState& st);
 
-// The mode the first argument asks for: 1 testing ("T..."/"t..."),
-// 2 editor ("G..."/"g..."), else 0.
-int classicDirectMode(std::optional<std::string_view> argument);
+// The mode the first argument asks for: testing ("T..."/"t..."),
+// editor ("G..."/"g..."), else none.
+common::StartMode classicDirectMode(std::optional<std::string_view> argument);
 // Whether the argument asks for the default settings line first (it begins
 // with a lower-case "i").
 bool writesDefaultSettings(std::optional<std::string_view> argument);

@@ -86,14 +86,14 @@ bool questionHasObject(const RtfSession& s, std::string_view word, const Questio
 }
 
 void insertQuestion(RtfSession& s) {
-  const std::vector<SectionRow>& sections = s.ctx->sections;
+  const std::vector<testfiles::CountedSection>& sections = s.ctx->sections;
   // Without a section the [DETAIL] line would have no section number.
   if (sections.empty()) {
     s.message(s.t(TestingMsg::NoSectionChosen));
     return;
   }
   std::vector<std::string> sectionNames, typeNames;
-  for (const SectionRow& r : sections) sectionNames.push_back(r.section.name);
+  for (const testfiles::CountedSection& r : sections) sectionNames.push_back(r.name);
   for (const TypeEntry& t : kTypes)
     typeNames.push_back((t.letter == ' ' ? std::string("  - ") : std::string(1, t.letter) + "- ") +
                         s.t(t.text));
@@ -107,7 +107,7 @@ void insertQuestion(RtfSession& s) {
   const long section = std::clamp<long>(number((*values)[0]), 1, static_cast<long>(sections.size()));
   const long type = std::clamp<long>(number((*values)[1]), 1, static_cast<long>(kTypes.size()));
   const std::string block = questionBlock(kTypes[static_cast<std::size_t>(type - 1)].letter, number((*values)[2]),
-                                          sections[static_cast<std::size_t>(section - 1)].section.number,
+                                          sections[static_cast<std::size_t>(section - 1)].number,
                                           (*values)[3].text);
   rich::setSelRange(*s.HED, -1, -1);
   rich::replaceSel(*s.HED, block);

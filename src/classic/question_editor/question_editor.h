@@ -21,7 +21,7 @@ struct QuestionEditorContext {
   int screenWidth = 0, screenHeight = 0;  // screen size; 0 takes the desktop's
   std::string projectFile;                // the project's RTF file (CFILEEDIT)
   long question = 0;                      // the question to select at opening; 0 none
-  std::vector<SectionRow> sections;       // ASECTION: the project's sections for a new question
+  std::vector<testfiles::CountedSection> sections;       // ASECTION: the project's sections for a new question
 };
 
 // Opens WinRTF on the project file and returns when it closes: true when the

@@ -34,7 +34,7 @@ std::vector<std::string> questionTexts(std::string_view text, int most) {
 
 int LoadedProject::sectionTotal() const {
   int total = 0;
-  for (const SectionRow& row : sections) total += row.section.total;
+  for (const testfiles::CountedSection& row : sections) total += row.total;
   return total;
 }
 

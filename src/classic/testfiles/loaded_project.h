@@ -33,7 +33,7 @@ struct LoadedProject {
   int questionCount = 0;
   std::string projectFile;       // full path of <name>.rtf
   std::vector<QuestionRow> questions;
-  std::vector<SectionRow> sections;  // the section lines
+  std::vector<testfiles::CountedSection> sections;  // the section lines
   std::vector<std::string> grading;  // the rule split at ":" (mode first); empty without a rule
   std::string head;                  // the document head (font and colour tables)
   // The head read once when the project is loaded: each question's key,

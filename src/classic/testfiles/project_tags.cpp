@@ -51,12 +51,12 @@ std::string textBetweenBracketTags(std::string_view tag, std::string_view text, 
 
 std::string projectQuestionText(std::string_view text, long n) { return testfiles::questionBody(text, n); }
 
-std::vector<SectionRow> readSectionRows(std::string_view text, std::string_view sectionWord) {
+std::vector<testfiles::CountedSection> readSectionRows(std::string_view text, std::string_view sectionWord) {
   return sectionRowsOfBlock(textBetweenBracketTags("SECTION", text, kRtfPlain), sectionWord);
 }
 
-std::vector<SectionRow> sectionRowsOfBlock(std::string_view block, std::string_view sectionWord) {
-  std::vector<SectionRow> rows;
+std::vector<testfiles::CountedSection> sectionRowsOfBlock(std::string_view block, std::string_view sectionWord) {
+  std::vector<testfiles::CountedSection> rows;
   std::size_t from = 0;
   while (from <= block.size()) {
     std::size_t end = block.find_first_of("\r\n", from);
@@ -64,15 +64,15 @@ std::vector<SectionRow> sectionRowsOfBlock(std::string_view block, std::string_v
     const std::string_view line = std::string_view(block).substr(from, end - from);
     from = end + 1;
     if (line.empty()) continue;
-    SectionRow row;
+    testfiles::CountedSection row;
     if (std::count(line.begin(), line.end(), ':') == 4) {
       const auto number = [&line](std::size_t k) {
         const double v = text::toNumber(text::tokenAt(line, k, ":"));
         return static_cast<int>(std::clamp(v, -1e9, 1e9));  // a run of digits can't overflow the count
       };
-      row.section = {number(1), text::tokenAt(line, 2, ":"), number(3), number(4), number(5)};
+      static_cast<testfiles::Section&>(row) = {number(1), text::tokenAt(line, 2, ":"), number(3), number(4), number(5)};
     } else {
-      row.section.name = std::string(sectionWord) + " -> Error";
+      row.name = std::string(sectionWord) + " -> Error";
     }
     rows.push_back(std::move(row));
   }
@@ -95,7 +95,7 @@ std::string EXTRTAGRTF(std::string_view tag, std::string_view text, int mode) {
 
 std::string EXTRQUERTF(std::string_view text, long n) { return projectQuestionText(text, n); }
 
-std::vector<SectionRow> SECTIONTOARRAY(std::string_view text, std::string_view sectionWord) {
+std::vector<testfiles::CountedSection> SECTIONTOARRAY(std::string_view text, std::string_view sectionWord) {
   return readSectionRows(text, sectionWord);
 }
 

@@ -56,23 +56,15 @@ std::string projectQuestionText(std::string_view text, long n);
 // EXTRQUERTF: gives question n of a project text.
 std::string EXTRQUERTF(std::string_view text, long n);
 
-// One row of the project's section list, with the number of questions the
-// builder has found in it so far.
-struct SectionRow {
-  testfiles::Section section;
-  int found = 0;
-  friend bool operator==(const SectionRow&, const SectionRow&) = default;
-};
-
 // The section rows of a project text: each non-empty line of the plain
 // "[SECTION]" block. A line with exactly four ":" reads number:name:total:
 // pick:minutes (a run of ":" is one separator, numbers read leniently, the
 // name keeps its blanks); any other line gives a row with number 0 named
 // `sectionWord` + " -> Error", which the builder reports.
-std::vector<SectionRow> readSectionRows(std::string_view text, std::string_view sectionWord);
+std::vector<testfiles::CountedSection> readSectionRows(std::string_view text, std::string_view sectionWord);
 // The same from the text's plain "[SECTION]" block.
-std::vector<SectionRow> sectionRowsOfBlock(std::string_view block, std::string_view sectionWord);
+std::vector<testfiles::CountedSection> sectionRowsOfBlock(std::string_view block, std::string_view sectionWord);
 // SECTIONTOARRAY: reads the section rows of a project text.
-std::vector<SectionRow> SECTIONTOARRAY(std::string_view text, std::string_view sectionWord);
+std::vector<testfiles::CountedSection> SECTIONTOARRAY(std::string_view text, std::string_view sectionWord);
 
 }  // namespace velmora::classic

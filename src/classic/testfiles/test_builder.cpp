@@ -94,18 +94,18 @@ struct Texts {
 
 // The first problem of the project as a whole, or nullopt. Good sections get
 // their counters set to 0.
-std::optional<std::string> wholeProjectProblem(const LoadedProject& p, std::vector<SectionRow>& sections,
+std::optional<std::string> wholeProjectProblem(const LoadedProject& p, std::vector<testfiles::CountedSection>& sections,
                                                const Texts& tx) {
   const std::string title = text::trim(p.title);
   // The working test's comment cuts the title at ":" and "!".
   if (title.empty() || title.find_first_of(":!") != std::string::npos) return tx.msg(GeneratorMsg::FileHeaderError);
   if (sections.empty()) return tx.o(NounText::Missing) + " [SECTION]";
-  for (SectionRow& row : sections) {
-    const std::string& name = row.section.name;
+  for (testfiles::CountedSection& row : sections) {
+    const std::string& name = row.name;
     // The comment's section list cuts names at "*" and "!": such a name is
     // shown like a section line in error.
     if (name.find("Error") != std::string::npos || name.find_first_of("*!") != std::string::npos) return name;
-    if (row.section.pick > row.section.total) return name + "\r\n" + tx.gen(GeneratorText::Choose) + ">" + tx.gen(GeneratorText::Total);
+    if (row.pick > row.total) return name + "\r\n" + tx.gen(GeneratorText::Choose) + ">" + tx.gen(GeneratorText::Total);
     row.found = 0;
   }
   for (std::size_t i = 1; i < p.grading.size(); ++i)
@@ -243,7 +243,7 @@ BuildReport buildTestFromProject(const LoadedProject& project, const BuildPlace&
     report.outcome = testfiles::BuildOutcome::Cancelled;
     return report;
   }
-  std::vector<SectionRow>& sections = report.sections;
+  std::vector<testfiles::CountedSection>& sections = report.sections;
 
   // B. The whole project and its description converted with one style list.
   HtmlConversion conversion;
@@ -297,7 +297,7 @@ BuildReport buildTestFromProject(const LoadedProject& project, const BuildPlace&
     const double sectionNumber = text::toNumber(text::tokenAt(rest, 2, ":"));
     if (answer.size() < 2) b.problem(tx.msg(GeneratorMsg::NoAnswerInfo));
     auto section = std::find_if(sections.begin(), sections.end(),
-                                [&](const SectionRow& s) { return s.section.number == sectionNumber; });
+                                [&](const testfiles::CountedSection& s) { return s.number == sectionNumber; });
     if (section == sections.end()) {
       b.problem(tx.o(NounText::Missing) + " " + tx.o(NounText::Section) + "N " + testfiles::plainNumber(sectionNumber));
       continue;
@@ -309,7 +309,7 @@ BuildReport buildTestFromProject(const LoadedProject& project, const BuildPlace&
 
     testfiles::QuestionLine line;
     line.number = n;
-    line.section = section->section.number;
+    line.section = section->number;
     line.ordinal = ++section->found;
     line.points = testfiles::plainNumber(points);
     const char type = answer.empty() ? ' ' : answer[0];
@@ -327,10 +327,10 @@ BuildReport buildTestFromProject(const LoadedProject& project, const BuildPlace&
   }
 
   // E. Section counts, then the pictures the conversion met.
-  for (const SectionRow& s : sections)
-    if (s.section.total != s.found)
-      b.problem(tx.o(NounText::Section) + " N" + std::to_string(s.section.number) + " " + tx.gen(GeneratorText::QuestionCount) + " " +
-                std::to_string(s.section.total) + " <> " + std::to_string(s.found));
+  for (const testfiles::CountedSection& s : sections)
+    if (s.total != s.found)
+      b.problem(tx.o(NounText::Section) + " N" + std::to_string(s.number) + " " + tx.gen(GeneratorText::QuestionCount) + " " +
+                std::to_string(s.total) + " <> " + std::to_string(s.found));
   for (const std::string& picture : report.pictures) {
     const testfiles::MediaFileLookup found = mediaFile(media, picture);
     if (found.path) {
@@ -347,7 +347,7 @@ BuildReport buildTestFromProject(const LoadedProject& project, const BuildPlace&
   if (b.allGood) {
     b.test.comment.title = text::trim(project.title);
     b.test.comment.creator = testfiles::makeCreator(testfiles::Edition::v51);
-    for (const SectionRow& s : sections) b.test.comment.sections.push_back(s.section);
+    for (const testfiles::CountedSection& s : sections) b.test.comment.sections.push_back(s);
     b.test.content.style = style;
     b.test.content.description = text::replaceAll(description, address, "");
     for (std::size_t i = 0; i < project.grading.size(); ++i)

@@ -49,7 +49,7 @@ struct BuildReport {
   // section rows with the questions counted in each.
   std::vector<std::string> styles;
   std::vector<std::string> pictures;
-  std::vector<SectionRow> sections;
+  std::vector<testfiles::CountedSection> sections;
   bool ok() const { return outcome == testfiles::BuildOutcome::Built; }
 };
 

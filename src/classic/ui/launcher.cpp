@@ -60,8 +60,8 @@ gui::Window& buildClassicLauncher(ClassicApp& app) {
     gui::Handler click;
   };
   const ModeButton buttons[] = {
-      {"btnTest", st.text(StartText::Testing), [a] { runLauncherMode(*a, 1); }},
-      {"btnGen", st.text(StartText::TestEditor), [a] { runLauncherMode(*a, 2); }},
+      {"btnTest", st.text(StartText::Testing), [a] { runLauncherMode(*a, common::StartMode::Testing); }},
+      {"btnGen", st.text(StartText::TestEditor), [a] { runLauncherMode(*a, common::StartMode::Editor); }},
       {"btnSet", st.text(SettingsText::WindowTitle), [a] { openSettingsWindow(*a); }},
       {"btnCanc", st.text(StartText::Exit), [a] { quitClassicProgram(*a); }},
   };
@@ -93,28 +93,29 @@ void runClassicLauncher(ClassicApp& app) {
   w->center();
   w->show();
   w->activate();
-  runLauncherMode(app, 0);
+  runLauncherMode(app, common::StartMode::None);
   if ((w = launcher())) w->run();
 }
 
-void runLauncherMode(ClassicApp& app, int mode) {
+void runLauncherMode(ClassicApp& app, common::StartMode mode) {
   ClassicState& st = app.st;
   gui::processEvents();
-  if (mode == 0 && st.mode == 0) return;
-  if (mode > 0 && st.mode == 0) st.mode = mode;
+  using common::StartMode;
+  if (mode == StartMode::None && st.mode == StartMode::None) return;
+  if (mode != StartMode::None && st.mode == StartMode::None) st.mode = mode;
   // A mode may put its own button set in place (the editor does); the
   // launcher is painted with the start set again once the mode ends.
-  if (st.mode == 1) {
+  if (st.mode == StartMode::Testing) {
     shrinkLauncher();
     runMode(app, app.modes.testing, st.text(StartText::Testing));
-  } else if (st.mode == 2) {
+  } else if (st.mode == StartMode::Editor) {
     if (askClassicAdminPassword(st) == 2) {
       shrinkLauncher();
       runMode(app, app.modes.editor, st.text(StartText::TestEditor));
     }
   }
   kit::useStartSet();
-  if (st.commandLineMode > 0) {
+  if (st.commandLineMode != StartMode::None) {
     quitClassicProgram(app);
     return;
   }
@@ -131,7 +132,7 @@ void quitClassicProgram(ClassicApp& app) {
   if (gui::Window* w = launcher()) w->release();
 }
 
-void SPLASHDELAY(ClassicApp& app, int mode) { runLauncherMode(app, mode); }
+void SPLASHDELAY(ClassicApp& app, common::StartMode mode) { runLauncherMode(app, mode); }
 
 void RELEASEAPP(ClassicApp& app) { quitClassicProgram(app); }
 

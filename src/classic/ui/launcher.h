@@ -45,9 +45,9 @@ void runClassicLauncher(ClassicApp& app);
 
 // mode 0: from the launcher's start; 1 the testing button; 2 the editor
 // button (after the password prompt).
-void runLauncherMode(ClassicApp& app, int mode);
+void runLauncherMode(ClassicApp& app, common::StartMode mode);
 // SPLASHDELAY: runs the launcher or a mode of it.
-void SPLASHDELAY(ClassicApp& app, int mode);
+void SPLASHDELAY(ClassicApp& app, common::StartMode mode);
 
 // The orderly exit: the station's working copies of test files are deleted,
 // every window is released, the launcher last.

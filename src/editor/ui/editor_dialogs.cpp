@@ -2,15 +2,13 @@
 
 #include "frame/core/program_identity.h"
 #include "frame/ui/dialogs.h"
-#include "platform/text/literal.h"
+#include "platform/text/literal_string.h"
 
 namespace velmora::editor {
 
 using namespace velmora::text::literals;
 
 namespace {
-
-std::string W(std::string_view s) { return std::string(s); }
 
 // Sizes of text fields in the form: a short box, a wide box, and a large
 // multi-line box of at most that many characters.
@@ -21,12 +19,12 @@ constexpr int kDescriptionLength = 300;
 std::optional<testfiles::NewProjectForm> newProjectForm() {
   std::optional<std::vector<frame::InputValue>> v = frame::askRecord(
       "Новый проект"_w, {
-                            frame::textField(W("Наименование теста"_w), "", kWideBox),
-                            frame::textField(W("Текст описания теста"_w), "", kDescriptionLength),
-                            frame::numberField(W("Количество разделов"_w), 1, "99"),
-                            frame::numberField(W("Количество вопросов"_w), 25, "9999"),
-                            frame::listField(W("Разделитель вопросов"_w), {W("  Да"_w), W("  Нет"_w)}, 1),
-                            frame::textField(W("Имя проекта"_w), "", kShortBox),
+                            frame::textField("Наименование теста"_s, "", kWideBox),
+                            frame::textField("Текст описания теста"_s, "", kDescriptionLength),
+                            frame::numberField("Количество разделов"_s, 1, "99"),
+                            frame::numberField("Количество вопросов"_s, 25, "9999"),
+                            frame::listField("Разделитель вопросов"_s, {"  Да"_s, "  Нет"_s}, 1),
+                            frame::textField("Имя проекта"_s, "", kShortBox),
                         });
   if (!v || v->size() != 6) return std::nullopt;
   testfiles::NewProjectForm f;
@@ -41,7 +39,7 @@ std::optional<testfiles::NewProjectForm> newProjectForm() {
 
 std::optional<std::string> copyName(std::string_view title) {
   std::optional<std::vector<frame::InputValue>> v =
-      frame::askRecord(title, {frame::textField(W("Новый проект"_w), "", kShortBox)});
+      frame::askRecord(title, {frame::textField("Новый проект"_s, "", kShortBox)});
   if (!v || v->empty()) return std::nullopt;
   return (*v)[0].text;
 }
@@ -53,7 +51,7 @@ testfiles::ProjectDialogs projectDialogs(const frame::ProgramState&) {
   d.newProject = newProjectForm;
   d.copyName = copyName;
   d.confirm = [](std::string_view text) {
-    return frame::MSGMY(frame::CNAMEAPP, text, {W("Продолжить"_w), W("Отмена"_w)}) == 1;
+    return frame::MSGMY(frame::CNAMEAPP, text, {"Продолжить"_s, "Отмена"_s}) == 1;
   };
   d.message = [](std::string_view text) { frame::MSGMY(frame::CNAMEAPP, text); };
   return d;

@@ -16,7 +16,7 @@
 #include "platform/gui/window.h"
 #include "platform/sys/launch.h"
 #include "platform/sys/paths.h"
-#include "platform/text/literal.h"
+#include "platform/text/literal_string.h"
 #include "platform/web/browser.h"
 #include "resources/resources.h"
 
@@ -34,15 +34,13 @@ int scaled(double base, double k) { return static_cast<int>(base * k); }
 
 gui::Color colour(const common::Colour& c) { return {c.r, c.g, c.b}; }
 
-std::string W(std::string_view s) { return std::string(s); }
-
 gui::ToolButton mainTool(const char* name, std::string_view caption, const char* picture,
                          std::function<void()> run) {
-  return {.name = name, .picture = picture, .caption = W(caption), .tooltip = "", .click = std::move(run)};
+  return {.name = name, .picture = picture, .caption = std::string(caption), .tooltip = "", .click = std::move(run)};
 }
 
 gui::ToolButton editTool(const char* picture, std::string_view tooltip, std::function<void()> run) {
-  return {.name = picture, .picture = picture, .tooltip = W(tooltip), .click = std::move(run)};
+  return {.name = picture, .picture = picture, .tooltip = std::string(tooltip), .click = std::move(run)};
 }
 
 // An editing command of the page.
@@ -55,28 +53,28 @@ std::function<void()> command(EditorSession* s, const char* name) {
 std::vector<gui::MenuItem> pictureMenu(EditorSession* s) {
   auto align = [s](std::optional<std::string_view> value) { return [s, value] { setSelectedPictureAttribute(*s, "align", value); }; };
   return {
-      {.name = "mnuImgInsert", .caption = W("Вставить изображение"_w), .action = [s] { runInsertCommand(*s, kInsertPicture); }},
+      {.name = "mnuImgInsert", .caption = "Вставить изображение"_s, .action = [s] { runInsertCommand(*s, kInsertPicture); }},
       {.name = "", .caption = ""},
-      {.name = "mnuImgLeft", .caption = W("Положение-слева"_w), .action = align("left")},
-      {.name = "mnuImgCenter", .caption = W("Положение-центр"_w), .action = align("center")},
-      {.name = "mnuImgRight", .caption = W("Положение-справа"_w), .action = align("right")},
-      {.name = "mnuImgNone", .caption = W("Без определенияа"_w), .action = align(std::nullopt)},
+      {.name = "mnuImgLeft", .caption = "Положение-слева"_s, .action = align("left")},
+      {.name = "mnuImgCenter", .caption = "Положение-центр"_s, .action = align("center")},
+      {.name = "mnuImgRight", .caption = "Положение-справа"_s, .action = align("right")},
+      {.name = "mnuImgNone", .caption = "Без определенияа"_s, .action = align(std::nullopt)},
   };
 }
 
 std::vector<gui::MenuItem> tableMenu(EditorSession* s) {
   auto set = [s](const char* name, const char* value) { return [s, name, value] { setSelectedTableAttribute(*s, name, value); }; };
   return {
-      {.name = "mnuTblInsert", .caption = W("Вставить таблицу"_w), .action = [s] { runInsertCommand(*s, kInsertTable); }},
+      {.name = "mnuTblInsert", .caption = "Вставить таблицу"_s, .action = [s] { runInsertCommand(*s, kInsertTable); }},
       {.name = "", .caption = ""},
-      {.name = "mnuTblLeft", .caption = W("Положение-слева"_w), .action = set("align", "left")},
-      {.name = "mnuTblCenter", .caption = W("Положение-центр"_w), .action = set("align", "center")},
-      {.name = "mnuTblRight", .caption = W("Положение-справа"_w), .action = set("align", "right")},
+      {.name = "mnuTblLeft", .caption = "Положение-слева"_s, .action = set("align", "left")},
+      {.name = "mnuTblCenter", .caption = "Положение-центр"_s, .action = set("align", "center")},
+      {.name = "mnuTblRight", .caption = "Положение-справа"_s, .action = set("align", "right")},
       {.name = "", .caption = ""},
-      {.name = "mnuTblAll", .caption = W("Обрамление-полностью"_w), .action = set("rules", "all")},
-      {.name = "mnuTblCols", .caption = W("Обрамление-колонки"_w), .action = set("rules", "cols")},
-      {.name = "mnuTblRows", .caption = W("Обрамление-строки"_w), .action = set("rules", "rows")},
-      {.name = "mnuTblNone", .caption = W("Обрамление-таблица"_w), .action = set("rules", "none")},
+      {.name = "mnuTblAll", .caption = "Обрамление-полностью"_s, .action = set("rules", "all")},
+      {.name = "mnuTblCols", .caption = "Обрамление-колонки"_s, .action = set("rules", "cols")},
+      {.name = "mnuTblRows", .caption = "Обрамление-строки"_s, .action = set("rules", "rows")},
+      {.name = "mnuTblNone", .caption = "Обрамление-таблица"_s, .action = set("rules", "none")},
   };
 }
 
@@ -163,7 +161,7 @@ void buildControls(EditorSession& s) {
   w.add({.name = "lblFon1", .kind = gui::Kind::Label, .x = 0, .y = top - stripH, .width = width,
          .height = stripH, .back = dark});
   w.add({.name = "lblPrj", .kind = gui::Kind::Label, .x = 1, .y = top - stripH, .width = scaled(140, st.widthScale),
-         .height = stripH, .caption = W("Проекты"_w), .fore = white, .transparent = true,
+         .height = stripH, .caption = "Проекты"_s, .fore = white, .transparent = true,
          .align = gui::Align::Center, .font = {"Arial", double(st.font9)}});
   w.add({.name = "lblTema", .kind = gui::Kind::Label, .x = x0, .y = top - stripH, .width = s.ARC[1],
          .height = stripH, .fore = white, .transparent = true, .align = gui::Align::Center,
@@ -184,7 +182,7 @@ void buildControls(EditorSession& s) {
   w.add({.name = "lblFonWin1", .kind = gui::Kind::Label, .x = x0, .y = y1, .width = s.ARC[1], .height = 30,
          .back = dark});
   w.add({.name = "lblFont", .kind = gui::Kind::Label, .x = x0 + 4, .y = y1 + 7, .width = 40, .height = 17,
-         .caption = W("Шрифт"_w), .fore = white, .transparent = true, .font = {"Arial", 9}});
+         .caption = "Шрифт"_s, .fore = white, .transparent = true, .font = {"Arial", 9}});
   w.add({.name = "cboFont", .kind = gui::Kind::ComboBox, .x = x0 + 46, .y = y1 + 4, .width = 120,
          .height = 22, .items = AFONT(), .font = {"Arial", 9}});
   w.add({.name = "cboSize", .kind = gui::Kind::ComboBox, .x = x0 + 170, .y = y1 + 4, .width = 50,
@@ -195,18 +193,18 @@ void buildControls(EditorSession& s) {
   w.control("cboFont")->events().change = [sp] { fontChosen(*sp); };
   w.control("cboSize")->events().change = [sp] { sizeChosen(*sp); };
   w.add({.name = "lblFind", .kind = gui::Kind::Label, .x = x0 + 230, .y = y1 + 7, .width = 40,
-         .height = 17, .caption = W("Найти"_w), .fore = white, .transparent = true, .font = {"Arial", 9}});
+         .height = 17, .caption = "Найти"_s, .fore = white, .transparent = true, .font = {"Arial", 9}});
   w.add({.name = "txtFind", .kind = gui::Kind::TextBox, .x = x0 + 272, .y = y1 + 4, .width = 170,
-         .height = 22, .tooltip = W("Поиск: \"Начать\" - \"Продолжить\""_w)});
+         .height = 22, .tooltip = "Поиск: \"Начать\" - \"Продолжить\""_s});
   w.add({.name = "FIND2", .kind = gui::Kind::Button, .x = x0 + 444, .y = y1 + 4, .width = 22, .height = 22,
          .picture = "FIND2", .on = {.click = [sp] { findFromBox(*sp, 1); }}});
   w.add({.name = "FIND1", .kind = gui::Kind::Button, .x = x0 + 468, .y = y1 + 4, .width = 22, .height = 22,
          .picture = "FIND1", .on = {.click = [sp] { findFromBox(*sp, 0); }}});
   w.add({.name = "BUTEDT", .kind = gui::Kind::OwnerButton, .x = x0 + s.ARC[1] - 134, .y = y1 + 3,
-         .width = 100, .height = 24, .caption = W("Редактировать"_w), .font = {"Arial", 9},
+         .width = 100, .height = 24, .caption = "Редактировать"_s, .font = {"Arial", 9},
          .on = {.click = [sp] { startEditingProject(*sp); }}});
   w.add({.name = "BUTPRINT", .kind = gui::Kind::OwnerButton, .x = x0 + s.ARC[1] - 30, .y = y1 + 3,
-         .width = 26, .height = 24, .picture = "PRINT", .tooltip = W("Печать"_w),
+         .width = 26, .height = 24, .picture = "PRINT", .tooltip = "Печать"_s,
          .on = {.click = [sp] { PRINTPRJ(*sp); }}});
 
   w.add({.name = "Browser", .kind = gui::Kind::Host, .x = x0 + 1, .y = top + 61, .width = s.ARC[1] - 2,
@@ -256,7 +254,7 @@ std::unique_ptr<EditorSession> openEditor(frame::ProgramState& st, dbf::Engine& 
       .kind = gui::WindowKind::Child,
       .width = width,
       .height = scaled(570, st.heightScale) - kFrameHeight,
-      .title = std::string(frame::CNAMEAPP) + " " + std::string(frame::CVER) + W(" - Редактор тестов"_w),
+      .title = std::string(frame::CNAMEAPP) + " " + std::string(frame::CVER) + " - Редактор тестов"_s,
       .resizable = true,
       .back = colour(st.colours[1]),
       .icon = "VRKDI",

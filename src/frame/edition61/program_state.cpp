@@ -50,12 +50,12 @@ void SETSCREEN(ProgramState& st, const dbf::Table& sett) {
   SETSCREEN(st, readSizeScr(sett));
 }
 
-int directMode(std::optional<std::string_view> argument) {
-  if (!argument || argument->empty()) return 0;
+common::StartMode directMode(std::optional<std::string_view> argument) {
+  if (!argument || argument->empty()) return common::StartMode::None;
   const char c = text::upperChar((*argument)[0]);
-  if (c == 'T') return 1;
-  if (c == 'G') return 2;
-  return 0;
+  if (c == 'T') return common::StartMode::Testing;
+  if (c == 'G') return common::StartMode::Editor;
+  return common::StartMode::None;
 }
 
 void createProgramFolders(const ProgramState& st) {

@@ -14,6 +14,7 @@
 #include "common/colour.h"
 #include "common/mode_slot.h"
 #include "common/program_folders.h"
+#include "common/start_mode.h"
 #include "frame/core/program_folders.h"
 
 namespace velmora::dbf {
@@ -64,8 +65,8 @@ struct ProgramState {
   int font8 = 8, font9 = 9, font10 = 10, font11 = 11, font12 = 12, font14 = 14, font16 = 16;
 
   // Launcher: the mode being run (ISTART) and the mode given on the command
-  // line (ISTART1): 0 none, 1 testing, 2 editor.
-  int mode = 0, commandLineMode = 0;
+  // line (ISTART1).
+  common::StartMode mode = common::StartMode::None, commandLineMode = common::StartMode::None;
 
   // The testing window's state, made by testing mode as it opens and kept
   // until it opens again or the program ends (testing/ui/testing_window.h).
@@ -85,9 +86,9 @@ void SETSCREEN(ProgramState& st, int sizeScr);
 // The same from the open settings record's SIZE_SCR.
 void SETSCREEN(ProgramState& st, const dbf::Table& sett);
 
-// The mode a first command-line argument selects: 1 testing ("T"/"t..."),
-// 2 editor ("G"/"g..."), 0 for anything else or no argument.
-int directMode(std::optional<std::string_view> argument);
+// The mode a first command-line argument selects: testing ("T"/"t..."),
+// editor ("G"/"g..."), none for anything else or no argument.
+common::StartMode directMode(std::optional<std::string_view> argument);
 
 // Makes the tests, documents, projects and working folders where they are
 // missing (one level each; the WRK folder is never made) and enters the

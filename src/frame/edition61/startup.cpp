@@ -15,7 +15,7 @@ StartUpResult startUpProgram(dbf::Engine& engine, const StartUpInput& in) {
   if (!missingWorkTable(r.st, {"TSTDAY"}).empty()) r.dayTableTrimmed = false;
   else r.dayTableTrimmed = trimDayAttempts(engine, r.st.workFolder, in.today);
   enableBrowserPicturesAndAnimations();
-  r.st.mode = r.st.commandLineMode = 0;
+  r.st.mode = r.st.commandLineMode = common::StartMode::None;
   return r;
 }
 

@@ -3,7 +3,7 @@
 #include "frame/edition61/ui/settings_dialog.h"
 #include "frame/ui/dialogs.h"
 #include "platform/gui/window.h"
-#include "platform/text/literal.h"
+#include "platform/text/literal_string.h"
 #include "results/edition61/roster.h"
 #include "results/ui/settings_pages.h"
 
@@ -12,8 +12,6 @@ namespace velmora::results {
 using namespace velmora::text::literals;
 
 namespace {
-
-std::string W(std::string_view s) { return std::string(s); }
 
 gui::Control& grid1(SettingsPagesSession& s) { return *s.win.control("Grid1"); }
 gui::Control& grid2(SettingsPagesSession& s) { return *s.win.control("Grid2"); }
@@ -33,16 +31,16 @@ std::vector<std::string> memberRow(const std::string& id, int number, const std:
 
 // The group form: the name, or nothing when cancelled.
 std::optional<std::string> askGroupName(const std::string& name) {
-  const auto r = frame::askRecord("Группа"_w, {frame::textField(W("Наименование"_w), name, 30)});
+  const auto r = frame::askRecord("Группа"_w, {frame::textField("Наименование"_s, name, 30)});
   if (!r) return std::nullopt;
   return (*r)[0].text;
 }
 
 // The person form: name, registration date and additional data.
 std::optional<PersonData> askPerson(const PersonData& p) {
-  const auto r = frame::askRecord("Данные"_w, {frame::textField(W("Фамилия И О"_w), p.name, 30),
-                                              frame::dateField(W("Дата регистрации"_w), p.date),
-                                              frame::textField(W("Дополнительные данные"_w), p.extra, 100)});
+  const auto r = frame::askRecord("Данные"_w, {frame::textField("Фамилия И О"_s, p.name, 30),
+                                              frame::dateField("Дата регистрации"_s, p.date),
+                                              frame::textField("Дополнительные данные"_s, p.extra, 100)});
   if (!r) return std::nullopt;
   return PersonData{(*r)[0].text, (*r)[1].date, (*r)[2].text};
 }
@@ -55,40 +53,40 @@ void addRosterControls(SettingsPagesSession& s) {
   };
   const gui::Color light = frame::guiColour(s.st.colours[0]);
   add({.name = "frmRoster", .kind = gui::Kind::Frame, .x = 10, .y = 8, .width = 744, .height = 532,
-       .caption = W(" Списки тестируемых лиц по группам "_w), .fore = frame::guiColour(s.st.textColour),
+       .caption = " Списки тестируемых лиц по группам "_s, .fore = frame::guiColour(s.st.textColour),
        .font = {"Arial", 10, true}});
   add({.name = "lblGrp", .kind = gui::Kind::Label, .x = 22, .y = 34, .width = 180, .height = 20,
-       .caption = W("Группы"_w), .transparent = true});
+       .caption = "Группы"_s, .transparent = true});
   add({.name = "Grid1", .kind = gui::Kind::Browse, .x = 22, .y = 56, .width = 200, .height = 440,
-       .items = {W("Наименование"_w)}, .back = light, .columnWidths = {175},
+       .items = {"Наименование"_s}, .back = light, .columnWidths = {175},
        .source = {.rowCount = [&s] { return static_cast<int>(s.groupNames.size()); },
                   .cell = [&s](int row, int) { return s.groupNames.at(row - 1); }},
        .on = {.change = [&s] { showGroupPersons(s); }}});
   add({.name = "lblGr", .kind = gui::Kind::Label, .x = 236, .y = 34, .width = 500, .height = 20,
-       .caption = W("Состав группы "_w), .transparent = true});
+       .caption = "Состав группы "_s, .transparent = true});
   add({.name = "Grid2", .kind = gui::Kind::Grid, .x = 236, .y = 56, .width = 506, .height = 440,
-       .items = {"", W("№"_w), W("Фамилия И О"_w), W("Дата"_w), W("Дополнительно"_w)}, .back = light,
+       .items = {"", "№"_s, "Фамилия И О"_s, "Дата"_s, "Дополнительно"_s}, .back = light,
        .columnWidths = {0, 30, 190, 75, 180}});
   add({.name = "lblHS", .kind = gui::Kind::Label, .x = 22, .y = 506, .width = 500, .height = 20,
-       .caption = W("Правая кнопка мыши  на таблице - вызов контекстного меню"_w), .transparent = true});
+       .caption = "Правая кнопка мыши  на таблице - вызов контекстного меню"_s, .transparent = true});
 
   grid1(s).setContextMenu({
-      {.name = "mnuGrpAdd", .caption = W("Добавить группу"_w), .action = [&s] { addOrRenameGroup(s, 0); }},
-      {.name = "mnuGrpDel", .caption = W("Удалить группу"_w), .action = [&s] {
+      {.name = "mnuGrpAdd", .caption = "Добавить группу"_s, .action = [&s] { addOrRenameGroup(s, 0); }},
+      {.name = "mnuGrpDel", .caption = "Удалить группу"_s, .action = [&s] {
          if (selectedGroup(s)) deleteChosenGroup(s);
        }},
-      {.name = "mnuGrpEdit", .caption = W("Редактировать"_w), .action = [&s] {
+      {.name = "mnuGrpEdit", .caption = "Редактировать"_s, .action = [&s] {
          if (selectedGroup(s)) addOrRenameGroup(s, 1);
        }},
   });
   grid2(s).setContextMenu({
-      {.name = "mnuStdAdd", .caption = W("Добавить фамилию"_w), .action = [&s] {
+      {.name = "mnuStdAdd", .caption = "Добавить фамилию"_s, .action = [&s] {
          if (selectedGroup(s)) addOrRenamePerson(s, 0);
        }},
-      {.name = "mnuStdDel", .caption = W("Удалить фамилию"_w), .action = [&s] {
+      {.name = "mnuStdDel", .caption = "Удалить фамилию"_s, .action = [&s] {
          if (grid2(s).number() > 0) deletePersonRow(s, grid2(s).number());
        }},
-      {.name = "mnuStdEdit", .caption = W("Редактировать"_w), .action = [&s] {
+      {.name = "mnuStdEdit", .caption = "Редактировать"_s, .action = [&s] {
          if (grid2(s).number() > 0) addOrRenamePerson(s, 1);
        }},
   });
@@ -121,7 +119,7 @@ void showGroupPersons(SettingsPagesSession& s) {
     for (const RosterMember& m : groupMembers(s.persons, s.grp.getTrim("ID_")))
       rows.push_back(memberRow(m.id, m.number, m.name, m.date, m.extra));
   }
-  s.win.control("lblGr")->setCaption(W("Состав группы "_w) + name);
+  s.win.control("lblGr")->setCaption("Состав группы "_s + name);
   grid2(s).setRows(rows);
 }
 

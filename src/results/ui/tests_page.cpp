@@ -5,7 +5,7 @@
 #include "platform/gui/file_dialog.h"
 #include "platform/gui/window.h"
 #include "platform/sys/paths.h"
-#include "platform/text/literal.h"
+#include "platform/text/literal_string.h"
 #include "results/edition61/installed_tests.h"
 #include "results/ui/settings_pages.h"
 
@@ -14,8 +14,6 @@ namespace velmora::results {
 using namespace velmora::text::literals;
 
 namespace {
-
-std::string W(std::string_view s) { return std::string(s); }
 
 constexpr gui::Color kBlockedColour{128, 64, 64};
 constexpr gui::Color kPlainColour{0, 0, 0};
@@ -39,7 +37,7 @@ void addTestRow(gui::Control& grid, const InstalledTest& t) {
 
 // Yes/no question with the program's two answers; true for yes.
 bool ask(SettingsPagesSession& s, const std::string& text) {
-  return frame::MSGMY(s.st.appName, text, {W(" Да"_w), W("Нет"_w)}) == 1;
+  return frame::MSGMY(s.st.appName, text, {" Да"_s, "Нет"_s}) == 1;
 }
 
 std::string quoted(std::string_view question, const std::string& title) {
@@ -66,22 +64,22 @@ void addTestControls(SettingsPagesSession& s) {
     s.win.add(d);
   };
   add({.name = "frmTests", .kind = gui::Kind::Frame, .x = 10, .y = 8, .width = 744, .height = 532,
-       .caption = W(" Список готовых тестов "_w), .fore = frame::guiColour(s.st.textColour), .font = {"Arial", 10, true}});
+       .caption = " Список готовых тестов "_s, .fore = frame::guiColour(s.st.textColour), .font = {"Arial", 10, true}});
   add({.name = "Grid3", .kind = gui::Kind::Grid, .x = 22, .y = 34, .width = 720, .height = 462,
-       .items = {"", W("Наименование теста"_w), W("Файл теста"_w), ""}, .back = frame::guiColour(s.st.colours[0]),
+       .items = {"", "Наименование теста"_s, "Файл теста"_s, ""}, .back = frame::guiColour(s.st.colours[0]),
        .font = {"Arial", 8}, .columnWidths = {0, 450, 235, 0}});
   add({.name = "lblHT", .kind = gui::Kind::Label, .x = 22, .y = 506, .width = 500, .height = 20,
-       .caption = W("Правая кнопка мыши  на таблице - вызов контекстного меню"_w), .transparent = true});
+       .caption = "Правая кнопка мыши  на таблице - вызов контекстного меню"_s, .transparent = true});
   auto selected = [&s](void (*op)(SettingsPagesSession&)) {
     return [&s, op] {
       if (grid3(s).number() > 0) op(s);
     };
   };
   grid3(s).setContextMenu({
-      {.name = "mnuTestAdd", .caption = W("Добавить тест"_w), .action = [&s] { addTestFile(s); }},
-      {.name = "mnuTestDel", .caption = W("Удалить тест"_w), .action = selected(DELETETEST)},
-      {.name = "mnuTestLock", .caption = W("Блокировать/разблокировать"_w), .action = selected(LOOKTEST)},
-      {.name = "mnuTestInfo", .caption = W("Информация"_w), .action = selected(INFOTEST)},
+      {.name = "mnuTestAdd", .caption = "Добавить тест"_s, .action = [&s] { addTestFile(s); }},
+      {.name = "mnuTestDel", .caption = "Удалить тест"_s, .action = selected(DELETETEST)},
+      {.name = "mnuTestLock", .caption = "Блокировать/разблокировать"_s, .action = selected(LOOKTEST)},
+      {.name = "mnuTestInfo", .caption = "Информация"_s, .action = selected(INFOTEST)},
   });
 }
 
@@ -101,14 +99,14 @@ void buildTestsPage(SettingsPagesSession& s) {
 
 void addTestFile(SettingsPagesSession& s) {
   const std::optional<std::string> chosen =
-      testFileChooser()(W("Добавить тест в "_w), W("Файлы тестов vrd (*.vrd)"_w));
+      testFileChooser()("Добавить тест в "_s, "Файлы тестов vrd (*.vrd)"_s);
   if (!chosen) return;
   const AppendPlan plan = planAppend(*chosen, s.st.testsFolder);
   if (!plan.refusal.empty()) {
     frame::MSGMY(s.st.appName, plan.refusal);
     return;
   }
-  if (plan.exists && !ask(s, W("Тест уже есть. Заменить ?"_w))) return;
+  if (plan.exists && !ask(s, "Тест уже есть. Заменить ?"_s)) return;
   if (auto failed = installTest(*chosen, plan.target)) {
     frame::MSGMY(s.st.appName, *failed);
     return;

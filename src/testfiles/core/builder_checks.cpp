@@ -72,7 +72,7 @@ ProjectCheck checkWholeProject(std::string_view projectText, const BuildCheckTex
   }
   for (const std::string& piece : text::splitQuoted(list, "*")) {
     if (piece.empty()) continue;
-    SectionRow row;
+    CountedSection row;
     if (std::count(piece.begin(), piece.end(), ':') == 4) {
       row.number = wholeNumber(text::tokenAt(piece, 1, ":"));
       row.name = text::tokenAt(piece, 2, ":");
@@ -88,7 +88,7 @@ ProjectCheck checkWholeProject(std::string_view projectText, const BuildCheckTex
     c.message = t(BuildCheckText::Missing) + " [SECTION]";
     return c;
   }
-  for (const SectionRow& row : h.sections) {
+  for (const CountedSection& row : h.sections) {
     if (row.name.find("Error") != std::string::npos) {
       c.message = row.name;
       return c;
@@ -201,7 +201,7 @@ bool isTypeLetter(char c) { return std::string_view("SNDRIPVZ").find(c) != std::
 
 }  // namespace
 
-QuestionCheck checkQuestion(std::string_view question, const std::vector<SectionRow>& sections,
+QuestionCheck checkQuestion(std::string_view question, const std::vector<CountedSection>& sections,
                             const BuildCheckTexts& texts) {
   QuestionCheck c;
   Checker ck{c, texts};
@@ -229,7 +229,7 @@ QuestionCheck checkQuestion(std::string_view question, const std::vector<Section
   }
   const double section = keyNumber(sectionText);
   bool known = std::any_of(sections.begin(), sections.end(),
-                           [&](const SectionRow& s) { return s.number == section; });
+                           [&](const CountedSection& s) { return s.number == section; });
   if (!known) {
     ck.problem(ck.t(BuildCheckText::NoSectionNumber) + plainNumber(section));
     return c;

@@ -8,21 +8,14 @@
 #include <vector>
 
 #include "testfiles/core/build_check_texts.h"
+#include "testfiles/core/section.h"
 
 namespace velmora::testfiles {
-
-// One section row of the section list, with the count of questions found.
-struct SectionRow {
-  int number = 0;
-  std::string name;
-  int total = 0, pick = 0, minutes = 0;
-  int found = 0;
-};
 
 // What the whole-project checks read from the text.
 struct ProjectHead {
   std::string title;
-  std::vector<SectionRow> sections;
+  std::vector<CountedSection> sections;
   std::string rule;  // the grading rule as checked
 };
 
@@ -48,7 +41,7 @@ struct QuestionCheck {
   std::string sound, plan;
 };
 // `question` is the text between the question's "[QUE]" tags.
-QuestionCheck checkQuestion(std::string_view question, const std::vector<SectionRow>& sections,
+QuestionCheck checkQuestion(std::string_view question, const std::vector<CountedSection>& sections,
                             const BuildCheckTexts& texts = buildCheckTexts61());
 
 // A number as plain decimal text: whole numbers without a point, fractions

@@ -14,4 +14,11 @@ struct Section {
   friend bool operator==(const Section&, const Section&) = default;
 };
 
+// A section of a project's section list, with the number of its questions
+// the builder has found so far.
+struct CountedSection : Section {
+  int found = 0;
+  friend bool operator==(const CountedSection&, const CountedSection&) = default;
+};
+
 }  // namespace velmora::testfiles

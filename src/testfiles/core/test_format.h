@@ -122,6 +122,9 @@ struct LoadedQuestionLine {
   std::string sound;  // F_WAVE, a blank for none
   std::string plan;   // F_PLAN, a blank for none
 };
+// The question lines of "testd" as a run takes them: cut at CR LF only (an
+// answer holding a quote or an apostrophe never joins two lines), one per
+// non-empty piece.
 std::vector<LoadedQuestionLine> readQuestionLinesLenient(std::string_view testd);
 
 // ---- Test content ----

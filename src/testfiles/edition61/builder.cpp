@@ -176,7 +176,7 @@ BuildResult buildTestFile(const BuildRequest& request,
     b.takeMedia(c.plan, {"GIF", "JPG"}, " Формат фвйла только GIF JPG "_w);
 
     auto section = std::find_if(head.sections.begin(), head.sections.end(),
-                                [&](const SectionRow& s) { return s.number == c.section; });
+                                [&](const CountedSection& s) { return s.number == c.section; });
     int ordinal = section == head.sections.end() ? 0 : ++section->found;
     test.questions.push_back({static_cast<int>(n), c.section, ordinal, c.points, c.type, c.answer,
                               c.sound, c.plan});
@@ -185,7 +185,7 @@ BuildResult buildTestFile(const BuildRequest& request,
   }
 
   b.log += std::string(kCrLf) + std::string(11, '-');
-  for (const SectionRow& s : head.sections) {
+  for (const CountedSection& s : head.sections) {
     if (s.total != s.found)
       b.problem(std::string(" Раздел N"_w) + std::to_string(s.number) +
                 std::string(" Количество вопросов "_w) + std::to_string(s.total) + " <> " +
@@ -204,7 +204,7 @@ BuildResult buildTestFile(const BuildRequest& request,
   if (b.allGood) {
     test.comment.title = head.title;
     test.comment.creator = makeCreator(Edition::v61, project.date);
-    for (const SectionRow& s : head.sections)
+    for (const CountedSection& s : head.sections)
       test.comment.sections.push_back({s.number, s.name, s.total, s.pick, s.minutes});
     for (const MediaItem& m : b.media) {
       test.media.push_back(sys::Path(m.path).text());

@@ -34,7 +34,7 @@ std::string baseName(const std::string& path) {
 void provideReferencedNames(const std::string& workFolder, const std::vector<std::string>& entries,
                             const UnpackedTest& test) {
   std::vector<std::string> wanted = testfiles::QUEPICT(test.content);
-  for (const QuestionLine& q : test.lines) {
+  for (const testfiles::LoadedQuestionLine& q : test.lines) {
     wanted.push_back(text::trim(q.sound));
     wanted.push_back(text::trim(q.plan));
   }
@@ -80,7 +80,7 @@ LoadStatus unpackTest(const std::string& copy, const std::string& workFolder, Un
     case testfiles::EntriesStatus::TooLarge: return LoadStatus::TooLarge;
   }
   out.content = std::move(entries.content);
-  out.lines = parseQuestionLines(entries.questions);
+  out.lines = testfiles::readQuestionLinesLenient(entries.questions);
   // Entries whose names carry a folder or drive part are never written.
   if (!testfiles::extractMedia(reader, workFolder, true).ok()) return LoadStatus::MediaFailed;
   std::vector<std::string> written;

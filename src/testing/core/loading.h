@@ -15,7 +15,7 @@ namespace velmora::testing {
 
 // What a working test holds once unpacked.
 struct UnpackedTest {
-  std::vector<QuestionLine> lines;
+  std::vector<testfiles::LoadedQuestionLine> lines;
   std::string content;  // the test content ("testc")
 };
 

@@ -5,13 +5,13 @@
 
 namespace velmora::testing {
 
-questions::OpenQuestion openQuestion(const TestingSession& s) {
+questions::OpenQuestion openQuestionOf(const TestingSession& s) {
   return {s.choiceMarks, s.planMarker, s.rightItemPosition, drawnValuesAnswer(s)};
 }
 
 questions::Verdict judgeAnswer(const TestingSession& s, std::string_view aType, std::string_view aTrue,
                                const questions::AnswerEntry& entry) {
-  return questions::judgeAnswer(questions::kindOf(aType), aTrue, entry, openQuestion(s), kQuestionRules);
+  return questions::judgeAnswer(questions::kindOf(aType), aTrue, entry, openQuestionOf(s), kQuestionRules);
 }
 
 std::vector<std::string> drawAnswerList(TestingSession& s, std::string_view aTrue) {

@@ -18,7 +18,7 @@ inline const questions::QuestionTexts& questionTexts() { return questions::texts
 
 // What the session holds of the open question (ABUTOT, ARCZONA, COTVSPIS and
 // the drawn Z answer).
-questions::OpenQuestion openQuestion(const TestingSession& s);
+questions::OpenQuestion openQuestionOf(const TestingSession& s);
 
 // Judges the open question (its A_TYPE and A_TRUE) against the entry.
 questions::Verdict judgeAnswer(const TestingSession& s, std::string_view aType, std::string_view aTrue,

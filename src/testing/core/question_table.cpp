@@ -27,7 +27,7 @@ dbf::Table* createQuestionTable(dbf::Engine& engine, const TestingEdition& editi
 // CREATEDBFTESTMEM: creates and opens the question table.
 dbf::Table* CREATEDBFTESTMEM(dbf::Engine& engine) { return createQuestionTable(engine); }
 
-bool fillQuestionTable(dbf::Table& test, const std::vector<QuestionLine>& lines) {
+bool fillQuestionTable(dbf::Table& test, const std::vector<testfiles::LoadedQuestionLine>& lines) {
   for (const auto& q : lines) {
     if (!test.append()) return false;
     test.setNumber(qfield::Q_NUM, q.number);

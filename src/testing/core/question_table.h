@@ -28,7 +28,7 @@ dbf::Table* createQuestionTable(dbf::Engine& engine, const TestingEdition& editi
 dbf::Table* CREATEDBFTESTMEM(dbf::Engine& engine);
 
 // Appends one row per question line: SELECT_ 1, counters 0, texts blank.
-bool fillQuestionTable(dbf::Table& test, const std::vector<QuestionLine>& lines);
+bool fillQuestionTable(dbf::Table& test, const std::vector<testfiles::LoadedQuestionLine>& lines);
 // Marks deleted every row whose section is not among the chosen ones.
 void filterSections(dbf::Table& test, const std::vector<SectionRow>& chosen);
 // Per chosen section in order: the order draw sets N_RND 1..total on the

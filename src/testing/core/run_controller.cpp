@@ -176,7 +176,7 @@ void RunController::answer(const questions::AnswerEntry& entry, const std::strin
   const std::string questionText =
       edition_.table.questionText && !s_.foreignTest ? questions::recordedQuestionText(pageText, *edition_.rules) : "";
   const QuestionRecord question = readQuestion(*q);
-  const questions::Verdict v = judgeInEdition(edition_, question.type, question.key, entry, testing::openQuestion(s_));
+  const questions::Verdict v = judgeInEdition(edition_, question.type, question.key, entry, testing::openQuestionOf(s_));
   if (v.refusal != questions::Refusal::None) {
     view_.tell(questions::refusalMessage(v.refusal, *edition_.questionTexts));
     if (s_.running) view_.focusAnswer();

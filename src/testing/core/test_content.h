@@ -12,15 +12,6 @@
 
 namespace velmora::testing {
 
-// One question line as a run takes it (read leniently).
-using QuestionLine = testfiles::LoadedQuestionLine;
-
-// The question lines of "testd": cut at CR LF only (an answer holding a
-// quote or an apostrophe never joins two lines), one per non-empty piece.
-inline std::vector<QuestionLine> parseQuestionLines(std::string_view testd) {
-  return testfiles::readQuestionLinesLenient(testd);
-}
-
 using testfiles::gradingRuleText;
 using testfiles::questionHtml;
 

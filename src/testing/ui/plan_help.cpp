@@ -11,11 +11,11 @@
 #include "testing/core/question_record.h"
 #include "testing/ui/messages.h"
 #include "testing/ui/testing_window.h"
-#include "testing/ui/ui_text.h"
+#include "platform/text/literal_string.h"
 
 namespace velmora::testing {
 
-using namespace velmora::testing::ui_text;
+using namespace velmora::text::literals;
 
 namespace {
 

@@ -3,7 +3,7 @@
 // and the statistics.
 #include "platform/gui/sound.h"
 #include "platform/gui/window.h"
-#include "testing/ui/ui_text.h"
+#include "platform/text/literal_string.h"
 #include "platform/text/strings.h"
 #include "platform/web/browser.h"
 #include "results/edition61/results_tables.h"
@@ -20,7 +20,7 @@
 
 namespace velmora::testing {
 
-using namespace velmora::testing::ui_text;
+using namespace velmora::text::literals;
 using namespace velmora::questions;
 
 namespace {

@@ -4,7 +4,7 @@
 #include "frame/core/html_blocks.h"
 #include "platform/gui/window.h"
 #include "platform/sys/paths.h"
-#include "testing/ui/ui_text.h"
+#include "platform/text/literal_string.h"
 #include "platform/text/strings.h"
 #include "platform/web/browser.h"
 #include "results/core/protocol.h"
@@ -23,7 +23,7 @@
 
 namespace velmora::testing {
 
-using namespace velmora::testing::ui_text;
+using namespace velmora::text::literals;
 
 namespace {
 

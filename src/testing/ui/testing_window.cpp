@@ -8,7 +8,7 @@
 #include "frame/edition61/settings_record.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
-#include "testing/ui/ui_text.h"
+#include "platform/text/literal_string.h"
 #include "platform/text/strings.h"
 #include "platform/web/browser.h"
 #include "results/edition61/results_folder.h"
@@ -20,7 +20,7 @@
 
 namespace velmora::testing {
 
-using namespace velmora::testing::ui_text;
+using namespace velmora::text::literals;
 
 namespace {
 

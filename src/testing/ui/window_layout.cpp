@@ -3,7 +3,7 @@
 
 #include "platform/gui/sound.h"
 #include "platform/gui/window.h"
-#include "testing/ui/ui_text.h"
+#include "platform/text/literal_string.h"
 #include "platform/web/browser.h"
 #include "testing/core/question_record.h"
 #include "testing/core/question_table.h"
@@ -11,7 +11,7 @@
 
 namespace velmora::testing {
 
-using namespace velmora::testing::ui_text;
+using namespace velmora::text::literals;
 
 namespace {
 

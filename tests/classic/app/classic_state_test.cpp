@@ -57,13 +57,14 @@ TEST(ClassicScreen, ScaleAndFontsByWindowSize) {
 }
 
 TEST(ClassicStart, FirstArgument) {
+  constexpr auto N = common::StartMode::None, T = common::StartMode::Testing, G = common::StartMode::Editor;
   struct Case {
     std::optional<std::string_view> arg;
-    int mode;
+    common::StartMode mode;
     bool defaults;
   } cases[] = {
-      {"t", 1, false},   {"Test", 1, false}, {"g", 2, false},   {"Gen", 2, false}, {"i", 0, true},
-      {"install", 0, true}, {"I", 0, false},  {"x", 0, false},   {"", 0, false},    {std::nullopt, 0, false},
+      {"t", T, false},   {"Test", T, false}, {"g", G, false},   {"Gen", G, false}, {"i", N, true},
+      {"install", N, true}, {"I", N, false},  {"x", N, false},   {"", N, false},    {std::nullopt, N, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(classicDirectMode(c.arg), c.mode) << c.arg.value_or("(none)");
@@ -89,7 +90,7 @@ TEST(ClassicStart, MissingSettingsFileStopsAndTheIArgumentCuresIt) {
   EXPECT_EQ(again.settings.protocol[2], 1);
   EXPECT_EQ(again.settings.protocol[3], 2);
   EXPECT_EQ(again.widthScale, 1);
-  EXPECT_EQ(again.mode, 0) << "\"i\" starts no mode";
+  EXPECT_EQ(again.mode, common::StartMode::None) << "\"i\" starts no mode";
   EXPECT_EQ(again.startKeyboardLayout, "us");
   EXPECT_EQ(again.testsFolder, f.dir.file("TESTS/"));
   EXPECT_EQ(again.settingsFile, f.dir.file("Velmora.ini"));
@@ -103,8 +104,8 @@ TEST(ClassicStart, DamagedLineAndMissingInstallationStop) {
   ClassicState st;
   ClassicStartResult r = startUpClassic(st, f.input("Gen"));
   ASSERT_EQ(r.status, ClassicStart::Ready);
-  EXPECT_EQ(st.mode, 2);
-  EXPECT_EQ(st.commandLineMode, 2);
+  EXPECT_EQ(st.mode, common::StartMode::Editor);
+  EXPECT_EQ(st.commandLineMode, common::StartMode::Editor);
   EXPECT_EQ(st.settings.savedAt, "01.02.2026  10:00:00");
 
   fs::permissions(f.dir.file("Velmora.ini"), fs::perms::owner_write, fs::perm_options::add);

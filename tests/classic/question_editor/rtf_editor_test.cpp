@@ -54,7 +54,7 @@ class RtfEditor : public ::testing::Test {
     ctx.screenWidth = 1280;
     ctx.screenHeight = 1024;
     ctx.projectFile = folder / "proj.rtf";
-    ctx.sections = {SectionRow{{1, W("Первый"_w)}}, SectionRow{{4, W("Второй"_w)}}};
+    ctx.sections = {testfiles::CountedSection{{1, W("Первый"_w)}}, testfiles::CountedSection{{4, W("Второй"_w)}}};
     writeFile(ctx.projectFile, kHead + kBody);
   }
 

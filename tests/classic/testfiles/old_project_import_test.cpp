@@ -94,9 +94,9 @@ TEST(OldProjectImport, HeaderBecomesTitleAndOneSection) {
   for (const Case& c : cases) {
     const std::string out = convertOldProjectText(oldProject(c.header, three));
     EXPECT_EQ(EXTRTAGRTF("HEADER", out, kRtfPlain), c.section.name) << c.header;
-    const std::vector<SectionRow> rows = SECTIONTOARRAY(out, "Раздел"_w);
+    const std::vector<velmora::testfiles::CountedSection> rows = SECTIONTOARRAY(out, "Раздел"_w);
     ASSERT_EQ(rows.size(), 1u) << c.header;
-    EXPECT_EQ(rows[0].section, c.section) << c.header;
+    EXPECT_EQ(static_cast<const velmora::testfiles::Section&>(rows[0]), c.section) << c.header;
     EXPECT_EQ(readQuestions(out).size(), c.questions) << c.header;
     EXPECT_TRUE(out.starts_with(kHead)) << c.header;
     EXPECT_TRUE(out.ends_with(" }")) << c.header;

@@ -75,8 +75,8 @@ TEST(Sections, RowsOfTheSectionBlock) {
                               ":10:5:20 \\par\\par 2: Geometry :3:0:0 \\par 3:a:b:c \\par 4:a:1:2:3:4 \\par    "
                               "\\par 5::x:1:2 \\par [SECTION]";
   const std::string error = std::string("Раздел"_w) + " -> Error";
-  const std::vector<SectionRow> rows = SECTIONTOARRAY(project, "Раздел"_w);
-  const std::vector<SectionRow> expected = {
+  const std::vector<velmora::testfiles::CountedSection> rows = SECTIONTOARRAY(project, "Раздел"_w);
+  const std::vector<velmora::testfiles::CountedSection> expected = {
       {{1, std::string("Алгебра"_w), 10, 5, 20}, 0},
       {{2, " Geometry ", 3, 0, 0}, 0},  // the name keeps its blanks
       {{0, error, 0, 0, 0}, 0},         // three ":"

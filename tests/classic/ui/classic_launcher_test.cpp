@@ -107,7 +107,7 @@ TEST(ClassicLauncher, ModesRunWithTheLauncherShrunkAndItComesBack) {
   });
   EXPECT_EQ(p.calls, (std::vector<std::string>{"testing", "editor", "testing"}));
   EXPECT_EQ(p.launcherSizes, (std::vector<std::pair<int, int>>(3, {1, 2})));
-  EXPECT_EQ(p.app.st.mode, 0);
+  EXPECT_EQ(p.app.st.mode, common::StartMode::None);
   EXPECT_TRUE(d.faults().empty());
 }
 

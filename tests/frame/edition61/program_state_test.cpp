@@ -86,14 +86,16 @@ TEST(Setscreen, FactorsAndFonts) {
 }
 
 TEST(DirectMode, FirstLetterChoosesTheMode) {
-  EXPECT_EQ(directMode(std::nullopt), 0);
-  EXPECT_EQ(directMode(""), 0);
-  EXPECT_EQ(directMode("t"), 1);
-  EXPECT_EQ(directMode("Test"), 1);
-  EXPECT_EQ(directMode("gen"), 2);
-  EXPECT_EQ(directMode("G"), 2);
-  EXPECT_EQ(directMode("x"), 0);
-  EXPECT_EQ(directMode(" t"), 0);
+  using velmora::common::StartMode;
+  constexpr auto N = StartMode::None, T = StartMode::Testing, G = StartMode::Editor;
+  EXPECT_EQ(directMode(std::nullopt), N);
+  EXPECT_EQ(directMode(""), N);
+  EXPECT_EQ(directMode("t"), T);
+  EXPECT_EQ(directMode("Test"), T);
+  EXPECT_EQ(directMode("gen"), G);
+  EXPECT_EQ(directMode("G"), G);
+  EXPECT_EQ(directMode("x"), N);
+  EXPECT_EQ(directMode(" t"), N);
 }
 
 class TempDir : public ::testing::Test {

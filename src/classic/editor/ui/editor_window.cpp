@@ -277,9 +277,9 @@ void loadChosenProject(EditorSession& s) {
                               text::formatNumber(q.section)});
   fillQuestions(s);
   std::vector<std::vector<std::string>> sections;
-  for (const SectionRow& r : p.sections)
-    sections.push_back({std::to_string(r.section.number), r.section.name, std::to_string(r.section.total),
-                        std::to_string(r.section.pick), std::to_string(r.section.minutes)});
+  for (const testfiles::CountedSection& r : p.sections)
+    sections.push_back({std::to_string(r.number), r.name, std::to_string(r.total),
+                        std::to_string(r.pick), std::to_string(r.minutes)});
   fillSections(s, sections);
 
   w.control("lblRez")->setCaption(p.gradingLabel(t));

@@ -45,7 +45,7 @@ void centreLauncher(const App& app) {
   gui::Window* w = launcher();
   if (!w) return;
   w->center();
-  if (app.st.commandLineMode == 0) w->show();
+  if (app.st.commandLineMode == common::StartMode::None) w->show();
 }
 
 void releaseLauncherView(App& app) {
@@ -141,8 +141,8 @@ void buildLauncher(App& app) {
   };
   App* a = &app;
   const ModeButton buttons[] = {
-      {"VRest_1", "        Тестирование        "_w, "MTEST", [a] { runStartMode(*a, 1); }},
-      {"VRest_2", "        Редактор тестов     "_w, "MEDIT", [a] { runStartMode(*a, 2); }},
+      {"VRest_1", "        Тестирование        "_w, "MTEST", [a] { runStartMode(*a, common::StartMode::Testing); }},
+      {"VRest_2", "        Редактор тестов     "_w, "MEDIT", [a] { runStartMode(*a, common::StartMode::Editor); }},
       {"VRest_3", "        Установка параметров"_w, "MSET", [a] { runSettings(*a); }},
       {"VRest_4", "        Завершение работы   "_w, "MEXIT", [a] { quitProgram(*a); }},
   };
@@ -183,24 +183,25 @@ void runLauncher(App& app, std::optional<std::string_view> argument) {
   gui::Window* w = launcher();
   if (!w) return;
   // A direct mode never shows the launcher.
-  if (app.st.mode == 0) w->show();
-  runStartMode(app, 0);
+  if (app.st.mode == common::StartMode::None) w->show();
+  runStartMode(app, common::StartMode::None);
   if ((w = launcher())) w->run();
   releaseLauncherView(app);
 }
 
-void runStartMode(App& app, int mode) {
+void runStartMode(App& app, common::StartMode mode) {
+  using common::StartMode;
   ProgramState& st = app.st;
-  if (mode == 0 && st.mode == 0) {
+  if (mode == StartMode::None && st.mode == StartMode::None) {
     centreLauncher(app);
     if (gui::Window* w = launcher()) w->activate();
     return;
   }
-  if (mode > 0 && st.mode == 0) st.mode = mode;
+  if (mode != StartMode::None && st.mode == StartMode::None) st.mode = mode;
   releaseLauncherView(app);
-  if (st.mode == 1) runTesting(app);
-  else if (st.mode == 2) runEditor(app);
-  if (st.commandLineMode > 0) {
+  if (st.mode == StartMode::Testing) runTesting(app);
+  else if (st.mode == StartMode::Editor) runEditor(app);
+  if (st.commandLineMode != StartMode::None) {
     quitProgram(app);
     return;
   }
@@ -208,7 +209,7 @@ void runStartMode(App& app, int mode) {
 }
 
 // SPLASHDELAY: runs the launcher or the mode asked at start.
-void SPLASHDELAY(App& app, int mode) { runStartMode(app, mode); }
+void SPLASHDELAY(App& app, common::StartMode mode) { runStartMode(app, mode); }
 
 void quitProgram(App& app) {
   if (gui::Window* w = launcher()) w->resize(1, 2);

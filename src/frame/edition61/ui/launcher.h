@@ -51,9 +51,9 @@ void runLauncher(App& app, std::optional<std::string_view> argument);
 
 // mode 0: the launcher is shown (or the direct mode runs); 1 testing,
 // 2 editor.
-void runStartMode(App& app, int mode);
+void runStartMode(App& app, common::StartMode mode);
 // SPLASHDELAY: runs the launcher or the mode asked at start.
-void SPLASHDELAY(App& app, int mode);
+void SPLASHDELAY(App& app, common::StartMode mode);
 
 // The orderly exit: the working copies of test files are deleted and the
 // launcher released.

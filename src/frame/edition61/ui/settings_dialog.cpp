@@ -9,15 +9,13 @@
 #include "frame/ui/dialogs.h"
 #include "platform/gui/window.h"
 #include "platform/sys/files.h"
-#include "platform/text/literal.h"
+#include "platform/text/literal_string.h"
 
 namespace velmora::frame {
 
 using namespace velmora::text::literals;
 
 namespace {
-
-std::string W(std::string_view s) { return std::string(s); }
 
 // Which control of the first page shows which field: radio groups and the
 // drop-down list by item number, spinners by value, check boxes ticked.
@@ -82,36 +80,36 @@ struct Page1 {
   void build(const std::string& linkFolder, const std::function<void()>& save,
              const std::function<void()>& password) {
     // Left: testing.
-    frame("frmTest", W(" Параметры тестирования "_w), 10, 8, 370, 532, true);
-    radio("rgMix", W(" Порядок следования вопросов в списке "_w),
-          {W("По номерам в тесте"_w), W("Перемешать с показом номеров по порядку"_w),
-           W("Перемешать с показом номеров по тесту"_w)},
-          36, W("Отображение вопросов в списке"_w));
-    radio("rgInd", W(" Индикация отвеченных вопросов "_w),
-          {W("Без индикации"_w), W("Отвеченный вопрос"_w), W("Правильно - неправильно"_w)}, 135,
-          W("Изменяет цвет отвеченных вопросов "_w));
-    radio("rgSel", W(" Выбор вопросов "_w), {W("Все вопросы"_w), W("Выбрать случайным образом"_w)}, 234);
-    check("chkTimer", W("  Установить ограничение времени"_w), 26, 317);
-    check("chkAuto", W("  Автоматический переход на следующий вопрос"_w), 26, 345);
-    check("chkHint", W("  Разрешить пользоваться подсказкой"_w), 26, 373);
-    check("chkStat", W("  Включить показ статистики"_w), 26, 401);
-    check("chkSect", W("  Ручной выбор разделов теста"_w), 26, 429);
-    spinner("SpRepQ", W("Разрешенное количество попыток на вопрос"_w), 26, 466, 275, 0, 3,
-            W("При значении 0 запрещен выбор вопроса пока не будет дан ответ"_w));
-    spinner("SpRepT", W("Разрешенное количество прохождений теста"_w), 26, 500, 275, 1, 99);
+    frame("frmTest", " Параметры тестирования "_s, 10, 8, 370, 532, true);
+    radio("rgMix", " Порядок следования вопросов в списке "_s,
+          {"По номерам в тесте"_s, "Перемешать с показом номеров по порядку"_s,
+           "Перемешать с показом номеров по тесту"_s},
+          36, "Отображение вопросов в списке"_s);
+    radio("rgInd", " Индикация отвеченных вопросов "_s,
+          {"Без индикации"_s, "Отвеченный вопрос"_s, "Правильно - неправильно"_s}, 135,
+          "Изменяет цвет отвеченных вопросов "_s);
+    radio("rgSel", " Выбор вопросов "_s, {"Все вопросы"_s, "Выбрать случайным образом"_s}, 234);
+    check("chkTimer", "  Установить ограничение времени"_s, 26, 317);
+    check("chkAuto", "  Автоматический переход на следующий вопрос"_s, 26, 345);
+    check("chkHint", "  Разрешить пользоваться подсказкой"_s, 26, 373);
+    check("chkStat", "  Включить показ статистики"_s, 26, 401);
+    check("chkSect", "  Ручной выбор разделов теста"_s, 26, 429);
+    spinner("SpRepQ", "Разрешенное количество попыток на вопрос"_s, 26, 466, 275, 0, 3,
+            "При значении 0 запрещен выбор вопроса пока не будет дан ответ"_s);
+    spinner("SpRepT", "Разрешенное количество прохождений теста"_s, 26, 500, 275, 1, 99);
 
     // Right: protocols.
-    frame("frmProt", W(" Параметры протокола тестирования "_w), 392, 8, 362, 190, true);
-    check("chkPrtI", W("Индивидуальный протокол"_w), 408, 36, 200);
-    spinner("SpPrtI", W("Шаблон"_w), 620, 34, 55, 1, 99);
-    check("chkPrtS", W("Списочный протокол"_w), 408, 76, 200);
-    spinner("SpPrtS", W("Шаблон"_w), 620, 74, 55, 1, 99);
-    check("chkPrtR", W("Установить на протокол атрибут \"только для чтения\""_w), 402, 118, 348);
+    frame("frmProt", " Параметры протокола тестирования "_s, 392, 8, 362, 190, true);
+    check("chkPrtI", "Индивидуальный протокол"_s, 408, 36, 200);
+    spinner("SpPrtI", "Шаблон"_s, 620, 34, 55, 1, 99);
+    check("chkPrtS", "Списочный протокол"_s, 408, 76, 200);
+    spinner("SpPrtS", "Шаблон"_s, 620, 74, 55, 1, 99);
+    check("chkPrtR", "Установить на протокол атрибут \"только для чтения\""_s, 402, 118, 348);
 
     // Right: the rest.
-    frame("frmMore", W(" Дополнительно "_w), 392, 210, 362, 260, true);
+    frame("frmMore", " Дополнительно "_s, 392, 210, 362, 260, true);
     add({.name = "lblScr", .kind = gui::Kind::Label, .x = 408, .y = 240, .width = 170, .height = 20,
-         .caption = W("Размер окна программы"_w), .transparent = true});
+         .caption = "Размер окна программы"_s, .transparent = true});
     add({.name = "cboScr", .kind = gui::Kind::ComboBox, .x = 580, .y = 237, .width = 160, .height = 24,
          .items = windowSizeChoices()});
     int y = 282;
@@ -121,21 +119,21 @@ struct Page1 {
       y += 30;
     }
     add({.name = "ButPwl", .kind = gui::Kind::Label, .x = 408, .y = 390, .width = 200, .height = 22,
-         .caption = W(" Сменить пароль "_w), .fore = guiColour(st.textColour), .transparent = true,
+         .caption = " Сменить пароль "_s, .fore = guiColour(st.textColour), .transparent = true,
          .font = {"Lucida Console", 11, false, false, true}, .on = {.click = password}});
     w.control("ButPwl")->setCursor(gui::Cursor::Hand);
 
     add({.name = "ButSave", .kind = gui::Kind::Button, .x = 614, .y = 512, .width = 140, .height = 25,
-         .caption = W("Сохранить"_w), .font = {"Arial", 10}, .on = {.click = save}});
+         .caption = "Сохранить"_s, .font = {"Arial", 10}, .on = {.click = save}});
   }
 };
 
 }  // namespace
 
 const std::vector<std::string>& windowSizeChoices() {
-  static const std::vector<std::string> c = {W(" 800 x 600 px"_w), W(" 1024 x 768 px"_w),
-                                             W(" 1280 x 720 px"_w), W(" Во весь экран"_w),
-                                             W("Пропорционально экрана"_w)};
+  static const std::vector<std::string> c = {" 800 x 600 px"_s, " 1024 x 768 px"_s,
+                                             " 1280 x 720 px"_s, " Во весь экран"_s,
+                                             "Пропорционально экрана"_s};
   return c;
 }
 
@@ -159,7 +157,7 @@ void saveSettingsDialog(const ProgramState& st, dbf::Table& sett, const gui::Win
     ticked[i] = w.control(desktopLinks()[i].checkBox)->number() != 0;
   const std::vector<std::string> failed = updateDesktopLinks(st, ticked, linkFolder);
   if (!failed.empty()) {
-    std::string text = W("Настройки сохранены. Не удалось изменить ярлык:"_w);
+    std::string text = "Настройки сохранены. Не удалось изменить ярлык:"_s;
     for (const std::string& f : failed) text += "\r\n" + f;
     MSGMY(st.appName, text);
   }
@@ -174,7 +172,7 @@ void runSettingsDialog(const ProgramState& st, dbf::Engine& engine, const Settin
                        const std::string& linkFolder) {
   dbf::Table* sett = engine.open(st.workFolder + "TPTL.dbf", "SETT", true);
   if (!sett) {
-    MSGMY(st.appName, W("Отсутствует таблица настроек"_w));
+    MSGMY(st.appName, "Отсутствует таблица настроек"_s);
     return;
   }
   if (askAdminPassword(*sett, st.appName) != 2) {
@@ -189,18 +187,18 @@ void runSettingsDialog(const ProgramState& st, dbf::Engine& engine, const Settin
     engine.close("SETT");
   };
   if (!rosterOpen || !personsOpen) {
-    MSGMY(st.appName, W("Отсутствуют таблицы групп и фамилий"_w));
+    MSGMY(st.appName, "Отсутствуют таблицы групп и фамилий"_s);
     closeAll();
     return;
   }
 
   gui::Window& w = gui::defineWindow({.name = kWinParam, .kind = gui::WindowKind::Modal, .width = 780,
                                       .height = 630,
-                                      .title = st.appName + W(" - Настройка программы"_w),
+                                      .title = st.appName + " - Настройка программы"_s,
                                       .back = guiColour(st.colours[1])});
   w.add({.name = kParamTabs, .kind = gui::Kind::Tabs, .x = 5, .y = 5, .width = 770, .height = 620,
-         .items = {W(" Установка параметров  "_w), W(" Списки тестируемых лиц "_w),
-                   W(" Список контролирующих тестов "_w)},
+         .items = {" Установка параметров  "_s, " Списки тестируемых лиц "_s,
+                   " Список контролирующих тестов "_s},
          .back = guiColour(st.colours[1]), .font = {"Arial", 10}, .pictures = {"TOOLS", "PEOPLE", "LIST"}});
   Page1 page{st, w};
   page.build(

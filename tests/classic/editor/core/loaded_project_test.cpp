@@ -40,10 +40,10 @@ TEST_F(LoadedProjectTest, ReadsTitleSectionsRuleAndQuestions) {
   const EditorProject p = loadEditorProject(write(text), texts);
   EXPECT_EQ(p.title, "My test");
   ASSERT_EQ(p.sections.size(), 2u);
-  EXPECT_EQ(p.sections[0].section.name, "First part");
-  EXPECT_EQ(p.sections[0].section.minutes, 10);
-  EXPECT_EQ(p.sections[1].section.name, "Раздел -> Error"_w);
-  EXPECT_EQ(p.sections[1].section.total, 0);
+  EXPECT_EQ(p.sections[0].name, "First part");
+  EXPECT_EQ(p.sections[0].minutes, 10);
+  EXPECT_EQ(p.sections[1].name, "Раздел -> Error"_w);
+  EXPECT_EQ(p.sections[1].total, 0);
   ASSERT_EQ(p.questionCount, 3);
   EXPECT_EQ(p.questions[0].points, 2);
   EXPECT_EQ(p.questions[0].section, 1);

@@ -134,7 +134,7 @@ TEST(Launcher, ButtonsCallTheModesAndTheLauncherComesBack) {
   });
   EXPECT_EQ(p.calls, (std::vector<std::string>{"testing", "editor SETT", "settings", "testing"}));
   EXPECT_FALSE(p.app.engine.select("SETT")) << "SETT is closed after the editor";
-  EXPECT_EQ(p.app.st.mode, 0);
+  EXPECT_EQ(p.app.st.mode, velmora::common::StartMode::None);
   EXPECT_TRUE(d.faults().empty());
 }
 
