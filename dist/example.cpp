@@ -2,15 +2,15 @@
 
 #include <system_error>
 
-#include "frame/edition61/program_state.h"
+#include "edition61/frame/program_state.h"
 #include "platform/dbf/dbf.h"
 #include "platform/text/cp1251.h"
 #include "platform/text/literal.h"
-#include "results/edition61/roster.h"
-#include "testfiles/edition61/builder.h"
+#include "edition61/results/roster.h"
+#include "edition61/builder/builder.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
-#include "testfiles/core/project_file.h"
+#include "core/testfiles/project_file.h"
 
 namespace velmora::layout {
 

@@ -29,7 +29,7 @@ else
 fi
 # Each program replaces its old copy whole, so a station starting it
 # meanwhile gets the old or the new program, never half of one.
-for program in src/app/Velmora src/classic/app/Velmora5; do
+for program in src/edition61/app/Velmora src/edition51/app/Velmora5; do
   name="$(basename "$program")"
   if [ -x "$build/$program" ]; then
     cp "$build/$program" "$folder/$name.new"

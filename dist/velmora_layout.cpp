@@ -8,14 +8,14 @@
 
 #include <filesystem>
 
-#include "classic/app/classic_state.h"
-#include "classic/frame/installation.h"
-#include "classic/frame/settings_line.h"
+#include "edition51/app/classic_state.h"
+#include "edition51/frame/installation.h"
+#include "edition51/frame/settings_line.h"
 #include "example.h"
-#include "frame/edition61/work_tables.h"
+#include "edition61/frame/work_tables.h"
 #include "platform/dbf/dbf.h"
 #include "platform/sys/files.h"
-#include "results/edition61/results_tables.h"
+#include "edition61/results/results_tables.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ bool layOutResultsTables(const std::string& folder, std::string* error) {
 // The installation file is made once, with fresh keys; the keys of an
 // existing folder are never changed, since its files were written with them.
 bool layOutInstallation(const std::string& folder, std::string* error) {
-  if (velmora::classic::ensureInstallation(folder)) return true;
+  if (velmora::edition51::ensureInstallation(folder)) return true;
   *error = "cannot write the installation file in " + folder;
   return false;
 }
@@ -47,10 +47,10 @@ bool layOutInstallation(const std::string& folder, std::string* error) {
 bool layOutClassicSettings(const std::string& folder, std::string* error) {
   const std::string file = folder + "/Velmora.ini";
   if (velmora::sys::fileExists(file)) return true;
-  const auto inst = velmora::classic::readInstallation(folder, error);
+  const auto inst = velmora::edition51::readInstallation(folder, error);
   if (!inst) return false;
-  if (velmora::classic::writeSettingsFile(file, inst->settingsKey,
-                                          velmora::classic::defaultSettings(velmora::classic::settingsTimeNow())))
+  if (velmora::edition51::writeSettingsFile(file, inst->settingsKey,
+                                          velmora::edition51::defaultSettings(velmora::edition51::settingsTimeNow())))
     return true;
   *error = "cannot write the settings line " + file;
   return false;

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "frame/ui/dialogs.h"
+#include "core/frame/ui/dialogs.h"
 #include "platform/gui/test_driver.h"
 #include "platform/text/cp1251.h"
 

@@ -18,9 +18,9 @@
 #include "bare_bz.h"
 #include "bare_files.h"
 #include "bench_form.h"
-#include "testfiles/edition61/builder.h"
-#include "testfiles/core/project_file.h"
-#include "testfiles/core/test_format.h"
+#include "edition61/builder/builder.h"
+#include "core/testfiles/project_file.h"
+#include "core/testfiles/test_format.h"
 
 using namespace velmora::testfiles;
 namespace fs = std::filesystem;

@@ -17,8 +17,8 @@
 #include "bench/rtf/classic_project.h"
 #include "bare_bz.h"
 #include "bench_form.h"
-#include "classic/testfiles/rtf_to_html.h"
-#include "classic/testfiles/test_builder.h"
+#include "edition51/testfiles/rtf_to_html.h"
+#include "edition51/testfiles/test_builder.h"
 
 namespace fs = std::filesystem;
 using namespace velmora;
@@ -37,19 +37,19 @@ int main() {
   std::ofstream(projectFile, std::ios::binary) << rtf;
   bench::writeClassicPictures((top / "PROJECT" / "bench").string() + "/");
 
-  const classic::LoadedProject project = classic::loadProject(projectFile, classic::builtInTexts());
-  classic::BuildPlace place;
+  const edition51::LoadedProject project = edition51::loadProject(projectFile, edition51::builtInTexts());
+  edition51::BuildPlace place;
   place.testsFolder = (top / "TESTS").string() + "/";
   place.programFolder = top.string() + "/";
   place.webAddress = "https://velmora.example/";
   bool good = true;
   bench::compare("classic-build-1500", 1.2, "the converter on the same file, its HTML compressed by libbz2 at -9, in-process",
-                 5, [&] { good = classic::APPLP(project, place).outcome == testfiles::BuildOutcome::Built && good; },
+                 5, [&] { good = edition51::APPLP(project, place).outcome == testfiles::BuildOutcome::Built && good; },
                  [&] {
                    std::vector<std::string> styles;
-                   classic::HtmlConversion c;
+                   edition51::HtmlConversion c;
                    c.styles = &styles;
-                   good = bench::bareCompress(classic::RTFTOHTML(rtf, c)) && good;
+                   good = bench::bareCompress(edition51::RTFTOHTML(rtf, c)) && good;
                  });
   fs::remove_all(top);
   if (!good) {

@@ -16,9 +16,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "classic/editor/ui/editor.h"
-#include "classic/testfiles/rtf_project.h"
-#include "classic/testfiles/rtf_to_html.h"
+#include "edition51/editor/ui/editor.h"
+#include "edition51/testfiles/rtf_project.h"
+#include "edition51/testfiles/rtf_to_html.h"
 #include "bench_form.h"
 #include "gui_timing.h"
 #include "platform/gui/test_driver.h"
@@ -26,7 +26,7 @@
 
 namespace fs = std::filesystem;
 using namespace velmora;
-using namespace velmora::classic;
+using namespace velmora::edition51;
 
 namespace {
 
@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     const std::string file = (root / "PROJECT" / "Bench.rtf").string();
     std::ofstream(file, std::ios::binary) << projectText();
     fs::copy_file(file, root / "PROJECT" / "Bench2.rtf");
-    classic::editor::EditorContext ctx;
+    edition51::editor::EditorContext ctx;
     ctx.programFolder = root.string() + "/";
     ctx.projectsFolder = (root / "PROJECT").string() + "/";
     ctx.workFolder = (root / "work").string() + "/";
@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
     // The window opens once (its page view starts the engine); each round
     // then opens the other of two equal projects from the list and previews
     // a question of it. A first round, not counted, keeps the two pages.
-    auto session = classic::editor::openEditor(ctx);
+    auto session = edition51::editor::openEditor(ctx);
     session->OBROWSER->waitForPage();
     int round = 0, listed = 0;
     std::string description, question;
@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
     bench::compare("classic-editor-open-1500", 1.2,
                    "the project loaded and the same two pages, each written to a file, loaded into a bare web view",
                    kRounds, open, [&] {
-                     projectQuestions = classic::editor::loadEditorProject(file, ctx.texts).questionCount;
+                     projectQuestions = edition51::editor::loadEditorProject(file, ctx.texts).questionCount;
                      floorGood = loadPage(bare, bareFile, description) && loadPage(bare, bareFile, question) && floorGood;
                    });
     session.reset();

@@ -16,7 +16,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "classic/question_editor/question_editor.h"
+#include "edition51/question_editor/question_editor.h"
 #include "bench_form.h"
 #include "gui_timing.h"
 #include "platform/gui/test_driver.h"
@@ -28,7 +28,7 @@
 
 namespace fs = std::filesystem;
 using namespace velmora;
-using namespace velmora::classic;
+using namespace velmora::edition51;
 
 namespace {
 
@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
     std::ofstream(file, std::ios::binary) << bench::classicProject();
 
     InterfaceTexts texts = builtInTexts();
-    classic::question_editor::QuestionEditorContext ctx;
+    edition51::question_editor::QuestionEditorContext ctx;
     ctx.texts = &texts;
     ctx.appName = "Velmora";
     ctx.screenWidth = 1280;
@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
       // The last change saved too, so the window closes without asking.
       good = d.press("WinRTF", "Btn_Save") && d.read("WinRTF", "Btn_Save", "enabled") != "1" && good;
     }, 0);
-    const bool saved = classic::question_editor::RTFEDIT(ctx);
+    const bool saved = edition51::question_editor::RTFEDIT(ctx);
     good = good && saved && savedBytes > 0 && d.faults().empty();
 
     std::vector<double> ratios;

@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <string>
 
-#include "classic/results/results_sink.h"
-#include "classic/results/results_tables.h"
-#include "frame/core/html_blocks.h"
+#include "edition51/results/results_sink.h"
+#include "edition51/results/results_tables.h"
+#include "core/frame/html_blocks.h"
 #include "platform/dbf/dbf.h"
 #include "testing/answer_station.h"
 
@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
   std::string tmpl = (fs::temp_directory_path() / "bench-classic-answer-XXXXXX").string();
   const fs::path dir = ::mkdtemp(tmpl.data());
   dbf::Engine engine;
-  if (!classic::USESTD(engine, dir.string()).empty() || !bench::writeAnswerTest(dir / "TESTS", testfiles::Edition::v51)) {
+  if (!edition51::USESTD(engine, dir.string()).empty() || !bench::writeAnswerTest(dir / "TESTS", testfiles::Edition::v51)) {
     std::printf("bench_classic_answer: cannot lay out the results tables and the test in %s\n", dir.c_str());
     return 1;
   }
@@ -36,12 +36,12 @@ int main(int argc, char** argv) {
   const bool ok = bench::answerFigure(
       "answer-51-" + std::to_string(stations) + "st", dir, stations, 3, [&](int id, const fs::path& times) {
         dbf::Engine results;
-        if (!classic::USESTD(results, dir.string()).empty()) return 1;
+        if (!edition51::USESTD(results, dir.string()).empty()) return 1;
         results::ResultsSession session{&results};
-        classic::SettingsLine settings;
+        edition51::SettingsLine settings;
         settings.recordResults = 1;
         int busy = 0;
-        classic::ClassicResultsSink sink(session, settings, "kWz", "busy", [&](const std::string&) { ++busy; });
+        edition51::ClassicResultsSink sink(session, settings, "kWz", "busy", [&](const std::string&) { ++busy; });
         const int rc = bench::answerStation(edition, sink, dir, id, times, blocks, testfiles::Edition::v51);
         return rc != 0 ? rc : busy ? 3 : 0;
       });

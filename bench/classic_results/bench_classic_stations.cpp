@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "classic/results/classic_stations.h"
+#include "edition51/results/classic_stations.h"
 
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;

@@ -11,8 +11,8 @@
 
 #include "bench_form.h"
 #include "bench_text.h"
-#include "testfiles/core/container.h"
-#include "testfiles/core/test_format.h"
+#include "core/testfiles/container.h"
+#include "core/testfiles/test_format.h"
 
 using namespace velmora;
 using namespace velmora::testfiles;

@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "editor/ui/editor.h"
-#include "frame/edition61/program_state.h"
-#include "frame/edition61/work_tables.h"
+#include "edition61/editor/ui/editor.h"
+#include "edition61/frame/program_state.h"
+#include "edition61/frame/work_tables.h"
 #include "bench_form.h"
 #include "gui_timing.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/test_driver.h"
 #include "platform/sys/paths.h"
 #include "platform/web/browser.h"
-#include "testfiles/core/project_file.h"
+#include "core/testfiles/project_file.h"
 
 namespace fs = std::filesystem;
 using namespace velmora;

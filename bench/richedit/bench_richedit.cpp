@@ -15,8 +15,8 @@
 
 #include "bench/rtf/classic_project.h"
 #include "bench_form.h"
-#include "classic/testfiles/rtf_to_html.h"
-#include "frame/core/html_blocks.h"
+#include "edition51/testfiles/rtf_to_html.h"
+#include "core/frame/html_blocks.h"
 #include "platform/richedit/box.h"
 #include "platform/richedit/operations.h"
 #include "platform/text/cp1251.h"
@@ -32,11 +32,11 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const std::string rtf = velmora::bench::classicProject();
   std::vector<std::string> styles;
-  velmora::classic::HtmlConversion conversion;
+  velmora::edition51::HtmlConversion conversion;
   conversion.styles = &styles;
-  const std::string converted = velmora::classic::RTFTOHTML(rtf, conversion);
+  const std::string converted = velmora::edition51::RTFTOHTML(rtf, conversion);
   const QString html = QString::fromUtf8(velmora::text::toUtf8(
-      std::string(velmora::frame::CHTMLHEAD) + velmora::classic::CREATEHTMLSTYLE(styles) +
+      std::string(velmora::frame::CHTMLHEAD) + velmora::edition51::CREATEHTMLSTYLE(styles) +
       std::string(velmora::frame::CHTMLBODY) + "<PRE>" + converted + std::string(velmora::frame::CHTMLEND)));
   constexpr double kWidth = 600;
 

@@ -22,10 +22,10 @@
 
 #include "bench/bench_form.h"
 #include "bench/rtf/classic_project.h"
-#include "classic/editor/core/loaded_project.h"
-#include "classic/protocols/merge_rtf.h"
-#include "classic/testfiles/loaded_project.h"
-#include "classic/testfiles/test_builder.h"
+#include "edition51/editor/core/loaded_project.h"
+#include "edition51/protocols/merge_rtf.h"
+#include "edition51/testfiles/loaded_project.h"
+#include "edition51/testfiles/test_builder.h"
 #include "platform/rtf/lexer.h"
 #include "platform/rtf/reader.h"
 
@@ -119,14 +119,14 @@ int main(int argc, char** argv) {
 
   // Opening a project of a 100,000-font head: its question rows, the
   // description's page and one question's preview.
-  const classic::InterfaceTexts texts = classic::builtInTexts();
+  const edition51::InterfaceTexts texts = edition51::builtInTexts();
   const std::string openFile = (top / "PROJECT" / "fonts.rtf").string();
   std::ofstream(openFile, std::ios::binary) << projectWithFonts(headFonts, 20);
   std::vector<double> opens;
   for (int r = 0; r < rounds; ++r)
     opens.push_back(ms([&] {
-      const classic::editor::EditorProject p = classic::editor::loadEditorProject(openFile, texts);
-      sink += classic::editor::previewQuestion(p, p.questions.at(0), texts).page.size();
+      const edition51::editor::EditorProject p = edition51::editor::loadEditorProject(openFile, texts);
+      sink += edition51::editor::previewQuestion(p, p.questions.at(0), texts).page.size();
     }));
   std::printf("open a project of %d fonts and 20 questions (%ju bytes): %.1f ms\n", headFonts,
               static_cast<std::uintmax_t>(fs::file_size(openFile)), median(opens));
@@ -135,20 +135,20 @@ int main(int argc, char** argv) {
   const std::string manyFile = (top / "PROJECT" / "many.rtf").string();
   const std::string many = projectWithFonts(projectFonts, bench::kClassicQuestions);
   bench::writeClassicPictures((top / "PROJECT" / "many").string() + "/");
-  classic::BuildPlace place;
+  edition51::BuildPlace place;
   place.testsFolder = (top / "TESTS").string() + "/";
   place.programFolder = top.string() + "/";
   std::vector<double> loads, previews, builds;
   bool built = true;
   for (int r = 0; r < rounds; ++r) {
     std::ofstream(manyFile, std::ios::binary | std::ios::trunc) << many;
-    classic::editor::EditorProject p;
-    loads.push_back(ms([&] { p = classic::editor::loadEditorProject(manyFile, texts); }));
+    edition51::editor::EditorProject p;
+    loads.push_back(ms([&] { p = edition51::editor::loadEditorProject(manyFile, texts); }));
     previews.push_back(ms([&] {
-      for (const classic::QuestionRow& row : p.questions)
-        sink += classic::editor::previewQuestion(p, row, texts).page.size();
+      for (const edition51::QuestionRow& row : p.questions)
+        sink += edition51::editor::previewQuestion(p, row, texts).page.size();
     }));
-    builds.push_back(ms([&] { built = built && classic::buildTestFromProject(p, place).ok(); }));
+    builds.push_back(ms([&] { built = built && edition51::buildTestFromProject(p, place).ok(); }));
   }
   std::printf("project of %d fonts and %d questions (%zu bytes): load %.1f ms, preview all %.1f ms, build %.1f ms%s\n",
               projectFonts, bench::kClassicQuestions, many.size(), median(loads), median(previews), median(builds),
@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
   bool merged = true;
   for (int r = 0; r < rounds; ++r) {
     std::ofstream(listFile, std::ios::binary | std::ios::trunc) << list;
-    merges.push_back(ms([&] { merged = merged && classic::appendToRtfFile(listFile, protocol, "", 64u << 20).ok; }));
+    merges.push_back(ms([&] { merged = merged && edition51::appendToRtfFile(listFile, protocol, "", 64u << 20).ok; }));
   }
   std::printf("add a protocol to a list protocol of %d fonts: %.1f ms%s\n", mergeFonts, median(merges),
               merged ? "" : "  -- not added!");

@@ -6,7 +6,7 @@
 
 #include "bench/rtf/classic_project.h"
 #include "bench_form.h"
-#include "classic/testfiles/rtf_to_html.h"
+#include "edition51/testfiles/rtf_to_html.h"
 #include "platform/rtf/reader.h"
 
 int main() {
@@ -16,9 +16,9 @@ int main() {
       "rtf-to-html-1500", 1.5, "the same RTF read by the RTF reader alone, in-process", 5,
       [&] {
         std::vector<std::string> styles;
-        velmora::classic::HtmlConversion c;
+        velmora::edition51::HtmlConversion c;
         c.styles = &styles;
-        sink += velmora::classic::RTFTOHTML(rtf, c).size();
+        sink += velmora::edition51::RTFTOHTML(rtf, c).size();
       },
       [&] { sink += velmora::rtf::read(rtf).pieces.size(); });
   return sink == 0 ? 1 : 0;

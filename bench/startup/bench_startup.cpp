@@ -25,9 +25,9 @@
 #include <vector>
 
 #include "bench_form.h"
-#include "classic/frame/installation.h"
-#include "classic/frame/settings_line.h"
-#include "frame/edition61/work_tables.h"
+#include "edition51/frame/installation.h"
+#include "edition51/frame/settings_line.h"
+#include "edition61/frame/work_tables.h"
 
 namespace fs = std::filesystem;
 
@@ -172,9 +172,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   // Edition 5.1 needs its installation values and a settings line.
-  const auto inst = velmora::classic::ensureInstallation(dir) ? velmora::classic::readInstallation(dir) : std::nullopt;
-  if (!inst || !velmora::classic::writeSettingsFile(dir + "/Velmora.ini", inst->settingsKey,
-                                                    velmora::classic::defaultSettings("01.01.2026  00:00:00"))) {
+  const auto inst = velmora::edition51::ensureInstallation(dir) ? velmora::edition51::readInstallation(dir) : std::nullopt;
+  if (!inst || !velmora::edition51::writeSettingsFile(dir + "/Velmora.ini", inst->settingsKey,
+                                                    velmora::edition51::defaultSettings("01.01.2026  00:00:00"))) {
     std::fprintf(stderr, "bench_startup: cannot lay out the settings of edition 5.1 in %s\n", dir.c_str());
     return 1;
   }

@@ -1,6 +1,6 @@
 // The program Velmora for the start-up benchmark: "shown" is written to the
 // standard output when the launcher paints its first frame on the screen.
-#include "app/program.h"
+#include "edition61/app/program.h"
 #include "first_frame_report.h"
 #include "platform/gui/window.h"
 

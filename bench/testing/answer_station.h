@@ -12,9 +12,9 @@
 
 #include "bench_form.h"
 #include "station_timing.h"
-#include "testfiles/core/test_format.h"
-#include "testing/core/choice.h"
-#include "testing/core/run_controller.h"
+#include "core/testfiles/test_format.h"
+#include "core/testing/choice.h"
+#include "core/testing/run_controller.h"
 
 namespace velmora::bench {
 

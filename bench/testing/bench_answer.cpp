@@ -10,10 +10,10 @@
 #include <string>
 
 #include "answer_station.h"
-#include "frame/core/html_blocks.h"
+#include "core/frame/html_blocks.h"
 #include "platform/dbf/dbf.h"
-#include "results/edition61/results_tables.h"
-#include "testing/edition61/results_sink.h"
+#include "edition61/results/results_tables.h"
+#include "edition61/testing/results_sink.h"
 
 namespace fs = std::filesystem;
 using namespace velmora;

@@ -19,14 +19,14 @@
 #include "bare_bz.h"
 #include "bare_files.h"
 #include "bench_form.h"
-#include "frame/core/byte_escape.h"
-#include "frame/core/html_blocks.h"
+#include "core/frame/byte_escape.h"
+#include "core/frame/html_blocks.h"
 #include "platform/dbf/dbf.h"
-#include "testfiles/core/container.h"
-#include "testfiles/core/test_format.h"
-#include "testing/core/choice.h"
-#include "testing/core/edition.h"
-#include "testing/core/loading.h"
+#include "core/testfiles/container.h"
+#include "core/testfiles/test_format.h"
+#include "core/testing/choice.h"
+#include "core/testing/edition.h"
+#include "core/testing/loading.h"
 
 namespace fs = std::filesystem;
 using namespace velmora;

@@ -10,8 +10,8 @@
 #include <set>
 #include <string>
 
-#include "testfiles/core/container.h"
-#include "testfiles/core/test_format.h"
+#include "core/testfiles/container.h"
+#include "core/testfiles/test_format.h"
 
 using namespace velmora::testfiles;
 namespace fs = std::filesystem;

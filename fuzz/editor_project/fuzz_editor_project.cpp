@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "classic/editor/core/loaded_project.h"
-#include "classic/editor/core/question_transfer.h"
+#include "edition51/editor/core/loaded_project.h"
+#include "edition51/editor/core/question_transfer.h"
 
-using namespace velmora::classic;
-using namespace velmora::classic::editor;
+using namespace velmora::edition51;
+using namespace velmora::edition51::editor;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const InterfaceTexts texts = builtInTexts();

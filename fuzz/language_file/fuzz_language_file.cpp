@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "classic/frame/text_tables.h"
+#include "edition51/frame/text_tables.h"
 
-using namespace velmora::classic;
+using namespace velmora::edition51;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

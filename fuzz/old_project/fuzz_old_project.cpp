@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "classic/testfiles/old_project_import.h"
-#include "classic/testfiles/project_tags.h"
+#include "edition51/testfiles/old_project_import.h"
+#include "edition51/testfiles/project_tags.h"
 
-using namespace velmora::classic;
+using namespace velmora::edition51;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "testfiles/core/builder_checks.h"
-#include "testfiles/core/project_file.h"
-#include "testfiles/core/project_text.h"
+#include "core/testfiles/builder_checks.h"
+#include "core/testfiles/project_file.h"
+#include "core/testfiles/project_text.h"
 
 using namespace velmora::testfiles;
 

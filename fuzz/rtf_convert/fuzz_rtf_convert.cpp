@@ -12,11 +12,11 @@
 #include <string_view>
 #include <vector>
 
-#include "classic/testfiles/picture_refs.h"
-#include "classic/testfiles/project_tags.h"
-#include "classic/testfiles/rtf_to_html.h"
+#include "edition51/testfiles/picture_refs.h"
+#include "edition51/testfiles/project_tags.h"
+#include "edition51/testfiles/rtf_to_html.h"
 
-using namespace velmora::classic;
+using namespace velmora::edition51;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "results/core/protocol.h"
-#include "results/core/rtf_template.h"
+#include "core/results/protocol.h"
+#include "core/results/rtf_template.h"
 
 using namespace velmora::results;
 

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "classic/frame/settings_line.h"
+#include "edition51/frame/settings_line.h"
 
-using namespace velmora::classic;
+using namespace velmora::edition51;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "testfiles/core/test_format.h"
+#include "core/testfiles/test_format.h"
 
 using namespace velmora::testfiles;
 

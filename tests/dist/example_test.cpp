@@ -5,15 +5,15 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "classic/frame/installation.h"
-#include "classic/frame/settings_line.h"
+#include "edition51/frame/installation.h"
+#include "edition51/frame/settings_line.h"
 #include "example.h"
-#include "frame/edition61/settings_record.h"
-#include "frame/edition61/work_tables.h"
+#include "edition61/frame/settings_record.h"
+#include "edition61/frame/work_tables.h"
 #include "platform/dbf/dbf.h"
 #include "platform/text/literal.h"
 #include "platform/sys/paths.h"
-#include "testfiles/core/test_format.h"
+#include "core/testfiles/test_format.h"
 
 using namespace velmora;
 using namespace velmora::text::literals;
@@ -112,10 +112,10 @@ TEST(Example, LayoutWritesTheInstallationValuesOnce) {
                              "' '" + f.root.string() + "/p'";
   ASSERT_EQ(std::system(script.c_str()), 0);
   std::string problem;
-  const auto first = classic::readInstallation((f.root / "p").string(), &problem);
+  const auto first = edition51::readInstallation((f.root / "p").string(), &problem);
   ASSERT_TRUE(first) << problem;
   ASSERT_EQ(std::system(script.c_str()), 0);
-  const auto again = classic::readInstallation((f.root / "p").string());
+  const auto again = edition51::readInstallation((f.root / "p").string());
   ASSERT_TRUE(again);
   EXPECT_EQ(again->settingsKey, first->settingsKey);
   EXPECT_EQ(again->resultsKey, first->resultsKey);
@@ -134,16 +134,16 @@ TEST(Example, LayoutGivesBothProgramsAndKeepsTheSettingsLine) {
   EXPECT_TRUE(fs::exists(p / "Velmora"));
   EXPECT_TRUE(fs::exists(p / "Velmora5"));
 #endif
-  const std::string key = classic::readInstallation(p.string())->settingsKey;
-  auto line = classic::readSettingsFile((p / "Velmora.ini").string(), key);
+  const std::string key = edition51::readInstallation(p.string())->settingsKey;
+  auto line = edition51::readSettingsFile((p / "Velmora.ini").string(), key);
   ASSERT_TRUE(line);
   EXPECT_TRUE(line->password.empty());
   EXPECT_EQ(line->windowSize, 1);
 
   line->password = "legacy";
-  ASSERT_TRUE(classic::writeSettingsFile((p / "Velmora.ini").string(), key, *line));
+  ASSERT_TRUE(edition51::writeSettingsFile((p / "Velmora.ini").string(), key, *line));
   ASSERT_EQ(std::system(script.c_str()), 0);
-  line = classic::readSettingsFile((p / "Velmora.ini").string(), key);
+  line = edition51::readSettingsFile((p / "Velmora.ini").string(), key);
   ASSERT_TRUE(line);
   EXPECT_EQ(line->password, "legacy");
 }
@@ -154,7 +154,7 @@ TEST(Example, LayoutShipsEveryTemplateTheDefaultsName) {
   Folder f;
   const fs::path p = f.root / "p";
   ASSERT_EQ(layOut(p), 0);
-  const auto line = classic::readSettingsFile((p / "Velmora.ini").string(), classic::readInstallation(p.string())->settingsKey);
+  const auto line = edition51::readSettingsFile((p / "Velmora.ini").string(), edition51::readInstallation(p.string())->settingsKey);
   ASSERT_TRUE(line);
   const frame::Settings set61 = frame::defaultSettings(p.string());
   const std::pair<std::string, long> named[] = {

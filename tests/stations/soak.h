@@ -9,13 +9,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "frame/edition61/work_tables.h"
+#include "edition61/frame/work_tables.h"
 #include "platform/dbf/dbf.h"
 #include "platform/sys/files.h"
-#include "results/core/protocol.h"
-#include "results/edition61/results_tables.h"
+#include "core/results/protocol.h"
+#include "edition61/results/results_tables.h"
 #include "stations/station_pool.h"
-#include "testing/core/attempts.h"
+#include "core/testing/attempts.h"
 
 namespace velmora::soak {
 

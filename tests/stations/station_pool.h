@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "results/core/test_run.h"
+#include "core/results/test_run.h"
 
 namespace velmora::stations {
 

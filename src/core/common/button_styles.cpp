@@ -1,4 +1,4 @@
-#include "common/button_styles.h"
+#include "core/common/button_styles.h"
 
 #include "platform/text/strings.h"
 

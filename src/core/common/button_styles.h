@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/colour.h"
+#include "core/common/colour.h"
 
 namespace velmora::common {
 

@@ -1,4 +1,4 @@
-#include "common/identifier.h"
+#include "core/common/identifier.h"
 
 #include <ctime>
 #include <thread>

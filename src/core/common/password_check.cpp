@@ -1,4 +1,4 @@
-#include "common/password_check.h"
+#include "core/common/password_check.h"
 
 #include <crypt.h>
 #include <zlib.h>

@@ -1,4 +1,4 @@
-#include "common/program_folders.h"
+#include "core/common/program_folders.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

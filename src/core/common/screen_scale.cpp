@@ -1,4 +1,4 @@
-#include "common/screen_scale.h"
+#include "core/common/screen_scale.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
-#include "editor/shared/answer_zone.h"
+#include "core/editor/answer_zone.h"
 
 #include <algorithm>
 
 #include "platform/text/strings.h"
-#include "testfiles/core/project_text.h"
+#include "core/testfiles/project_text.h"
 
 namespace velmora::editor {
 

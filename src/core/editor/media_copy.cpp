@@ -1,4 +1,4 @@
-#include "editor/shared/media_copy.h"
+#include "core/editor/media_copy.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "editor/shared/media_names.h"
+#include "core/editor/media_names.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
 #include "platform/text/literal.h"
-#include "testfiles/core/media_folder.h"
+#include "core/testfiles/media_folder.h"
 
 namespace velmora::editor {
 

@@ -1,6 +1,6 @@
-#include "editor/shared/media_names.h"
+#include "core/editor/media_names.h"
 
-#include "testfiles/core/test_format.h"
+#include "core/testfiles/test_format.h"
 
 namespace velmora::editor {
 

@@ -1,4 +1,4 @@
-#include "frame/core/browser_settings.h"
+#include "core/frame/browser_settings.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "frame/core/byte_escape.h"
+#include "core/frame/byte_escape.h"
 
 #include "platform/text/strings.h"
 

@@ -1,8 +1,8 @@
-#include "frame/core/core_texts.h"
+#include "core/frame/core_texts.h"
 
 #include <string_view>
 
-#include "frame/core/table_lock.h"
+#include "core/frame/table_lock.h"
 #include "platform/text/literal.h"
 
 namespace velmora::frame {

@@ -1,4 +1,4 @@
-#include "frame/core/html_blocks.h"
+#include "core/frame/html_blocks.h"
 
 namespace velmora::frame {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "frame/core/core_texts.h"
+#include "core/frame/core_texts.h"
 
 namespace velmora::frame {
 

@@ -1,4 +1,4 @@
-#include "frame/core/launcher_common.h"
+#include "core/frame/launcher_common.h"
 
 #include "platform/sys/launch.h"
 #include "platform/text/literal.h"

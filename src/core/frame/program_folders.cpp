@@ -1,4 +1,4 @@
-#include "frame/core/program_folders.h"
+#include "core/frame/program_folders.h"
 
 #include <filesystem>
 

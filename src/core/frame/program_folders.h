@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/program_folders.h"
+#include "core/common/program_folders.h"
 
 namespace velmora::frame {
 

@@ -1,1 +1,1 @@
-#include "frame/core/program_identity.h"
+#include "core/frame/program_identity.h"

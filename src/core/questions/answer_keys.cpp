@@ -1,10 +1,10 @@
-#include "questions/answer_keys.h"
+#include "core/questions/answer_keys.h"
 
 #include <algorithm>
 
 #include "platform/text/cp1251.h"
 #include "platform/text/strings.h"
-#include "questions/rules.h"
+#include "core/questions/rules.h"
 
 namespace velmora::questions {
 

@@ -1,4 +1,4 @@
-#include "questions/draws.h"
+#include "core/questions/draws.h"
 
 #include <algorithm>
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "questions/rules.h"
-#include "questions/texts.h"
+#include "core/questions/rules.h"
+#include "core/questions/texts.h"
 
 namespace velmora::questions {
 

@@ -1,10 +1,10 @@
-#include "questions/judge.h"
+#include "core/questions/judge.h"
 
 #include <algorithm>
 
 #include "platform/text/cp1251.h"
 #include "platform/text/literal.h"
-#include "questions/variants.h"
+#include "core/questions/variants.h"
 
 namespace velmora::questions {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/text/strings.h"
-#include "questions/answer_keys.h"
-#include "questions/rules.h"
-#include "questions/texts.h"
+#include "core/questions/answer_keys.h"
+#include "core/questions/rules.h"
+#include "core/questions/texts.h"
 
 namespace velmora::questions {
 

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstddef>
 
-#include "questions/answer_keys.h"
+#include "core/questions/answer_keys.h"
 
 namespace velmora::questions {
 

@@ -1,4 +1,4 @@
-#include "questions/texts.h"
+#include "core/questions/texts.h"
 
 #include "platform/text/literal.h"
 

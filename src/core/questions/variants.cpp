@@ -1,9 +1,9 @@
-#include "questions/variants.h"
+#include "core/questions/variants.h"
 
 #include <algorithm>
 
 #include "platform/text/draw.h"
-#include "questions/draws.h"
+#include "core/questions/draws.h"
 #include "platform/text/strings.h"
 
 namespace velmora::questions {

@@ -1,4 +1,4 @@
-#include "resources/resources.h"
+#include "core/resources/resources.h"
 
 #include <QFile>
 #include <QtCore/qglobal.h>

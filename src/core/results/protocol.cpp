@@ -1,4 +1,4 @@
-#include "results/core/protocol.h"
+#include "core/results/protocol.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,12 +6,12 @@
 #include <cmath>
 #include <system_error>
 
-#include "frame/core/table_lock.h"
+#include "core/frame/table_lock.h"
 #include "platform/text/cp1251.h"
 #include "platform/sys/attributes.h"
 #include "platform/sys/file_lock.h"
 #include "platform/sys/files.h"
-#include "results/core/rtf_template.h"
+#include "core/results/rtf_template.h"
 
 namespace velmora::results {
 

@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "frame/core/core_texts.h"
+#include "core/frame/core_texts.h"
 #include "platform/text/strings.h"
-#include "results/core/test_run.h"
+#include "core/results/test_run.h"
 
 namespace velmora::results {
 

@@ -1,4 +1,4 @@
-#include "results/core/results_session.h"
+#include "core/results/results_session.h"
 
 
 namespace velmora::results {

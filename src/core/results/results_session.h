@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "frame/core/core_texts.h"
-#include "frame/core/table_lock.h"
+#include "core/frame/core_texts.h"
+#include "core/frame/table_lock.h"
 #include "platform/dbf/dbf.h"
-#include "testfiles/core/section.h"
+#include "core/testfiles/section.h"
 
 namespace velmora::results {
 

@@ -1,4 +1,4 @@
-#include "results/core/rtf_template.h"
+#include "core/results/rtf_template.h"
 
 #include "platform/text/literal.h"
 #include "platform/text/strings.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/text/strings.h"
-#include "testfiles/core/section.h"
+#include "core/testfiles/section.h"
 
 namespace velmora::results {
 

@@ -1,4 +1,4 @@
-#include "testfiles/core/build_check_texts.h"
+#include "core/testfiles/build_check_texts.h"
 
 #include <string_view>
 

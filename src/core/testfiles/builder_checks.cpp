@@ -1,11 +1,11 @@
-#include "testfiles/core/builder_checks.h"
+#include "core/testfiles/builder_checks.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "platform/text/strings.h"
-#include "testfiles/core/project_text.h"
+#include "core/testfiles/project_text.h"
 
 namespace velmora::testfiles {
 

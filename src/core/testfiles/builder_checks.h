@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "testfiles/core/build_check_texts.h"
-#include "testfiles/core/section.h"
+#include "core/testfiles/build_check_texts.h"
+#include "core/testfiles/section.h"
 
 namespace velmora::testfiles {
 

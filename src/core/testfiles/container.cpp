@@ -1,4 +1,4 @@
-#include "testfiles/core/container.h"
+#include "core/testfiles/container.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

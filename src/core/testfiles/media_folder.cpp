@@ -1,4 +1,4 @@
-#include "testfiles/core/media_folder.h"
+#include "core/testfiles/media_folder.h"
 
 #include "platform/sys/paths.h"
 #include "platform/text/literal.h"

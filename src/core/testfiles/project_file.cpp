@@ -1,4 +1,4 @@
-#include "testfiles/core/project_file.h"
+#include "core/testfiles/project_file.h"
 
 #include "platform/bz/bz.h"
 #include "platform/sys/files.h"

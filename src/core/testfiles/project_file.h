@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/text/strings.h"
-#include "testfiles/core/test_format.h"
+#include "core/testfiles/test_format.h"
 
 namespace velmora::testfiles {
 

@@ -1,4 +1,4 @@
-#include "testfiles/core/project_names.h"
+#include "core/testfiles/project_names.h"
 
 #include "platform/text/strings.h"
 

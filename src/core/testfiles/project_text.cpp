@@ -1,8 +1,8 @@
-#include "testfiles/core/project_text.h"
+#include "core/testfiles/project_text.h"
 
 #include "platform/text/literal.h"
 #include "platform/text/strings.h"
-#include "testfiles/core/test_format.h"
+#include "core/testfiles/test_format.h"
 
 namespace velmora::testfiles {
 

@@ -1,13 +1,13 @@
-#include "testfiles/core/test_format.h"
+#include "core/testfiles/test_format.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "frame/core/byte_escape.h"
-#include "frame/core/program_identity.h"
+#include "core/frame/byte_escape.h"
+#include "core/frame/program_identity.h"
 #include "platform/bz/bz.h"
 #include "platform/text/literal.h"
-#include "testfiles/core/container.h"
+#include "core/testfiles/container.h"
 
 namespace velmora::testfiles {
 

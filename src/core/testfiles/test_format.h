@@ -11,11 +11,11 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/core/core_texts.h"
+#include "core/frame/core_texts.h"
 #include "platform/sys/status.h"
 #include "platform/text/strings.h"
-#include "testfiles/core/container.h"
-#include "testfiles/core/section.h"
+#include "core/testfiles/container.h"
+#include "core/testfiles/section.h"
 
 namespace velmora::testfiles {
 

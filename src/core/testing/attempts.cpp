@@ -1,6 +1,6 @@
-#include "testing/core/attempts.h"
+#include "core/testing/attempts.h"
 
-#include "frame/core/table_lock.h"
+#include "core/frame/table_lock.h"
 
 namespace velmora::testing {
 

@@ -6,8 +6,8 @@
 
 #include "platform/dbf/dbf.h"
 #include "platform/text/strings.h"
-#include "testing/core/run_texts.h"
-#include "testing/core/session.h"
+#include "core/testing/run_texts.h"
+#include "core/testing/session.h"
 
 namespace velmora::testing {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "testing/core/session.h"
+#include "core/testing/session.h"
 
 namespace velmora::testing {
 

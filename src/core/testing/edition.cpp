@@ -1,10 +1,10 @@
-#include "testing/core/edition.h"
+#include "core/testing/edition.h"
 
 #include <algorithm>
 
 #include "platform/text/cp1251.h"
 #include "platform/text/strings.h"
-#include "testfiles/core/test_format.h"
+#include "core/testfiles/test_format.h"
 
 namespace velmora::testing {
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <string_view>
 
-#include "questions/judge.h"
-#include "questions/rules.h"
-#include "questions/texts.h"
-#include "testing/core/end_kind.h"
-#include "testing/core/question_record.h"
-#include "testing/core/run_texts.h"
+#include "core/questions/judge.h"
+#include "core/questions/rules.h"
+#include "core/questions/texts.h"
+#include "core/testing/end_kind.h"
+#include "core/testing/question_record.h"
+#include "core/testing/run_texts.h"
 
 namespace velmora::testing {
 

@@ -1,4 +1,4 @@
-#include "testing/core/grading.h"
+#include "core/testing/grading.h"
 
 #include <cmath>
 

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "testing/core/run_texts.h"
-#include "testing/core/session.h"
+#include "core/testing/run_texts.h"
+#include "core/testing/session.h"
 
 namespace velmora::testing {
 

@@ -1,13 +1,13 @@
-#include "testing/core/loading.h"
+#include "core/testing/loading.h"
 
 #include "platform/sys/atomic_writer.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
 #include "platform/text/cp1251.h"
 #include "platform/text/strings.h"
-#include "testfiles/core/project_text.h"
-#include "testfiles/core/test_format.h"
-#include "testing/core/question_table.h"
+#include "core/testfiles/project_text.h"
+#include "core/testfiles/test_format.h"
+#include "core/testing/question_table.h"
 
 #include <algorithm>
 #include <optional>

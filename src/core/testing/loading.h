@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/dbf/dbf.h"
-#include "testing/core/edition.h"
-#include "testing/core/session.h"
-#include "testing/core/test_content.h"
+#include "core/testing/edition.h"
+#include "core/testing/session.h"
+#include "core/testing/test_content.h"
 
 namespace velmora::testing {
 

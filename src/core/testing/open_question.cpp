@@ -1,7 +1,7 @@
-#include "testing/core/open_question.h"
+#include "core/testing/open_question.h"
 
-#include "questions/draws.h"
-#include "questions/variants.h"
+#include "core/questions/draws.h"
+#include "core/questions/variants.h"
 
 namespace velmora::testing {
 

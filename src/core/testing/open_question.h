@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "questions/judge.h"
-#include "questions/rules.h"
-#include "testing/core/session.h"
+#include "core/questions/judge.h"
+#include "core/questions/rules.h"
+#include "core/testing/session.h"
 
 namespace velmora::testing {
 

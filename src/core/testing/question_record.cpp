@@ -1,4 +1,4 @@
-#include "testing/core/question_record.h"
+#include "core/testing/question_record.h"
 
 #include "platform/text/strings.h"
 

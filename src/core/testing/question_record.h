@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/dbf/dbf.h"
-#include "questions/rules.h"
-#include "results/core/test_run.h"
+#include "core/questions/rules.h"
+#include "core/results/test_run.h"
 
 namespace velmora::testing {
 

@@ -1,12 +1,12 @@
-#include "testing/core/question_table.h"
+#include "core/testing/question_table.h"
 
 #include <map>
 #include <utility>
 
 #include "platform/text/strings.h"
-#include "questions/draws.h"
-#include "testing/core/question_record.h"
-#include "testing/core/open_question.h"
+#include "core/questions/draws.h"
+#include "core/testing/question_record.h"
+#include "core/testing/open_question.h"
 
 namespace velmora::testing {
 

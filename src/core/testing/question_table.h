@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "platform/dbf/dbf.h"
-#include "testing/core/edition.h"
-#include "testing/core/grading.h"
-#include "questions/judge.h"
-#include "testing/core/session.h"
-#include "testing/core/test_content.h"
+#include "core/testing/edition.h"
+#include "core/testing/grading.h"
+#include "core/questions/judge.h"
+#include "core/testing/session.h"
+#include "core/testing/test_content.h"
 
 namespace velmora::testing {
 

@@ -1,14 +1,14 @@
-#include "testing/core/run_controller.h"
+#include "core/testing/run_controller.h"
 
 #include <cstdio>
 #include <ctime>
 
-#include "questions/answer_keys.h"
-#include "questions/variants.h"
-#include "testfiles/core/test_format.h"
-#include "testing/core/open_question.h"
-#include "testing/core/question_record.h"
-#include "testing/core/test_content.h"
+#include "core/questions/answer_keys.h"
+#include "core/questions/variants.h"
+#include "core/testfiles/test_format.h"
+#include "core/testing/open_question.h"
+#include "core/testing/question_record.h"
+#include "core/testing/test_content.h"
 
 namespace velmora::testing {
 

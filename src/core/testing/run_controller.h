@@ -18,14 +18,14 @@
 
 #include "platform/dbf/dbf.h"
 #include "platform/text/strings.h"
-#include "questions/judge.h"
-#include "results/core/test_run.h"
-#include "testing/core/edition.h"
-#include "testing/core/loading.h"
-#include "testing/core/question_table.h"
-#include "testing/core/run_records.h"
-#include "testing/core/session.h"
-#include "testing/core/settings_provider.h"
+#include "core/questions/judge.h"
+#include "core/results/test_run.h"
+#include "core/testing/edition.h"
+#include "core/testing/loading.h"
+#include "core/testing/question_table.h"
+#include "core/testing/run_records.h"
+#include "core/testing/session.h"
+#include "core/testing/settings_provider.h"
 
 namespace velmora::testing {
 

@@ -1,9 +1,9 @@
-#include "testing/core/run_records.h"
+#include "core/testing/run_records.h"
 
 #include "platform/text/strings.h"
-#include "testing/core/edition.h"
-#include "testing/core/question_record.h"
-#include "testing/core/question_table.h"
+#include "core/testing/edition.h"
+#include "core/testing/question_record.h"
+#include "core/testing/question_table.h"
 
 namespace velmora::testing {
 

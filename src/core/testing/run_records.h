@@ -8,15 +8,15 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/core/settings.h"
+#include "core/frame/settings.h"
 #include "platform/dbf/dbf.h"
-#include "results/core/protocol.h"
-#include "results/core/results_session.h"
-#include "results/core/test_run.h"
-#include "testing/core/end_kind.h"
-#include "testing/core/grading.h"
-#include "testing/core/run_texts.h"
-#include "testing/core/session.h"
+#include "core/results/protocol.h"
+#include "core/results/results_session.h"
+#include "core/results/test_run.h"
+#include "core/testing/end_kind.h"
+#include "core/testing/grading.h"
+#include "core/testing/run_texts.h"
+#include "core/testing/session.h"
 
 namespace velmora::testing {
 

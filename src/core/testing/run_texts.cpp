@@ -1,4 +1,4 @@
-#include "testing/core/run_texts.h"
+#include "core/testing/run_texts.h"
 
 #include "platform/text/literal.h"
 

@@ -6,8 +6,8 @@
 #include <array>
 #include <string>
 #include <vector>
-#include "questions/judge.h"
-#include "testfiles/core/section.h"
+#include "core/questions/judge.h"
+#include "core/testfiles/section.h"
 
 namespace velmora::testing {
 

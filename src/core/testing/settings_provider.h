@@ -2,7 +2,7 @@
 // its own way; testing asks the provider at each use, so a change made at
 // another station reaches a running test.
 #pragma once
-#include "frame/core/settings.h"
+#include "core/frame/settings.h"
 
 namespace velmora::testing {
 

@@ -1,6 +1,6 @@
-#include "testing/core/test_content.h"
+#include "core/testing/test_content.h"
 
-#include "testing/core/grading.h"
+#include "core/testing/grading.h"
 
 namespace velmora::testing {
 

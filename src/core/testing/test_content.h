@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "testfiles/core/test_format.h"
-#include "testing/core/edition.h"
-#include "testing/core/session.h"
+#include "core/testfiles/test_format.h"
+#include "core/testing/edition.h"
+#include "core/testing/session.h"
 
 namespace velmora::testing {
 

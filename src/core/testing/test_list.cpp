@@ -1,4 +1,4 @@
-#include "testing/core/test_list.h"
+#include "core/testing/test_list.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 #include "platform/sys/paths.h"
 #include "platform/text/cp1251.h"
 #include "platform/text/strings.h"
-#include "testfiles/core/container.h"
+#include "core/testfiles/container.h"
 
 namespace velmora::testing {
 

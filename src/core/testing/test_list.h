@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/dbf/dbf.h"
-#include "testing/core/session.h"
+#include "core/testing/session.h"
 
 namespace velmora::testing {
 

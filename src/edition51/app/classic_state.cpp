@@ -1,14 +1,14 @@
-#include "classic/app/classic_state.h"
+#include "edition51/app/classic_state.h"
 
 #include <ctime>
 
-#include "common/program_folders.h"
-#include "common/screen_scale.h"
-#include "frame/core/browser_settings.h"
-#include "frame/core/program_folders.h"
+#include "core/common/program_folders.h"
+#include "core/common/screen_scale.h"
+#include "core/frame/browser_settings.h"
+#include "core/frame/program_folders.h"
 #include "platform/sys/files.h"
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 namespace {
 // The tests folder is PATHTHEME here; the edition keeps no work tables.
@@ -113,9 +113,9 @@ ClassicStartResult startUpClassic(ClassicState& st, const ClassicStartInput& in)
   frame::enableBrowserPicturesAndAnimations();
   applyWindowSize(st);
   setHtmlBlocks(st);
-  st.symbols = classic::ASYMB();
-  st.wingSymbols = classic::AWINGS();
-  st.greekSymbols = classic::AGRECK();
+  st.symbols = edition51::ASYMB();
+  st.wingSymbols = edition51::AWINGS();
+  st.greekSymbols = edition51::AGRECK();
   st.mode = st.commandLineMode = classicDirectMode(in.argument);
   st.pictureService = in.pictureService;
   return r;
@@ -134,4 +134,4 @@ std::string classicStartMessage(const ClassicState& st, const ClassicStartResult
 
 void SETSCREEN(ClassicState& st) { applyWindowSize(st); }
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

@@ -9,15 +9,15 @@
 #include <string>
 #include <string_view>
 
-#include "classic/frame/installation.h"
-#include "classic/frame/settings_line.h"
-#include "classic/frame/text_tables.h"
-#include "classic/kit/colours.h"
-#include "classic/testfiles/symbol_tables.h"
-#include "common/colour.h"
-#include "common/start_mode.h"
+#include "edition51/frame/installation.h"
+#include "edition51/frame/settings_line.h"
+#include "edition51/frame/text_tables.h"
+#include "edition51/kit/colours.h"
+#include "edition51/testfiles/symbol_tables.h"
+#include "core/common/colour.h"
+#include "core/common/start_mode.h"
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 struct ClassicState {
   // appFolder as the disk spells it, without a trailing "/"; the folders end
@@ -119,4 +119,4 @@ ClassicStartResult startUpClassic(ClassicState& st, const ClassicStartInput& in)
 // The message that ends the program for a start-up failure (windows-1251).
 std::string classicStartMessage(const ClassicState& st, const ClassicStartResult& r);
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

@@ -1,15 +1,15 @@
-#include "classic/app/editor_mode.h"
+#include "edition51/app/editor_mode.h"
 
-#include "classic/kit/system_helpers.h"
-#include "classic/question_editor/question_editor.h"
-#include "classic/testfiles/loaded_project.h"
-#include "classic/testfiles/test_builder.h"
-#include "frame/ui/dialogs.h"
+#include "edition51/kit/system_helpers.h"
+#include "edition51/question_editor/question_editor.h"
+#include "edition51/testfiles/loaded_project.h"
+#include "edition51/testfiles/test_builder.h"
+#include "core/frame/ui/dialogs.h"
 #include "platform/gui/window.h"
 #include "platform/text/strings.h"
 #include "platform/web/browser.h"
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 editor::EditorContext classicEditorContext(const ClassicState& st) {
   editor::EditorContext c;
@@ -95,4 +95,4 @@ void runClassicEditor(ClassicApp& app) {
   editor::runEditorWindow(context);
 }
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

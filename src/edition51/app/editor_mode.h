@@ -2,11 +2,11 @@
 // the program-wide state, and its builder seam, which builds the working
 // test file from the project the editor has loaded.
 #pragma once
-#include "classic/editor/ui/editor.h"
-#include "classic/question_editor/question_editor.h"
-#include "classic/ui/launcher.h"
+#include "edition51/editor/ui/editor.h"
+#include "edition51/question_editor/question_editor.h"
+#include "edition51/ui/launcher.h"
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 // The editor's context for the program-wide state: folders, texts, colours,
 // screen scale, the question editor and the build seam.
@@ -30,4 +30,4 @@ void buildLoadedProject(const ClassicState& st, editor::EditorSession& s);
 // The editor window (GENER) on the program-wide state; returns when it closes.
 void runClassicEditor(ClassicApp& app);
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

@@ -1,4 +1,4 @@
 // Velmora5: the program entry (MAIN), with nothing taken over.
-#include "classic/app/program.h"
+#include "edition51/app/program.h"
 
-int main(int argc, char** argv) { return velmora::classic::runClassicProgram(argc, argv); }
+int main(int argc, char** argv) { return velmora::edition51::runClassicProgram(argc, argv); }

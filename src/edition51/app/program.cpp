@@ -1,15 +1,15 @@
-#include "classic/app/program.h"
+#include "edition51/app/program.h"
 
 #include <QApplication>
 #include <optional>
 
-#include "classic/app/classic_state.h"
-#include "classic/app/editor_mode.h"
-#include "classic/kit/classic_look.h"
-#include "classic/kit/system_helpers.h"
-#include "classic/testing/tester_window.h"
-#include "classic/ui/launcher.h"
-#include "frame/ui/dialogs.h"
+#include "edition51/app/classic_state.h"
+#include "edition51/app/editor_mode.h"
+#include "edition51/kit/classic_look.h"
+#include "edition51/kit/system_helpers.h"
+#include "edition51/testing/tester_window.h"
+#include "edition51/ui/launcher.h"
+#include "core/frame/ui/dialogs.h"
 #include "platform/gui/application.h"
 #include "platform/gui/window.h"
 #include "platform/sys/atomic_writer.h"
@@ -18,7 +18,7 @@
 #include "platform/sys/work_folder.h"
 #include "platform/text/literal.h"
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 using namespace velmora::text::literals;
 
@@ -83,4 +83,4 @@ int runClassicProgram(int argc, char** argv, const ClassicProgramSeams& seams) {
   return 0;
 }
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

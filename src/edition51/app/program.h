@@ -5,13 +5,13 @@
 #include <functional>
 #include <string_view>
 
-#include "classic/ui/launcher.h"
+#include "edition51/ui/launcher.h"
 
 namespace velmora::gui {
 class Window;
 }
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 struct ClassicProgramSeams {
   // Shows a message that ends the program before the launcher exists
@@ -32,4 +32,4 @@ struct ClassicProgramSeams {
 // ("G...") directly. Returns the exit code.
 int runClassicProgram(int argc, char** argv, const ClassicProgramSeams& seams = {});
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

@@ -1,6 +1,6 @@
-#include "classic/frame/core_texts.h"
+#include "edition51/frame/core_texts.h"
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 using frame::CoreText;
 
@@ -28,4 +28,4 @@ std::string ClassicCoreTexts::text(CoreText id) const {
   return frame::coreTexts61().text(id);
 }
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

@@ -4,10 +4,10 @@
 #pragma once
 #include <string>
 
-#include "classic/frame/text_tables.h"
-#include "frame/core/core_texts.h"
+#include "edition51/frame/text_tables.h"
+#include "core/frame/core_texts.h"
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 class ClassicCoreTexts : public frame::CoreTexts {
  public:
@@ -18,4 +18,4 @@ class ClassicCoreTexts : public frame::CoreTexts {
   InterfaceTexts texts_;
 };
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

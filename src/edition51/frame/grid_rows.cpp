@@ -1,11 +1,11 @@
-#include "classic/frame/grid_rows.h"
+#include "edition51/frame/grid_rows.h"
 
 #include <algorithm>
 
 #include "platform/text/cp1251.h"
 #include "platform/text/strings.h"
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 namespace {
 
@@ -61,4 +61,4 @@ GridRows& ASORTA(GridRows& rows, std::size_t column, std::size_t thenColumn) {
 
 bool CTRLMETKA(const GridRows& rows) { return anyRowMarked(rows); }
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

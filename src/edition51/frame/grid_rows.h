@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 using GridRow = std::vector<std::string>;
 using GridRows = std::vector<GridRow>;
@@ -28,4 +28,4 @@ bool CTRLMETKA(const GridRows& rows);
 // and returns 1 (the first row).
 std::size_t markRows(GridRows& rows, int mode, std::size_t selected);
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

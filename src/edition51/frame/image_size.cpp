@@ -1,6 +1,6 @@
-#include "classic/frame/image_size.h"
+#include "edition51/frame/image_size.h"
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 sys::PictureSize pictureFileSize(const std::string& path, bool service) {
   if (!service) return {0, 0};
@@ -12,4 +12,4 @@ sys::PictureSize pictureFileSize(const std::string& path, bool service) {
 
 sys::PictureSize GETIMAGESIZE(const std::string& path, bool service) { return pictureFileSize(path, service); }
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

@@ -7,7 +7,7 @@
 
 #include "platform/sys/picture_size.h"
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 // {width, height} of the picture file. {0, 0} when the program has no
 // picture service (`service` false); {-1, -1} when the file is missing or
@@ -16,4 +16,4 @@ sys::PictureSize pictureFileSize(const std::string& path, bool service = true);
 // GETIMAGESIZE: gives the pixel size of a picture file.
 sys::PictureSize GETIMAGESIZE(const std::string& path, bool service = true);
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

@@ -1,4 +1,4 @@
-#include "classic/frame/installation.h"
+#include "edition51/frame/installation.h"
 
 #include <fcntl.h>
 #include <sys/random.h>
@@ -10,7 +10,7 @@
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 namespace {
 
@@ -157,4 +157,4 @@ bool ensureInstallation(const std::string& programFolder, bool* created) {
   return linked || (written && linkError == EEXIST);
 }
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 struct Installation {
   std::string webAddress;   // CWWW
@@ -40,4 +40,4 @@ std::optional<Installation> readInstallation(const std::string& programFolder, s
 // made.
 bool ensureInstallation(const std::string& programFolder, bool* created = nullptr);
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

@@ -1,18 +1,18 @@
-#include "classic/frame/settings_line.h"
+#include "edition51/frame/settings_line.h"
 
 #include <sys/stat.h>
 
 #include <string>
 #include <vector>
 
-#include "common/password_check.h"
+#include "core/common/password_check.h"
 #include "platform/sys/atomic_writer.h"
 #include "platform/sys/attributes.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
 #include "platform/text/strings.h"
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 namespace {
 
@@ -149,4 +149,4 @@ bool settingsPasswordAdmits(std::string_view entry, std::string_view typed) {
   return password == entry;
 }
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 struct SettingsLine {
   // Start group.
@@ -59,4 +59,4 @@ bool writeSettingsFile(const std::string& path, std::string_view key, const Sett
 // an earlier installation stored as such, compared as it is.
 bool settingsPasswordAdmits(std::string_view entry, std::string_view typed);
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

@@ -1,4 +1,4 @@
-#include "classic/frame/text_tables.h"
+#include "edition51/frame/text_tables.h"
 
 #include <sys/stat.h>
 
@@ -8,7 +8,7 @@
 #include "platform/sys/paths.h"
 #include "platform/text/literal.h"
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 using namespace velmora::text::literals;
 
@@ -496,4 +496,4 @@ InterfaceTexts INITLANG(const std::string& programFolder, std::string* problem) 
   return loadInterfaceTexts(programFolder, problem);
 }
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 enum class TextTable {
   Buttons,       // ALANGBUT
@@ -146,4 +146,4 @@ InterfaceTexts loadInterfaceTexts(const std::string& programFolder, std::string*
 // INITLANG: takes the interface texts from the language file or the built-in ones.
 InterfaceTexts INITLANG(const std::string& programFolder, std::string* problem = nullptr);
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

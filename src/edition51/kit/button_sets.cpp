@@ -1,6 +1,6 @@
-#include "classic/kit/button_sets.h"
+#include "edition51/kit/button_sets.h"
 
-namespace velmora::classic::kit {
+namespace velmora::edition51::kit {
 
 using common::ButtonStyle;
 using common::Colour;
@@ -100,4 +100,4 @@ void markTestRunning(bool running) {
     }
 }
 
-}  // namespace velmora::classic::kit
+}  // namespace velmora::edition51::kit

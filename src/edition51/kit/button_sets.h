@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "classic/kit/colours.h"
-#include "common/button_styles.h"
-#include "common/colour.h"
+#include "edition51/kit/colours.h"
+#include "core/common/button_styles.h"
+#include "core/common/colour.h"
 
-namespace velmora::classic::kit {
+namespace velmora::edition51::kit {
 
 // A button listed in the table: the window name followed directly by the
 // control name ("WinGentbar1"), its style number and the picture it shows
@@ -69,4 +69,4 @@ void useEditorSet();
 // green again when it ends (style 1 of the table in force is replaced).
 void markTestRunning(bool running);
 
-}  // namespace velmora::classic::kit
+}  // namespace velmora::edition51::kit

@@ -1,13 +1,13 @@
-#include "classic/kit/classic_look.h"
+#include "edition51/kit/classic_look.h"
 
 #include <QImage>
 #include <QRect>
 
-#include "classic/kit/button_sets.h"
-#include "common/paint/button_painter.h"
+#include "edition51/kit/button_sets.h"
+#include "core/common/paint/button_painter.h"
 #include "platform/gui/qtext.h"
 
-namespace velmora::classic::kit {
+namespace velmora::edition51::kit {
 
 namespace {
 
@@ -70,4 +70,4 @@ void useClassicLook() {
   frame::useButtonPainter(paintClassicButton);
 }
 
-}  // namespace velmora::classic::kit
+}  // namespace velmora::edition51::kit

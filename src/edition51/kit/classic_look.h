@@ -3,10 +3,10 @@
 // and hover picture from the button table in force (button_sets.h) by the
 // button's window and control names.
 #pragma once
-#include "frame/ui/dialogs.h"
+#include "core/frame/ui/dialogs.h"
 #include "platform/gui/paint.h"
 
-namespace velmora::classic::kit {
+namespace velmora::edition51::kit {
 
 // The one call the classic program makes at start, before its first window:
 // every message box, input form and owner-drawn button shown afterwards
@@ -24,4 +24,4 @@ frame::DialogMetrics classicDialogMetrics();
 // Paints one owner-drawn button from the button table in force.
 void paintClassicButton(gui::Canvas& canvas, const gui::ButtonPaint& button);
 
-}  // namespace velmora::classic::kit
+}  // namespace velmora::edition51::kit

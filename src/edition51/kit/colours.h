@@ -4,11 +4,11 @@
 #pragma once
 #include <array>
 
-#include "common/colour.h"
+#include "core/common/colour.h"
 
-namespace velmora::classic::kit {
+namespace velmora::edition51::kit {
 
 inline constexpr std::array<common::Colour, 3> ACLR{{{220, 230, 255}, {180, 200, 230}, {36, 91, 193}}};
 inline constexpr common::Colour CLRBTIT{40, 100, 190};
 
-}  // namespace velmora::classic::kit
+}  // namespace velmora::edition51::kit

@@ -1,12 +1,12 @@
-#include "classic/kit/grid_headers.h"
+#include "edition51/kit/grid_headers.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "frame/ui/dialogs.h"
+#include "core/frame/ui/dialogs.h"
 #include "platform/text/strings.h"
 
-namespace velmora::classic::kit {
+namespace velmora::edition51::kit {
 
 namespace {
 
@@ -106,4 +106,4 @@ bool METGRIDALL(const std::string& window, const std::string& grid, int mode) {
 
 bool CTRLMETKA(const std::string& window, const std::string& grid) { return anyGridRowMarked(window, grid); }
 
-}  // namespace velmora::classic::kit
+}  // namespace velmora::edition51::kit

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "classic/frame/grid_rows.h"
-#include "common/colour.h"
+#include "edition51/frame/grid_rows.h"
+#include "core/common/colour.h"
 #include "platform/gui/window.h"
 
-namespace velmora::classic::kit {
+namespace velmora::edition51::kit {
 
 struct GridHeaderColours {
   common::Colour text, back, line;
@@ -54,4 +54,4 @@ bool anyGridRowMarked(const std::string& window, const std::string& grid);
 // CTRLMETKA: tells whether any row of the grid is marked.
 bool CTRLMETKA(const std::string& window, const std::string& grid);
 
-}  // namespace velmora::classic::kit
+}  // namespace velmora::edition51::kit

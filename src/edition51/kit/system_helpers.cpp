@@ -1,10 +1,10 @@
-#include "classic/kit/system_helpers.h"
+#include "edition51/kit/system_helpers.h"
 
 #include "platform/gui/clipboard.h"
 #include "platform/gui/keyboard_layout.h"
 #include "platform/gui/window.h"
 
-namespace velmora::classic::kit {
+namespace velmora::edition51::kit {
 
 bool startPictureService() { return true; }
 
@@ -24,4 +24,4 @@ void KEYBLAYOUTPREV(int layout) { restoreKeyboardLayout(layout); }
 
 bool CLEARCLIPBOARD() { return emptyClipboard(); }
 
-}  // namespace velmora::classic::kit
+}  // namespace velmora::edition51::kit

@@ -3,7 +3,7 @@
 // emptying the clipboard. Picture sizes themselves: classic/frame/image_size.
 #pragma once
 
-namespace velmora::classic::kit {
+namespace velmora::edition51::kit {
 
 // Starts the picture service behind pictureFileSize. The program reads picture
 // headers itself, so there is nothing to load: always true (the LGDI flag).
@@ -29,4 +29,4 @@ bool emptyClipboard();
 // CLEARCLIPBOARD: empties the clipboard.
 bool CLEARCLIPBOARD();
 
-}  // namespace velmora::classic::kit
+}  // namespace velmora::edition51::kit

@@ -1,4 +1,4 @@
-#include "classic/protocols/merge_rtf.h"
+#include "edition51/protocols/merge_rtf.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -15,7 +15,7 @@
 #include "platform/rtf/writer.h"
 #include "platform/sys/files.h"
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 namespace {
 
@@ -163,4 +163,4 @@ MergeResult MERGERTF(const std::string& file, std::string_view text, std::string
   return appendToRtfFile(file, text, titleRtf, maxSize);
 }
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

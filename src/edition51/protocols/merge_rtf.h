@@ -9,7 +9,7 @@
 
 #include "platform/rtf/model.h"
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 // Appends the content of `added` to `host`, renumbering the fonts and
 // colours `added` refers to (in its runs and in the RTF it keeps as read).
@@ -36,4 +36,4 @@ MergeResult appendToRtfFile(const std::string& file, std::string_view text, std:
 MergeResult MERGERTF(const std::string& file, std::string_view text, std::string_view titleRtf,
                      std::size_t maxSize);
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

@@ -1,19 +1,19 @@
-#include "classic/protocols/protocol.h"
+#include "edition51/protocols/protocol.h"
 
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
 
-#include "classic/frame/core_texts.h"
-#include "classic/protocols/merge_rtf.h"
-#include "classic/protocols/protocol_text.h"
+#include "edition51/frame/core_texts.h"
+#include "edition51/protocols/merge_rtf.h"
+#include "edition51/protocols/protocol_text.h"
 #include "platform/sys/file_lock.h"
 #include "platform/sys/files.h"
 #include "platform/text/cp1251.h"
 #include "platform/text/strings.h"
-#include "results/core/rtf_template.h"
+#include "core/results/rtf_template.h"
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 namespace fs = std::filesystem;
 
@@ -120,4 +120,4 @@ results::ProtocolResult PROTOCOL(const results::ProtocolPlace& place, const Prot
   return writeClassicProtocol(place, in, templateNumber, grade, points, kind);
 }
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

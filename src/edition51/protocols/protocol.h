@@ -8,12 +8,12 @@
 #include <string_view>
 #include <vector>
 
-#include "classic/frame/settings_line.h"
-#include "classic/frame/text_tables.h"
-#include "results/core/protocol.h"
-#include "results/core/test_run.h"
+#include "edition51/frame/settings_line.h"
+#include "edition51/frame/text_tables.h"
+#include "core/results/protocol.h"
+#include "core/results/test_run.h"
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 // What the protocols read of a finished run besides the run itself.
 struct ProtocolRun {
@@ -45,4 +45,4 @@ results::ProtocolResult PROTOCOL(const results::ProtocolPlace& place, const Prot
 std::vector<results::ProtocolResult> protocolsAtEnd(const results::ProtocolPlace& place, const ProtocolRun& run,
                                                     std::string_view grade, int points);
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

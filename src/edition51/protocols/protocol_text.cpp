@@ -1,17 +1,17 @@
-#include "classic/protocols/protocol_text.h"
+#include "edition51/protocols/protocol_text.h"
 
 #include <utility>
 #include <vector>
 
-#include "classic/testfiles/project_tags.h"
-#include "classic/testfiles/symbol_tables.h"
+#include "edition51/testfiles/project_tags.h"
+#include "edition51/testfiles/symbol_tables.h"
 #include "platform/rtf/lexer.h"
 #include "platform/sys/files.h"
 #include "platform/text/cp1251.h"
 #include "platform/text/strings.h"
-#include "results/core/rtf_template.h"
+#include "core/results/rtf_template.h"
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 namespace {
 
@@ -197,4 +197,4 @@ std::string QUETOTXT(std::string_view pageHtml, bool foreignTest, bool htmlEdito
   return questionPageToRtf(pageHtml, foreignTest, htmlEditorTest);
 }
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "classic/frame/text_tables.h"
-#include "results/core/protocol.h"
+#include "edition51/frame/text_tables.h"
+#include "core/results/protocol.h"
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 // Font number under which protocols show characters of the Symbol font.
 inline constexpr int kSymbolFontNumber = 111;
@@ -54,4 +54,4 @@ std::string questionRtfOf(std::string_view testContent, int questionNumber, bool
 results::ProtocolForm protocolForm51(const InterfaceTexts& texts, const frame::CoreTexts& words,
                                      std::string testContent, bool foreignTest, bool htmlEditorTest = false);
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

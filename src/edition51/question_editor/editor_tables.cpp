@@ -1,8 +1,8 @@
-#include "classic/question_editor/editor_tables.h"
+#include "edition51/question_editor/editor_tables.h"
 
 #include <string>
 
-namespace velmora::classic::question_editor {
+namespace velmora::edition51::question_editor {
 
 namespace {
 
@@ -62,4 +62,4 @@ int sizeEntry(int points) {
   return 0;
 }
 
-}  // namespace velmora::classic::question_editor
+}  // namespace velmora::edition51::question_editor

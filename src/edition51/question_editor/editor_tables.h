@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-namespace velmora::classic::question_editor {
+namespace velmora::edition51::question_editor {
 
 std::span<const std::string_view> ALISTFONT();  // "Arial" ... "Verdana"
 std::span<const std::string_view> ASIZEFONT();  // "8" ... "48"
@@ -36,4 +36,4 @@ int faceEntry(std::string_view face);
 // The first size (from 1) that begins with the digits of `points`; 0 when none does.
 int sizeEntry(int points);
 
-}  // namespace velmora::classic::question_editor
+}  // namespace velmora::edition51::question_editor

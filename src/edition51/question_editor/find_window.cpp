@@ -1,12 +1,12 @@
 // WinFind: the find window of the RTF question editor. It searches the box
 // once, down or up from the selection, and closes; opened again it takes
 // the found text as its find text and goes on after it.
-#include "classic/question_editor/rtf_session.h"
-#include "classic/question_editor/window_parts.h"
-#include "classic/ui/window_top.h"
-#include "frame/ui/dialogs.h"
+#include "edition51/question_editor/rtf_session.h"
+#include "edition51/question_editor/window_parts.h"
+#include "edition51/ui/window_top.h"
+#include "core/frame/ui/dialogs.h"
 
-namespace velmora::classic::question_editor {
+namespace velmora::edition51::question_editor {
 
 namespace rich = velmora::richedit;
 
@@ -76,4 +76,4 @@ void findInBox(RtfSession& s) {
   if (hit.position < 0) s.message(s.t(EditorText::NotFound));
 }
 
-}  // namespace velmora::classic::question_editor
+}  // namespace velmora::edition51::question_editor

@@ -1,22 +1,22 @@
 // The insertions of the editor's context menu: a new question, a hint, a
 // sound, a picture reference and a plan picture with its answer zone, each
 // written into the box where its question's lines stand.
-#include "classic/frame/core_texts.h"
-#include "classic/question_editor/project_files.h"
-#include "classic/question_editor/rtf_session.h"
-#include "classic/question_editor/window_parts.h"
-#include "classic/ui/window_top.h"
-#include "classic/testfiles/rtf_project.h"
-#include "editor/shared/media_names.h"
-#include "editor/shared/ui/zone_window.h"
-#include "frame/ui/dialogs.h"
+#include "edition51/frame/core_texts.h"
+#include "edition51/question_editor/project_files.h"
+#include "edition51/question_editor/rtf_session.h"
+#include "edition51/question_editor/window_parts.h"
+#include "edition51/ui/window_top.h"
+#include "edition51/testfiles/rtf_project.h"
+#include "core/editor/media_names.h"
+#include "core/editor/ui/zone_window.h"
+#include "core/frame/ui/dialogs.h"
 #include "platform/gui/file_dialog.h"
 #include "platform/sys/files.h"
 #include "platform/gui/sound.h"
 #include "platform/sys/picture_size.h"
 #include "platform/text/strings.h"
 
-namespace velmora::classic::question_editor {
+namespace velmora::edition51::question_editor {
 
 namespace rich = velmora::richedit;
 
@@ -370,4 +370,4 @@ void insertPlan(RtfSession& s) {
   }
 }
 
-}  // namespace velmora::classic::question_editor
+}  // namespace velmora::edition51::question_editor

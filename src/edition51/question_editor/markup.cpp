@@ -1,8 +1,8 @@
-#include "classic/question_editor/markup.h"
+#include "edition51/question_editor/markup.h"
 
 #include "platform/text/strings.h"
 
-namespace velmora::classic::question_editor {
+namespace velmora::edition51::question_editor {
 
 namespace {
 
@@ -120,4 +120,4 @@ std::string symbolRtf(char character, int font, const SymbolFormat& f) {
   return r;
 }
 
-}  // namespace velmora::classic::question_editor
+}  // namespace velmora::edition51::question_editor

@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "editor/shared/answer_zone.h"
+#include "core/editor/answer_zone.h"
 
-namespace velmora::classic::question_editor {
+namespace velmora::edition51::question_editor {
 
 // ---- finding a question among the lines ----
 
@@ -82,4 +82,4 @@ struct SymbolFormat {
 // font: 0 Arial, 1 Symbol, 2 Wingdings.
 std::string symbolRtf(char character, int font, const SymbolFormat& format);
 
-}  // namespace velmora::classic::question_editor
+}  // namespace velmora::edition51::question_editor

@@ -1,15 +1,15 @@
-#include "classic/question_editor/project_files.h"
+#include "edition51/question_editor/project_files.h"
 
 #include <cerrno>
 #include <cstring>
 
-#include "classic/frame/core_texts.h"
-#include "editor/shared/media_copy.h"
-#include "editor/shared/media_names.h"
+#include "edition51/frame/core_texts.h"
+#include "core/editor/media_copy.h"
+#include "core/editor/media_names.h"
 #include "platform/sys/files.h"
-#include "testfiles/core/media_folder.h"
+#include "core/testfiles/media_folder.h"
 
-namespace velmora::classic::question_editor {
+namespace velmora::edition51::question_editor {
 
 namespace {
 
@@ -64,4 +64,4 @@ std::string mediaFilter(MediaKind kind, const InterfaceTexts& texts) {
   return texts.at(NounText::Image) + " GIF (*.gif)";
 }
 
-}  // namespace velmora::classic::question_editor
+}  // namespace velmora::edition51::question_editor

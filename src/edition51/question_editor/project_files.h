@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "classic/frame/text_tables.h"
+#include "edition51/frame/text_tables.h"
 
-namespace velmora::classic::question_editor {
+namespace velmora::edition51::question_editor {
 
 // Writes the project file whole through a temporary file renamed over it:
 // none on success, else the message naming the file and the reason (the
@@ -44,4 +44,4 @@ MediaFile copyIntoMediaFolder(const std::string& chosen, const std::string& medi
 enum class MediaKind { Sound, Picture, Plan };
 std::string mediaFilter(MediaKind kind, const InterfaceTexts& texts);
 
-}  // namespace velmora::classic::question_editor
+}  // namespace velmora::edition51::question_editor

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "classic/frame/text_tables.h"
-#include "classic/testfiles/project_tags.h"
-#include "common/colour.h"
+#include "edition51/frame/text_tables.h"
+#include "edition51/testfiles/project_tags.h"
+#include "core/common/colour.h"
 
-namespace velmora::classic::question_editor {
+namespace velmora::edition51::question_editor {
 
 // What the editor window hands over.
 struct QuestionEditorContext {
@@ -30,4 +30,4 @@ bool editProjectFile(const QuestionEditorContext& context);
 // RTFEDIT: edits one project file in the RTF question editor.
 inline bool RTFEDIT(const QuestionEditorContext& context) { return editProjectFile(context); }
 
-}  // namespace velmora::classic::question_editor
+}  // namespace velmora::edition51::question_editor

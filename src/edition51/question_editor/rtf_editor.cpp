@@ -5,18 +5,18 @@
 #include <QIcon>
 #include <QPixmap>
 
-#include "classic/question_editor/editor_tables.h"
-#include "classic/question_editor/project_files.h"
-#include "classic/question_editor/rtf_session.h"
-#include "classic/question_editor/tool_pictures.h"
-#include "classic/question_editor/window_parts.h"
-#include "classic/testfiles/rtf_project.h"
-#include "frame/ui/dialogs.h"
+#include "edition51/question_editor/editor_tables.h"
+#include "edition51/question_editor/project_files.h"
+#include "edition51/question_editor/rtf_session.h"
+#include "edition51/question_editor/tool_pictures.h"
+#include "edition51/question_editor/window_parts.h"
+#include "edition51/testfiles/rtf_project.h"
+#include "core/frame/ui/dialogs.h"
 #include "platform/richedit/convert.h"
 #include "platform/sys/files.h"
 #include "platform/text/literal.h"
 
-namespace velmora::classic::question_editor {
+namespace velmora::edition51::question_editor {
 
 namespace rich = velmora::richedit;
 using namespace text::literals;
@@ -419,4 +419,4 @@ bool editProjectFile(const QuestionEditorContext& context) {
   return s.LSAVE;
 }
 
-}  // namespace velmora::classic::question_editor
+}  // namespace velmora::edition51::question_editor

@@ -4,13 +4,13 @@
 #include <array>
 #include <string>
 
-#include "classic/question_editor/markup.h"
-#include "classic/question_editor/question_editor.h"
+#include "edition51/question_editor/markup.h"
+#include "edition51/question_editor/question_editor.h"
 #include "platform/gui/window.h"
 #include "platform/richedit/box.h"
 #include "platform/richedit/operations.h"
 
-namespace velmora::classic::question_editor {
+namespace velmora::edition51::question_editor {
 
 struct RtfSession {
   const QuestionEditorContext* ctx = nullptr;
@@ -111,4 +111,4 @@ bool insertSymbol(RtfSession& s, char character, int font);
 // CLICKCHAR: inserts one character of the palette.
 inline bool CLICKCHAR(RtfSession& s, char character, int font) { return insertSymbol(s, character, font); }
 
-}  // namespace velmora::classic::question_editor
+}  // namespace velmora::edition51::question_editor

@@ -1,11 +1,11 @@
 // WinSymbol: the palette of Greek letters, signs and arrows of the Symbol
 // and Wingdings fonts. Each click pastes its character into the box in the
 // format at the caret; the palette stays open for the next one.
-#include "classic/question_editor/rtf_session.h"
-#include "classic/testfiles/symbol_tables.h"
-#include "frame/ui/dialogs.h"
+#include "edition51/question_editor/rtf_session.h"
+#include "edition51/testfiles/symbol_tables.h"
+#include "core/frame/ui/dialogs.h"
 
-namespace velmora::classic::question_editor {
+namespace velmora::edition51::question_editor {
 
 namespace rich = velmora::richedit;
 
@@ -74,4 +74,4 @@ void showSymbolPalette(RtfSession& s) {
   if (inserted) insertSymbol(s, ' ', kFontArial);
 }
 
-}  // namespace velmora::classic::question_editor
+}  // namespace velmora::edition51::question_editor

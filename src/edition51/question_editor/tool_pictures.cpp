@@ -1,4 +1,4 @@
-#include "classic/question_editor/tool_pictures.h"
+#include "edition51/question_editor/tool_pictures.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -6,7 +6,7 @@
 #include <QPixmapCache>
 #include <QTransform>
 
-namespace velmora::classic::question_editor {
+namespace velmora::edition51::question_editor {
 
 namespace {
 
@@ -167,4 +167,4 @@ void registerToolPictures() {
   put("EXIT", exit());
 }
 
-}  // namespace velmora::classic::question_editor
+}  // namespace velmora::edition51::question_editor

@@ -3,11 +3,11 @@
 // every other picture of the program.
 #pragma once
 
-namespace velmora::classic::question_editor {
+namespace velmora::edition51::question_editor {
 
 // Size of each tool picture, in pixels: it fits the tool bar's buttons.
 inline constexpr int kToolPictureSide = 22;
 
 void registerToolPictures();
 
-}  // namespace velmora::classic::question_editor
+}  // namespace velmora::edition51::question_editor

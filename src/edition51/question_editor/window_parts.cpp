@@ -1,6 +1,6 @@
-#include "classic/question_editor/window_parts.h"
+#include "edition51/question_editor/window_parts.h"
 
-namespace velmora::classic::question_editor {
+namespace velmora::edition51::question_editor {
 
 gui::ControlDesc ownerButton(const gui::Window& w, std::string name, int x, int y, int width, int height,
                              std::string caption, gui::Handler click) {
@@ -11,4 +11,4 @@ gui::ControlDesc ownerButton(const gui::Window& w, std::string name, int x, int 
   return d;
 }
 
-}  // namespace velmora::classic::question_editor
+}  // namespace velmora::edition51::question_editor

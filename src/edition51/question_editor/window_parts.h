@@ -5,10 +5,10 @@
 
 #include "platform/gui/window.h"
 
-namespace velmora::classic::question_editor {
+namespace velmora::edition51::question_editor {
 
 // An owner-drawn button whose painter finds its style by window and control name.
 gui::ControlDesc ownerButton(const gui::Window& w, std::string name, int x, int y, int width, int height,
                              std::string caption, gui::Handler click);
 
-}  // namespace velmora::classic::question_editor
+}  // namespace velmora::edition51::question_editor

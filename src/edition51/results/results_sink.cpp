@@ -1,6 +1,6 @@
-#include "classic/results/results_sink.h"
+#include "edition51/results/results_sink.h"
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 int classicEndCode(testing::EndKind kind) {
   switch (kind) {
@@ -36,4 +36,4 @@ std::string ClassicResultsSink::runEnded(const results::TestRun& run, testing::E
   return results::endNotWrittenMessage(session_);
 }
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

@@ -6,13 +6,13 @@
 #include <string>
 #include <string_view>
 
-#include "classic/frame/settings_line.h"
-#include "classic/results/results_tables.h"
-#include "common/identifier.h"
-#include "results/core/results_session.h"
-#include "testing/core/run_records.h"
+#include "edition51/frame/settings_line.h"
+#include "edition51/results/results_tables.h"
+#include "core/common/identifier.h"
+#include "core/results/results_session.h"
+#include "core/testing/run_records.h"
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 // The end code the classic tables store for how a run ended.
 int classicEndCode(testing::EndKind kind);
@@ -51,4 +51,4 @@ class ClassicResultsSink : public testing::ResultsSink {
   std::function<std::string(int)> questionText_;
 };
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

@@ -1,14 +1,14 @@
-#include "classic/results/results_tables.h"
+#include "edition51/results/results_tables.h"
 
 #include <algorithm>
 #include <set>
 
-#include "frame/core/table_lock.h"
+#include "core/frame/table_lock.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
 #include "platform/text/strings.h"
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 namespace {
 
@@ -134,7 +134,7 @@ Write writeClassicRunRow(results::ResultsSession& session, const results::TestRu
     const std::set<std::string> taken = takenIds();
     id = common::freeTimeIdentifier(
              idPrefix, [&](const std::string& i) { return taken.count(i) > 0; }, clock)
-             .value_or(classic::runIdentifier(prefix, clock));
+             .value_or(edition51::runIdentifier(prefix, clock));
     if (!lockTable(session, *runs)) return Write::Busy;
     const bool takenNow = runs->locate([&](const Table& t) { return t.fieldEquals("ID_STD", id); });
     if (!takenNow || round == kIdRounds) break;
@@ -232,4 +232,4 @@ Write ENDSTD(results::ResultsSession& session, const results::TestRun& run, int 
   return writeClassicRunEnd(session, run, endCode, points, grade);
 }
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

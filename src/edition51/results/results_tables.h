@@ -8,13 +8,13 @@
 #include <string_view>
 #include <vector>
 
-#include "classic/frame/settings_line.h"
-#include "common/identifier.h"
+#include "edition51/frame/settings_line.h"
+#include "core/common/identifier.h"
 #include "platform/dbf/dbf.h"
-#include "results/core/results_session.h"
-#include "results/core/test_run.h"
+#include "core/results/results_session.h"
+#include "core/results/test_run.h"
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 inline constexpr std::string_view kRunTableFile = "std.dvr";
 inline constexpr std::string_view kAnswerTableFile = "tst.dvr";
@@ -77,4 +77,4 @@ Write writeClassicRunEnd(results::ResultsSession& session, const results::TestRu
 Write ENDSTD(results::ResultsSession& session, const results::TestRun& run, int endCode, int points,
              std::string_view grade);
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

@@ -1,10 +1,10 @@
-#include "classic/testfiles/loaded_project.h"
+#include "edition51/testfiles/loaded_project.h"
 
-#include "classic/testfiles/rtf_project.h"
+#include "edition51/testfiles/rtf_project.h"
 #include "platform/text/strings.h"
-#include "testfiles/core/project_text.h"
+#include "core/testfiles/project_text.h"
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 namespace {
 
@@ -83,4 +83,4 @@ LoadedProject projectFromBytes(const std::string& projectFile, std::string_view 
   return p;
 }
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

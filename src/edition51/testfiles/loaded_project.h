@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "classic/frame/text_tables.h"
-#include "classic/testfiles/project_tags.h"
-#include "classic/testfiles/rtf_to_html.h"
+#include "edition51/frame/text_tables.h"
+#include "edition51/testfiles/project_tags.h"
+#include "edition51/testfiles/rtf_to_html.h"
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 // Most questions a project loads; later ones are not read.
 inline constexpr int kMostQuestions = 1500;
@@ -64,4 +64,4 @@ LoadedProject projectFromBytes(const std::string& projectFile, std::string_view 
 // project must be loaded again before its text is written.
 bool changedOnDisk(const LoadedProject& project);
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

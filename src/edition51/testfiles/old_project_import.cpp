@@ -1,20 +1,20 @@
-#include "classic/testfiles/old_project_import.h"
+#include "edition51/testfiles/old_project_import.h"
 
 #include <unistd.h>
 
 #include <algorithm>
 
-#include "classic/testfiles/project_tags.h"
-#include "classic/testfiles/rtf_project.h"
-#include "classic/testfiles/rtf_to_html.h"
+#include "edition51/testfiles/project_tags.h"
+#include "edition51/testfiles/rtf_project.h"
+#include "edition51/testfiles/rtf_to_html.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/plain_folder.h"
-#include "testfiles/core/media_folder.h"
+#include "core/testfiles/media_folder.h"
 #include "platform/text/literal.h"
 #include "platform/text/strings.h"
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 using namespace text::literals;
 
@@ -159,4 +159,4 @@ ImportResult CONVERT(const std::string& oldProject, std::string_view newName, co
   return importOldProject(oldProject, newName, projectsFolder, texts);
 }
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

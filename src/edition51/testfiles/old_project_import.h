@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "classic/frame/text_tables.h"
-#include "classic/testfiles/loaded_project.h"
-#include "classic/testfiles/rtf_project.h"
+#include "edition51/frame/text_tables.h"
+#include "edition51/testfiles/loaded_project.h"
+#include "edition51/testfiles/rtf_project.h"
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 // Mode of oldTagContent: the RTF as it is, or its plain text.
 inline constexpr int kTag4AsIs = 0;
@@ -65,4 +65,4 @@ ImportResult importOldProject(const std::string& oldProject, std::string_view ne
 ImportResult CONVERT(const std::string& oldProject, std::string_view newName, const std::string& projectsFolder,
                      const InterfaceTexts& texts);
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

@@ -1,15 +1,15 @@
-#include "classic/testfiles/picture_refs.h"
+#include "edition51/testfiles/picture_refs.h"
 
 #include <algorithm>
 
-#include "classic/frame/image_size.h"
-#include "classic/testfiles/project_tags.h"
+#include "edition51/frame/image_size.h"
+#include "edition51/testfiles/project_tags.h"
 #include "platform/sys/files.h"
 #include "platform/text/cp1251.h"
 #include "platform/text/strings.h"
-#include "testfiles/core/media_folder.h"
+#include "core/testfiles/media_folder.h"
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 namespace {
 
@@ -83,4 +83,4 @@ std::string pictureRefsToImageTags(std::string_view html, PictureRefs& refs) {
 
 std::string QUEPICT(std::string_view html, PictureRefs& refs) { return pictureRefsToImageTags(html, refs); }
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

@@ -10,7 +10,7 @@
 
 #include "platform/sys/picture_size.h"
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 struct PictureRefs {
   // The loaded project's media folder, ending with the folder separator.
@@ -42,4 +42,4 @@ std::string pictureRefsToImageTags(std::string_view html, PictureRefs& refs);
 // QUEPICT: turns the picture references of a text into image tags.
 std::string QUEPICT(std::string_view html, PictureRefs& refs);
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

@@ -1,11 +1,11 @@
-#include "classic/testfiles/project_tags.h"
+#include "edition51/testfiles/project_tags.h"
 
 #include <algorithm>
 
 #include "platform/rtf/reader.h"
 #include "platform/text/strings.h"
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 const std::vector<std::string>& ATAGTEST() {
   static const std::vector<std::string> tags = [] {
@@ -99,4 +99,4 @@ std::vector<testfiles::CountedSection> SECTIONTOARRAY(std::string_view text, std
   return readSectionRows(text, sectionWord);
 }
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

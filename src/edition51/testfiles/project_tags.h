@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "testfiles/core/project_text.h"
-#include "testfiles/core/section.h"
+#include "core/testfiles/project_text.h"
+#include "core/testfiles/section.h"
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 // The editor's tag list: the nine project tags and "[PICT]", which is
 // repaired like the others though nothing writes or reads it.
@@ -67,4 +67,4 @@ std::vector<testfiles::CountedSection> sectionRowsOfBlock(std::string_view block
 // SECTIONTOARRAY: reads the section rows of a project text.
 std::vector<testfiles::CountedSection> SECTIONTOARRAY(std::string_view text, std::string_view sectionWord);
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

@@ -1,10 +1,10 @@
-#include "classic/testfiles/rtf_project.h"
+#include "edition51/testfiles/rtf_project.h"
 
-#include "classic/testfiles/project_tags.h"
+#include "edition51/testfiles/project_tags.h"
 #include "platform/sys/files.h"
 #include "platform/text/strings.h"
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 std::string projectFilePath(std::string_view projectsFolder, std::string_view name) {
   return std::string(projectsFolder) + std::string(name) + ".rtf";
@@ -45,4 +45,4 @@ bool READFROMSTREAM(const std::string& path, std::string& text, std::uint64_t ma
 
 GifSize GIFSIZE(const std::string& path) { return readGifSize(path); }
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

@@ -11,7 +11,7 @@
 #include "platform/rtf/reader.h"
 #include "platform/sys/picture_size.h"
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 // Largest project or picture file read whole.
 inline constexpr std::uint64_t kMostProjectBytes = rtf::kMaxRtfFileSize;
@@ -48,4 +48,4 @@ inline constexpr std::string_view kNotGifError = "This file is not a GIF file!";
 // document to convert the piece on its own.
 std::string documentHead(std::string_view projectText);
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

@@ -1,4 +1,4 @@
-#include "classic/testfiles/rtf_to_html.h"
+#include "edition51/testfiles/rtf_to_html.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,12 +7,12 @@
 #include <unordered_map>
 #include <utility>
 
-#include "classic/testfiles/symbol_tables.h"
+#include "edition51/testfiles/symbol_tables.h"
 #include "platform/rtf/reader.h"
 #include "platform/text/strings.h"
-#include "testfiles/core/test_format.h"
+#include "core/testfiles/test_format.h"
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 namespace {
 
@@ -402,4 +402,4 @@ std::string RTFTOHTML(std::string_view rtfText, HtmlConversion& conversion) { re
 
 std::string CREATEHTMLSTYLE(const std::vector<std::string>& styles) { return htmlStyleBlock(styles); }
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "classic/testfiles/picture_refs.h"
+#include "edition51/testfiles/picture_refs.h"
 #include "platform/rtf/reader.h"
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 // What a conversion shows of itself to the window it runs in.
 struct ConversionProgress {
@@ -76,4 +76,4 @@ std::string htmlStyleBlock(const std::vector<std::string>& styles);
 // CREATEHTMLSTYLE: writes the page's style block of the classes.
 std::string CREATEHTMLSTYLE(const std::vector<std::string>& styles);
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

@@ -1,8 +1,8 @@
-#include "classic/testfiles/symbol_tables.h"
+#include "edition51/testfiles/symbol_tables.h"
 
 #include "platform/text/literal.h"
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 using namespace text::literals;
 
@@ -116,4 +116,4 @@ std::string SYMBOL2HTML(char c) { return symbolFontHtml(c); }
 
 std::string WINGDINGS2HTML(char c) { return wingdingsFontHtml(c); }
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

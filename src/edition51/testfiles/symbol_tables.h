@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 struct SymbolRow {
   int code;                      // the character's code in its font
@@ -26,4 +26,4 @@ std::string wingdingsFontHtml(char c);
 // WINGDINGS2HTML: gives the HTML text of a Wingdings font character.
 std::string WINGDINGS2HTML(char c);
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

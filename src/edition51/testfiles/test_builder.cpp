@@ -1,27 +1,27 @@
-#include "classic/testfiles/test_builder.h"
+#include "edition51/testfiles/test_builder.h"
 
 #include <algorithm>
 #include <ctime>
 #include <map>
 #include <optional>
 
-#include "classic/frame/core_texts.h"
-#include "classic/testfiles/old_project_import.h"
-#include "classic/testfiles/picture_refs.h"
-#include "classic/testfiles/rtf_project.h"
-#include "classic/testfiles/rtf_to_html.h"
-#include "frame/core/html_blocks.h"
-#include "frame/core/program_identity.h"
+#include "edition51/frame/core_texts.h"
+#include "edition51/testfiles/old_project_import.h"
+#include "edition51/testfiles/picture_refs.h"
+#include "edition51/testfiles/rtf_project.h"
+#include "edition51/testfiles/rtf_to_html.h"
+#include "core/frame/html_blocks.h"
+#include "core/frame/program_identity.h"
 #include "platform/sys/files.h"
 #include "platform/text/cp1251.h"
 #include "platform/text/literal.h"
 #include "platform/text/strings.h"
-#include "testfiles/core/builder_checks.h"
-#include "testfiles/core/media_folder.h"
-#include "testfiles/core/project_text.h"
-#include "testfiles/core/test_format.h"
+#include "core/testfiles/builder_checks.h"
+#include "core/testfiles/media_folder.h"
+#include "core/testfiles/project_text.h"
+#include "core/testfiles/test_format.h"
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 using namespace text::literals;
 
@@ -391,4 +391,4 @@ BuildReport APPLP(const LoadedProject& project, const BuildPlace& place) {
   return buildTestFromProject(project, place);
 }
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

@@ -1,6 +1,6 @@
 // The classic edition's test builder. Entry point for the editor window:
 //
-//   classic::BuildReport classic::buildTestFromProject(const LoadedProject& project, const BuildPlace& place);
+//   edition51::BuildReport edition51::buildTestFromProject(const LoadedProject& project, const BuildPlace& place);
 //
 // It works on the project as the editor holds it (LoadedProject, filled by
 // loadProject), converts the whole project RTF
@@ -16,13 +16,13 @@
 #include <string_view>
 #include <vector>
 
-#include "classic/frame/text_tables.h"
-#include "classic/testfiles/loaded_project.h"
-#include "classic/testfiles/project_tags.h"
-#include "classic/testfiles/rtf_to_html.h"
-#include "testfiles/core/build_outcome.h"
+#include "edition51/frame/text_tables.h"
+#include "edition51/testfiles/loaded_project.h"
+#include "edition51/testfiles/project_tags.h"
+#include "edition51/testfiles/rtf_to_html.h"
+#include "core/testfiles/build_outcome.h"
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 // Where and with what the build runs.
 struct BuildPlace {
@@ -71,4 +71,4 @@ std::string projectChangedMessage(const std::string& projectFile);
 inline constexpr std::string_view kLogErrorMark = "<br><font color=red> ERROR! </font>";
 inline constexpr std::string_view kBuildLogFile = "projectlog.html";
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

@@ -1,10 +1,10 @@
-#include "classic/testing/answer_area.h"
+#include "edition51/testing/answer_area.h"
 
 #include "platform/gui/window.h"
 #include "platform/text/strings.h"
-#include "questions/answer_keys.h"
+#include "core/questions/answer_keys.h"
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 using questions::AnswerKind;
 
@@ -144,4 +144,4 @@ questions::AnswerEntry readAnswerEntry(ClassicTester& t) {
   return e;
 }
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

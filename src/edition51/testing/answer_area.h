@@ -4,11 +4,11 @@
 #pragma once
 #include <string>
 
-#include "classic/testing/tester_window.h"
-#include "questions/judge.h"
-#include "testing/core/run_controller.h"
+#include "edition51/testing/tester_window.h"
+#include "core/questions/judge.h"
+#include "core/testing/run_controller.h"
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 // The pictures and number labels of the choice positions: the pictures
 // shown when `labels` is 0 or more, label k shown when k <= `labels`.
@@ -24,4 +24,4 @@ void focusTypedAnswer(ClassicTester& t);
 // What the answer controls hold now.
 questions::AnswerEntry readAnswerEntry(ClassicTester& t);
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

@@ -1,12 +1,12 @@
-#include "classic/testing/choice.h"
+#include "edition51/testing/choice.h"
 
 #include <algorithm>
 
 #include "platform/text/cp1251.h"
 #include "platform/text/strings.h"
-#include "testing/core/choice.h"
+#include "core/testing/choice.h"
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 std::vector<std::string> rosterGroups(dbf::Table& roster) {
   std::vector<std::string> groups;
@@ -73,4 +73,4 @@ ClassicTestChoice makeChoice(const velmora::testing::TestingSession& s, std::str
   return c;
 }
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

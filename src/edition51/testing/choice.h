@@ -6,12 +6,12 @@
 #include <string_view>
 #include <vector>
 
-#include "classic/frame/text_tables.h"
-#include "common/colour.h"
+#include "edition51/frame/text_tables.h"
+#include "core/common/colour.h"
 #include "platform/dbf/dbf.h"
-#include "testing/core/session.h"
+#include "core/testing/session.h"
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 // The roster in the program folder; read only, never made or written here.
 inline constexpr const char* kRosterFile = "grst.dbf";
@@ -61,4 +61,4 @@ common::Colour questionRowColour(long indication, int state);
 // The choice from the session for the test at position `test`.
 ClassicTestChoice makeChoice(const velmora::testing::TestingSession& s, std::string group, std::string name, int test);
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

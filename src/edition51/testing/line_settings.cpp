@@ -1,6 +1,6 @@
-#include "classic/testing/line_settings.h"
+#include "edition51/testing/line_settings.h"
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 frame::Settings settingsFromLine(const SettingsLine& line) {
   const auto& t = line.testing;
@@ -27,4 +27,4 @@ frame::Settings settingsFromLine(const SettingsLine& line) {
   return s;
 }
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

@@ -4,11 +4,11 @@
 // statistics and sections; the protocol group the two protocols, their
 // templates and read-only; the start group whether results are recorded.
 #pragma once
-#include "classic/frame/settings_line.h"
-#include "frame/core/settings.h"
-#include "testing/core/settings_provider.h"
+#include "edition51/frame/settings_line.h"
+#include "core/frame/settings.h"
+#include "core/testing/settings_provider.h"
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 // The settings line as the shared testing core reads its settings.
 frame::Settings settingsFromLine(const SettingsLine& line);
@@ -24,4 +24,4 @@ class LineSettings : public testing::SettingsProvider {
   const SettingsLine& line_;
 };
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

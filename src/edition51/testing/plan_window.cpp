@@ -3,15 +3,15 @@
 // sets on it; and the browse over the run's question table (Alt+B).
 #include <algorithm>
 
-#include "classic/testfiles/rtf_project.h"
-#include "classic/testing/tester_run.h"
+#include "edition51/testfiles/rtf_project.h"
+#include "edition51/testing/tester_run.h"
 #include "platform/gui/window.h"
 #include "platform/text/strings.h"
-#include "questions/judge.h"
-#include "testing/core/question_record.h"
-#include "testing/core/run_controller.h"
+#include "core/questions/judge.h"
+#include "core/testing/question_record.h"
+#include "core/testing/run_controller.h"
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 namespace {
 
@@ -125,4 +125,4 @@ void SETPLANZONA(ClassicTester& t, int x, int y) { setPlanMarker(t, x, y); }
 
 void BRWTEST(ClassicTester& t) { browseQuestionTable(t); }
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

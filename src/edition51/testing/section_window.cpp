@@ -1,9 +1,9 @@
 // WinSect: the chooser of a test's sections, opened under the test box.
-#include "classic/testing/tester_window.h"
-#include "classic/kit/button_sets.h"
-#include "testing/core/choice.h"
+#include "edition51/testing/tester_window.h"
+#include "edition51/kit/button_sets.h"
+#include "core/testing/choice.h"
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 namespace {
 
@@ -56,4 +56,4 @@ bool chooseSectionsWindow(ClassicTester& t) {
   return win.run() == 1;
 }
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

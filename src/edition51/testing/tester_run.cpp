@@ -1,17 +1,17 @@
-#include "classic/testing/tester_run.h"
+#include "edition51/testing/tester_run.h"
 
 #include <chrono>
 
-#include "classic/frame/core_texts.h"
-#include "classic/kit/button_sets.h"
-#include "classic/protocols/protocol.h"
-#include "classic/protocols/protocol_text.h"
-#include "classic/results/results_sink.h"
-#include "classic/results/results_tables.h"
-#include "classic/testing/answer_area.h"
-#include "classic/testing/line_settings.h"
-#include "classic/testing/testing_texts.h"
-#include "frame/ui/dialogs.h"
+#include "edition51/frame/core_texts.h"
+#include "edition51/kit/button_sets.h"
+#include "edition51/protocols/protocol.h"
+#include "edition51/protocols/protocol_text.h"
+#include "edition51/results/results_sink.h"
+#include "edition51/results/results_tables.h"
+#include "edition51/testing/answer_area.h"
+#include "edition51/testing/line_settings.h"
+#include "edition51/testing/testing_texts.h"
+#include "core/frame/ui/dialogs.h"
 #include "platform/gui/sound.h"
 #include "platform/gui/window.h"
 #include "platform/sys/files.h"
@@ -19,12 +19,12 @@
 #include "platform/sys/paths.h"
 #include "platform/text/strings.h"
 #include "platform/web/browser.h"
-#include "testing/core/question_record.h"
-#include "testing/core/question_table.h"
-#include "testfiles/core/test_format.h"
-#include "testing/core/run_controller.h"
+#include "core/testing/question_record.h"
+#include "core/testing/question_table.h"
+#include "core/testfiles/test_format.h"
+#include "core/testing/run_controller.h"
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 namespace {
 
@@ -352,4 +352,4 @@ void ENDTEMA(ClassicTester& t, EndKind kind) { endClassicRun(t, kind); }
 
 void SHOWHTML(ClassicTester& t, const std::string& html) { showWholePage(t, html); }
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

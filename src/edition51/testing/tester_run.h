@@ -6,14 +6,14 @@
 #include <memory>
 #include <string>
 
-#include "classic/testing/tester_window.h"
-#include "testing/core/end_kind.h"
+#include "edition51/testing/tester_window.h"
+#include "core/testing/end_kind.h"
 
 namespace velmora::testing {
 class RunController;
 }
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 // The seams runClassicTesting uses: when the window opens the results tables are
 // opened (made when missing) where results are recorded; Start starts a
@@ -67,4 +67,4 @@ void PLANTEST(ClassicTester& t);
 // SETPLANZONA: sets the marker on the plan picture.
 void SETPLANZONA(ClassicTester& t, int x, int y);
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

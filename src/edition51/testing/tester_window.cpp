@@ -1,20 +1,20 @@
-#include "classic/testing/tester_window.h"
+#include "edition51/testing/tester_window.h"
 
 #include <cmath>
 #include <memory>
 
-#include "classic/testing/answer_area.h"
-#include "classic/testing/tester_run.h"
-#include "classic/kit/button_sets.h"
-#include "frame/core/launcher_common.h"
+#include "edition51/testing/answer_area.h"
+#include "edition51/testing/tester_run.h"
+#include "edition51/kit/button_sets.h"
+#include "core/frame/launcher_common.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
 #include "platform/text/literal.h"
 #include "platform/text/strings.h"
 #include "platform/web/browser.h"
-#include "testing/core/test_list.h"
+#include "core/testing/test_list.h"
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 using namespace velmora::text::literals;
 
@@ -359,4 +359,4 @@ void TESTER(ClassicApp& app) { runClassicTesting(app); }
 
 void TESTER(ClassicApp& app, ClassicTesterSeams seams) { runClassicTesting(app, std::move(seams)); }
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

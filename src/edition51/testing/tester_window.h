@@ -9,18 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "classic/testing/choice.h"
-#include "classic/ui/launcher.h"
-#include "frame/ui/dialogs.h"
+#include "edition51/testing/choice.h"
+#include "edition51/ui/launcher.h"
+#include "core/frame/ui/dialogs.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/window.h"
-#include "testing/core/session.h"
+#include "core/testing/session.h"
 
 namespace velmora::web {
 class Browser;
 }
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 inline constexpr const char* kWinTest = "WinTest";
 inline constexpr const char* kWinSect = "WinSect";
@@ -115,4 +115,4 @@ bool chooseSectionsWindow(ClassicTester& t);
 // The blank page in the page area.
 void showBlankPage(ClassicTester& t);
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

@@ -1,6 +1,6 @@
-#include "classic/testing/testing_texts.h"
+#include "edition51/testing/testing_texts.h"
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 using testing::RunText;
 
@@ -46,4 +46,4 @@ std::string TestingTexts::text(questions::QuestionText id) const {
   return questions::texts61().text(id);
 }
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

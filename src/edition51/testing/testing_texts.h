@@ -5,12 +5,12 @@
 #pragma once
 #include <string>
 
-#include "classic/frame/text_tables.h"
-#include "questions/texts.h"
-#include "testing/core/edition.h"
-#include "testing/core/run_texts.h"
+#include "edition51/frame/text_tables.h"
+#include "core/questions/texts.h"
+#include "core/testing/edition.h"
+#include "core/testing/run_texts.h"
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 class TestingTexts : public testing::RunTexts, public questions::QuestionTexts {
  public:
@@ -25,4 +25,4 @@ class TestingTexts : public testing::RunTexts, public questions::QuestionTexts {
 // The testing edition 5.1 with these texts (which must outlive it).
 inline testing::TestingEdition testingEdition(const TestingTexts& texts) { return testing::edition51(texts, texts); }
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

@@ -1,11 +1,11 @@
-#include "classic/ui/desktop_link.h"
+#include "edition51/ui/desktop_link.h"
 
-#include "frame/ui/dialogs.h"
+#include "core/frame/ui/dialogs.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/shortcut.h"
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 namespace {
 std::string folderOrDesktop(const std::string& folder) { return folder.empty() ? sys::desktopFolder() : folder; }
@@ -28,4 +28,4 @@ bool setClassicLink(const ClassicState& st, const std::string& folder, bool want
   return !sys::fileExists(file) || sys::eraseFile(file);
 }
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

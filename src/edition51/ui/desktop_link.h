@@ -4,9 +4,9 @@
 #pragma once
 #include <string>
 
-#include "classic/app/classic_state.h"
+#include "edition51/app/classic_state.h"
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 // The launcher file in `folder` ("" = the user's desktop folder).
 std::string classicLinkFile(const ClassicState& st, const std::string& folder);
@@ -17,4 +17,4 @@ bool classicLinkExists(const ClassicState& st, const std::string& folder);
 // (a missing file is no error). False when that could not be done.
 bool setClassicLink(const ClassicState& st, const std::string& folder, bool wanted);
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

@@ -1,16 +1,16 @@
-#include "classic/ui/launcher.h"
+#include "edition51/ui/launcher.h"
 
-#include "classic/kit/button_sets.h"
-#include "classic/ui/login.h"
-#include "classic/ui/settings_window.h"
-#include "frame/core/launcher_common.h"
-#include "frame/core/program_folders.h"
-#include "frame/ui/dialogs.h"
+#include "edition51/kit/button_sets.h"
+#include "edition51/ui/login.h"
+#include "edition51/ui/settings_window.h"
+#include "core/frame/launcher_common.h"
+#include "core/frame/program_folders.h"
+#include "core/frame/ui/dialogs.h"
 #include "platform/gui/window.h"
 #include "platform/text/strings.h"
-#include "resources/resources.h"
+#include "core/resources/resources.h"
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 namespace {
 
@@ -136,4 +136,4 @@ void SPLASHDELAY(ClassicApp& app, common::StartMode mode) { runLauncherMode(app,
 
 void RELEASEAPP(ClassicApp& app) { quitClassicProgram(app); }
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

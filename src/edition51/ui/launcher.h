@@ -5,14 +5,14 @@
 #pragma once
 #include <functional>
 
-#include "classic/app/classic_state.h"
-#include "common/mode_slot.h"
+#include "edition51/app/classic_state.h"
+#include "core/common/mode_slot.h"
 
 namespace velmora::gui {
 class Window;
 }
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 struct ClassicTester;
 
@@ -55,4 +55,4 @@ void quitClassicProgram(ClassicApp& app);
 // RELEASEAPP: deletes the working copies of tests and ends the program.
 void RELEASEAPP(ClassicApp& app);
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

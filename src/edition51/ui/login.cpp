@@ -1,9 +1,9 @@
-#include "classic/ui/login.h"
+#include "edition51/ui/login.h"
 
-#include "frame/ui/dialogs.h"
+#include "core/frame/ui/dialogs.h"
 #include "platform/text/strings.h"
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 int askClassicAdminPassword(const ClassicState& st) {
   if (st.settings.password.empty()) return 2;
@@ -18,4 +18,4 @@ int askClassicAdminPassword(const ClassicState& st) {
 
 int LOGIN(const ClassicState& st) { return askClassicAdminPassword(st); }
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

@@ -2,9 +2,9 @@
 // the settings window and the editor open.
 #pragma once
 
-#include "classic/app/classic_state.h"
+#include "edition51/app/classic_state.h"
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 // 2 when no password is set or the typed one (blanks around it cut) is
 // admitted by the stored entry; 0 when the prompt is cancelled or the
@@ -13,4 +13,4 @@ int askClassicAdminPassword(const ClassicState& st);
 // LOGIN: asks for the administrator's password when one is set.
 int LOGIN(const ClassicState& st);
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

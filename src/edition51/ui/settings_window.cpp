@@ -1,22 +1,22 @@
-#include "classic/ui/settings_window.h"
+#include "edition51/ui/settings_window.h"
 
 #include <algorithm>
 #include <optional>
 
-#include "classic/kit/button_sets.h"
-#include "classic/ui/desktop_link.h"
-#include "classic/ui/login.h"
-#include "classic/ui/window_top.h"
-#include "common/password_check.h"
-#include "frame/ui/dialogs.h"
+#include "edition51/kit/button_sets.h"
+#include "edition51/ui/desktop_link.h"
+#include "edition51/ui/login.h"
+#include "edition51/ui/window_top.h"
+#include "core/common/password_check.h"
+#include "core/frame/ui/dialogs.h"
 #include "platform/gui/window.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/shortcut.h"
 #include "platform/text/literal.h"
 #include "platform/text/strings.h"
-#include "resources/resources.h"
+#include "core/resources/resources.h"
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 using namespace velmora::text::literals;
 
@@ -272,4 +272,4 @@ bool SAVEINI(ClassicApp& app, gui::Window& w, const std::string& desktopFolder) 
   return saveSettingsWindow(app, w, desktopFolder);
 }
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

@@ -5,13 +5,13 @@
 #pragma once
 #include <string>
 
-#include "classic/ui/launcher.h"
+#include "edition51/ui/launcher.h"
 
 namespace velmora::gui {
 class Window;
 }
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 inline constexpr int kSettingsWidth = 800, kSettingsHeight = 580;
 
@@ -41,4 +41,4 @@ bool saveSettingsWindow(ClassicApp& app, gui::Window& winParam, const std::strin
 // SAVEINI: saves the settings window's values, the password and the desktop launcher.
 bool SAVEINI(ClassicApp& app, gui::Window& winParam, const std::string& desktopFolder);
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

@@ -1,9 +1,9 @@
-#include "classic/ui/window_top.h"
+#include "edition51/ui/window_top.h"
 
-#include "frame/ui/dialogs.h"
+#include "core/frame/ui/dialogs.h"
 #include "platform/gui/window.h"
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 void addWindowTop(gui::Window& window, const std::string& title, bool closeButton, bool frame) {
   const int w = window.width();
@@ -29,4 +29,4 @@ void SETWINTOP(gui::Window& window, const std::string& title, bool closeButton, 
   addWindowTop(window, title, closeButton, frame);
 }
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

@@ -8,7 +8,7 @@ namespace velmora::gui {
 class Window;
 }
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 
 // The strip's height: a window's own controls start below it.
 inline constexpr int kWindowTopHeight = 26;
@@ -20,4 +20,4 @@ void addWindowTop(gui::Window& window, const std::string& title, bool closeButto
 // SETWINTOP: adds the title strip to a window.
 void SETWINTOP(gui::Window& window, const std::string& title, bool closeButton = false, bool frame = true);
 
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

@@ -1,13 +1,13 @@
-#include "app/program.h"
+#include "edition61/app/program.h"
 
 #include <QApplication>
 #include <optional>
 
-#include "editor/ui/editor.h"
-#include "frame/core/program_identity.h"
-#include "frame/edition61/startup.h"
-#include "frame/edition61/ui/launcher.h"
-#include "frame/ui/dialogs.h"
+#include "edition61/editor/ui/editor.h"
+#include "core/frame/program_identity.h"
+#include "edition61/frame/startup.h"
+#include "edition61/frame/ui/launcher.h"
+#include "core/frame/ui/dialogs.h"
 #include "platform/gui/application.h"
 #include "platform/gui/window.h"
 #include "platform/sys/atomic_writer.h"
@@ -17,8 +17,8 @@
 #include "platform/sys/work_folder.h"
 #include "platform/text/cp1251.h"
 #include "platform/text/literal.h"
-#include "results/ui/settings_pages.h"
-#include "testing/ui/testing_window.h"
+#include "edition61/results/ui/settings_pages.h"
+#include "edition61/testing/ui/testing_window.h"
 
 namespace velmora::app {
 namespace {

@@ -1,22 +1,22 @@
-#include "testfiles/edition61/builder.h"
+#include "edition61/builder/builder.h"
 
 #include <algorithm>
 #include <ctime>
 #include <map>
 #include <vector>
 
-#include "frame/core/program_identity.h"
+#include "core/frame/program_identity.h"
 #include "platform/sys/atomic_writer.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
 #include "platform/text/cp1251.h"
 #include "platform/text/literal.h"
 #include "platform/text/strings.h"
-#include "testfiles/core/builder_checks.h"
-#include "testfiles/core/container.h"
-#include "testfiles/core/media_folder.h"
-#include "testfiles/core/project_file.h"
-#include "testfiles/core/test_format.h"
+#include "core/testfiles/builder_checks.h"
+#include "core/testfiles/container.h"
+#include "core/testfiles/media_folder.h"
+#include "core/testfiles/project_file.h"
+#include "core/testfiles/test_format.h"
 
 namespace velmora::testfiles {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "testfiles/core/build_outcome.h"
-#include "testfiles/core/project_text.h"
+#include "core/testfiles/build_outcome.h"
+#include "core/testfiles/project_text.h"
 
 namespace velmora::testfiles {
 

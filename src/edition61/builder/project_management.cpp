@@ -1,4 +1,4 @@
-#include "testfiles/edition61/project_management.h"
+#include "edition61/builder/project_management.h"
 
 #include <system_error>
 
@@ -6,8 +6,8 @@
 #include "platform/text/strings.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
-#include "testfiles/core/project_file.h"
-#include "testfiles/core/project_text.h"
+#include "core/testfiles/project_file.h"
+#include "core/testfiles/project_text.h"
 
 namespace velmora::testfiles {
 

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/core/core_texts.h"
-#include "testfiles/core/project_names.h"
+#include "core/frame/core_texts.h"
+#include "core/testfiles/project_names.h"
 
 namespace velmora::testfiles {
 

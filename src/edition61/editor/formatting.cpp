@@ -1,9 +1,9 @@
-#include "editor/core/formatting.h"
+#include "edition61/editor/formatting.h"
 
 #include <cstdio>
 
 #include "platform/text/strings.h"
-#include "testfiles/core/project_text.h"
+#include "core/testfiles/project_text.h"
 
 namespace velmora::editor {
 

@@ -1,11 +1,11 @@
-#include "editor/core/insertion.h"
+#include "edition61/editor/insertion.h"
 
 #include <cctype>
 
 #include "platform/text/literal.h"
 #include "platform/text/strings.h"
-#include "testfiles/core/test_format.h"
-#include "testfiles/core/project_text.h"
+#include "core/testfiles/test_format.h"
+#include "core/testfiles/project_text.h"
 
 namespace velmora::editor {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/shared/media_names.h"
+#include "core/editor/media_names.h"
 
 namespace velmora::editor {
 

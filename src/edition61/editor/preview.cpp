@@ -1,9 +1,9 @@
-#include "editor/core/preview.h"
+#include "edition61/editor/preview.h"
 
 #include "platform/text/literal.h"
 #include "platform/text/strings.h"
-#include "testfiles/core/project_text.h"
-#include "questions/variants.h"
+#include "core/testfiles/project_text.h"
+#include "core/questions/variants.h"
 
 namespace velmora::editor {
 

@@ -1,7 +1,7 @@
-#include "frame/edition61/admin_password.h"
+#include "edition61/frame/admin_password.h"
 
-#include "common/password_check.h"
-#include "frame/edition61/settings_record.h"
+#include "core/common/password_check.h"
+#include "edition61/frame/settings_record.h"
 #include "platform/text/literal.h"
 #include "platform/text/strings.h"
 

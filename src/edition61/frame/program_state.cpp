@@ -1,12 +1,12 @@
-#include "frame/edition61/program_state.h"
+#include "edition61/frame/program_state.h"
 
 #include <filesystem>
 
-#include "common/program_folders.h"
-#include "common/screen_scale.h"
-#include "frame/core/html_blocks.h"
-#include "frame/core/program_identity.h"
-#include "frame/edition61/settings_record.h"
+#include "core/common/program_folders.h"
+#include "core/common/screen_scale.h"
+#include "core/frame/html_blocks.h"
+#include "core/frame/program_identity.h"
+#include "edition61/frame/settings_record.h"
 #include "platform/text/cp1251.h"
 #include "platform/text/strings.h"
 

@@ -1,7 +1,7 @@
 // The program-wide state of the running program: its folders, colours,
 // identity values, button styles, page building blocks and the scale of the
 // testing and editor windows. Made once at start-up; every subsystem reads it.
-// It is edition 6.1's program context: the program (src/app) owns it for the
+// It is edition 6.1's program context: the program (src/edition61/app) owns it for the
 // whole run and passes it down to every mode, and it holds the state of the
 // testing window while testing mode is open.
 #pragma once
@@ -10,12 +10,12 @@
 #include <string>
 #include <string_view>
 
-#include "common/button_styles.h"
-#include "common/colour.h"
-#include "common/mode_slot.h"
-#include "common/program_folders.h"
-#include "common/start_mode.h"
-#include "frame/core/program_folders.h"
+#include "core/common/button_styles.h"
+#include "core/common/colour.h"
+#include "core/common/mode_slot.h"
+#include "core/common/program_folders.h"
+#include "core/common/start_mode.h"
+#include "core/frame/program_folders.h"
 
 namespace velmora::dbf {
 class Table;

@@ -1,4 +1,4 @@
-#include "frame/edition61/settings_record.h"
+#include "edition61/frame/settings_record.h"
 
 #include <variant>
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/core/settings.h"
+#include "core/frame/settings.h"
 #include "platform/dbf/dbf.h"
 
 namespace velmora::frame {

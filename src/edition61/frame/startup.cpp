@@ -1,6 +1,6 @@
-#include "frame/edition61/startup.h"
+#include "edition61/frame/startup.h"
 
-#include "frame/edition61/work_tables.h"
+#include "edition61/frame/work_tables.h"
 #include "platform/sys/files.h"
 #include "platform/sys/registry.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "frame/core/browser_settings.h"
-#include "frame/edition61/program_state.h"
+#include "core/frame/browser_settings.h"
+#include "edition61/frame/program_state.h"
 #include "platform/dbf/dbf.h"
 #include "platform/text/strings.h"
 

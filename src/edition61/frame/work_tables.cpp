@@ -1,4 +1,4 @@
-#include "frame/edition61/work_tables.h"
+#include "edition61/frame/work_tables.h"
 
 #include <sys/stat.h>
 
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "frame/edition61/settings_record.h"
+#include "edition61/frame/settings_record.h"
 
 namespace velmora::frame {
 

@@ -1,4 +1,4 @@
-#include "results/edition61/installed_tests.h"
+#include "edition61/results/installed_tests.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,9 +9,9 @@
 #include "platform/sys/paths.h"
 #include "platform/text/literal.h"
 #include "platform/text/strings.h"
-#include "testfiles/core/container.h"
-#include "testfiles/core/project_text.h"
-#include "testfiles/core/test_format.h"
+#include "core/testfiles/container.h"
+#include "core/testfiles/project_text.h"
+#include "core/testfiles/test_format.h"
 
 namespace velmora::results {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "testfiles/core/test_format.h"
+#include "core/testfiles/test_format.h"
 
 namespace velmora::results {
 

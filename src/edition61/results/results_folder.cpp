@@ -1,4 +1,4 @@
-#include "results/edition61/results_folder.h"
+#include "edition61/results/results_folder.h"
 
 #include <sys/stat.h>
 

@@ -1,11 +1,11 @@
-#include "results/edition61/results_tables.h"
+#include "edition61/results/results_tables.h"
 
 #include <chrono>
 #include <cmath>
 #include <set>
 
-#include "common/identifier.h"
-#include "frame/core/table_lock.h"
+#include "core/common/identifier.h"
+#include "core/frame/table_lock.h"
 #include "platform/text/cp1251.h"
 #include "platform/sys/files.h"
 

@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "common/identifier.h"
-#include "frame/core/core_texts.h"
+#include "core/common/identifier.h"
+#include "core/frame/core_texts.h"
 #include "platform/dbf/dbf.h"
-#include "results/core/results_session.h"
-#include "results/core/test_run.h"
+#include "core/results/results_session.h"
+#include "core/results/test_run.h"
 
 namespace velmora::results {
 

@@ -1,8 +1,8 @@
-#include "results/edition61/roster.h"
+#include "edition61/results/roster.h"
 
 #include <algorithm>
 
-#include "frame/edition61/settings_record.h"
+#include "edition61/frame/settings_record.h"
 #include "platform/text/literal.h"
 
 namespace velmora::results {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/identifier.h"
+#include "core/common/identifier.h"
 #include "platform/dbf/dbf.h"
 #include "platform/text/strings.h"
 

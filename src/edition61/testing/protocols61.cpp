@@ -1,4 +1,4 @@
-#include "testing/edition61/protocols61.h"
+#include "edition61/testing/protocols61.h"
 
 #include <string>
 

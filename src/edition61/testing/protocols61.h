@@ -3,10 +3,10 @@
 #include <string_view>
 #include <utility>
 
-#include "frame/core/settings.h"
-#include "results/core/protocol.h"
-#include "results/core/test_run.h"
-#include "testing/core/run_records.h"
+#include "core/frame/settings.h"
+#include "core/results/protocol.h"
+#include "core/results/test_run.h"
+#include "core/testing/run_records.h"
 
 namespace velmora::testing {
 

@@ -1,6 +1,6 @@
-#include "testing/edition61/results_sink.h"
+#include "edition61/testing/results_sink.h"
 
-#include "testing/core/edition.h"
+#include "core/testing/edition.h"
 
 namespace velmora::testing {
 

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <utility>
 
-#include "results/edition61/results_tables.h"
-#include "testing/core/run_records.h"
+#include "edition61/results/results_tables.h"
+#include "core/testing/run_records.h"
 
 namespace velmora::testing {
 

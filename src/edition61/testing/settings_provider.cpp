@@ -1,6 +1,6 @@
-#include "testing/edition61/settings_provider.h"
+#include "edition61/testing/settings_provider.h"
 
-#include "frame/edition61/settings_record.h"
+#include "edition61/frame/settings_record.h"
 
 namespace velmora::testing {
 

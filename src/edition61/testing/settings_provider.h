@@ -1,7 +1,7 @@
 // Edition 6.1's settings provider for testing: the settings record.
 #pragma once
 #include "platform/dbf/dbf.h"
-#include "testing/core/settings_provider.h"
+#include "core/testing/settings_provider.h"
 
 namespace velmora::testing {
 

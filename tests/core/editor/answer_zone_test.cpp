@@ -1,4 +1,4 @@
-#include "editor/shared/answer_zone.h"
+#include "core/editor/answer_zone.h"
 
 #include <gtest/gtest.h>
 

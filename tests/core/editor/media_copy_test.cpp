@@ -1,4 +1,4 @@
-#include "editor/shared/media_copy.h"
+#include "core/editor/media_copy.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "../../platform/sys/temp_folder.h"
-#include "testfiles/core/media_folder.h"
+#include "core/testfiles/media_folder.h"
 
 using namespace velmora::editor;
 namespace fs = std::filesystem;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "common/button_styles.h"
+#include "core/common/button_styles.h"
 
 using namespace velmora::common;
 

@@ -1,8 +1,8 @@
-#include "frame/core/core_texts.h"
+#include "core/frame/core_texts.h"
 
 #include <gtest/gtest.h>
 
-#include "frame/core/html_blocks.h"
+#include "core/frame/html_blocks.h"
 #include "platform/text/literal.h"
 
 namespace velmora::frame {

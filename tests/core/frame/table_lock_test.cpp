@@ -1,4 +1,4 @@
-#include "frame/core/table_lock.h"
+#include "core/frame/table_lock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "questions/rules.h"
+#include "core/questions/rules.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/text/literal.h"
-#include "questions/answer_keys.h"
-#include "questions/draws.h"
-#include "questions/judge.h"
+#include "core/questions/answer_keys.h"
+#include "core/questions/draws.h"
+#include "core/questions/judge.h"
 
 using namespace velmora;
 using namespace velmora::questions;

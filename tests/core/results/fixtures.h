@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/text/literal.h"
-#include "results/core/test_run.h"
+#include "core/results/test_run.h"
 
 namespace fs = std::filesystem;
 

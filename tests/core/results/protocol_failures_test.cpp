@@ -16,8 +16,8 @@
 
 #include "platform/text/cp1251.h"
 #include "platform/text/literal.h"
-#include "results/core/fixtures.h"
-#include "results/core/protocol.h"
+#include "core/results/fixtures.h"
+#include "core/results/protocol.h"
 
 using namespace velmora::results;
 using namespace velmora::text::literals;

@@ -1,4 +1,4 @@
-#include "results/core/protocol.h"
+#include "core/results/protocol.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,9 +11,9 @@
 #include "platform/text/literal.h"
 #include "platform/sys/attributes.h"
 #include "platform/sys/files.h"
-#include "results/core/protocol.h"
-#include "results/core/rtf_template.h"
-#include "results/core/fixtures.h"
+#include "core/results/protocol.h"
+#include "core/results/rtf_template.h"
+#include "core/results/fixtures.h"
 
 using namespace velmora::results;
 using namespace velmora::text::literals;

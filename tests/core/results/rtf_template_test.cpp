@@ -1,9 +1,9 @@
-#include "results/core/rtf_template.h"
+#include "core/results/rtf_template.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/text/literal.h"
-#include "results/core/protocol.h"
+#include "core/results/protocol.h"
 
 using namespace velmora::results;
 using namespace velmora::text::literals;

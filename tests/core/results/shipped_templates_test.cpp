@@ -1,13 +1,13 @@
 // The protocol templates that come with the program.
 #include <gtest/gtest.h>
 
-#include "results/core/fixtures.h"
-#include "results/core/office_text.h"
-#include "results/core/protocol.h"
+#include "core/results/fixtures.h"
+#include "core/results/office_text.h"
+#include "core/results/protocol.h"
 #include "platform/sys/attributes.h"
 #include "platform/sys/files.h"
-#include "results/core/protocol.h"
-#include "results/core/rtf_template.h"
+#include "core/results/protocol.h"
+#include "core/results/rtf_template.h"
 #include "platform/text/cp1251.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "testfiles/core/container.h"
+#include "core/testfiles/container.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -12,7 +12,7 @@
 #include "platform/bz/bz.h"
 #include "platform/text/literal.h"
 #include "platform/text/strings.h"
-#include "testfiles/core/temp_dir.h"
+#include "core/testfiles/temp_dir.h"
 
 using namespace velmora;
 using namespace velmora::testfiles;

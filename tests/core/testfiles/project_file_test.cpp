@@ -10,8 +10,8 @@
 #include "bounded_child.h"
 #include "platform/bz/bz.h"
 #include "platform/text/literal.h"
-#include "testfiles/core/project_file.h"
-#include "testfiles/core/temp_folder.h"
+#include "core/testfiles/project_file.h"
+#include "core/testfiles/temp_folder.h"
 
 using namespace velmora;
 using namespace velmora::testfiles;

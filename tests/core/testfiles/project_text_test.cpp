@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/text/literal.h"
-#include "testfiles/core/project_text.h"
-#include "testfiles/core/test_format.h"
+#include "core/testfiles/project_text.h"
+#include "core/testfiles/test_format.h"
 
 using namespace velmora::testfiles;
 using namespace velmora::text::literals;

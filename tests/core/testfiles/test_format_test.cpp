@@ -1,4 +1,4 @@
-#include "testfiles/core/test_format.h"
+#include "core/testfiles/test_format.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 
 #include "platform/bz/bz.h"
 #include "platform/text/literal.h"
-#include "testfiles/core/container.h"
-#include "testfiles/core/temp_dir.h"
+#include "core/testfiles/container.h"
+#include "core/testfiles/temp_dir.h"
 
 using namespace velmora;
 using namespace velmora::testfiles;

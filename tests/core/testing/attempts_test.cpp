@@ -1,4 +1,4 @@
-#include "testing/core/attempts.h"
+#include "core/testing/attempts.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -8,7 +8,7 @@
 
 #include "platform/dbf/failing_writes.h"
 #include "platform/text/literal.h"
-#include "testfiles/core/temp_dir.h"
+#include "core/testfiles/temp_dir.h"
 
 using namespace velmora;
 using namespace velmora::testing;

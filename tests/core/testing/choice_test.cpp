@@ -1,4 +1,4 @@
-#include "testing/core/choice.h"
+#include "core/testing/choice.h"
 
 #include <gtest/gtest.h>
 

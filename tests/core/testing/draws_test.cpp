@@ -1,4 +1,4 @@
-#include "questions/draws.h"
+#include "core/questions/draws.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <map>
 
 #include "platform/text/literal.h"
-#include "testing/core/scripted_draws.h"
-#include "questions/variants.h"
-#include "testing/core/open_question.h"
+#include "core/testing/scripted_draws.h"
+#include "core/questions/variants.h"
+#include "core/testing/open_question.h"
 
 using namespace velmora;
 using namespace velmora::testing;

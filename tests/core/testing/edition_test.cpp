@@ -1,12 +1,12 @@
-#include "testing/core/edition.h"
+#include "core/testing/edition.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/text/literal.h"
-#include "questions/draws.h"
-#include "testing/core/grading.h"
+#include "core/questions/draws.h"
+#include "core/testing/grading.h"
 
 using namespace velmora;
 using namespace velmora::testing;

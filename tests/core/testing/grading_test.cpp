@@ -1,9 +1,9 @@
-#include "testing/core/grading.h"
+#include "core/testing/grading.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/text/literal.h"
-#include "testing/core/test_content.h"
+#include "core/testing/test_content.h"
 
 using namespace velmora;
 using namespace velmora::testing;

@@ -1,12 +1,12 @@
-#include "questions/judge.h"
+#include "core/questions/judge.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/text/literal.h"
-#include "questions/answer_keys.h"
-#include "questions/variants.h"
-#include "testing/core/open_question.h"
-#include "testing/core/scripted_draws.h"
+#include "core/questions/answer_keys.h"
+#include "core/questions/variants.h"
+#include "core/testing/open_question.h"
+#include "core/testing/scripted_draws.h"
 
 using namespace velmora;
 using namespace velmora::testing;

@@ -1,17 +1,17 @@
-#include "testing/core/question_table.h"
+#include "core/testing/question_table.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "frame/core/byte_escape.h"
+#include "core/frame/byte_escape.h"
 #include "platform/bz/bz.h"
 #include "platform/text/literal.h"
-#include "testfiles/core/container.h"
-#include "testfiles/core/test_format.h"
-#include "testfiles/core/temp_dir.h"
-#include "testing/core/loading.h"
-#include "testing/core/scripted_draws.h"
+#include "core/testfiles/container.h"
+#include "core/testfiles/test_format.h"
+#include "core/testfiles/temp_dir.h"
+#include "core/testing/loading.h"
+#include "core/testing/scripted_draws.h"
 
 using namespace velmora;
 using namespace velmora::testing;

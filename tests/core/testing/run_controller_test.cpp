@@ -1,4 +1,4 @@
-#include "testing/core/run_controller.h"
+#include "core/testing/run_controller.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/text/literal.h"
-#include "testfiles/core/test_format.h"
-#include "testing/core/choice.h"
-#include "testing/core/question_record.h"
+#include "core/testfiles/test_format.h"
+#include "core/testing/choice.h"
+#include "core/testing/question_record.h"
 
 using namespace velmora;
 using namespace velmora::testing;

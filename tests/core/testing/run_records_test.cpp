@@ -1,11 +1,11 @@
-#include "testing/core/run_records.h"
+#include "core/testing/run_records.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "testing/core/question_record.h"
-#include "testing/core/question_table.h"
+#include "core/testing/question_record.h"
+#include "core/testing/question_table.h"
 
 using namespace velmora;
 using namespace velmora::testing;

@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "platform/sys/attributes.h"
-#include "testfiles/core/container.h"
-#include "testing/core/test_list.h"
+#include "core/testfiles/container.h"
+#include "core/testing/test_list.h"
 
 using namespace velmora;
 namespace fs = std::filesystem;

@@ -2,10 +2,10 @@
 // ends the program before the launcher exists is answered at once, and its
 // title and text are written to the standard output.
 #include "answering_stop.h"
-#include "classic/app/program.h"
+#include "edition51/app/program.h"
 
 int main(int argc, char** argv) {
-  velmora::classic::ClassicProgramSeams seams;
+  velmora::edition51::ClassicProgramSeams seams;
   seams.stopMessage = velmora::testutil::answerStopMessage;
-  return velmora::classic::runClassicProgram(argc, argv, seams);
+  return velmora::edition51::runClassicProgram(argc, argv, seams);
 }

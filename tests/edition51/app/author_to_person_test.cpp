@@ -9,13 +9,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "classic/app/editor_mode.h"
-#include "classic/app/classic_state.h"
-#include "classic/results/results_tables.h"
-#include "classic/testfiles/loaded_project.h"
-#include "classic/testfiles/project_tags.h"
-#include "classic/testing/tester_run.h"
-#include "classic/testing/tester_window.h"
+#include "edition51/app/editor_mode.h"
+#include "edition51/app/classic_state.h"
+#include "edition51/results/results_tables.h"
+#include "edition51/testfiles/loaded_project.h"
+#include "edition51/testfiles/project_tags.h"
+#include "edition51/testing/tester_run.h"
+#include "edition51/testing/tester_window.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/test_driver.h"
 #include "platform/gui/window.h"
@@ -25,7 +25,7 @@
 #include "platform/text/literal.h"
 #include "platform/text/strings.h"
 #include "platform/web/browser.h"
-#include "testing/ui/fixture.h"
+#include "edition61/testing/ui/fixture.h"
 
 using namespace velmora;
 using namespace velmora::text::literals;
@@ -44,7 +44,7 @@ richedit::RichEditBox& box() {
 
 // The box's text, each paragraph ending in one CR: its offsets are the
 // box's caret positions.
-std::string boxText() { return text::replaceAll(classic::RTFTOTXT(box().saveRtf()), "\r\n", "\r"); }
+std::string boxText() { return text::replaceAll(edition51::RTFTOTXT(box().saveRtf()), "\r\n", "\r"); }
 
 // Replaces the first `from` after the text `after` as an author does: the
 // text selected, the new text typed over it.
@@ -98,16 +98,16 @@ TEST(ClassicAuthorToPerson, ProjectMadeEditedBuiltAndTaken) {
 
   // The classic station on the same program folder, with an empty
   // projects folder.
-  classic::ClassicState st;
+  edition51::ClassicState st;
   fs::create_directories(f.root / "work5");
-  classic::setClassicFolders(st, (f.root / "Velmora5").string(), (f.root / "work5").string());
+  edition51::setClassicFolders(st, (f.root / "Velmora5").string(), (f.root / "work5").string());
   st.webAddress = "https://velmora.example/";
   st.screenWidth = 1280;
   st.screenHeight = 1024;
   fs::create_directories(st.projectsFolder);
   ASSERT_EQ(st.testsFolder, f.tests());
-  const classic::editor::EditorContext ctx = classic::classicEditorContext(st);
-  auto session = classic::editor::openEditor(ctx);
+  const edition51::editor::EditorContext ctx = edition51::classicEditorContext(st);
+  auto session = edition51::editor::openEditor(ctx);
   ASSERT_TRUE(session->OBROWSER->waitForPage());
   EXPECT_EQ(d.read("WinGen", "Grid1", "rowcount"), "0");
 
@@ -178,17 +178,17 @@ TEST(ClassicAuthorToPerson, ProjectMadeEditedBuiltAndTaken) {
   ASSERT_TRUE(session->OBROWSER->waitForPage());
   EXPECT_EQ(d.read("WinGen", "Grid1", "rowcount"), "3");
   EXPECT_EQ(d.read("WinGen", "lblTema3", "forecolor"), "0,0,0");  // three questions, section total three
-  const classic::LoadedProject saved = classic::loadProject(st.projectsFolder + "nature.RTF", st.texts);
+  const edition51::LoadedProject saved = edition51::loadProject(st.projectsFolder + "nature.RTF", st.texts);
   ASSERT_EQ(saved.questions.size(), 3u);
   EXPECT_EQ(saved.questions[0].detail, "0101:2:1");
   EXPECT_EQ(saved.questions[1].detail, S("S Париж :3:1"_w));
   EXPECT_EQ(saved.questions[2].detail, "P 40 30 60 50:1:1");
-  const std::string q1 = classic::RTFTOTXT(saved.head + saved.questions[0].rtf + "}");
+  const std::string q1 = edition51::RTFTOTXT(saved.head + saved.questions[0].rtf + "}");
   EXPECT_NE(q1.find("[HINT]"), std::string::npos) << q1;
   EXPECT_NE(q1.find("picture.png"), std::string::npos) << q1;
-  EXPECT_NE(classic::RTFTOTXT(saved.head + saved.questions[1].rtf + "}").find("[WAVE] sound.wav [WAVE]"),
+  EXPECT_NE(edition51::RTFTOTXT(saved.head + saved.questions[1].rtf + "}").find("[WAVE] sound.wav [WAVE]"),
             std::string::npos);
-  EXPECT_NE(classic::RTFTOTXT(saved.head + saved.questions[2].rtf + "}").find("[PLAN] plan.gif [PLAN]"),
+  EXPECT_NE(edition51::RTFTOTXT(saved.head + saved.questions[2].rtf + "}").find("[PLAN] plan.gif [PLAN]"),
             std::string::npos);
   // The symbol is the letter "a" in the Symbol face, followed by a blank.
   bool symbol = false;
@@ -249,11 +249,11 @@ TEST(ClassicAuthorToPerson, ProjectMadeEditedBuiltAndTaken) {
   // The same test in this edition's own testing window on the same folder,
   // its questions answered in whatever order the list shows them.
   gui::findWindow(kWinTest)->release();
-  classic::ClassicApp app;
+  edition51::ClassicApp app;
   app.st = st;
   app.st.resultsKey = "k7Q";
   app.st.settings.recordResults = 1;
-  classic::ClassicTester& t = classic::openClassicTester(app, classic::classicRunSeams());
+  edition51::ClassicTester& t = edition51::openClassicTester(app, edition51::classicRunSeams());
   ASSERT_TRUE(d.type(kWinTest, "cboFio", S("Сидоров С."_w)));
   ASSERT_TRUE(d.choose(kWinTest, "cboTema", S("Природа"_w)));
   ASSERT_TRUE(d.press(kWinTest, "Start"));
@@ -269,7 +269,7 @@ TEST(ClassicAuthorToPerson, ProjectMadeEditedBuiltAndTaken) {
       ASSERT_TRUE(d.type(kWinTest, "txtDV", S("париж"_w)));
     } else {
       ASSERT_NE(page.find("lake"), std::string::npos) << page;
-      d.answer("WinPlan", [&](gui::Window&) { classic::SETPLANZONA(t, 60, 50); }, 1);
+      d.answer("WinPlan", [&](gui::Window&) { edition51::SETPLANZONA(t, 60, 50); }, 1);
       ASSERT_TRUE(d.press(kWinTest, "twinPlan"));
     }
     if (row == 3) d.answer("WinMsg", [](gui::Window&) {}, 2);  // every question answered
@@ -282,7 +282,7 @@ TEST(ClassicAuthorToPerson, ProjectMadeEditedBuiltAndTaken) {
   ASSERT_TRUE(std5);
   std5->top();
   ASSERT_FALSE(std5->eof());
-  EXPECT_EQ(classic::scrambleResult(text::trimRight(std5->get("FIO_")), "k7Q"), S("Сидоров С."_w));
+  EXPECT_EQ(edition51::scrambleResult(text::trimRight(std5->get("FIO_")), "k7Q"), S("Сидоров С."_w));
   EXPECT_EQ(text::trimAll(std5->get("TEST_END")), "2");
   EXPECT_EQ(text::trimAll(std5->get("OT_T")), "3");
   EXPECT_EQ(text::trimAll(std5->get("OT_F")), "0");

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "classic/app/editor_mode.h"
-#include "classic/ui/fixture.h"
+#include "edition51/app/editor_mode.h"
+#include "edition51/ui/fixture.h"
 #include "platform/gui/test_driver.h"
 #include "platform/gui/window.h"
 #include "platform/richedit/box.h"
@@ -47,7 +47,7 @@ std::string pageText() {
   return b->url().toString().toStdString() + "\n" + b->bodyInnerText().value_or("");
 }
 
-struct Program : classic::testing::ClassicFolder {
+struct Program : edition51::testing::ClassicFolder {
   std::vector<std::string> boxes;
   Program() {
     fs::create_directories(app.st.projectsFolder);

@@ -13,14 +13,14 @@
 #include <fstream>
 #include <sstream>
 
-#include "classic/frame/installation.h"
-#include "classic/frame/settings_line.h"
+#include "edition51/frame/installation.h"
+#include "edition51/frame/settings_line.h"
 #include "platform/dbf/station.h"
 #include "platform/sys/work_folder.h"
 #include "program_process.h"
 
 namespace fs = std::filesystem;
-using namespace velmora::classic;
+using namespace velmora::edition51;
 using velmora::testing_support::TempFolder;
 using velmora::sys::workFolderLeaf;
 using velmora::testutil::waitExit;
@@ -55,7 +55,7 @@ TEST(ClassicInstance, FurtherStartsSayAlreadyRunningAndEnd) {
   TempFolder dir;
   ASSERT_TRUE(layOutClassicFolder(dir.path.string()));
   const std::string program = dir.file("Velmora5");
-  fs::copy_file(std::string(VELMORA_BINARY_DIR) + "/src/classic/app/Velmora5", program);
+  fs::copy_file(std::string(VELMORA_BINARY_DIR) + "/src/edition51/app/Velmora5", program);
   fs::create_directories(dir.file("rt"));
   fs::permissions(dir.file("rt"), fs::perms::owner_all);
   const std::vector<std::string> env{"XDG_RUNTIME_DIR=" + dir.file("rt"), "XDG_CONFIG_HOME=" + dir.file("cfg"),
@@ -66,7 +66,7 @@ TEST(ClassicInstance, FurtherStartsSayAlreadyRunningAndEnd) {
   ASSERT_TRUE(velmora::testutil::waitForPath(dir.file("rt/" + workFolderLeaf("VR5", fs::canonical(program))), 30));
 
   const std::string answering = dir.file("Velmora5.answering");
-  fs::copy_file(std::string(VELMORA_BINARY_DIR) + "/tests/classic/app/velmora5_answering", answering);
+  fs::copy_file(std::string(VELMORA_BINARY_DIR) + "/tests/edition51/app/velmora5_answering", answering);
   fs::rename(answering, program);
   pid_t second = start(program, env, dir.file("second.out"));
   pid_t third = start(program, env, dir.file("third.out"));
@@ -95,7 +95,7 @@ TEST(ClassicInstance, CopiesFromTwoProgramFoldersKeepTheirOwnWorkingFolders) {
     fs::create_directories(dir.file(folder));
     ASSERT_TRUE(layOutClassicFolder(dir.file(folder)));
     const std::string program = dir.file(std::string(folder) + "/Velmora5");
-    fs::copy_file(std::string(VELMORA_BINARY_DIR) + "/src/classic/app/Velmora5", program);
+    fs::copy_file(std::string(VELMORA_BINARY_DIR) + "/src/edition51/app/Velmora5", program);
     copies.push_back(start(program, env, dir.file(std::string(folder) + ".out")));
     work.push_back(dir.file("rt/" + workFolderLeaf("VR5", fs::canonical(program))));
   }
@@ -116,7 +116,7 @@ TEST(ClassicInstance, StartWithoutAUsableSettingsLineStops) {
   const std::string folder = dir.path.string();
   ASSERT_TRUE(ensureInstallation(folder));
   const std::string program = dir.file("Velmora5");
-  fs::copy_file(std::string(VELMORA_BINARY_DIR) + "/tests/classic/app/velmora5_answering", program);
+  fs::copy_file(std::string(VELMORA_BINARY_DIR) + "/tests/edition51/app/velmora5_answering", program);
   fs::create_directories(dir.file("rt"));
   fs::permissions(dir.file("rt"), fs::perms::owner_all);
   const std::vector<std::string> env{"XDG_RUNTIME_DIR=" + dir.file("rt"), "QT_QPA_PLATFORM=offscreen"};

@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "classic/app/classic_state.h"
+#include "edition51/app/classic_state.h"
 #include "platform/dbf/station.h"
 #include "platform/text/literal.h"
 
 namespace fs = std::filesystem;
 using namespace velmora;
-using namespace velmora::classic;
+using namespace velmora::edition51;
 using namespace velmora::text::literals;
 using velmora::testing_support::TempFolder;
 

@@ -1,10 +1,10 @@
-#include "classic/frame/core_texts.h"
+#include "edition51/frame/core_texts.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/text/literal.h"
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 namespace {
 
 using frame::CoreText;
@@ -47,4 +47,4 @@ TEST(ClassicCoreTexts, TheTablesGiveTheirWords) {
 }
 
 }  // namespace
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

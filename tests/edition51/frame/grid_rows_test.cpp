@@ -1,10 +1,10 @@
-#include "classic/frame/grid_rows.h"
+#include "edition51/frame/grid_rows.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/text/literal.h"
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 namespace {
 
 using namespace velmora::text::literals;
@@ -53,4 +53,4 @@ TEST(GridRows, MarksToggleOneRowOrAll) {
 }
 
 }  // namespace
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

@@ -1,4 +1,4 @@
-#include "classic/frame/image_size.h"
+#include "edition51/frame/image_size.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "../../platform/sys/temp_folder.h"
 
-using velmora::classic::GETIMAGESIZE;
+using velmora::edition51::GETIMAGESIZE;
 using velmora::sys::PictureSize;
 
 namespace {

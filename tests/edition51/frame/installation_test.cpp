@@ -1,4 +1,4 @@
-#include "classic/frame/installation.h"
+#include "edition51/frame/installation.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -9,7 +9,7 @@
 #include <iterator>
 #include <set>
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 namespace {
 
 namespace fs = std::filesystem;
@@ -117,4 +117,4 @@ TEST_F(InstallationFolder, DamagedOrSpecialFileIsRefusedWithTheReason) {
 }
 
 }  // namespace
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

@@ -1,4 +1,4 @@
-#include "classic/frame/settings_line.h"
+#include "edition51/frame/settings_line.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,9 +7,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "common/password_check.h"
+#include "core/common/password_check.h"
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 namespace {
 
 namespace fs = std::filesystem;
@@ -165,4 +165,4 @@ TEST(SettingsPassword, HashedAndEarlierEntries) {
 }
 
 }  // namespace
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

@@ -1,4 +1,4 @@
-#include "classic/frame/text_tables.h"
+#include "edition51/frame/text_tables.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 
 #include "platform/text/literal.h"
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 namespace {
 
 using namespace velmora::text::literals;
@@ -242,4 +242,4 @@ TEST_F(LanguageFolder, MissingOrUnusableFileGivesTheBuiltInTexts) {
 }
 
 }  // namespace
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

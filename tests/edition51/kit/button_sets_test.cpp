@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "classic/kit/button_sets.h"
+#include "edition51/kit/button_sets.h"
 
-using namespace velmora::classic::kit;
+using namespace velmora::edition51::kit;
 using velmora::common::ButtonStyle;
 
 TEST(ButtonSets, ListedButtonsFindTheirRowAndOthersTheFirst) {

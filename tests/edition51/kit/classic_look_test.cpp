@@ -6,13 +6,13 @@
 #include <QWidget>
 #include <cstdlib>
 
-#include "classic/kit/button_sets.h"
-#include "classic/kit/classic_look.h"
+#include "edition51/kit/button_sets.h"
+#include "edition51/kit/classic_look.h"
 #include "platform/gui/test_driver.h"
 #include "platform/text/literal.h"
 
 using namespace velmora;
-using namespace velmora::classic::kit;
+using namespace velmora::edition51::kit;
 using namespace velmora::text::literals;
 using common::Colour;
 using gui::TestDriver;

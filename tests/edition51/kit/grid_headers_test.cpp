@@ -3,14 +3,14 @@
 #include <QTest>
 #include <QWidget>
 
-#include "classic/kit/grid_headers.h"
+#include "edition51/kit/grid_headers.h"
 #include "platform/gui/control_properties.h"
 #include "platform/gui/test_driver.h"
 #include "platform/text/literal.h"
 
 using namespace velmora;
-using namespace velmora::classic;
-using namespace velmora::classic::kit;
+using namespace velmora::edition51;
+using namespace velmora::edition51::kit;
 using namespace velmora::text::literals;
 
 namespace {

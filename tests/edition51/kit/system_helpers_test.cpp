@@ -11,13 +11,13 @@
 #include <string>
 #include <thread>
 
-#include "classic/kit/system_helpers.h"
+#include "edition51/kit/system_helpers.h"
 #include "platform/gui/clipboard.h"
 #include "platform/gui/keyboard_layout.h"
 #include "platform/gui/window.h"
 
 using namespace velmora;
-using namespace velmora::classic::kit;
+using namespace velmora::edition51::kit;
 
 TEST(Clipboard, ClearedAndReported) {
   gui::ensureApplication();

@@ -1,16 +1,16 @@
 // An RTF text added at the end of a document file: fonts and colours
 // joined, content kept, nothing lost when the file can't be read.
-#include "classic/protocols/merge_rtf.h"
+#include "edition51/protocols/merge_rtf.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "classic/protocols/classic_run.h"
+#include "edition51/protocols/classic_run.h"
 #include "platform/rtf/reader.h"
 #include "platform/rtf/writer.h"
 
 using namespace velmora;
-using namespace velmora::classic;
+using namespace velmora::edition51;
 
 namespace {
 

@@ -2,16 +2,16 @@
 // program, opened in an office suite as a person would open them.
 #include <gtest/gtest.h>
 
-#include "classic/protocols/classic_run.h"
-#include "classic/protocols/protocol.h"
+#include "edition51/protocols/classic_run.h"
+#include "edition51/protocols/protocol.h"
 #include "platform/rtf/reader.h"
 #include "platform/text/cp1251.h"
 #include "platform/text/literal.h"
-#include "results/core/office_text.h"
-#include "results/core/rtf_template.h"
+#include "core/results/office_text.h"
+#include "core/results/rtf_template.h"
 
 using namespace velmora;
-using namespace velmora::classic;
+using namespace velmora::edition51;
 using namespace velmora::text::literals;
 
 namespace {

@@ -1,7 +1,7 @@
 // The classic edition's protocols written from templates: the values of
 // the placeholders, the row part, the list protocol growing run by run,
 // and the failures reported.
-#include "classic/protocols/protocol.h"
+#include "edition51/protocols/protocol.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,15 +10,15 @@
 
 #include <functional>
 
-#include "classic/protocols/classic_run.h"
+#include "edition51/protocols/classic_run.h"
 #include "platform/rtf/reader.h"
 #include "platform/text/cp1251.h"
 #include "platform/text/literal.h"
 #include "platform/text/strings.h"
-#include "results/core/rtf_template.h"
+#include "core/results/rtf_template.h"
 
 using namespace velmora;
-using namespace velmora::classic;
+using namespace velmora::edition51;
 using namespace velmora::text::literals;
 using velmora::results::ProtocolResult;
 

@@ -6,13 +6,13 @@
 
 #include <fstream>
 
-#include "classic/protocols/protocol_text.h"
+#include "edition51/protocols/protocol_text.h"
 #include "platform/rtf/reader.h"
 #include "platform/text/literal.h"
-#include "results/core/fixtures.h"
+#include "core/results/fixtures.h"
 
 using namespace velmora;
-using namespace velmora::classic;
+using namespace velmora::edition51;
 using namespace velmora::text::literals;
 
 namespace {

@@ -4,18 +4,18 @@
 #include <fstream>
 #include <string>
 
-#include "classic/frame/settings_line.h"
-#include "classic/frame/text_tables.h"
-#include "classic/protocols/protocol.h"
+#include "edition51/frame/settings_line.h"
+#include "edition51/frame/text_tables.h"
+#include "edition51/protocols/protocol.h"
 #include "platform/sys/files.h"
-#include "results/core/fixtures.h"
+#include "core/results/fixtures.h"
 
 struct ClassicRun {
   velmora::results::TestRun run = sampleRun(3);
   std::string content;
   bool foreign = false;
-  velmora::classic::SettingsLine settings;
-  velmora::classic::InterfaceTexts texts = velmora::classic::builtInTexts();
+  velmora::edition51::SettingsLine settings;
+  velmora::edition51::InterfaceTexts texts = velmora::edition51::builtInTexts();
 
   ClassicRun() {
     settings.testing = {3, 2, 1, 1, 2, 0, 0, 0, 0};
@@ -26,7 +26,7 @@ struct ClassicRun {
     }
   }
 
-  velmora::classic::ProtocolRun in() const { return {run, content, foreign, settings, texts}; }
+  velmora::edition51::ProtocolRun in() const { return {run, content, foreign, settings, texts}; }
 };
 
 inline void writeFile(const fs::path& file, const std::string& bytes) {

@@ -3,15 +3,15 @@
 #include <filesystem>
 #include <fstream>
 
-#include "classic/question_editor/editor_tables.h"
-#include "classic/question_editor/markup.h"
-#include "classic/question_editor/project_files.h"
+#include "edition51/question_editor/editor_tables.h"
+#include "edition51/question_editor/markup.h"
+#include "edition51/question_editor/project_files.h"
 #include "platform/sys/temp_folder.h"  // tests/platform/sys
 #include "platform/text/literal.h"
 
 using namespace velmora;
-using namespace velmora::classic;
-using namespace velmora::classic::question_editor;
+using namespace velmora::edition51;
+using namespace velmora::edition51::question_editor;
 using namespace velmora::text::literals;
 namespace fs = std::filesystem;
 

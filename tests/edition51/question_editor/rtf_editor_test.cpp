@@ -12,10 +12,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "classic/question_editor/question_editor.h"
-#include "classic/testfiles/project_tags.h"
-#include "classic/testfiles/rtf_project.h"
-#include "editor/shared/media_copy.h"
+#include "edition51/question_editor/question_editor.h"
+#include "edition51/testfiles/project_tags.h"
+#include "edition51/testfiles/rtf_project.h"
+#include "core/editor/media_copy.h"
 #include "platform/gui/test_driver.h"
 #include "platform/richedit/box.h"
 #include "platform/richedit/operations.h"
@@ -23,11 +23,11 @@
 #include "platform/sys/temp_folder.h"  // tests/platform/sys
 #include "platform/text/literal.h"
 #include "platform/text/strings.h"
-#include "testfiles/core/media_folder.h"
+#include "core/testfiles/media_folder.h"
 
 using namespace velmora;
-using namespace velmora::classic;
-using namespace velmora::classic::question_editor;
+using namespace velmora::edition51;
+using namespace velmora::edition51::question_editor;
 using namespace velmora::text::literals;
 namespace fs = std::filesystem;
 using gui::TestDriver;

@@ -2,7 +2,7 @@
 // names and answers scrambled with the installation's key, rows written,
 // overwritten, cut and bounded, and how writes behave while other stations
 // hold the tables.
-#include "classic/results/results_tables.h"
+#include "edition51/results/results_tables.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -14,12 +14,12 @@
 #include <thread>
 
 #include "bounded_child.h"
-#include "classic/results/results_sink.h"
-#include "frame/core/table_lock.h"
+#include "edition51/results/results_sink.h"
+#include "core/frame/table_lock.h"
 #include "platform/sys/temp_folder.h"
 #include "platform/text/literal.h"
 
-namespace velmora::classic {
+namespace velmora::edition51 {
 namespace {
 
 using namespace velmora::text::literals;
@@ -198,8 +198,8 @@ for name, scrambled in (('std.dvr', 'FIO_'), ('tst.dvr', 'OT_FAKT')):
 
 TEST(ClassicResultsTables, IdentifierHasThePrefixOrAnUnderscoreAndABlank) {
   const common::IdClock clock = fixedClock(3'723'456);  // 01:02:03.456
-  EXPECT_EQ(classic::CREATEID(std::string("Ив"_w), clock), std::string("Ив4036037234"_w));
-  EXPECT_EQ(classic::CREATEID("", clock), "_ 4036037234");
+  EXPECT_EQ(edition51::CREATEID(std::string("Ив"_w), clock), std::string("Ив4036037234"_w));
+  EXPECT_EQ(edition51::CREATEID("", clock), "_ 4036037234");
 }
 
 TEST(ClassicResultsTables, TablesAreMadeOnlyWhenMissing) {
@@ -434,4 +434,4 @@ TEST(ClassicResultsTables, StationsMakingMissingTablesAtOnceEndWithOnePairHoldin
 }
 
 }  // namespace
-}  // namespace velmora::classic
+}  // namespace velmora::edition51

@@ -9,8 +9,8 @@
 #pragma once
 #include <filesystem>
 
-#include "classic/results/results_sink.h"
-#include "classic/results/results_tables.h"
+#include "edition51/results/results_sink.h"
+#include "edition51/results/results_tables.h"
 #include "platform/dbf/dbf.h"
 #include "stations/station_pool.h"
 
@@ -57,12 +57,12 @@ inline int station(const Config& c, int s, int firstRun, int life, const fs::pat
   unsigned seed = stations::stationSeed(c.seed, s, life);
   const auto think = [&] { stations::pause(seed, c.thinkMinMs, c.thinkMaxMs); };
   dbf::Engine engine;
-  if (!classic::USESTD(engine, root.string()).empty()) return 100;
+  if (!edition51::USESTD(engine, root.string()).empty()) return 100;
   results::ResultsSession session{&engine};
-  classic::SettingsLine settings;
+  edition51::SettingsLine settings;
   settings.recordResults = 1;
   int told = 0;  // rows not written, each told to the person
-  classic::ClassicResultsSink sink(session, settings, kKey, "busy", [&](const std::string&) {
+  edition51::ClassicResultsSink sink(session, settings, kKey, "busy", [&](const std::string&) {
     ++told;
     report(out, "X " + std::to_string(s));
   });
@@ -129,13 +129,13 @@ inline Figures run(const Config& c, const fs::path& root) {
   fig.endsTried = static_cast<long>(endedIds.size() + droppedIds.size());
 
   dbf::Engine e;
-  classic::USESTD(e, root.string());
+  edition51::USESTD(e, root.string());
   dbf::Table& runs = *e.select("STD");
   dbf::Table& answers = *e.select("TST");
   std::map<std::string, int> runsFound;
   runs.evaluate([&](dbf::Table& row) {
     const std::string id = row.getTrim("ID_STD");
-    const std::string person = classic::scrambleResult(row.getTrim("FIO_"), kKey);
+    const std::string person = edition51::scrambleResult(row.getTrim("FIO_"), kKey);
     if (id.empty() || person.empty()) { ++fig.runRows.blank; return; }
     if (++runsFound[id] > 1) ++fig.runRows.duplicated;
     // the identifier begins with the first two letters of the name
@@ -151,7 +151,7 @@ inline Figures run(const Config& c, const fs::path& root) {
     if (id.empty()) { ++fig.answerRows.blank; return; }
     const int q = static_cast<int>(row.getNumber("NOM_THEME"));
     if (++answersFound[{id, q}] > 1) ++fig.answerRows.duplicated;
-    if (answersReported.count({id, q}) && classic::scrambleResult(row.getTrim("OT_FAKT"), kKey) != detail::givenOf(q))
+    if (answersReported.count({id, q}) && edition51::scrambleResult(row.getTrim("OT_FAKT"), kKey) != detail::givenOf(q))
       ++fig.garbled;
   });
   stations::tally(fig.answerRows, answersReported, answersFound, static_cast<long>(answers.visibleCount()));

@@ -4,7 +4,7 @@
 // answers unscramble with the key, and no end of a run is dropped.
 #include <gtest/gtest.h>
 
-#include "classic/results/classic_stations.h"
+#include "edition51/results/classic_stations.h"
 #include "stations/soak_expect.h"
 
 using velmora::stations::expectSound;

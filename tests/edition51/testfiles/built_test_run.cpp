@@ -4,10 +4,10 @@
 
 #include <fstream>
 
-#include "classic/testfiles/test_builder.h"
+#include "edition51/testfiles/test_builder.h"
 #include "platform/gui/test_driver.h"
 #include "platform/text/literal.h"
-#include "testing/ui/fixture.h"
+#include "edition61/testing/ui/fixture.h"
 
 namespace {
 
@@ -43,12 +43,12 @@ TEST(ClassicBuiltTest, RunsInTestingModeFromStartToResults) {
   write(projects / "phys9.rtf", projectRtf());
   writePicture(projects / "phys9" / "atom.png", 40, 30);
 
-  classic::BuildPlace place;
+  edition51::BuildPlace place;
   place.testsFolder = f.tests();
   place.programFolder = f.root.string() + "/";
   place.webAddress = "https://velmora.example/";
-  const classic::BuildReport built =
-      classic::APPLP(classic::loadProject((projects / "phys9.rtf").string(), place.texts), place);
+  const edition51::BuildReport built =
+      edition51::APPLP(edition51::loadProject((projects / "phys9.rtf").string(), place.texts), place);
   ASSERT_EQ(built.outcome, tf::BuildOutcome::Built) << built.logHtml;
   ASSERT_TRUE(fs::exists(f.tests() + "phys9.vrd"));
 

@@ -1,4 +1,4 @@
-#include "classic/testfiles/old_project_import.h"
+#include "edition51/testfiles/old_project_import.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,12 +8,12 @@
 #include <fstream>
 
 #include "../../platform/sys/temp_folder.h"
-#include "classic/testfiles/loaded_project.h"
-#include "classic/testfiles/project_tags.h"
+#include "edition51/testfiles/loaded_project.h"
+#include "edition51/testfiles/project_tags.h"
 #include "platform/text/literal.h"
-#include "testfiles/core/media_folder.h"
+#include "core/testfiles/media_folder.h"
 
-using namespace velmora::classic;
+using namespace velmora::edition51;
 using namespace velmora::text::literals;
 
 namespace {

@@ -1,13 +1,13 @@
-#include "classic/testfiles/picture_refs.h"
+#include "edition51/testfiles/picture_refs.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "../../platform/sys/temp_folder.h"
-#include "classic/testfiles/rtf_to_html.h"
+#include "edition51/testfiles/rtf_to_html.h"
 
-using namespace velmora::classic;
+using namespace velmora::edition51;
 using velmora::sys::PictureSize;
 
 namespace {

@@ -1,10 +1,10 @@
-#include "classic/testfiles/project_tags.h"
+#include "edition51/testfiles/project_tags.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/text/literal.h"
 
-using namespace velmora::classic;
+using namespace velmora::edition51;
 using namespace velmora::text::literals;
 using velmora::testfiles::kPlainText;
 

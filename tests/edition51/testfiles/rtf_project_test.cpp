@@ -1,4 +1,4 @@
-#include "classic/testfiles/rtf_project.h"
+#include "edition51/testfiles/rtf_project.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -6,10 +6,10 @@
 #include <fstream>
 
 #include "../../platform/sys/temp_folder.h"
-#include "classic/testfiles/loaded_project.h"
+#include "edition51/testfiles/loaded_project.h"
 #include "platform/text/literal.h"
 
-using namespace velmora::classic;
+using namespace velmora::edition51;
 using namespace velmora::text::literals;
 using velmora::sys::PictureSize;
 

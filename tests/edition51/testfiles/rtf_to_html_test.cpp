@@ -1,4 +1,4 @@
-#include "classic/testfiles/rtf_to_html.h"
+#include "edition51/testfiles/rtf_to_html.h"
 
 #include <gtest/gtest.h>
 
@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "classic/testfiles/project_tags.h"
-#include "classic/testfiles/symbol_tables.h"
+#include "edition51/testfiles/project_tags.h"
+#include "edition51/testfiles/symbol_tables.h"
 #include "platform/text/literal.h"
 #include "platform/text/strings.h"
 
-using namespace velmora::classic;
+using namespace velmora::edition51;
 using namespace velmora::text::literals;
 
 namespace {

@@ -1,4 +1,4 @@
-#include "classic/testfiles/test_builder.h"
+#include "edition51/testfiles/test_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +9,12 @@
 #include "../../platform/sys/temp_folder.h"
 #include "platform/text/literal.h"
 #include "platform/text/strings.h"
-#include "testfiles/core/media_folder.h"
-#include "testfiles/edition61/builder.h"
-#include "testfiles/core/project_file.h"
-#include "testfiles/core/test_format.h"
+#include "core/testfiles/media_folder.h"
+#include "edition61/builder/builder.h"
+#include "core/testfiles/project_file.h"
+#include "core/testfiles/test_format.h"
 
-using namespace velmora::classic;
+using namespace velmora::edition51;
 using namespace velmora::text::literals;
 namespace tf = velmora::testfiles;
 namespace fs = std::filesystem;

@@ -9,11 +9,11 @@
 #include <fstream>
 #include <string>
 
-#include "classic/app/classic_state.h"
-#include "classic/testfiles/test_builder.h"
+#include "edition51/app/classic_state.h"
+#include "edition51/testfiles/test_builder.h"
 #include "platform/text/literal.h"
 
-namespace velmora::classic::testing {
+namespace velmora::edition51::testing {
 
 inline void buildChemistry(const ClassicState& st, const std::string& sectionName) {
   using namespace velmora::text::literals;
@@ -33,4 +33,4 @@ inline void buildChemistry(const ClassicState& st, const std::string& sectionNam
   ASSERT_TRUE(r.ok()) << r.logHtml;
 }
 
-}  // namespace velmora::classic::testing
+}  // namespace velmora::edition51::testing

@@ -1,7 +1,7 @@
 // The choice without the window: the roster's groups and names, the
 // sections taken of a test with the title line, the checks before a run
 // and the colours of the question list.
-#include "classic/testing/choice.h"
+#include "edition51/testing/choice.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include "roster_file.h"
 
 using namespace velmora;
-using namespace velmora::classic;
+using namespace velmora::edition51;
 using namespace velmora::text::literals;
-using velmora::classic::testing::writeRoster;
+using velmora::edition51::testing::writeRoster;
 
 namespace {
 

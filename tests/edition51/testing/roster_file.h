@@ -8,7 +8,7 @@
 
 #include "platform/dbf/dbf.h"
 
-namespace velmora::classic::testing {
+namespace velmora::edition51::testing {
 
 struct RosterRow {
   std::string group, name;
@@ -28,4 +28,4 @@ inline void writeRoster(const std::string& path, const std::vector<RosterRow>& r
   e.closeAll();
 }
 
-}  // namespace velmora::classic::testing
+}  // namespace velmora::edition51::testing

@@ -15,11 +15,11 @@
 #include <thread>
 
 #include "../ui/fixture.h"
-#include "classic/results/results_tables.h"
+#include "edition51/results/results_tables.h"
 #include "built_test.h"
-#include "classic/testfiles/test_builder.h"
-#include "classic/testing/tester_run.h"
-#include "classic/testing/tester_window.h"
+#include "edition51/testfiles/test_builder.h"
+#include "edition51/testing/tester_run.h"
+#include "edition51/testing/tester_window.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/test_driver.h"
 #include "platform/sys/files.h"
@@ -27,8 +27,8 @@
 #include "platform/text/literal.h"
 #include "platform/text/strings.h"
 #include "platform/web/browser.h"
-#include "results/core/rtf_template.h"
-#include "testfiles/core/test_format.h"
+#include "core/results/rtf_template.h"
+#include "core/testfiles/test_format.h"
 
 namespace tf = velmora::testfiles;
 
@@ -52,11 +52,11 @@ void write61(const std::string& path, int minutes) {
 }
 
 // A project of edition 5.1 built into TESTS by its own builder.
-void build51(const ClassicState& st) { velmora::classic::testing::buildChemistry(st, "Main"); }
+void build51(const ClassicState& st) { velmora::edition51::testing::buildChemistry(st, "Main"); }
 
 // A station recording results, writing the individual protocol from
 // template 1, statistics shown, the time limit kept.
-struct Station : classic::testing::ClassicFolder {
+struct Station : edition51::testing::ClassicFolder {
   Station(int minutes = 0) {
     app.st.resultsKey = kKey;
     app.st.settings.recordResults = 1;

@@ -9,15 +9,15 @@
 
 #include "../ui/fixture.h"
 #include "built_test.h"
-#include "classic/testfiles/test_builder.h"
-#include "classic/testing/tester_window.h"
+#include "edition51/testfiles/test_builder.h"
+#include "edition51/testing/tester_window.h"
 #include "platform/gui/test_driver.h"
 #include "platform/text/literal.h"
 #include "roster_file.h"
-#include "testfiles/core/test_format.h"
+#include "core/testfiles/test_format.h"
 
 namespace tf = velmora::testfiles;
-using velmora::classic::testing::writeRoster;
+using velmora::edition51::testing::writeRoster;
 
 namespace {
 
@@ -40,12 +40,12 @@ void write61(const std::string& path, const std::string& title, std::vector<tf::
 }
 
 // A project of edition 5.1 built into TESTS by its own builder.
-void build51(const ClassicState& st) { velmora::classic::testing::buildChemistry(st, S("Основной раздел"_w)); }
+void build51(const ClassicState& st) { velmora::edition51::testing::buildChemistry(st, S("Основной раздел"_w)); }
 
 // A station's program folder with TESTS holding a 6.1 test of three
 // sections, a 5.1 test, a test kept off the list by its comment, one whose
 // title begins with the Cyrillic letter, and a file that is no test.
-struct Station : classic::testing::ClassicFolder {
+struct Station : edition51::testing::ClassicFolder {
   std::vector<ClassicTestChoice> started;
   int stops = 0;
   ClassicTesterSeams seams;
@@ -61,7 +61,7 @@ struct Station : classic::testing::ClassicFolder {
     seams.startRun = [this](ClassicTester&, const ClassicTestChoice& c) { started.push_back(c); };
     seams.stopRun = [this](ClassicTester&) { ++stops; };
   }
-  void roster(const std::vector<classic::testing::RosterRow>& rows, const std::string& file = "grst.dbf") {
+  void roster(const std::vector<edition51::testing::RosterRow>& rows, const std::string& file = "grst.dbf") {
     writeRoster(app.st.appFolder + "/" + file, rows);
   }
   ClassicTester& open() { return openClassicTester(app, seams); }

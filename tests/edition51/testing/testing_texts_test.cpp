@@ -1,11 +1,11 @@
-#include "classic/testing/testing_texts.h"
+#include "edition51/testing/testing_texts.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/text/literal.h"
-#include "questions/draws.h"
-#include "testing/core/attempts.h"
-#include "testing/core/grading.h"
+#include "core/questions/draws.h"
+#include "core/testing/attempts.h"
+#include "core/testing/grading.h"
 
 using namespace velmora;
 using namespace velmora::text::literals;
@@ -14,7 +14,7 @@ using velmora::testing::RunText;
 namespace {
 
 TEST(ClassicTestingTexts, TheRunSpeaksTheTextTables) {
-  const classic::TestingTexts texts(classic::builtInTexts());
+  const edition51::TestingTexts texts(edition51::builtInTexts());
   struct Case {
     RunText id;
     std::string text;
@@ -33,20 +33,20 @@ TEST(ClassicTestingTexts, TheRunSpeaksTheTextTables) {
 }
 
 TEST(ClassicTestingTexts, ALanguageFileReplacesTheWords) {
-  classic::InterfaceTexts tables = classic::builtInTexts();
-  tables.tables[static_cast<std::size_t>(classic::TextTable::TestingMsg)][8] = "Time is up!";
-  tables.tables[static_cast<std::size_t>(classic::TextTable::Nouns)][2] = "Question";
-  const classic::TestingTexts texts(tables);
+  edition51::InterfaceTexts tables = edition51::builtInTexts();
+  tables.tables[static_cast<std::size_t>(edition51::TextTable::TestingMsg)][8] = "Time is up!";
+  tables.tables[static_cast<std::size_t>(edition51::TextTable::Nouns)][2] = "Question";
+  const edition51::TestingTexts texts(tables);
   EXPECT_EQ(texts.text(RunText::TimeIsUp), "Time is up!");
-  tables.tables[static_cast<std::size_t>(classic::TextTable::TestingMsg)][2] = "No test chosen";
-  EXPECT_EQ(velmora::testing::choiceMessage(velmora::testing::ChoiceCheck::NoTest, classic::TestingTexts(tables)),
+  tables.tables[static_cast<std::size_t>(edition51::TextTable::TestingMsg)][2] = "No test chosen";
+  EXPECT_EQ(velmora::testing::choiceMessage(velmora::testing::ChoiceCheck::NoTest, edition51::TestingTexts(tables)),
             "No test chosen");
-  const velmora::testing::TestingEdition e = classic::testingEdition(texts);
+  const velmora::testing::TestingEdition e = edition51::testingEdition(texts);
   EXPECT_EQ(questions::questionCaption(12, *e.rules, *e.questionTexts), "    Question  12");
 }
 
 TEST(ClassicTestingTexts, TheSummaryOfTheEdition) {
-  const classic::TestingTexts texts(classic::builtInTexts());
+  const edition51::TestingTexts texts(edition51::builtInTexts());
   velmora::testing::RunCounts c{0, 1, 2, 5};
   EXPECT_EQ(velmora::testing::resultSummary(3, c, texts),
             std::string("<u>Вопросов 3</u><br><br>Верно    - 2 Неверно  - 1 Осталось - 0<br>"

@@ -10,19 +10,19 @@
 #include <filesystem>
 #include <fstream>
 
-#include "classic/kit/button_sets.h"
-#include "classic/frame/installation.h"
-#include "classic/kit/classic_look.h"
-#include "classic/ui/launcher.h"
+#include "edition51/kit/button_sets.h"
+#include "edition51/frame/installation.h"
+#include "edition51/kit/classic_look.h"
+#include "edition51/ui/launcher.h"
 #include "fixture.h"
-#include "frame/core/launcher_common.h"
-#include "frame/ui/dialogs.h"
+#include "core/frame/launcher_common.h"
+#include "core/frame/ui/dialogs.h"
 #include "platform/gui/test_driver.h"
 #include "platform/text/literal.h"
 
 namespace {
 
-struct Program : classic::testing::ClassicFolder {
+struct Program : edition51::testing::ClassicFolder {
   std::vector<std::string> calls;
   std::vector<std::pair<int, int>> launcherSizes;  // while each mode ran
   Program() {
@@ -216,8 +216,8 @@ TEST(ClassicLauncher, DirectModesFromTheFirstArgument) {
 TEST(ClassicLauncher, ButtonsArePaintedWithTheStartSetAgainAfterTheEditor) {
   TestDriver d;
   Program p;
-  classic::kit::useClassicLook();
-  classic::kit::useStartSet();
+  edition51::kit::useClassicLook();
+  edition51::kit::useStartSet();
   auto shot = [] {
     gui::processEvents();
     return gui::findControl("WinSpl", "btnTest")->widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -225,9 +225,9 @@ TEST(ClassicLauncher, ButtonsArePaintedWithTheStartSetAgainAfterTheEditor) {
   QImage before, during, after;
   // The editor puts its own button set in place while it is open.
   p.app.modes.editor = [&] {
-    classic::kit::useEditorSet();
+    edition51::kit::useEditorSet();
     gui::Window* w = gui::findWindow("WinSpl");
-    w->resize(classic::kLauncherWidth, classic::kLauncherHeight);
+    w->resize(edition51::kLauncherWidth, edition51::kLauncherHeight);
     during = shot();
     w->resize(1, 2);
   };

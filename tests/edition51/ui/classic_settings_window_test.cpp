@@ -8,15 +8,15 @@
 #include <filesystem>
 #include <fstream>
 
-#include "classic/ui/desktop_link.h"
-#include "classic/ui/settings_window.h"
+#include "edition51/ui/desktop_link.h"
+#include "edition51/ui/settings_window.h"
 #include "fixture.h"
 #include "platform/gui/test_driver.h"
 #include "platform/text/literal.h"
 
 namespace {
 
-using Folder = classic::testing::ClassicFolder;
+using Folder = edition51::testing::ClassicFolder;
 
 // Every bound control with two values to show and to save: `a` is the
 // value put in the line before the window opens, `b` the value set in the

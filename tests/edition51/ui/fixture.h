@@ -4,15 +4,15 @@
 #pragma once
 #include <filesystem>
 
-#include "classic/app/classic_state.h"
-#include "classic/ui/launcher.h"
-#include "common/password_check.h"
+#include "edition51/app/classic_state.h"
+#include "edition51/ui/launcher.h"
+#include "core/common/password_check.h"
 #include "platform/dbf/station.h"
 #include "window_test_names.h"
 
-using namespace velmora::classic;
+using namespace velmora::edition51;
 
-namespace velmora::classic::testing {
+namespace velmora::edition51::testing {
 
 struct ClassicFolder {
   velmora::testing_support::TempFolder dir;
@@ -36,4 +36,4 @@ struct ClassicFolder {
   SettingsLine stored() const { return *readSettingsFile(app.st.settingsFile, app.st.settingsKey); }
 };
 
-}  // namespace velmora::classic::testing
+}  // namespace velmora::edition51::testing

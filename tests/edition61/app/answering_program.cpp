@@ -2,7 +2,7 @@
 // ends the program before the launcher exists is answered at once, and its
 // title and text are written to the standard output.
 #include "answering_stop.h"
-#include "app/program.h"
+#include "edition61/app/program.h"
 
 int main(int argc, char** argv) {
   velmora::app::ProgramSeams seams;

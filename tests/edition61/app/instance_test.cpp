@@ -11,7 +11,7 @@
 
 #include <filesystem>
 
-#include "frame/edition61/work_tables.h"
+#include "edition61/frame/work_tables.h"
 #include "platform/dbf/station.h"
 #include "platform/sys/work_folder.h"
 #include "program_process.h"
@@ -28,7 +28,7 @@ TEST(Instance, SecondStartShowsTheMessageAndEnds) {
   TempFolder dir;
   ASSERT_TRUE(velmora::frame::layOutProgramFolder(dir.path.string(), nullptr));
   const std::string program = dir.file("Velmora");
-  fs::copy_file(std::string(VELMORA_BINARY_DIR) + "/src/app/Velmora", program);
+  fs::copy_file(std::string(VELMORA_BINARY_DIR) + "/src/edition61/app/Velmora", program);
   fs::create_directories(dir.file("rt"));
   fs::permissions(dir.file("rt"), fs::perms::owner_all);
   const std::vector<std::string> env{"XDG_RUNTIME_DIR=" + dir.file("rt"), "XDG_CONFIG_HOME=" + dir.file("cfg"),
@@ -42,7 +42,7 @@ TEST(Instance, SecondStartShowsTheMessageAndEnds) {
   const std::string out = dir.file("second.out");
   FILE* f = fopen(out.c_str(), "w");
   const std::string answering = dir.file("Velmora.answering");
-  fs::copy_file(std::string(VELMORA_BINARY_DIR) + "/tests/app/velmora_answering", answering);
+  fs::copy_file(std::string(VELMORA_BINARY_DIR) + "/tests/edition61/app/velmora_answering", answering);
   fs::rename(answering, program);
   pid_t second = startProgram(program, env, fileno(f));
   fclose(f);
@@ -76,7 +76,7 @@ TEST(Instance, CopiesFromTwoProgramFoldersKeepTheirOwnWorkingFolders) {
     fs::create_directories(dir.file(folder));
     ASSERT_TRUE(velmora::frame::layOutProgramFolder(dir.file(folder), nullptr));
     const std::string program = dir.file(std::string(folder) + "/Velmora");
-    fs::copy_file(std::string(VELMORA_BINARY_DIR) + "/src/app/Velmora", program);
+    fs::copy_file(std::string(VELMORA_BINARY_DIR) + "/src/edition61/app/Velmora", program);
     copies.push_back(startProgram(program, env, -1));
     work.push_back(dir.file("rt/" + workFolderLeaf("VR6", fs::canonical(program))));
   }

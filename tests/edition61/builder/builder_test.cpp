@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/text/literal.h"
-#include "testfiles/edition61/builder.h"
-#include "testfiles/core/container.h"
-#include "testfiles/core/media_folder.h"
-#include "testfiles/core/project_file.h"
-#include "testfiles/core/temp_folder.h"
-#include "testfiles/core/test_format.h"
+#include "edition61/builder/builder.h"
+#include "core/testfiles/container.h"
+#include "core/testfiles/media_folder.h"
+#include "core/testfiles/project_file.h"
+#include "core/testfiles/temp_folder.h"
+#include "core/testfiles/test_format.h"
 
 using namespace velmora;
 using namespace velmora::testfiles;

@@ -2,9 +2,9 @@
 
 #include "platform/text/literal.h"
 #include "platform/sys/paths.h"
-#include "testfiles/core/project_file.h"
-#include "testfiles/edition61/project_management.h"
-#include "testfiles/core/temp_folder.h"
+#include "core/testfiles/project_file.h"
+#include "edition61/builder/project_management.h"
+#include "core/testfiles/temp_folder.h"
 
 using namespace velmora;
 using namespace velmora::testfiles;

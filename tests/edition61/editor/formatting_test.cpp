@@ -1,4 +1,4 @@
-#include "editor/core/formatting.h"
+#include "edition61/editor/formatting.h"
 
 #include <gtest/gtest.h>
 

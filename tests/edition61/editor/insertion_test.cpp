@@ -1,4 +1,4 @@
-#include "editor/core/insertion.h"
+#include "edition61/editor/insertion.h"
 
 #include <gtest/gtest.h>
 

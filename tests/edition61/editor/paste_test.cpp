@@ -1,4 +1,4 @@
-#include "editor/core/paste.h"
+#include "edition61/editor/paste.h"
 
 #include <gtest/gtest.h>
 

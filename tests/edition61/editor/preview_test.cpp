@@ -1,10 +1,10 @@
-#include "editor/core/preview.h"
+#include "edition61/editor/preview.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/text/draw.h"
 #include "platform/text/literal.h"
-#include "testfiles/core/project_text.h"
+#include "core/testfiles/project_text.h"
 
 using namespace velmora;
 using namespace velmora::text::literals;

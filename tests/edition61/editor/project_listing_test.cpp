@@ -1,4 +1,4 @@
-#include "editor/core/project_listing.h"
+#include "edition61/editor/project_listing.h"
 
 #include <gtest/gtest.h>
 #include <sys/xattr.h>

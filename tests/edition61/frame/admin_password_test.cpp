@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "common/password_check.h"
+#include "core/common/password_check.h"
 
 using namespace velmora::common;
 

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "frame/core/html_blocks.h"
-#include "frame/edition61/program_state.h"
+#include "core/frame/html_blocks.h"
+#include "edition61/frame/program_state.h"
 #include "platform/text/literal.h"
 
 namespace fs = std::filesystem;

@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-#include "frame/edition61/startup.h"
-#include "frame/edition61/work_tables.h"
+#include "edition61/frame/startup.h"
+#include "edition61/frame/work_tables.h"
 #include "platform/dbf/station.h"
 #include "platform/sys/registry.h"
 

@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <memory>
 
-#include "common/password_check.h"
-#include "frame/edition61/admin_password.h"
-#include "frame/edition61/settings_record.h"
-#include "frame/edition61/work_tables.h"
+#include "core/common/password_check.h"
+#include "edition61/frame/admin_password.h"
+#include "edition61/frame/settings_record.h"
+#include "edition61/frame/work_tables.h"
 #include "platform/text/literal.h"
 
 namespace fs = std::filesystem;

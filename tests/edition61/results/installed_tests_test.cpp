@@ -1,6 +1,6 @@
 // The installed-tests list on real files: listing, taking a test in,
 // blocking, deleting and the summary text.
-#include "results/edition61/installed_tests.h"
+#include "edition61/results/installed_tests.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,11 +9,11 @@
 #include <fstream>
 #include <set>
 
-#include "results/core/fixtures.h"
+#include "core/results/fixtures.h"
 #include "platform/sys/attributes.h"
 #include "platform/sys/files.h"
-#include "results/edition61/test_files.h"
-#include "testfiles/core/container.h"
+#include "edition61/results/test_files.h"
+#include "core/testfiles/container.h"
 
 using namespace velmora;
 using namespace velmora::results;

@@ -3,12 +3,12 @@
 // of a run can't be written.
 #include <gtest/gtest.h>
 
-#include "frame/core/table_lock.h"
+#include "core/frame/table_lock.h"
 #include "platform/dbf/failing_writes.h"
 #include "platform/text/literal.h"
-#include "results/core/fixtures.h"
-#include "results/edition61/other_station.h"
-#include "results/edition61/results_tables.h"
+#include "core/results/fixtures.h"
+#include "edition61/results/other_station.h"
+#include "edition61/results/results_tables.h"
 
 using namespace velmora::results;
 using namespace velmora::text::literals;

@@ -1,4 +1,4 @@
-#include "results/edition61/results_tables.h"
+#include "edition61/results/results_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 
 #include "platform/text/cp1251.h"
 #include "platform/text/literal.h"
-#include "frame/core/table_lock.h"
+#include "core/frame/table_lock.h"
 #include "platform/dbf/failing_writes.h"
-#include "results/core/fixtures.h"
-#include "results/edition61/results_folder.h"
+#include "core/results/fixtures.h"
+#include "edition61/results/results_folder.h"
 
 using namespace velmora::results;
 using namespace velmora::text::literals;

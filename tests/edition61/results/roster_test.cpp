@@ -1,15 +1,15 @@
 // The groups and persons roster on the real WRK tables, with a second
 // process holding locks the way another station does.
-#include "results/edition61/roster.h"
+#include "edition61/results/roster.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "frame/edition61/settings_record.h"
-#include "frame/edition61/work_tables.h"
+#include "edition61/frame/settings_record.h"
+#include "edition61/frame/work_tables.h"
 #include "platform/text/literal.h"
-#include "results/edition61/other_station.h"
+#include "edition61/results/other_station.h"
 
 namespace fs = std::filesystem;
 using namespace velmora;

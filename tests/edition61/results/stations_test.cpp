@@ -9,12 +9,12 @@
 #include <map>
 #include <set>
 
-#include "results/core/fixtures.h"
-#include "results/core/protocol.h"
+#include "core/results/fixtures.h"
+#include "core/results/protocol.h"
 #include "platform/sys/attributes.h"
 #include "platform/sys/files.h"
-#include "results/core/protocol.h"
-#include "results/edition61/results_tables.h"
+#include "core/results/protocol.h"
+#include "edition61/results/results_tables.h"
 
 using namespace velmora::results;
 namespace dbf = velmora::dbf;

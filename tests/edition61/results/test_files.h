@@ -3,8 +3,8 @@
 #include <string>
 
 #include "platform/text/literal.h"
-#include "testfiles/core/container.h"
-#include "testfiles/core/test_format.h"
+#include "core/testfiles/container.h"
+#include "core/testfiles/test_format.h"
 
 // A working test titled `title` with two sections, one question, the given
 // grading rule and a description, written to `path`; true when written.

@@ -1,4 +1,4 @@
-#include "common/paint/button_painter.h"
+#include "core/common/paint/button_painter.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>

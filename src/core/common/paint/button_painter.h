@@ -14,7 +14,7 @@
 #include <optional>
 #include <string_view>
 
-#include "common/button_styles.h"
+#include "core/common/button_styles.h"
 
 namespace velmora::common {
 

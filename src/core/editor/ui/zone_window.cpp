@@ -1,8 +1,8 @@
-#include "editor/shared/ui/zone_window.h"
+#include "core/editor/ui/zone_window.h"
 
-#include "frame/core/program_identity.h"
-#include "frame/ui/dialogs.h"
-#include "frame/ui/window_services.h"
+#include "core/frame/program_identity.h"
+#include "core/frame/ui/dialogs.h"
+#include "core/frame/ui/window_services.h"
 #include "platform/gui/window.h"
 #include "platform/text/literal.h"
 

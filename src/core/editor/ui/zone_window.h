@@ -7,7 +7,7 @@
 #pragma once
 #include <string>
 
-#include "editor/shared/answer_zone.h"
+#include "core/editor/answer_zone.h"
 #include "platform/sys/picture_size.h"
 
 namespace velmora::editor {

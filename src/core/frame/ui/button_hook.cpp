@@ -4,9 +4,9 @@
 #include <QImage>
 #include <QRect>
 
-#include "common/button_styles.h"
-#include "common/paint/button_painter.h"
-#include "frame/ui/dialogs.h"
+#include "core/common/button_styles.h"
+#include "core/common/paint/button_painter.h"
+#include "core/frame/ui/dialogs.h"
 #include "platform/gui/paint.h"
 #include "platform/gui/qtext.h"
 

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/colour.h"
+#include "core/common/colour.h"
 #include "platform/gui/paint.h"
 #include "platform/gui/window.h"
 #include "platform/text/strings.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <memory>
 
-#include "frame/ui/dialogs.h"
+#include "core/frame/ui/dialogs.h"
 #include "platform/text/literal.h"
 
 namespace velmora::frame {

@@ -1,6 +1,6 @@
-#include "frame/ui/lock_services.h"
+#include "core/frame/ui/lock_services.h"
 
-#include "frame/ui/dialogs.h"
+#include "core/frame/ui/dialogs.h"
 
 namespace velmora::frame {
 

@@ -1,6 +1,6 @@
 // How a station with windows waits for the tables other stations lock.
 #pragma once
-#include "frame/core/table_lock.h"
+#include "core/frame/table_lock.h"
 
 namespace velmora::frame {
 

@@ -2,7 +2,7 @@
 // window "WinMsg".
 #include <algorithm>
 
-#include "frame/ui/dialogs.h"
+#include "core/frame/ui/dialogs.h"
 #include "platform/text/literal.h"
 
 namespace velmora::frame {

@@ -1,4 +1,4 @@
-#include "frame/ui/sound_bar.h"
+#include "core/frame/ui/sound_bar.h"
 
 #include "platform/gui/sound.h"
 

@@ -2,7 +2,7 @@
 // small pieces the boxes share.
 #include <algorithm>
 
-#include "frame/ui/dialogs.h"
+#include "core/frame/ui/dialogs.h"
 #include "platform/gui/menus.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/shortcut.h"

@@ -1,8 +1,8 @@
-#include "frame/ui/window_services.h"
+#include "core/frame/ui/window_services.h"
 
 #include <algorithm>
 
-#include "resources/resources.h"
+#include "core/resources/resources.h"
 
 namespace velmora::frame {
 

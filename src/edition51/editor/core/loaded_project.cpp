@@ -1,12 +1,12 @@
-#include "classic/editor/core/loaded_project.h"
+#include "edition51/editor/core/loaded_project.h"
 
-#include "classic/frame/core_texts.h"
-#include "classic/testfiles/rtf_to_html.h"
-#include "frame/core/html_blocks.h"
+#include "edition51/frame/core_texts.h"
+#include "edition51/testfiles/rtf_to_html.h"
+#include "core/frame/html_blocks.h"
 #include "platform/text/strings.h"
-#include "testfiles/core/project_text.h"
+#include "core/testfiles/project_text.h"
 
-namespace velmora::classic::editor {
+namespace velmora::edition51::editor {
 
 namespace {
 
@@ -82,4 +82,4 @@ QuestionPreview previewQuestion(const EditorProject& project, const QuestionRow&
   return out;
 }
 
-}  // namespace velmora::classic::editor
+}  // namespace velmora::edition51::editor

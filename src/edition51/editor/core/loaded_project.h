@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "classic/frame/text_tables.h"
-#include "classic/testfiles/loaded_project.h"
-#include "classic/testfiles/rtf_to_html.h"
+#include "edition51/frame/text_tables.h"
+#include "edition51/testfiles/loaded_project.h"
+#include "edition51/testfiles/rtf_to_html.h"
 
-namespace velmora::classic::editor {
+namespace velmora::edition51::editor {
 
 // The project shown in the window: the project as loaded, with its
 // description converted to HTML (which also names the description's
@@ -48,4 +48,4 @@ QuestionPreview previewQuestion(const EditorProject& project, const QuestionRow&
 // The page of the project's description.
 std::string descriptionPage(const EditorProject& project);
 
-}  // namespace velmora::classic::editor
+}  // namespace velmora::edition51::editor

@@ -1,17 +1,17 @@
-#include "classic/editor/core/project_operations.h"
+#include "edition51/editor/core/project_operations.h"
 
 #include <algorithm>
 #include <filesystem>
 
-#include "classic/frame/core_texts.h"
-#include "classic/testfiles/rtf_project.h"
+#include "edition51/frame/core_texts.h"
+#include "edition51/testfiles/rtf_project.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
 #include "platform/text/literal.h"
 #include "platform/text/strings.h"
-#include "testfiles/core/project_names.h"
+#include "core/testfiles/project_names.h"
 
-namespace velmora::classic::editor {
+namespace velmora::edition51::editor {
 
 namespace {
 
@@ -154,4 +154,4 @@ OperationResult copyProject(const std::string& projectsFolder, const std::string
   return r;
 }
 
-}  // namespace velmora::classic::editor
+}  // namespace velmora::edition51::editor

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "classic/frame/text_tables.h"
+#include "edition51/frame/text_tables.h"
 
-namespace velmora::classic::editor {
+namespace velmora::edition51::editor {
 
 // Messages of failed file operations, followed by the file's path.
 inline constexpr std::string_view kWriteError = "Error when writing file ";
@@ -74,4 +74,4 @@ std::optional<std::string> plainName(std::string_view typed);
 // The message refusing such a name, in the edition's words.
 std::string refusedName(std::string_view typed, const InterfaceTexts& texts);
 
-}  // namespace velmora::classic::editor
+}  // namespace velmora::edition51::editor

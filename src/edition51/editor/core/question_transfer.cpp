@@ -1,8 +1,8 @@
-#include "classic/editor/core/question_transfer.h"
+#include "edition51/editor/core/question_transfer.h"
 
 #include "platform/text/strings.h"
 
-namespace velmora::classic::editor {
+namespace velmora::edition51::editor {
 
 int listedQuestionCount(std::string_view rawText) {
   int count = 0;
@@ -37,4 +37,4 @@ std::optional<PlaceRefusal> refusePlace(const std::vector<std::string>& lines, i
   return std::nullopt;
 }
 
-}  // namespace velmora::classic::editor
+}  // namespace velmora::edition51::editor

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace velmora::classic::editor {
+namespace velmora::edition51::editor {
 
 // The number of occurrences of "QUE" in the raw file text, halved (whole
 // part): the question numbers the source lists.
@@ -29,4 +29,4 @@ std::optional<QuestionLines> findQuestionLines(const std::vector<std::string>& l
 enum class PlaceRefusal { NotEmpty, InsideQuestion };
 std::optional<PlaceRefusal> refusePlace(const std::vector<std::string>& lines, int caretLine);
 
-}  // namespace velmora::classic::editor
+}  // namespace velmora::edition51::editor

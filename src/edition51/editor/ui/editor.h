@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "classic/editor/core/loaded_project.h"
-#include "classic/frame/text_tables.h"
-#include "common/colour.h"
+#include "edition51/editor/core/loaded_project.h"
+#include "edition51/frame/text_tables.h"
+#include "core/common/colour.h"
 
 namespace velmora::gui {
 class Window;
@@ -21,7 +21,7 @@ namespace velmora::web {
 class Browser;
 }
 
-namespace velmora::classic::editor {
+namespace velmora::edition51::editor {
 
 struct EditorSession;
 
@@ -128,4 +128,4 @@ inline bool MERGETEST(const EditorContext& ctx, const std::vector<std::string>& 
   return transferQuestions(ctx, projects);
 }
 
-}  // namespace velmora::classic::editor
+}  // namespace velmora::edition51::editor

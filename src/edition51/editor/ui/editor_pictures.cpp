@@ -1,4 +1,4 @@
-#include "classic/editor/ui/editor_pictures.h"
+#include "edition51/editor/ui/editor_pictures.h"
 
 #include <QFont>
 #include <QPainter>
@@ -6,7 +6,7 @@
 #include <QPixmap>
 #include <QPixmapCache>
 
-namespace velmora::classic::editor {
+namespace velmora::edition51::editor {
 
 namespace {
 
@@ -86,4 +86,4 @@ void registerClassicEditorPictures() {
   put("RIGHT2", arrow(QColor(240, 160, 40)));
 }
 
-}  // namespace velmora::classic::editor
+}  // namespace velmora::edition51::editor

@@ -3,8 +3,8 @@
 // picture of the program.
 #pragma once
 
-namespace velmora::classic::editor {
+namespace velmora::edition51::editor {
 
 void registerClassicEditorPictures();
 
-}  // namespace velmora::classic::editor
+}  // namespace velmora::edition51::editor

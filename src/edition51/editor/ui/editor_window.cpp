@@ -4,13 +4,13 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "classic/editor/core/project_operations.h"
-#include "classic/editor/ui/editor.h"
-#include "classic/editor/ui/editor_pictures.h"
-#include "classic/editor/ui/window_parts.h"
-#include "classic/kit/button_sets.h"
-#include "classic/kit/grid_headers.h"
-#include "frame/ui/dialogs.h"
+#include "edition51/editor/core/project_operations.h"
+#include "edition51/editor/ui/editor.h"
+#include "edition51/editor/ui/editor_pictures.h"
+#include "edition51/editor/ui/window_parts.h"
+#include "edition51/kit/button_sets.h"
+#include "edition51/kit/grid_headers.h"
+#include "core/frame/ui/dialogs.h"
 #include "platform/gui/window.h"
 #include "platform/sys/atomic_writer.h"
 #include "platform/sys/files.h"
@@ -19,9 +19,9 @@
 #include "platform/text/literal.h"
 #include "platform/text/strings.h"
 #include "platform/web/browser.h"
-#include "resources/resources.h"
+#include "core/resources/resources.h"
 
-namespace velmora::classic::editor {
+namespace velmora::edition51::editor {
 
 namespace {
 
@@ -390,4 +390,4 @@ void runEditorWindow(const EditorContext& ctx) {
   s->WinGen->run();
 }
 
-}  // namespace velmora::classic::editor
+}  // namespace velmora::edition51::editor

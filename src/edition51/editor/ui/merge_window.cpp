@@ -4,15 +4,15 @@
 // target's caret.
 #include <QTextEdit>
 
-#include "classic/editor/core/project_operations.h"
-#include "classic/editor/core/question_transfer.h"
-#include "classic/editor/ui/editor.h"
-#include "classic/editor/ui/editor_pictures.h"
-#include "classic/editor/ui/window_parts.h"
-#include "classic/kit/system_helpers.h"
-#include "classic/testfiles/project_tags.h"
-#include "classic/testfiles/rtf_project.h"
-#include "frame/ui/dialogs.h"
+#include "edition51/editor/core/project_operations.h"
+#include "edition51/editor/core/question_transfer.h"
+#include "edition51/editor/ui/editor.h"
+#include "edition51/editor/ui/editor_pictures.h"
+#include "edition51/editor/ui/window_parts.h"
+#include "edition51/kit/system_helpers.h"
+#include "edition51/testfiles/project_tags.h"
+#include "edition51/testfiles/rtf_project.h"
+#include "core/frame/ui/dialogs.h"
 #include "platform/gui/window.h"
 #include "platform/richedit/box.h"
 #include "platform/richedit/operations.h"
@@ -20,7 +20,7 @@
 #include "platform/text/literal.h"
 #include "platform/text/strings.h"
 
-namespace velmora::classic::editor {
+namespace velmora::edition51::editor {
 
 namespace {
 
@@ -184,4 +184,4 @@ bool transferQuestions(const EditorContext& ctx, const std::vector<std::string>&
   return m.saved;
 }
 
-}  // namespace velmora::classic::editor
+}  // namespace velmora::edition51::editor

@@ -1,12 +1,12 @@
 // The view window WinObj of the previewed question's plan picture or sound.
-#include "classic/editor/ui/editor.h"
-#include "classic/editor/ui/window_parts.h"
-#include "frame/ui/dialogs.h"
-#include "frame/ui/sound_bar.h"
+#include "edition51/editor/ui/editor.h"
+#include "edition51/editor/ui/window_parts.h"
+#include "core/frame/ui/dialogs.h"
+#include "core/frame/ui/sound_bar.h"
 #include "platform/gui/sound.h"
 #include "platform/gui/window.h"
 
-namespace velmora::classic::editor {
+namespace velmora::edition51::editor {
 
 void showQuestionObject(EditorSession& s, const std::string& control) {
   const EditorContext& c = *s.ctx;
@@ -44,4 +44,4 @@ void showQuestionObject(EditorSession& s, const std::string& control) {
   if (!plan) gui::stopSound();
 }
 
-}  // namespace velmora::classic::editor
+}  // namespace velmora::edition51::editor

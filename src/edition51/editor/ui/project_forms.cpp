@@ -1,18 +1,18 @@
 // The tool bar's project operations on WinGen: the forms and boxes they show
 // and the reload of the chosen project afterwards.
-#include "classic/editor/core/project_operations.h"
-#include "classic/editor/ui/editor.h"
-#include "classic/editor/ui/window_parts.h"
-#include "classic/testfiles/old_project_import.h"
-#include "classic/testfiles/rtf_project.h"
-#include "frame/core/launcher_common.h"
-#include "frame/ui/dialogs.h"
+#include "edition51/editor/core/project_operations.h"
+#include "edition51/editor/ui/editor.h"
+#include "edition51/editor/ui/window_parts.h"
+#include "edition51/testfiles/old_project_import.h"
+#include "edition51/testfiles/rtf_project.h"
+#include "core/frame/launcher_common.h"
+#include "core/frame/ui/dialogs.h"
 #include "platform/gui/file_dialog.h"
 #include "platform/gui/window.h"
 #include "platform/text/literal.h"
 #include "platform/text/strings.h"
 
-namespace velmora::classic::editor {
+namespace velmora::edition51::editor {
 
 namespace {
 
@@ -136,4 +136,4 @@ void buildWorkingTest(EditorSession& s) {
   else unavailable(s, s.ctx->texts.at(T::Generator, 8));
 }
 
-}  // namespace velmora::classic::editor
+}  // namespace velmora::edition51::editor

@@ -4,11 +4,11 @@
 #pragma once
 #include <string>
 
-#include "classic/editor/ui/editor.h"
-#include "classic/ui/window_top.h"
+#include "edition51/editor/ui/editor.h"
+#include "edition51/ui/window_top.h"
 #include "platform/gui/window.h"
 
-namespace velmora::classic::editor {
+namespace velmora::edition51::editor {
 
 inline constexpr int kTitleHeight = kWindowTopHeight;
 
@@ -22,4 +22,4 @@ void chooseProject(EditorSession& s, const std::string& name, bool add);
 // Takes project `name` out of the combo's list without loading anything.
 void removeProjectItem(EditorSession& s, const std::string& name);
 
-}  // namespace velmora::classic::editor
+}  // namespace velmora::edition51::editor

@@ -1,4 +1,4 @@
-#include "editor/ui/build_log_window.h"
+#include "edition61/editor/ui/build_log_window.h"
 
 #include "platform/gui/window.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string_view>
 
-#include "editor/ui/editor_session.h"
+#include "edition61/editor/ui/editor_session.h"
 
 namespace velmora::editor {
 

@@ -1,7 +1,7 @@
-#include "editor/ui/editor_dialogs.h"
+#include "edition61/editor/ui/editor_dialogs.h"
 
-#include "frame/core/program_identity.h"
-#include "frame/ui/dialogs.h"
+#include "core/frame/program_identity.h"
+#include "core/frame/ui/dialogs.h"
 #include "platform/text/literal_string.h"
 
 namespace velmora::editor {

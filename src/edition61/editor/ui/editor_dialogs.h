@@ -1,7 +1,7 @@
 // The message boxes and forms of the project operations, made with the
 // program's dialog toolkit.
 #pragma once
-#include "testfiles/edition61/project_management.h"
+#include "edition61/builder/project_management.h"
 
 namespace velmora::frame {
 struct ProgramState;

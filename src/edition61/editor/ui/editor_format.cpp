@@ -1,9 +1,9 @@
 // Formatting commands of the edit page, the colour palette and find.
-#include "editor/ui/editor_format.h"
+#include "edition61/editor/ui/editor_format.h"
 
-#include "editor/core/formatting.h"
-#include "frame/edition61/program_state.h"
-#include "frame/ui/dialogs.h"
+#include "edition61/editor/formatting.h"
+#include "edition61/frame/program_state.h"
+#include "core/frame/ui/dialogs.h"
 #include "platform/gui/window.h"
 #include "platform/text/strings.h"
 #include "platform/web/browser.h"

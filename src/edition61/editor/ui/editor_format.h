@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "editor/ui/editor_session.h"
+#include "edition61/editor/ui/editor_session.h"
 
 namespace velmora::editor {
 

@@ -2,18 +2,18 @@
 // and the commands that act on the page.
 #include <filesystem>
 
-#include "editor/core/preview.h"
-#include "editor/ui/editor.h"
-#include "editor/ui/editor_format.h"
-#include "frame/core/html_blocks.h"
-#include "frame/core/program_identity.h"
-#include "frame/ui/dialogs.h"
+#include "edition61/editor/preview.h"
+#include "edition61/editor/ui/editor.h"
+#include "edition61/editor/ui/editor_format.h"
+#include "core/frame/html_blocks.h"
+#include "core/frame/program_identity.h"
+#include "core/frame/ui/dialogs.h"
 #include "platform/gui/clipboard.h"
 #include "platform/gui/window.h"
 #include "platform/web/browser.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
-#include "testfiles/core/project_text.h"
+#include "core/testfiles/project_text.h"
 
 namespace velmora::editor {
 

@@ -1,4 +1,4 @@
-#include "editor/ui/editor_pictures.h"
+#include "edition61/editor/ui/editor_pictures.h"
 
 #include <QFont>
 #include <QPainter>

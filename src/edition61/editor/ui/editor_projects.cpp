@@ -1,12 +1,12 @@
 // The project operations and the builder run from the editor's buttons and
 // project list.
-#include "editor/ui/build_log_window.h"
-#include "editor/ui/editor.h"
-#include "frame/edition61/program_state.h"
+#include "edition61/editor/ui/build_log_window.h"
+#include "edition61/editor/ui/editor.h"
+#include "edition61/frame/program_state.h"
 #include "platform/gui/window.h"
 #include "platform/sys/launch.h"
 #include "platform/web/browser.h"
-#include "testfiles/edition61/builder.h"
+#include "edition61/builder/builder.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
 

@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "editor/core/paste.h"
+#include "edition61/editor/paste.h"
 #include "platform/web/text_range.h"
-#include "testfiles/edition61/project_management.h"
+#include "edition61/builder/project_management.h"
 
 namespace velmora::frame {
 struct ProgramState;

@@ -1,12 +1,12 @@
 // The two views of the edit page: the object view of a selected plan
 // picture or sound, and the source view of the page's HTML with its save.
-#include "editor/core/formatting.h"
-#include "editor/ui/editor.h"
-#include "editor/ui/editor_format.h"
-#include "frame/core/program_identity.h"
-#include "frame/edition61/program_state.h"
-#include "frame/ui/dialogs.h"
-#include "frame/ui/sound_bar.h"
+#include "edition61/editor/formatting.h"
+#include "edition61/editor/ui/editor.h"
+#include "edition61/editor/ui/editor_format.h"
+#include "core/frame/program_identity.h"
+#include "edition61/frame/program_state.h"
+#include "core/frame/ui/dialogs.h"
+#include "core/frame/ui/sound_bar.h"
 #include "platform/gui/sound.h"
 #include "platform/gui/window.h"
 #include "platform/sys/paths.h"
@@ -14,7 +14,7 @@
 #include "platform/web/browser.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
-#include "testfiles/core/project_file.h"
+#include "core/testfiles/project_file.h"
 
 namespace velmora::editor {
 

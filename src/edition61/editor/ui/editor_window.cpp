@@ -1,24 +1,24 @@
 // The editor's window: its controls, its opening, its sizes and its close.
 #include <QWidget>
 
-#include "editor/core/formatting.h"
-#include "editor/core/preview.h"
-#include "editor/core/project_listing.h"
-#include "editor/ui/editor.h"
-#include "editor/ui/editor_dialogs.h"
-#include "editor/ui/editor_format.h"
-#include "editor/ui/editor_pictures.h"
-#include "editor/ui/insertions.h"
-#include "frame/core/program_identity.h"
-#include "frame/edition61/program_state.h"
-#include "frame/ui/dialogs.h"
+#include "edition61/editor/formatting.h"
+#include "edition61/editor/preview.h"
+#include "edition61/editor/project_listing.h"
+#include "edition61/editor/ui/editor.h"
+#include "edition61/editor/ui/editor_dialogs.h"
+#include "edition61/editor/ui/editor_format.h"
+#include "edition61/editor/ui/editor_pictures.h"
+#include "edition61/editor/ui/insertions.h"
+#include "core/frame/program_identity.h"
+#include "edition61/frame/program_state.h"
+#include "core/frame/ui/dialogs.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/window.h"
 #include "platform/sys/launch.h"
 #include "platform/sys/paths.h"
 #include "platform/text/literal_string.h"
 #include "platform/web/browser.h"
-#include "resources/resources.h"
+#include "core/resources/resources.h"
 
 namespace velmora::editor {
 

@@ -3,13 +3,13 @@
 // (picture).
 #include <filesystem>
 
-#include "editor/core/insertion.h"
-#include "editor/shared/media_copy.h"
-#include "editor/ui/editor.h"
-#include "editor/ui/editor_format.h"
-#include "editor/ui/insertions.h"
-#include "frame/core/program_identity.h"
-#include "frame/ui/dialogs.h"
+#include "edition61/editor/insertion.h"
+#include "core/editor/media_copy.h"
+#include "edition61/editor/ui/editor.h"
+#include "edition61/editor/ui/editor_format.h"
+#include "edition61/editor/ui/insertions.h"
+#include "core/frame/program_identity.h"
+#include "core/frame/ui/dialogs.h"
 #include "platform/gui/file_dialog.h"
 #include "platform/gui/window.h"
 #include "platform/sys/files.h"
@@ -18,8 +18,8 @@
 #include "platform/web/browser.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
-#include "testfiles/core/media_folder.h"
-#include "testfiles/core/project_text.h"
+#include "core/testfiles/media_folder.h"
+#include "core/testfiles/project_text.h"
 
 namespace velmora::editor {
 

@@ -1,9 +1,9 @@
 // "Вставить вопрос": the new question's form, and the page with the
 // question's block put in front of the question the author named.
-#include "editor/core/insertion.h"
-#include "editor/ui/insertions.h"
-#include "frame/core/program_identity.h"
-#include "frame/ui/dialogs.h"
+#include "edition61/editor/insertion.h"
+#include "edition61/editor/ui/insertions.h"
+#include "core/frame/program_identity.h"
+#include "core/frame/ui/dialogs.h"
 #include "platform/gui/window.h"
 #include "platform/text/literal.h"
 #include "platform/web/browser.h"

@@ -1,8 +1,8 @@
 // "Вставить таблицу": the table's form and the empty table it pastes.
-#include "editor/core/insertion.h"
-#include "editor/ui/insertions.h"
-#include "frame/core/program_identity.h"
-#include "frame/ui/dialogs.h"
+#include "edition61/editor/insertion.h"
+#include "edition61/editor/ui/insertions.h"
+#include "core/frame/program_identity.h"
+#include "core/frame/ui/dialogs.h"
 #include "platform/text/literal.h"
 
 namespace velmora::editor {

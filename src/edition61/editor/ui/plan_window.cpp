@@ -1,17 +1,17 @@
 // "Вставить изображение плана": the plan picture of the selected question,
 // shown in the plan window WinPlan for the author to lay the answer zone on.
-#include "editor/core/insertion.h"
-#include "editor/shared/answer_zone.h"
-#include "editor/shared/ui/zone_window.h"
-#include "editor/ui/insertions.h"
-#include "frame/core/program_identity.h"
-#include "frame/edition61/program_state.h"
-#include "frame/ui/dialogs.h"
+#include "edition61/editor/insertion.h"
+#include "core/editor/answer_zone.h"
+#include "core/editor/ui/zone_window.h"
+#include "edition61/editor/ui/insertions.h"
+#include "core/frame/program_identity.h"
+#include "edition61/frame/program_state.h"
+#include "core/frame/ui/dialogs.h"
 #include "platform/gui/file_dialog.h"
 #include "platform/gui/window.h"
 #include "platform/sys/picture_size.h"
 #include "platform/text/literal.h"
-#include "testfiles/core/project_text.h"
+#include "core/testfiles/project_text.h"
 
 namespace velmora::editor {
 

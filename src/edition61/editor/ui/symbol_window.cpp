@@ -3,10 +3,10 @@
 // until it loses the focus.
 #include <QWidget>
 
-#include "editor/core/insertion.h"
-#include "editor/ui/insertions.h"
-#include "frame/edition61/program_state.h"
-#include "frame/ui/dialogs.h"
+#include "edition61/editor/insertion.h"
+#include "edition61/editor/ui/insertions.h"
+#include "edition61/frame/program_state.h"
+#include "core/frame/ui/dialogs.h"
 #include "platform/gui/window.h"
 
 namespace velmora::editor {

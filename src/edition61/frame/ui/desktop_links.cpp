@@ -1,6 +1,6 @@
-#include "frame/edition61/ui/desktop_links.h"
+#include "edition61/frame/ui/desktop_links.h"
 
-#include "frame/core/program_identity.h"
+#include "core/frame/program_identity.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/shortcut.h"

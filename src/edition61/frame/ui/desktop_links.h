@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/edition61/program_state.h"
+#include "edition61/frame/program_state.h"
 
 namespace velmora::frame {
 

@@ -1,18 +1,18 @@
-#include "frame/edition61/ui/launcher.h"
+#include "edition61/frame/ui/launcher.h"
 
 #include <QPointer>
 
-#include "frame/edition61/settings_record.h"
-#include "frame/edition61/startup.h"
-#include "frame/edition61/ui/login.h"
-#include "frame/ui/dialogs.h"
+#include "edition61/frame/settings_record.h"
+#include "edition61/frame/startup.h"
+#include "edition61/frame/ui/login.h"
+#include "core/frame/ui/dialogs.h"
 #include "platform/gui/types.h"
 #include "platform/gui/window.h"
 #include "platform/sys/launch.h"
 #include "platform/text/literal.h"
 #include "platform/web/browser.h"
 
-#include "resources/resources.h"
+#include "core/resources/resources.h"
 
 namespace velmora::frame {
 

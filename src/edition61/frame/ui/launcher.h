@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "frame/core/launcher_common.h"
-#include "frame/edition61/program_state.h"
+#include "core/frame/launcher_common.h"
+#include "edition61/frame/program_state.h"
 #include "platform/dbf/dbf.h"
 
 namespace velmora::web {

@@ -1,7 +1,7 @@
-#include "frame/edition61/ui/login.h"
+#include "edition61/frame/ui/login.h"
 
-#include "frame/edition61/admin_password.h"
-#include "frame/ui/dialogs.h"
+#include "edition61/frame/admin_password.h"
+#include "core/frame/ui/dialogs.h"
 #include "platform/text/literal.h"
 
 namespace velmora::frame {

@@ -1,12 +1,12 @@
-#include "frame/edition61/ui/settings_dialog.h"
+#include "edition61/frame/ui/settings_dialog.h"
 
 #include <variant>
 
-#include "frame/core/program_identity.h"
-#include "frame/edition61/ui/desktop_links.h"
-#include "frame/edition61/ui/login.h"
-#include "frame/edition61/ui/set_password.h"
-#include "frame/ui/dialogs.h"
+#include "core/frame/program_identity.h"
+#include "edition61/frame/ui/desktop_links.h"
+#include "edition61/frame/ui/login.h"
+#include "edition61/frame/ui/set_password.h"
+#include "core/frame/ui/dialogs.h"
 #include "platform/gui/window.h"
 #include "platform/sys/files.h"
 #include "platform/text/literal_string.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/edition61/program_state.h"
-#include "frame/edition61/settings_record.h"
+#include "edition61/frame/program_state.h"
+#include "edition61/frame/settings_record.h"
 #include "platform/dbf/dbf.h"
 
 namespace velmora::gui {

@@ -1,11 +1,11 @@
 // Page 2 of WinParam: groups in Grid1, the selected group's members in
 // Grid2, and the five roster handlers.
-#include "frame/edition61/ui/settings_dialog.h"
-#include "frame/ui/dialogs.h"
+#include "edition61/frame/ui/settings_dialog.h"
+#include "core/frame/ui/dialogs.h"
 #include "platform/gui/window.h"
 #include "platform/text/literal_string.h"
-#include "results/edition61/roster.h"
-#include "results/ui/settings_pages.h"
+#include "edition61/results/roster.h"
+#include "edition61/results/ui/settings_pages.h"
 
 namespace velmora::results {
 

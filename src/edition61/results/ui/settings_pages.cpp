@@ -1,8 +1,8 @@
-#include "results/ui/settings_pages.h"
+#include "edition61/results/ui/settings_pages.h"
 
 #include <memory>
 
-#include "frame/edition61/ui/settings_dialog.h"
+#include "edition61/frame/ui/settings_dialog.h"
 #include "platform/gui/window.h"
 
 namespace velmora::results {

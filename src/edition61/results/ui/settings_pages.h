@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/edition61/program_state.h"
+#include "edition61/frame/program_state.h"
 #include "platform/dbf/dbf.h"
 
 namespace velmora::gui {

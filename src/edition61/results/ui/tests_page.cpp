@@ -1,13 +1,13 @@
 // Page 3 of WinParam: the installed tests in Grid3, their four commands and
 // the information window WinDescr.
-#include "frame/edition61/ui/settings_dialog.h"
-#include "frame/ui/dialogs.h"
+#include "edition61/frame/ui/settings_dialog.h"
+#include "core/frame/ui/dialogs.h"
 #include "platform/gui/file_dialog.h"
 #include "platform/gui/window.h"
 #include "platform/sys/paths.h"
 #include "platform/text/literal_string.h"
-#include "results/edition61/installed_tests.h"
-#include "results/ui/settings_pages.h"
+#include "edition61/results/installed_tests.h"
+#include "edition61/results/ui/settings_pages.h"
 
 namespace velmora::results {
 

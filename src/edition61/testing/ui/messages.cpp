@@ -1,6 +1,6 @@
-#include "testing/ui/messages.h"
+#include "edition61/testing/ui/messages.h"
 
-#include "frame/ui/dialogs.h"
+#include "core/frame/ui/dialogs.h"
 
 namespace velmora::testing {
 

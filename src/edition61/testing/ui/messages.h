@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "testing/ui/testing_window.h"
+#include "edition61/testing/ui/testing_window.h"
 
 namespace velmora::testing {
 

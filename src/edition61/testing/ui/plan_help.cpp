@@ -2,15 +2,15 @@
 // testing help.
 #include <QPalette>
 
-#include "frame/ui/window_services.h"
+#include "core/frame/ui/window_services.h"
 #include "platform/gui/window.h"
 #include "platform/richedit/box.h"
 #include "platform/sys/picture_size.h"
 #include "platform/text/strings.h"
-#include "questions/answer_keys.h"
-#include "testing/core/question_record.h"
-#include "testing/ui/messages.h"
-#include "testing/ui/testing_window.h"
+#include "core/questions/answer_keys.h"
+#include "core/testing/question_record.h"
+#include "edition61/testing/ui/messages.h"
+#include "edition61/testing/ui/testing_window.h"
 #include "platform/text/literal_string.h"
 
 namespace velmora::testing {

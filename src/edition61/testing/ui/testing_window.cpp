@@ -1,22 +1,22 @@
 // Opening and leaving testing mode, the choice of group, name, test and
 // sections, and the question list.
-#include "testing/ui/testing_window.h"
+#include "edition61/testing/ui/testing_window.h"
 
 #include <cmath>
 
-#include "frame/ui/lock_services.h"
-#include "frame/edition61/settings_record.h"
+#include "core/frame/ui/lock_services.h"
+#include "edition61/frame/settings_record.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
 #include "platform/text/literal_string.h"
 #include "platform/text/strings.h"
 #include "platform/web/browser.h"
-#include "results/edition61/results_folder.h"
-#include "testing/core/choice.h"
-#include "testing/core/question_record.h"
-#include "testing/core/question_table.h"
-#include "testing/core/test_list.h"
-#include "testing/ui/messages.h"
+#include "edition61/results/results_folder.h"
+#include "core/testing/choice.h"
+#include "core/testing/question_record.h"
+#include "core/testing/question_table.h"
+#include "core/testing/test_list.h"
+#include "edition61/testing/ui/messages.h"
 
 namespace velmora::testing {
 

@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "frame/edition61/program_state.h"
-#include "frame/edition61/settings_record.h"
+#include "edition61/frame/program_state.h"
+#include "edition61/frame/settings_record.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/window.h"
-#include "results/core/test_run.h"
-#include "results/edition61/results_tables.h"
-#include "testing/core/run_controller.h"
-#include "testing/core/run_records.h"
-#include "testing/core/session.h"
-#include "testing/core/settings_provider.h"
+#include "core/results/test_run.h"
+#include "edition61/results/results_tables.h"
+#include "core/testing/run_controller.h"
+#include "core/testing/run_records.h"
+#include "core/testing/session.h"
+#include "core/testing/settings_provider.h"
 
 namespace velmora::web {
 class Browser;

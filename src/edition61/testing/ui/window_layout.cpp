@@ -5,9 +5,9 @@
 #include "platform/gui/window.h"
 #include "platform/text/literal_string.h"
 #include "platform/web/browser.h"
-#include "testing/core/question_record.h"
-#include "testing/core/question_table.h"
-#include "testing/ui/testing_window.h"
+#include "core/testing/question_record.h"
+#include "core/testing/question_table.h"
+#include "edition61/testing/ui/testing_window.h"
 
 namespace velmora::testing {
 

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "common/paint/button_painter.h"
+#include "core/common/paint/button_painter.h"
 
 using namespace velmora::common;
 

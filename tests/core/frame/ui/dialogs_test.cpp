@@ -7,9 +7,9 @@
 #include <QWidget>
 #include <fstream>
 
-#include "common/colour.h"
-#include "frame/ui/dialogs.h"
-#include "frame/ui/window_services.h"
+#include "core/common/colour.h"
+#include "core/frame/ui/dialogs.h"
+#include "core/frame/ui/window_services.h"
 #include "platform/dbf/station.h"
 #include "platform/gui/control_properties.h"
 #include "platform/gui/test_driver.h"

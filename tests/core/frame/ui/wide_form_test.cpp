@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "frame/ui/dialogs.h"
+#include "core/frame/ui/dialogs.h"
 #include "platform/gui/test_driver.h"
 
 using namespace velmora;

@@ -11,9 +11,9 @@
 #include <new>
 
 #include "../../../platform/sys/temp_folder.h"
-#include "classic/editor/core/loaded_project.h"
-#include "classic/testfiles/rtf_to_html.h"
-#include "testfiles/core/project_text.h"
+#include "edition51/editor/core/loaded_project.h"
+#include "edition51/testfiles/rtf_to_html.h"
+#include "core/testfiles/project_text.h"
 
 namespace {
 std::atomic<std::size_t> blocks{0};
@@ -27,8 +27,8 @@ void* operator new(std::size_t size) {
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
-using namespace velmora::classic;
-using namespace velmora::classic::editor;
+using namespace velmora::edition51;
+using namespace velmora::edition51::editor;
 
 namespace {
 

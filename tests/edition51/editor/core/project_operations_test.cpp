@@ -1,4 +1,4 @@
-#include "classic/editor/core/project_operations.h"
+#include "edition51/editor/core/project_operations.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -11,11 +11,11 @@
 #include <fstream>
 
 #include "../../../platform/sys/temp_folder.h"
-#include "classic/editor/core/loaded_project.h"
+#include "edition51/editor/core/loaded_project.h"
 #include "platform/text/literal.h"
 
-using namespace velmora::classic;
-using namespace velmora::classic::editor;
+using namespace velmora::edition51;
+using namespace velmora::edition51::editor;
 using namespace velmora::text::literals;
 namespace fs = std::filesystem;
 

@@ -1,8 +1,8 @@
-#include "classic/editor/core/question_transfer.h"
+#include "edition51/editor/core/question_transfer.h"
 
 #include <gtest/gtest.h>
 
-using namespace velmora::classic::editor;
+using namespace velmora::edition51::editor;
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "../../../platform/sys/temp_folder.h"
-#include "classic/editor/ui/editor.h"
+#include "edition51/editor/ui/editor.h"
 #include "platform/gui/test_driver.h"
 #include "platform/sys/paths.h"
 #include "platform/text/literal.h"
@@ -16,7 +16,7 @@
 namespace classic_editor_fixture {
 
 using namespace velmora;
-using namespace velmora::classic::editor;
+using namespace velmora::edition51::editor;
 using namespace velmora::text::literals;
 namespace fs = std::filesystem;
 

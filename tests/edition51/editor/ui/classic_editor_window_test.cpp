@@ -5,7 +5,7 @@
 #include <QTableWidget>
 #include <QToolTip>
 
-#include "classic/kit/button_sets.h"
+#include "edition51/kit/button_sets.h"
 #include "classic_editor_fixture.h"
 
 namespace {
@@ -101,11 +101,11 @@ TEST_F(EditorWindow, HeaderLabelSortsAndThePreviewFollowsTheQuestionNumber) {
 }
 
 TEST_F(EditorWindow, OpeningPutsTheEditorButtonSetInPlace) {
-  classic::kit::useStartSet();
+  edition51::kit::useStartSet();
   open();
   // The tool bar buttons are listed in the editor set only.
-  EXPECT_NE(classic::kit::listedButton(classic::kit::currentButtons(), "WinGen", "tbar1"), nullptr);
-  classic::kit::useStartSet();
+  EXPECT_NE(edition51::kit::listedButton(edition51::kit::currentButtons(), "WinGen", "tbar1"), nullptr);
+  edition51::kit::useStartSet();
 }
 
 TEST_F(EditorWindow, EmptyFolderOpensEmptyAndRefusesWhatNeedsAProject) {

@@ -3,7 +3,7 @@
 #include <QMimeData>
 #include <unistd.h>
 
-#include "classic/editor/core/loaded_project.h"
+#include "edition51/editor/core/loaded_project.h"
 #include "classic_editor_fixture.h"
 #include "platform/richedit/box.h"
 #include "platform/richedit/operations.h"
@@ -76,8 +76,8 @@ TEST_F(MergeWindow, CopiesTwoQuestionsWithTheirFormattingAndSavesByRename) {
   EXPECT_TRUE(MERGETEST(ctx, {"A", "B"}));
 
   EXPECT_EQ(slurp(projects() + "A.rtf"), sourceBefore);
-  const classic::editor::EditorProject saved =
-      classic::editor::loadEditorProject(projects() + "B.rtf", ctx.texts);
+  const edition51::editor::EditorProject saved =
+      edition51::editor::loadEditorProject(projects() + "B.rtf", ctx.texts);
   ASSERT_EQ(saved.questionCount, 3);
   EXPECT_NE(saved.questions[0].rtf.find("Target text"), std::string::npos);
   EXPECT_NE(saved.questions[1].rtf.find("bold"), std::string::npos);

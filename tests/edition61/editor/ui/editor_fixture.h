@@ -10,9 +10,9 @@
 #include <fstream>
 #include <thread>
 
-#include "editor/ui/editor.h"
-#include "frame/edition61/program_state.h"
-#include "frame/edition61/work_tables.h"
+#include "edition61/editor/ui/editor.h"
+#include "edition61/frame/program_state.h"
+#include "edition61/frame/work_tables.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/test_driver.h"
 #include "platform/sys/launch.h"
@@ -24,8 +24,8 @@
 #include "platform/web/browser.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
-#include "testfiles/core/project_file.h"
-#include "testfiles/core/test_format.h"
+#include "core/testfiles/project_file.h"
+#include "core/testfiles/test_format.h"
 
 using namespace velmora;
 using namespace velmora::text::literals;

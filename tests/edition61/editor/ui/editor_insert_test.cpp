@@ -1,14 +1,14 @@
 // The insert commands of the editable page through the window, with the real
 // page engine: the exact block each puts into the page, and the refusals.
-#include "editor/shared/answer_zone.h"
-#include "editor/shared/media_copy.h"
-#include "editor/shared/ui/zone_window.h"
-#include "editor/ui/editor_fixture.h"
-#include "editor/ui/insertions.h"
-#include "frame/edition61/settings_record.h"
+#include "core/editor/answer_zone.h"
+#include "core/editor/media_copy.h"
+#include "core/editor/ui/zone_window.h"
+#include "edition61/editor/ui/editor_fixture.h"
+#include "edition61/editor/ui/insertions.h"
+#include "edition61/frame/settings_record.h"
 #include "platform/gui/control_properties.h"
-#include "testing/ui/testing_window.h"
-#include "testfiles/core/media_folder.h"
+#include "edition61/testing/ui/testing_window.h"
+#include "core/testfiles/media_folder.h"
 
 #include <tuple>
 

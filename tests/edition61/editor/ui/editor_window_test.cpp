@@ -2,7 +2,7 @@
 // the project list, preview and editable page, the project operations on
 // their buttons, the paste and key commands, and a test made from a new
 // project and read back.
-#include "editor/ui/editor_fixture.h"
+#include "edition61/editor/ui/editor_fixture.h"
 
 #include <QTest>
 

@@ -9,13 +9,13 @@
 #include <set>
 #include <unistd.h>
 
-#include "common/password_check.h"
-#include "frame/core/table_lock.h"
-#include "frame/edition61/settings_record.h"
-#include "frame/edition61/ui/launcher.h"
-#include "frame/edition61/work_tables.h"
-#include "frame/ui/dialogs.h"
-#include "frame/ui/lock_services.h"
+#include "core/common/password_check.h"
+#include "core/frame/table_lock.h"
+#include "edition61/frame/settings_record.h"
+#include "edition61/frame/ui/launcher.h"
+#include "edition61/frame/work_tables.h"
+#include "core/frame/ui/dialogs.h"
+#include "core/frame/ui/lock_services.h"
 #include "platform/dbf/station.h"
 #include "platform/gui/test_driver.h"
 #include "platform/sys/launch.h"

@@ -4,8 +4,8 @@
 
 #include <QApplication>
 
-#include "frame/edition61/ui/launcher.h"
-#include "frame/edition61/work_tables.h"
+#include "edition61/frame/ui/launcher.h"
+#include "edition61/frame/work_tables.h"
 #include "platform/dbf/station.h"
 #include "platform/gui/test_driver.h"
 #include "platform/text/literal.h"

@@ -1,7 +1,7 @@
 // The roster page offscreen: groups and persons added, edited and deleted
 // through the context menus, with the forms and messages answered, and with
 // another station holding the locks.
-#include "results/edition61/other_station.h"
+#include "edition61/results/other_station.h"
 #include "settings_fixture.h"
 
 using namespace velmora;

@@ -5,10 +5,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "common/password_check.h"
-#include "frame/edition61/ui/desktop_links.h"
-#include "frame/edition61/ui/settings_dialog.h"
-#include "results/edition61/other_station.h"
+#include "core/common/password_check.h"
+#include "edition61/frame/ui/desktop_links.h"
+#include "edition61/frame/ui/settings_dialog.h"
+#include "edition61/results/other_station.h"
 #include "settings_fixture.h"
 
 using namespace velmora;

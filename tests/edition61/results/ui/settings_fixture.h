@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "frame/edition61/program_state.h"
-#include "frame/edition61/settings_record.h"
-#include "frame/edition61/work_tables.h"
+#include "edition61/frame/program_state.h"
+#include "edition61/frame/settings_record.h"
+#include "edition61/frame/work_tables.h"
 #include "platform/gui/control_properties.h"
 #include "platform/gui/test_driver.h"
 #include "platform/gui/window.h"
 #include "platform/text/literal.h"
-#include "results/ui/settings_pages.h"
+#include "edition61/results/ui/settings_pages.h"
 
 namespace fs = std::filesystem;
 

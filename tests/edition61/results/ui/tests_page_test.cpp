@@ -4,9 +4,9 @@
 #include <fstream>
 
 #include "platform/sys/attributes.h"
-#include "results/edition61/test_files.h"
-#include "testfiles/core/container.h"
-#include "results/edition61/installed_tests.h"
+#include "edition61/results/test_files.h"
+#include "core/testfiles/container.h"
+#include "edition61/results/installed_tests.h"
 #include "settings_fixture.h"
 
 using namespace velmora;

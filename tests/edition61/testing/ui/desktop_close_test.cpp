@@ -14,7 +14,7 @@
 #include "platform/gui/control_properties.h"
 #include "platform/gui/test_driver.h"
 #include "platform/text/literal.h"
-#include "testing/ui/fixture.h"
+#include "edition61/testing/ui/fixture.h"
 
 using namespace velmora;
 using namespace velmora::text::literals;

@@ -1,4 +1,4 @@
-#include "testing/ui/fixture.h"
+#include "edition61/testing/ui/fixture.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -7,11 +7,11 @@
 #include <QImage>
 #include <cstdlib>
 
-#include "frame/edition61/work_tables.h"
+#include "edition61/frame/work_tables.h"
 #include "platform/dbf/dbf.h"
 #include "platform/sys/paths.h"
 #include "platform/text/cp1251.h"
-#include "results/edition61/results_tables.h"
+#include "edition61/results/results_tables.h"
 
 using namespace velmora;
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "frame/edition61/program_state.h"
-#include "frame/edition61/settings_record.h"
+#include "edition61/frame/program_state.h"
+#include "edition61/frame/settings_record.h"
 #include "platform/gui/test_driver.h"
-#include "testfiles/core/test_format.h"
-#include "testing/ui/testing_window.h"
+#include "core/testfiles/test_format.h"
+#include "edition61/testing/ui/testing_window.h"
 #include "window_test_names.h"
 
 using velmora::testing::kWinTest;

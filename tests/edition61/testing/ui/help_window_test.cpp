@@ -8,7 +8,7 @@
 
 #include "platform/gui/test_driver.h"
 #include "platform/richedit/box.h"
-#include "testing/ui/fixture.h"
+#include "edition61/testing/ui/fixture.h"
 
 
 TEST(TestingHelp, ShowsTheHelpTextFormattedAndClosesOnAClick) {

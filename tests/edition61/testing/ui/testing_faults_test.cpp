@@ -7,16 +7,16 @@
 #include <QTimer>
 #include <fstream>
 
-#include "frame/core/table_lock.h"
+#include "core/frame/table_lock.h"
 #include "platform/gui/control_properties.h"
 #include "platform/gui/sound.h"
 #include "platform/gui/test_driver.h"
 #include "platform/text/cp1251.h"
 #include "platform/text/literal.h"
 #include "platform/text/strings.h"
-#include "results/edition61/other_station.h"
-#include "testfiles/core/container.h"
-#include "testing/ui/fixture.h"
+#include "edition61/results/other_station.h"
+#include "core/testfiles/container.h"
+#include "edition61/testing/ui/fixture.h"
 
 namespace {
 

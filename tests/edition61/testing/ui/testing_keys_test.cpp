@@ -16,8 +16,8 @@
 #include "platform/text/cp1251.h"
 #include "platform/text/literal.h"
 #include "platform/text/strings.h"
-#include "testfiles/core/test_format.h"
-#include "testing/ui/fixture.h"
+#include "core/testfiles/test_format.h"
+#include "edition61/testing/ui/fixture.h"
 
 namespace {
 

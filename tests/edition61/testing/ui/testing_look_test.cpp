@@ -13,10 +13,10 @@
 #include <QTableWidget>
 #include <QWidget>
 
-#include "frame/ui/dialogs.h"
+#include "core/frame/ui/dialogs.h"
 #include "platform/gui/test_driver.h"
 #include "platform/text/literal.h"
-#include "testing/ui/fixture.h"
+#include "edition61/testing/ui/fixture.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "platform/text/cp1251.h"
 #include "platform/text/literal.h"
 #include "platform/text/strings.h"
-#include "testing/ui/fixture.h"
+#include "edition61/testing/ui/fixture.h"
 
 namespace {
 
