@@ -57,9 +57,7 @@ InstalledTest describeInstalledTest(const std::string& testsFolder, const std::s
   if (!sys::plainFileExists(path)) return t;
   bool hidden = false;
   t.blocked = sys::getHidden(path, hidden).ok() && hidden;
-  bool ok = false;
-  const std::string comment = testfiles::FILEFROMARH(path, &ok);
-  if (ok) t.title = titleOf(comment);
+  if (std::string comment; testfiles::readContainerComment(path, comment).ok()) t.title = titleOf(comment);
   t.date = text::formatDate(sys::disk::fileDate(sys::diskName(path)));
   return t;
 }
@@ -77,9 +75,10 @@ std::optional<std::string> checkTestFile(const std::string& path) {
   if (!st || !S_ISREG(st->st_mode) || static_cast<std::uint64_t>(st->st_size) > kMaxTestFileSize)
     return refusal;
   if (!soundContainer(path)) return refusal;
-  bool ok = false;
-  const auto comment = testfiles::parseComment(testfiles::FILEFROMARH(path, &ok));
-  if (!ok || !comment || text::trim(comment->title).empty()) return refusal;
+  std::string commentText;
+  const bool read = testfiles::readContainerComment(path, commentText).ok();
+  const auto comment = testfiles::parseComment(commentText);
+  if (!read || !comment || text::trim(comment->title).empty()) return refusal;
   testfiles::TestEntries entries;
   switch (testfiles::readTestEntries(path, entries)) {
     case testfiles::EntriesStatus::Ok: break;
@@ -136,9 +135,8 @@ std::optional<std::string> setTestBlocked(const std::string& path, bool blocked)
 
 std::optional<std::string> testInfoText(const std::string& path, std::string_view title,
                                         std::string_view file, std::string_view date) {
-  bool ok = false;
-  const std::string comment = testfiles::FILEFROMARH(path, &ok);
-  if (!ok) return std::nullopt;
+  std::string comment;
+  if (!testfiles::readContainerComment(path, comment).ok()) return std::nullopt;
   testfiles::TestEntries entries;
   if (testfiles::readTestEntries(path, entries) != testfiles::EntriesStatus::Ok) return std::nullopt;
   const std::string* content = &entries.content;
