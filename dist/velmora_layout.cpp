@@ -47,9 +47,12 @@ bool layOutInstallation(const std::string& folder, std::string* error) {
 bool layOutClassicSettings(const std::string& folder, std::string* error) {
   const std::string file = folder + "/Velmora.ini";
   if (velmora::sys::fileExists(file)) return true;
-  const auto inst = velmora::classic::readInstallation(folder, error);
-  if (!inst) return false;
-  if (velmora::classic::writeSettingsFile(file, inst->settingsKey,
+  velmora::classic::Installation inst;
+  if (const velmora::sys::Status read = velmora::classic::readInstallation(folder, inst); !read) {
+    *error = read.text;
+    return false;
+  }
+  if (velmora::classic::writeSettingsFile(file, inst.settingsKey,
                                           velmora::classic::defaultSettings(velmora::classic::settingsTimeNow())))
     return true;
   *error = "cannot write the settings line " + file;
