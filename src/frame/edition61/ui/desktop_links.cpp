@@ -48,7 +48,7 @@ std::vector<std::string> updateDesktopLinks(const ProgramState& st, const std::a
     if (ticked[i] && !present)
       ok = MAKESHORTCUT(dir, link.baseName, st.programFile, link.arguments, st.programFile, std::string("Версия "_w) + std::string(CVER), st.appFolder);
     else if (!ticked[i] && present)
-      ok = sys::eraseFile(file);
+      ok = sys::eraseFile(file).ok();
     if (!ok) failed.push_back(link.baseName);
   }
   return failed;
