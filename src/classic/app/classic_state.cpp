@@ -97,7 +97,7 @@ ClassicStartResult startUpClassic(ClassicState& st, const ClassicStartInput& in)
   st.resultsKey = inst.resultsKey;
 
   if (writesDefaultSettings(in.argument)) {
-    r.defaultsWritten = writeSettingsFile(st.settingsFile, st.settingsKey, defaultSettings(settingsTimeNow()));
+    r.defaultsWritten = writeSettingsFile(st.settingsFile, st.settingsKey, defaultSettings(settingsTimeNow())).ok();
     r.defaultsFailed = !r.defaultsWritten;
   }
   if (!sys::fileExists(st.settingsFile)) {
