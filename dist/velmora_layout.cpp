@@ -47,9 +47,12 @@ bool layOutInstallation(const std::string& folder, std::string* error) {
 bool layOutClassicSettings(const std::string& folder, std::string* error) {
   const std::string file = folder + "/Velmora.ini";
   if (velmora::sys::fileExists(file)) return true;
-  const auto inst = velmora::edition51::readInstallation(folder, error);
-  if (!inst) return false;
-  if (velmora::edition51::writeSettingsFile(file, inst->settingsKey,
+  velmora::edition51::Installation inst;
+  if (const velmora::sys::Status read = velmora::edition51::readInstallation(folder, inst); !read) {
+    *error = read.text;
+    return false;
+  }
+  if (velmora::edition51::writeSettingsFile(file, inst.settingsKey,
                                           velmora::edition51::defaultSettings(velmora::edition51::settingsTimeNow())))
     return true;
   *error = "cannot write the settings line " + file;

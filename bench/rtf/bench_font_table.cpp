@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
   bool merged = true;
   for (int r = 0; r < rounds; ++r) {
     std::ofstream(listFile, std::ios::binary | std::ios::trunc) << list;
-    merges.push_back(ms([&] { merged = merged && edition51::appendToRtfFile(listFile, protocol, "", 64u << 20).ok; }));
+    merges.push_back(ms([&] { merged = merged && edition51::appendToRtfFile(listFile, protocol, "", 64u << 20).ok(); }));
   }
   std::printf("add a protocol to a list protocol of %d fonts: %.1f ms%s\n", mergeFonts, median(merges),
               merged ? "" : "  -- not added!");

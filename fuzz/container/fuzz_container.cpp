@@ -54,13 +54,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto items = READDESCRARH(fd);
   ::close(fd);
 
-  bool listed = false;
-  std::vector<std::string> names = LISTFILEARH(path, &listed);
+  std::vector<std::string> names;
+  const bool listed = listEntryNames(path, names).ok();
   check(listed == items.has_value());
   if (items) check(names.size() + 1 == items->size());
-  bool ok = false;
-  FILEFROMARH(path, &ok);
-  check(ok == items.has_value());
+  std::string comment;
+  check(readContainerComment(path, comment).ok() == items.has_value());
   for (const std::string& name : names) STRFROMARH(path, name, false);
   STRFROMARH(path, "", true);
 

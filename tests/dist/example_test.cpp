@@ -111,14 +111,14 @@ TEST(Example, LayoutWritesTheInstallationValuesOnce) {
   const std::string script = std::string("bash '") + VELMORA_SOURCE_DIR + "/dist/layout.sh' '" + VELMORA_BUILD_DIR +
                              "' '" + f.root.string() + "/p'";
   ASSERT_EQ(std::system(script.c_str()), 0);
-  std::string problem;
-  const auto first = edition51::readInstallation((f.root / "p").string(), &problem);
-  ASSERT_TRUE(first) << problem;
+  edition51::Installation first;
+  const sys::Status read = edition51::readInstallation((f.root / "p").string(), first);
+  ASSERT_TRUE(read.ok()) << read.text;
   ASSERT_EQ(std::system(script.c_str()), 0);
   const auto again = edition51::readInstallation((f.root / "p").string());
   ASSERT_TRUE(again);
-  EXPECT_EQ(again->settingsKey, first->settingsKey);
-  EXPECT_EQ(again->resultsKey, first->resultsKey);
+  EXPECT_EQ(again->settingsKey, first.settingsKey);
+  EXPECT_EQ(again->resultsKey, first.resultsKey);
 }
 
 // The folder runs edition 5.1 too: Velmora5 beside Velmora and a settings

@@ -360,11 +360,17 @@ sys::Status ContainerReader::extract(const std::vector<std::string>& names, bool
   return rest;
 }
 
-std::string FILEFROMARH(const std::string& path, bool* ok) {
+sys::Status readContainerComment(const std::string& path, std::string& out) {
+  out.clear();
+  const sys::Status status = ContainerReader(path).readComment(out);
+  if (!status.ok()) out.clear();
+  return status;
+}
+
+std::string FILEFROMARH(const std::string& path) {
   std::string comment;
-  bool good = ContainerReader(path).readComment(comment).ok();
-  if (ok) *ok = good;
-  return good ? comment : std::string();
+  readContainerComment(path, comment);
+  return comment;
 }
 
 sys::Status FILEFROMARH(const std::string& path, const std::vector<std::string>& names,
@@ -372,10 +378,18 @@ sys::Status FILEFROMARH(const std::string& path, const std::vector<std::string>&
   return ContainerReader(path).extract(names, decompress, folder);
 }
 
-std::string readEntryText(const std::string& path, std::string_view name, bool decompress, bool* ok) {
+sys::Status readEntryText(const std::string& path, std::string_view name, bool decompress,
+                          std::string& out) {
+  out.clear();
+  const sys::Status status = ContainerReader(path).read(name, decompress, out);
+  if (!status.ok()) out.clear();
+  return status;
+}
+
+// STRFROMARH: gives one entry's bytes, or its failure code as text.
+std::string STRFROMARH(const std::string& path, std::string_view name, bool decompress) {
   std::string data;
-  const sys::Status status = ContainerReader(path).read(name, decompress, data);
-  if (ok) *ok = status.ok();
+  const sys::Status status = readEntryText(path, name, decompress, data);
   if (status.ok()) return data;
   // A decompression failure gives the decompressor's code as text; a file
   // that cannot be read, a damaged container or a missing entry give "".
@@ -383,20 +397,18 @@ std::string readEntryText(const std::string& path, std::string_view name, bool d
   return ownFailure ? std::string() : std::to_string(status.code);
 }
 
-// STRFROMARH: gives one entry's bytes, or its failure code as text.
-std::string STRFROMARH(const std::string& path, std::string_view name, bool decompress, bool* ok) {
-  return readEntryText(path, name, decompress, ok);
-}
-
-std::vector<std::string> listEntryNames(const std::string& path, bool* ok) {
+sys::Status listEntryNames(const std::string& path, std::vector<std::string>& out) {
+  out.clear();
   ContainerReader reader(path);
-  std::vector<std::string> names;
-  for (const ContainerEntry& e : reader.entries()) names.push_back(e.name);
-  if (ok) *ok = reader.ok();
-  return names;
+  for (const ContainerEntry& e : reader.entries()) out.push_back(e.name);
+  return reader.status();
 }
 
 // LISTFILEARH: lists the container's entry names.
-std::vector<std::string> LISTFILEARH(const std::string& path, bool* ok) { return listEntryNames(path, ok); }
+std::vector<std::string> LISTFILEARH(const std::string& path) {
+  std::vector<std::string> names;
+  listEntryNames(path, names);
+  return names;
+}
 
 }  // namespace velmora::testfiles

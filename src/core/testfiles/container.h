@@ -93,9 +93,11 @@ sys::Status CREATEARHFILE(const std::string& target, const std::vector<std::stri
                           bool compress, std::optional<std::string_view> comment = std::nullopt,
                           const std::vector<std::string>& names = {});
 
-// The comment text; "" and *ok false when the container cannot be read.
-// FILEFROMARH without names: the container's comment (ContainerReader::readComment).
-std::string FILEFROMARH(const std::string& path, bool* ok = nullptr);
+// The container's comment into `out` (ContainerReader::readComment).
+sys::Status readContainerComment(const std::string& path, std::string& out);
+// FILEFROMARH without names: the container's comment, "" when the container
+// cannot be read.
+std::string FILEFROMARH(const std::string& path);
 
 // Extracts the named entries (every entry but the comment when `names` is
 // empty) to `folder` + entry name, replacing files of that name
@@ -103,20 +105,20 @@ std::string FILEFROMARH(const std::string& path, bool* ok = nullptr);
 sys::Status FILEFROMARH(const std::string& path, const std::vector<std::string>& names,
                         bool decompress, const std::string& folder = "");
 
-// The bytes of the entry found by `name` (decompressed when asked); on a
-// decompression failure the code as text. *ok tells success from failure.
-// New code calls ContainerReader::read, which keeps data and status apart.
-std::string readEntryText(const std::string& path, std::string_view name, bool decompress,
-                          bool* ok = nullptr);
-// STRFROMARH: gives one entry's bytes, or its failure code as text.
-std::string STRFROMARH(const std::string& path, std::string_view name, bool decompress,
-                       bool* ok = nullptr);
+// The bytes of the entry found by `name` (decompressed when asked) into `out`
+// (ContainerReader::read); `out` is left empty on failure.
+sys::Status readEntryText(const std::string& path, std::string_view name, bool decompress,
+                          std::string& out);
+// STRFROMARH: gives one entry's bytes, or on a decompression failure the
+// decompressor's code as text; "" when the file cannot be read, is no sound
+// container or holds no such entry.
+std::string STRFROMARH(const std::string& path, std::string_view name, bool decompress);
 
-// Entry names in directory order without the comment item; empty and *ok
-// false when the container cannot be read.
-std::vector<std::string> listEntryNames(const std::string& path, bool* ok = nullptr);
-// LISTFILEARH: lists the container's entry names.
-std::vector<std::string> LISTFILEARH(const std::string& path, bool* ok = nullptr);
+// Entry names in directory order without the comment item into `out`; empty
+// on failure.
+sys::Status listEntryNames(const std::string& path, std::vector<std::string>& out);
+// LISTFILEARH: lists the container's entry names; empty when it cannot be read.
+std::vector<std::string> LISTFILEARH(const std::string& path);
 
 // The directory of a container open for reading (file descriptor), the
 // comment item first; nullopt when it is no container or a damaged one (the

@@ -21,9 +21,8 @@ void readTestList(TestingSession& s, const std::string& testsFolder) {
     if (!sys::plainFileExists(path)) continue;
     bool hidden = false;
     if (sys::getHidden(path, hidden).ok() && hidden) continue;
-    bool ok = false;
-    const std::string comment = testfiles::FILEFROMARH(path, &ok);
-    if (!ok || comment.empty() || comment[0] == 'N') continue;
+    std::string comment;
+    if (!testfiles::readContainerComment(path, comment).ok() || comment.empty() || comment[0] == 'N') continue;
     const std::string head = text::tokenAt(comment, 1, "!");
     s.testTitles.push_back(text::tokenAt(head, 1, ":"));
     s.testFiles.push_back({text::upper(name), text::tokenAt(head, 2, ":")});

@@ -86,17 +86,18 @@ ClassicStartResult startUpClassic(ClassicState& st, const ClassicStartInput& in)
   st.startKeyboardLayout = in.keyboardLayout;
   st.texts = loadInterfaceTexts(st.appFolder);
 
-  const std::optional<Installation> inst = readInstallation(st.appFolder, &r.problem);
-  if (!inst) {
+  Installation inst;
+  if (const sys::Status read = readInstallation(st.appFolder, inst); !read) {
+    r.problem = read.text;
     r.status = ClassicStart::NoInstallation;
     return r;
   }
-  st.webAddress = inst->webAddress;
-  st.settingsKey = inst->settingsKey;
-  st.resultsKey = inst->resultsKey;
+  st.webAddress = inst.webAddress;
+  st.settingsKey = inst.settingsKey;
+  st.resultsKey = inst.resultsKey;
 
   if (writesDefaultSettings(in.argument)) {
-    r.defaultsWritten = writeSettingsFile(st.settingsFile, st.settingsKey, defaultSettings(settingsTimeNow()));
+    r.defaultsWritten = writeSettingsFile(st.settingsFile, st.settingsKey, defaultSettings(settingsTimeNow())).ok();
     r.defaultsFailed = !r.defaultsWritten;
   }
   if (!sys::fileExists(st.settingsFile)) {

@@ -42,10 +42,7 @@ std::optional<std::string> randomKey(const RandomBytes& random, std::size_t size
   return key;
 }
 
-bool fail(std::string* problem, std::string text) {
-  if (problem) *problem = std::move(text);
-  return false;
-}
+sys::Status damaged(std::string text) { return sys::Status::failure(InstallationCode::Damaged, std::move(text)); }
 
 bool isKey(std::string_view value, std::size_t size) {
   return value.size() == size && value.find_first_not_of(kKeyAlphabet) == std::string_view::npos;
@@ -57,7 +54,7 @@ std::string formatInstallation(const Installation& inst) {
   return "CWWW=" + inst.webAddress + "\nKDCHAR=" + inst.settingsKey + "\nCCRX=" + inst.resultsKey + "\n";
 }
 
-std::optional<Installation> parseInstallation(std::string_view bytes, std::string* problem) {
+sys::Status parseInstallation(std::string_view bytes, Installation& out) {
   Installation inst;
   bool haveWeb = false, haveSettings = false, haveResults = false;
   std::size_t pos = 0;
@@ -70,18 +67,15 @@ std::optional<Installation> parseInstallation(std::string_view bytes, std::strin
     if (line.empty() || line.front() == '#') continue;
     const std::size_t eq = line.find('=');
     if (eq == std::string_view::npos) {
-      fail(problem, "a line without \"=\"");
-      return std::nullopt;
+      return damaged("a line without \"=\"");
     }
     const std::string_view name = line.substr(0, eq), value = line.substr(eq + 1);
     bool* seen = name == "CWWW" ? &haveWeb : name == "KDCHAR" ? &haveSettings : name == "CCRX" ? &haveResults : nullptr;
     if (!seen) {
-      fail(problem, "an unknown value " + std::string(name));
-      return std::nullopt;
+      return damaged("an unknown value " + std::string(name));
     }
     if (*seen) {
-      fail(problem, std::string(name) + " given twice");
-      return std::nullopt;
+      return damaged(std::string(name) + " given twice");
     }
     *seen = true;
     if (name == "CWWW") inst.webAddress = value;
@@ -89,17 +83,21 @@ std::optional<Installation> parseInstallation(std::string_view bytes, std::strin
     else inst.resultsKey = value;
   }
   if (!haveWeb || !haveSettings || !haveResults) {
-    fail(problem, !haveWeb ? "CWWW is missing" : !haveSettings ? "KDCHAR is missing" : "CCRX is missing");
-    return std::nullopt;
+    return damaged(!haveWeb ? "CWWW is missing" : !haveSettings ? "KDCHAR is missing" : "CCRX is missing");
   }
   if (!isKey(inst.settingsKey, kSettingsKeySize)) {
-    fail(problem, "KDCHAR must be six letters or digits");
-    return std::nullopt;
+    return damaged("KDCHAR must be six letters or digits");
   }
   if (!isKey(inst.resultsKey, kResultsKeySize)) {
-    fail(problem, "CCRX must be three letters or digits");
-    return std::nullopt;
+    return damaged("CCRX must be three letters or digits");
   }
+  out = std::move(inst);
+  return sys::Status::success();
+}
+
+std::optional<Installation> parseInstallation(std::string_view bytes) {
+  Installation inst;
+  if (!parseInstallation(bytes, inst)) return std::nullopt;
   return inst;
 }
 
@@ -111,25 +109,23 @@ std::optional<Installation> newInstallation(const RandomBytes& random) {
   return Installation{std::string(kDefaultWebAddress), std::move(*settingsKey), std::move(*resultsKey)};
 }
 
-std::optional<Installation> readInstallation(const std::string& programFolder, std::string* problem) {
+sys::Status readInstallation(const std::string& programFolder, Installation& out) {
   const std::string path = sys::joinPath(programFolder, kInstallationFile);
   struct stat st {};
-  if (::lstat(sys::diskName(path).c_str(), &st) != 0) {
-    fail(problem, "the installation file " + path + " is missing");
-    return std::nullopt;
-  }
-  if (!S_ISREG(st.st_mode) || static_cast<std::size_t>(st.st_size) > kMaxInstallationFile) {
-    fail(problem, "the installation file " + path + " is not a settings file");
-    return std::nullopt;
-  }
+  if (::lstat(sys::diskName(path).c_str(), &st) != 0)
+    return sys::Status::systemFailure("the installation file " + path + " is missing", errno);
+  if (!S_ISREG(st.st_mode) || static_cast<std::size_t>(st.st_size) > kMaxInstallationFile)
+    return damaged("the installation file " + path + " is not a settings file");
   const std::optional<std::string> bytes = sys::readWholeFile(path, kMaxInstallationFile);
-  if (!bytes) {
-    fail(problem, "the installation file " + path + " cannot be read");
-    return std::nullopt;
-  }
-  std::string why;
-  auto inst = parseInstallation(*bytes, &why);
-  if (!inst) fail(problem, "the installation file " + path + " is damaged: " + why);
+  if (!bytes) return sys::Status::systemFailure("the installation file " + path + " cannot be read", errno);
+  sys::Status parsed = parseInstallation(*bytes, out);
+  if (!parsed) parsed.text = "the installation file " + path + " is damaged: " + parsed.text;
+  return parsed;
+}
+
+std::optional<Installation> readInstallation(const std::string& programFolder) {
+  Installation inst;
+  if (!readInstallation(programFolder, inst)) return std::nullopt;
   return inst;
 }
 

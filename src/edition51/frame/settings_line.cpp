@@ -133,11 +133,11 @@ std::optional<SettingsLine> readSettingsFile(const std::string& path, std::strin
   return parseSettingsLine(scrambleSettings(*bytes, key));
 }
 
-bool writeSettingsFile(const std::string& path, std::string_view key, const SettingsLine& line) {
+sys::Status writeSettingsFile(const std::string& path, std::string_view key, const SettingsLine& line) {
   sys::AtomicWriter writer(sys::diskName(path));
-  if (!writer.ok() || !writer.write(scrambleSettings(formatSettingsLine(line), key))) return false;
-  if (!writer.commit()) return false;
-  return sys::setReadOnly(path, true).ok();
+  if (writer.ok() && writer.write(scrambleSettings(formatSettingsLine(line), key))) writer.commit();
+  if (sys::Status written = writer.status(); !written) return written;
+  return sys::setReadOnly(path, true);
 }
 
 bool settingsPasswordAdmits(std::string_view entry, std::string_view typed) {

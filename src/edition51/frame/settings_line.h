@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/sys/status.h"
+
 namespace velmora::edition51 {
 
 struct SettingsLine {
@@ -52,8 +54,8 @@ std::optional<SettingsLine> readSettingsFile(const std::string& path, std::strin
 
 // Writes the scrambled line through a temporary file renamed over the old
 // one, then makes it read-only; a crash or a full disk leaves the old line.
-// False when the file could not be written.
-bool writeSettingsFile(const std::string& path, std::string_view key, const SettingsLine& line);
+// A failure, with its errno, when the file could not be written.
+sys::Status writeSettingsFile(const std::string& path, std::string_view key, const SettingsLine& line);
 
 // Password entries: a salted hash (what is written now), or a password that
 // an earlier installation stored as such, compared as it is.

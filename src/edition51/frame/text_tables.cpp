@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <charconv>
 
 #include "platform/sys/files.h"
@@ -375,10 +376,7 @@ std::string_view unfitText(TextTable table, std::size_t index, std::string_view 
   return {};
 }
 
-bool fail(std::string* problem, std::string text) {
-  if (problem) *problem = std::move(text);
-  return false;
-}
+sys::Status unfit(std::string text) { return sys::Status::failure(LanguageFileCode::Unfit, std::move(text)); }
 
 }  // namespace
 
@@ -398,7 +396,7 @@ InterfaceTexts builtInTexts() {
   return texts;
 }
 
-std::optional<InterfaceTexts> parseLanguageFile(std::string_view bytes, std::string* problem) {
+sys::Status parseLanguageFile(std::string_view bytes, InterfaceTexts& out) {
   InterfaceTexts texts;
   texts.builtIn = false;
   std::array<std::vector<bool>, kTextTableCount> seen;
@@ -406,10 +404,7 @@ std::optional<InterfaceTexts> parseLanguageFile(std::string_view bytes, std::str
   int table = -1;
   std::size_t lineNo = 0;
   std::size_t pos = 0;
-  auto bad = [&](std::string_view why) {
-    fail(problem, "line " + std::to_string(lineNo) + ": " + std::string(why));
-    return std::nullopt;
-  };
+  auto bad = [&](std::string_view why) { return unfit("line " + std::to_string(lineNo) + ": " + std::string(why)); };
   while (pos < bytes.size()) {
     std::size_t end = bytes.find('\n', pos);
     if (end == std::string_view::npos) end = bytes.size();
@@ -456,10 +451,14 @@ std::optional<InterfaceTexts> parseLanguageFile(std::string_view bytes, std::str
   }
   for (std::size_t t = 0; t < kTextTableCount; ++t)
     for (std::size_t i = 0; i < kInfo[t].size; ++i)
-      if (!seen[t][i]) {
-        fail(problem, std::string(kInfo[t].name) + " lacks entry " + std::to_string(i + 1));
-        return std::nullopt;
-      }
+      if (!seen[t][i]) return unfit(std::string(kInfo[t].name) + " lacks entry " + std::to_string(i + 1));
+  out = std::move(texts);
+  return sys::Status::success();
+}
+
+std::optional<InterfaceTexts> parseLanguageFile(std::string_view bytes) {
+  InterfaceTexts texts;
+  if (!parseLanguageFile(bytes, texts)) return std::nullopt;
   return texts;
 }
 
@@ -474,26 +473,24 @@ std::string formatLanguageFile(const InterfaceTexts& texts) {
   return out;
 }
 
-InterfaceTexts loadInterfaceTexts(const std::string& programFolder, std::string* problem) {
-  if (problem) problem->clear();
+sys::Status loadInterfaceTexts(const std::string& programFolder, InterfaceTexts& out) {
+  out = builtInTexts();
   const std::string path = sys::joinPath(programFolder, "Velmora.lng");
   struct stat st {};
-  if (::lstat(sys::diskName(path).c_str(), &st) != 0) return builtInTexts();
-  if (!S_ISREG(st.st_mode) || static_cast<std::size_t>(st.st_size) > kMaxLanguageFile) {
-    fail(problem, "Velmora.lng is not a language file");
-    return builtInTexts();
-  }
+  if (::lstat(sys::diskName(path).c_str(), &st) != 0) return sys::Status::success();
+  if (!S_ISREG(st.st_mode) || static_cast<std::size_t>(st.st_size) > kMaxLanguageFile)
+    return unfit("Velmora.lng is not a language file");
   const std::optional<std::string> bytes = sys::readWholeFile(path, kMaxLanguageFile);
-  if (!bytes) {
-    fail(problem, "Velmora.lng cannot be read");
-    return builtInTexts();
-  }
-  if (auto texts = parseLanguageFile(*bytes, problem)) return std::move(*texts);
-  return builtInTexts();
+  if (!bytes) return sys::Status::systemFailure("Velmora.lng cannot be read", errno);
+  return parseLanguageFile(*bytes, out);
 }
 
-InterfaceTexts INITLANG(const std::string& programFolder, std::string* problem) {
-  return loadInterfaceTexts(programFolder, problem);
+InterfaceTexts loadInterfaceTexts(const std::string& programFolder) {
+  InterfaceTexts texts;
+  loadInterfaceTexts(programFolder, texts);
+  return texts;
 }
+
+InterfaceTexts INITLANG(const std::string& programFolder) { return loadInterfaceTexts(programFolder); }
 
 }  // namespace velmora::edition51

@@ -10,7 +10,15 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/sys/status.h"
+
 namespace velmora::edition51 {
+
+// A language file that is there but cannot be taken (a failed system call
+// carries sys::SysCode::Failed instead).
+enum class LanguageFileCode : int {
+  Unfit = -431,
+};
 
 enum class TextTable {
   Buttons,       // ALANGBUT
@@ -132,18 +140,24 @@ struct InterfaceTexts {
 InterfaceTexts builtInTexts();
 
 // A language file: "NAME=value" settings and "[TABLE]" sections of
-// `number="text"` entries (see the README). nullopt, with the reason in
-// `problem`, when a table or an entry is missing or a line cannot be read.
-std::optional<InterfaceTexts> parseLanguageFile(std::string_view bytes, std::string* problem = nullptr);
+// `number="text"` entries (see the README), read into `out`. A failure, with
+// the reason as its text, when a table or an entry is missing or a line
+// cannot be read.
+sys::Status parseLanguageFile(std::string_view bytes, InterfaceTexts& out);
+// The same, nullopt on failure.
+std::optional<InterfaceTexts> parseLanguageFile(std::string_view bytes);
 
 // The language file holding `texts`, as parseLanguageFile reads it.
 std::string formatLanguageFile(const InterfaceTexts& texts);
 
-// The texts for a program folder: its "Velmora.lng" when there is one that
-// reads whole, else the built-in texts. `problem` tells why a language file
-// that is there was not taken (empty when none was there or it was taken).
-InterfaceTexts loadInterfaceTexts(const std::string& programFolder, std::string* problem = nullptr);
+// The texts for a program folder into `out`: its "Velmora.lng" when there is
+// one that reads whole, else the built-in texts. The status tells why a
+// language file that is there was not taken (success when none was there or
+// it was taken).
+sys::Status loadInterfaceTexts(const std::string& programFolder, InterfaceTexts& out);
+// The same, without the reason.
+InterfaceTexts loadInterfaceTexts(const std::string& programFolder);
 // INITLANG: takes the interface texts from the language file or the built-in ones.
-InterfaceTexts INITLANG(const std::string& programFolder, std::string* problem = nullptr);
+InterfaceTexts INITLANG(const std::string& programFolder);
 
 }  // namespace velmora::edition51

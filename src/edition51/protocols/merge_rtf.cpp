@@ -133,32 +133,24 @@ std::string newMergeDocument(std::string_view titleRtf) {
          std::string(titleRtf) + " \\par\\par}";
 }
 
-MergeResult appendToRtfFile(const std::string& file, std::string_view text, std::string_view titleRtf,
+sys::Status appendToRtfFile(const std::string& file, std::string_view text, std::string_view titleRtf,
                             std::size_t maxSize) {
-  MergeResult result;
   std::error_code ec;
   rtf::Document host;
   if (std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
     const rtf::LoadedFile loaded = rtf::loadFile(file, maxSize);
-    if (!loaded.ok) {
-      result.unreadable = true;
-      return result;
-    }
+    if (!loaded.ok) return sys::Status::failure(MergeCode::Unreadable, "the document cannot be read");
     host = rtf::read(loaded.bytes);
   } else {
     host = rtf::read(newMergeDocument(titleRtf));
   }
   appendDocument(host, rtf::read(text));
-  errno = 0;
-  if (!sys::disk::writeWholeFile(file, rtf::write(host))) {
-    result.error = errno ? errno : EIO;
-    return result;
-  }
-  result.ok = true;
-  return result;
+  sys::Status written = sys::disk::writeWholeFile(file, rtf::write(host));
+  if (!written && written.error == 0) written.error = EIO;
+  return written;
 }
 
-MergeResult MERGERTF(const std::string& file, std::string_view text, std::string_view titleRtf,
+sys::Status MERGERTF(const std::string& file, std::string_view text, std::string_view titleRtf,
                      std::size_t maxSize) {
   return appendToRtfFile(file, text, titleRtf, maxSize);
 }

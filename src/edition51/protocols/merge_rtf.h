@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/rtf/model.h"
+#include "platform/sys/status.h"
 
 namespace velmora::edition51 {
 
@@ -19,10 +20,10 @@ void appendDocument(rtf::Document& host, const rtf::Document& added);
 // title (RTF) as its first paragraphs.
 std::string newMergeDocument(std::string_view titleRtf);
 
-struct MergeResult {
-  bool ok = false;
-  bool unreadable = false;  // the existing file could not be read: left alone
-  int error = 0;            // errno of a failed write
+// The failure a caller tells apart from a failed write (which carries the
+// writer's status and its errno).
+enum class MergeCode : int {
+  Unreadable = -401,  // the existing file could not be read: left alone
 };
 
 // Adds `text` at the end of the document in `file` (a disk name), or of a
@@ -30,10 +31,10 @@ struct MergeResult {
 // replaced whole through a temporary file: a failed write leaves it as it
 // was. An existing file that can't be read (not a regular file, larger
 // than `maxSize`) is left alone.
-MergeResult appendToRtfFile(const std::string& file, std::string_view text, std::string_view titleRtf,
+sys::Status appendToRtfFile(const std::string& file, std::string_view text, std::string_view titleRtf,
                             std::size_t maxSize);
 // MERGERTF: adds an RTF text at the end of an RTF document file.
-MergeResult MERGERTF(const std::string& file, std::string_view text, std::string_view titleRtf,
+sys::Status MERGERTF(const std::string& file, std::string_view text, std::string_view titleRtf,
                      std::size_t maxSize);
 
 }  // namespace velmora::edition51

@@ -77,11 +77,11 @@ results::ProtocolResult listProtocol(const results::ProtocolPlace& place, const 
   sys::FileLock lock(results::listProtocolLock(folder));
   if (lock.openError()) return {false, {}, results::notWrittenMessage(file, lock.openError(), *form.texts)};
   if (!lock.held()) return {false, {}, diskText(file) + kCrLf + in.texts.at(TestingMsg::TableBusy)};
-  const MergeResult merged =
+  const sys::Status merged =
       appendToRtfFile(file.string(), filled, titleBlock(run, in.texts, place.today), results::kMostProtocolBytes);
-  if (merged.unreadable)
+  if (merged.is(MergeCode::Unreadable))
     return {false, {}, diskText(file) + kCrLf + in.texts.at(ProtocolText::NotAProtocol)};
-  if (!merged.ok) return {false, {}, results::notWrittenMessage(file, merged.error, *form.texts)};
+  if (!merged) return {false, {}, results::notWrittenMessage(file, merged.error, *form.texts)};
   results::setProtocolReadOnly(file, run.settings.readOnlyProtocols);
   return {true, file, {}};
 }

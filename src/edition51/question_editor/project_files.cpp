@@ -1,6 +1,5 @@
 #include "edition51/question_editor/project_files.h"
 
-#include <cerrno>
 #include <cstring>
 
 #include "edition51/frame/core_texts.h"
@@ -23,9 +22,9 @@ std::string missingFile(const InterfaceTexts& t, const std::string& path) {
 
 std::optional<std::string> saveProjectFile(const std::string& path, std::string_view rtf,
                                            const InterfaceTexts& texts) {
-  errno = 0;
-  if (sys::writeWholeFile(path, rtf)) return std::nullopt;
-  const int error = errno;
+  const sys::Status written = sys::writeWholeFile(path, rtf);
+  if (written) return std::nullopt;
+  const int error = written.error;
   // "Save" - "Project file", the file, and what the system said.
   std::string m = texts.at(EditorMenuText::Save) + " - " + texts.at(GeneratorText::ProjectFile) +
                   std::string(kCrLf) + path;

@@ -57,9 +57,7 @@ InstalledTest describeInstalledTest(const std::string& testsFolder, const std::s
   if (!sys::plainFileExists(path)) return t;
   bool hidden = false;
   t.blocked = sys::getHidden(path, hidden).ok() && hidden;
-  bool ok = false;
-  const std::string comment = testfiles::FILEFROMARH(path, &ok);
-  if (ok) t.title = titleOf(comment);
+  if (std::string comment; testfiles::readContainerComment(path, comment).ok()) t.title = titleOf(comment);
   t.date = text::formatDate(sys::disk::fileDate(sys::diskName(path)));
   return t;
 }
@@ -77,9 +75,10 @@ std::optional<std::string> checkTestFile(const std::string& path) {
   if (!st || !S_ISREG(st->st_mode) || static_cast<std::uint64_t>(st->st_size) > kMaxTestFileSize)
     return refusal;
   if (!soundContainer(path)) return refusal;
-  bool ok = false;
-  const auto comment = testfiles::parseComment(testfiles::FILEFROMARH(path, &ok));
-  if (!ok || !comment || text::trim(comment->title).empty()) return refusal;
+  std::string commentText;
+  const bool read = testfiles::readContainerComment(path, commentText).ok();
+  const auto comment = testfiles::parseComment(commentText);
+  if (!read || !comment || text::trim(comment->title).empty()) return refusal;
   testfiles::TestEntries entries;
   switch (testfiles::readTestEntries(path, entries)) {
     case testfiles::EntriesStatus::Ok: break;
@@ -108,37 +107,44 @@ AppendPlan planAppend(const std::string& source, const std::string& testsFolder)
   return plan;
 }
 
-std::optional<std::string> installTest(const std::string& source, const std::string& target) {
-  // The copy goes to a temporary name (no "*.vrd" of other stations' lists)
-  // and is renamed over the target.
-  if (sys::copyFile(source, target, true)) return std::nullopt;
-  return std::string("Не удалось скопировать тест в папку тестов"_w);
+namespace {
+
+// The failure with the message the user sees in place of the system's text.
+sys::Status withMessage(sys::Status status, std::string_view message) {
+  if (!status.ok()) status.text = std::string(message);
+  return status;
 }
 
-std::optional<std::string> eraseTest(const std::string& path) {
+}  // namespace
+
+sys::Status installTest(const std::string& source, const std::string& target) {
+  // The copy goes to a temporary name (no "*.vrd" of other stations' lists)
+  // and is renamed over the target.
+  return withMessage(sys::copyFile(source, target, true), "Не удалось скопировать тест в папку тестов"_w);
+}
+
+sys::Status eraseTest(const std::string& path) {
   bool hidden = false;
   if (sys::getHidden(path, hidden).ok() && hidden) sys::setHidden(path, false);
   sys::setReadOnly(path, false);
-  if (sys::eraseFile(path)) return std::nullopt;
-  return std::string("Не удалось удалить файл теста"_w);
+  return withMessage(sys::eraseFile(path), "Не удалось удалить файл теста"_w);
 }
 
-std::optional<std::string> setTestBlocked(const std::string& path, bool blocked) {
+sys::Status setTestBlocked(const std::string& path, bool blocked) {
   const sys::Status status = sys::setHidden(path, blocked);
   if (status.ok()) {
     sys::setReadOnly(path, false);
-    return std::nullopt;
+    return status;
   }
   if (status.is(sys::SysCode::Unsupported))
-    return std::string("Файловая система папки тестов не хранит признак блокировки"_w);
-  return std::string("Не удалось изменить признак блокировки теста"_w);
+    return withMessage(status, "Файловая система папки тестов не хранит признак блокировки"_w);
+  return withMessage(status, "Не удалось изменить признак блокировки теста"_w);
 }
 
 std::optional<std::string> testInfoText(const std::string& path, std::string_view title,
                                         std::string_view file, std::string_view date) {
-  bool ok = false;
-  const std::string comment = testfiles::FILEFROMARH(path, &ok);
-  if (!ok) return std::nullopt;
+  std::string comment;
+  if (!testfiles::readContainerComment(path, comment).ok()) return std::nullopt;
   testfiles::TestEntries entries;
   if (testfiles::readTestEntries(path, entries) != testfiles::EntriesStatus::Ok) return std::nullopt;
   const std::string* content = &entries.content;

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/sys/status.h"
 #include "core/testfiles/test_format.h"
 
 namespace velmora::results {
@@ -53,16 +54,17 @@ AppendPlan planAppend(const std::string& source, const std::string& testsFolder)
 
 // Copies the source to a temporary file beside the target and renames it
 // over the target, so the installed file is replaced whole or not at all.
-// The message to show on failure, nullopt on success.
-std::optional<std::string> installTest(const std::string& source, const std::string& target);
+// On failure the status's text is the message to show.
+sys::Status installTest(const std::string& source, const std::string& target);
 
-// Deletes an installed test: normal attributes first, then the erase. The
-// message to show on failure.
-std::optional<std::string> eraseTest(const std::string& path);
+// Deletes an installed test: normal attributes first, then the erase. On
+// failure the status's text is the message to show.
+sys::Status eraseTest(const std::string& path);
 
-// Blocks (hidden attribute alone) or unblocks (no attributes) a test. The
-// message to show when the attribute could not be stored.
-std::optional<std::string> setTestBlocked(const std::string& path, bool blocked);
+// Blocks (hidden attribute alone) or unblocks (no attributes) a test. On
+// failure (the attribute could not be stored) the status's text is the
+// message to show.
+sys::Status setTestBlocked(const std::string& path, bool blocked);
 
 // The summary of an installed test for the information window, lines
 // ending in CR LF; nullopt when the file or its content cannot be read.

@@ -243,10 +243,14 @@ Status copyFile(const std::string& from, const std::string& to, bool overwrite) 
   return status;
 }
 
-bool renameFile(const std::string& from, const std::string& to) {
-  return ::rename(diskName(from).c_str(), diskName(to).c_str()) == 0;
+Status renameFile(const std::string& from, const std::string& to) {
+  if (::rename(diskName(from).c_str(), diskName(to).c_str()) == 0) return Status::success();
+  return Status::systemFailure("the file cannot be renamed", errno);
 }
 
-bool eraseFile(const std::string& path) { return ::unlink(diskName(path).c_str()) == 0; }
+Status eraseFile(const std::string& path) {
+  if (::unlink(diskName(path).c_str()) == 0) return Status::success();
+  return Status::systemFailure("the file cannot be deleted", errno);
+}
 
 }  // namespace velmora::sys

@@ -46,8 +46,8 @@ std::vector<std::string> listFiles(const std::string& folder, std::string_view p
 // Copy keeps the source's permission bits; it fails when the target exists
 // and overwrite is false (errno EEXIST). Rename replaces an existing target.
 Status copyFile(const std::string& from, const std::string& to, bool overwrite = true);
-bool renameFile(const std::string& from, const std::string& to);
-bool eraseFile(const std::string& path);
+Status renameFile(const std::string& from, const std::string& to);
+Status eraseFile(const std::string& path);
 
 // A name that stays inside the folder it is joined to: not empty, not made
 // of dots alone, without "..", folder steps, drive colons or control

@@ -59,8 +59,9 @@ std::optional<std::string> registryRead(const std::string& key, const std::strin
   return std::nullopt;
 }
 
-bool registryWrite(const std::string& key, const std::string& name, const std::string& data) {
-  if (!clean(key) || !clean(name) || !clean(data)) return false;
+Status registryWrite(const std::string& key, const std::string& name, const std::string& data) {
+  if (!clean(key) || !clean(name) || !clean(data))
+    return Status::failure(SysCode::Refused, "a registry part holds a tab or a line break");
   std::vector<Entry> all = load();
   bool found = false;
   for (Entry& e : all)
@@ -73,7 +74,7 @@ bool registryWrite(const std::string& key, const std::string& name, const std::s
   for (const Entry& e : all) out += e.key + "\t" + e.name + "\t" + e.data + "\n";
   makeFolder(configBase());
   makeFolder(folderOf(registryFile()));
-  return writeWholeFile(registryFile(), out).ok();
+  return writeWholeFile(registryFile(), out);
 }
 
 }  // namespace velmora::sys

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
 
@@ -106,12 +108,13 @@ std::string desktopEntryText(const std::string& baseName, const Shortcut& s) {
   return t;
 }
 
-bool createShortcut(const std::string& baseName, const Shortcut& s, const std::string& folder) {
+Status createShortcut(const std::string& baseName, const Shortcut& s, const std::string& folder) {
   std::string dir = folder.empty() ? desktopFolder() : folder;
-  if (!makeFolder(dir)) return false;
+  if (Status made = makeFolder(dir); !made) return made;
   std::string file = joinPath(dir, baseName + ".desktop");
-  if (!writeWholeFile(file, desktopEntryText(baseName, s))) return false;
-  return ::chmod(diskName(file).c_str(), 0755) == 0;
+  if (Status written = writeWholeFile(file, desktopEntryText(baseName, s)); !written) return written;
+  if (::chmod(diskName(file).c_str(), 0755) == 0) return Status::success();
+  return Status::systemFailure("the launcher cannot be made executable", errno);
 }
 
 }  // namespace velmora::sys

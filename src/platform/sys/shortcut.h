@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/sys/status.h"
+
 namespace velmora::sys {
 
 struct Shortcut {
@@ -29,7 +31,8 @@ std::optional<std::string> desktopFromUserDirs(std::string_view text, std::strin
 std::string desktopEntryText(const std::string& baseName, const Shortcut& s);
 
 // Writes <folder>/<baseName>.desktop (folder "" = desktopFolder(), created
-// when missing), executable so the desktop trusts it. False on failure.
-bool createShortcut(const std::string& baseName, const Shortcut& s, const std::string& folder = "");
+// when missing), executable so the desktop trusts it. A failure carries the
+// errno of the step that failed.
+Status createShortcut(const std::string& baseName, const Shortcut& s, const std::string& folder = "");
 
 }  // namespace velmora::sys

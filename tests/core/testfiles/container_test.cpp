@@ -87,13 +87,15 @@ TEST(Container, ReadsBackWhatItWrote) {
             0);
 
   EXPECT_EQ(LISTFILEARH(target), (std::vector<std::string>{"pic.gif", "e", "d", "d"}));
-  bool ok = false;
-  EXPECT_EQ(FILEFROMARH(target, &ok), "Заголовок"_w);
-  EXPECT_TRUE(ok);
-  EXPECT_EQ(STRFROMARH(target, "pic.gif", false, &ok), std::string("GIF89a\0\x1A\xFF", 9));
-  EXPECT_TRUE(ok);
-  EXPECT_EQ(STRFROMARH(target, "e", false, &ok), "");
-  EXPECT_TRUE(ok);
+  std::string text;
+  EXPECT_TRUE(readContainerComment(target, text).ok());
+  EXPECT_EQ(text, "Заголовок"_w);
+  EXPECT_EQ(FILEFROMARH(target), "Заголовок"_w);
+  EXPECT_TRUE(readEntryText(target, "pic.gif", false, text).ok());
+  EXPECT_EQ(text, std::string("GIF89a\0\x1A\xFF", 9));
+  EXPECT_EQ(STRFROMARH(target, "pic.gif", false), std::string("GIF89a\0\x1A\xFF", 9));
+  EXPECT_TRUE(readEntryText(target, "e", false, text).ok());
+  EXPECT_EQ(text, "");
   EXPECT_EQ(STRFROMARH(target, "d", false), "1");  // the first of two
 
   auto items = directoryOf(target);
@@ -107,11 +109,13 @@ TEST(Container, ReadsBackWhatItWrote) {
                                           {"d", base + 19, 2}}));
   EXPECT_EQ(readFile(target).size(), base + 21);
 
-  EXPECT_TRUE(LISTFILEARH(dir / "t2.vrd", &ok).empty());
-  EXPECT_FALSE(ok);
+  std::vector<std::string> names{"stale"};
+  EXPECT_EQ(listEntryNames(dir / "t2.vrd", names).code, int(ArhCode::FileError));
+  EXPECT_TRUE(names.empty());
+  EXPECT_TRUE(LISTFILEARH(dir / "t2.vrd").empty());
   ASSERT_EQ(CREATEARHFILE(dir / "t2.vrd", {}, false).code, 0);
-  EXPECT_TRUE(LISTFILEARH(dir / "t2.vrd", &ok).empty());
-  EXPECT_TRUE(ok);
+  EXPECT_TRUE(listEntryNames(dir / "t2.vrd", names).ok());
+  EXPECT_TRUE(names.empty());
 }
 
 TEST(Container, CompressFlagStoresBzip2Streams) {
@@ -130,9 +134,10 @@ TEST(Container, CompressFlagStoresBzip2Streams) {
 
   // Decompressing an entry that is no bzip2 stream gives the code as text.
   ASSERT_EQ(CREATEARHFILE(target, {mem("m", "plain")}, false).code, 0);
-  bool ok = true;
-  EXPECT_EQ(STRFROMARH(target, "m", true, &ok), std::to_string(bz::kDataErrorMagic));
-  EXPECT_FALSE(ok);
+  EXPECT_EQ(STRFROMARH(target, "m", true), std::to_string(bz::kDataErrorMagic));
+  std::string text = "stale";
+  EXPECT_EQ(readEntryText(target, "m", true, text).code, bz::kDataErrorMagic);
+  EXPECT_EQ(text, "");
   EXPECT_EQ(FILEFROMARH(target, {}, true, dir.path).code, bz::kDataErrorMagic);
 }
 
@@ -152,13 +157,14 @@ TEST(Container, ExactNameWinsAndPrefixIsTheFallback) {
                                          {"", "comment"},
                                          {"CM", "comment"},
                                          {"CMNT", "comment"}}) {
-    bool ok = false;
-    EXPECT_EQ(STRFROMARH(target, c.asked, false, &ok), c.data) << c.asked;
-    EXPECT_TRUE(ok) << c.asked;
+    std::string text;
+    EXPECT_TRUE(readEntryText(target, c.asked, false, text).ok()) << c.asked;
+    EXPECT_EQ(text, c.data) << c.asked;
+    EXPECT_EQ(STRFROMARH(target, c.asked, false), c.data) << c.asked;
   }
-  bool ok = true;
-  EXPECT_EQ(STRFROMARH(target, "testx", false, &ok), "");
-  EXPECT_FALSE(ok);
+  std::string text;
+  EXPECT_EQ(readEntryText(target, "testx", false, text).code, int(ArhCode::NotFound));
+  EXPECT_EQ(STRFROMARH(target, "testx", false), "");
 
   std::string out = dir / "out";
   std::filesystem::create_directory(out);
@@ -333,21 +339,22 @@ TEST(Container, DamagedContainersAreRecognised) {
     std::string path = dir / "bad.vrd";
     writeFile(path, c.bytes);
     EXPECT_FALSE(directoryOf(path));
-    bool ok = true;
-    EXPECT_TRUE(LISTFILEARH(path, &ok).empty());
-    EXPECT_FALSE(ok);
-    ok = true;
-    EXPECT_EQ(FILEFROMARH(path, &ok), "");
-    EXPECT_FALSE(ok);
-    ok = true;
-    EXPECT_EQ(STRFROMARH(path, "a", false, &ok), "");
-    EXPECT_FALSE(ok);
+    std::vector<std::string> names;
+    EXPECT_EQ(listEntryNames(path, names).code, int(ArhCode::Damaged));
+    EXPECT_TRUE(names.empty());
+    EXPECT_TRUE(LISTFILEARH(path).empty());
+    std::string text;
+    EXPECT_EQ(readContainerComment(path, text).code, int(ArhCode::Damaged));
+    EXPECT_EQ(FILEFROMARH(path), "");
+    EXPECT_EQ(readEntryText(path, "a", false, text).code, int(ArhCode::Damaged));
+    EXPECT_EQ(STRFROMARH(path, "a", false), "");
     EXPECT_EQ(FILEFROMARH(path, {}, false, dir / "out").code, int(ArhCode::Damaged));
     EXPECT_TRUE(listDir(dir / "out").empty());
   }
-  bool ok = true;
-  EXPECT_EQ(FILEFROMARH(dir.path, &ok), "");  // a folder is no container
-  EXPECT_FALSE(ok);
+  std::string text = "stale";
+  EXPECT_FALSE(readContainerComment(dir.path, text).ok());  // a folder is no container
+  EXPECT_EQ(text, "");
+  EXPECT_EQ(FILEFROMARH(dir.path), "");
 }
 
 TEST(Container, FailedWriteLeavesTheOldFileWhole) {

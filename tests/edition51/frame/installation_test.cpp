@@ -1,5 +1,7 @@
 #include "edition51/frame/installation.h"
 
+#include <cerrno>
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,9 +37,10 @@ TEST(Installation, ValuesReadBackAndBadFilesAreRefused) {
       {"", "CWWW is missing"},
   };
   for (const auto& c : cases) {
-    std::string problem;
-    EXPECT_FALSE(parseInstallation(c.bytes, &problem)) << c.bytes;
-    EXPECT_NE(problem.find(c.reason), std::string::npos) << problem;
+    Installation inst;
+    const sys::Status parsed = parseInstallation(c.bytes, inst);
+    EXPECT_TRUE(parsed.is(InstallationCode::Damaged)) << c.bytes;
+    EXPECT_NE(parsed.text.find(c.reason), std::string::npos) << parsed.text;
   }
 }
 
@@ -75,9 +78,10 @@ class InstallationFolder : public ::testing::Test {
 };
 
 TEST_F(InstallationFolder, MadeOnceAndNeverChanged) {
-  std::string problem;
-  EXPECT_FALSE(readInstallation(dir.string(), &problem));
-  EXPECT_NE(problem.find("missing"), std::string::npos);
+  Installation inst;
+  const sys::Status missing = readInstallation(dir.string(), inst);
+  EXPECT_EQ(missing.error, ENOENT);
+  EXPECT_NE(missing.text.find("missing"), std::string::npos);
   bool created = false;
   ASSERT_TRUE(ensureInstallation(dir.string(), &created));
   EXPECT_TRUE(created);
@@ -107,13 +111,15 @@ TEST_F(InstallationFolder, SeveralLayoutsAtOnceLeaveOneFile) {
 
 TEST_F(InstallationFolder, DamagedOrSpecialFileIsRefusedWithTheReason) {
   std::ofstream(file) << "CWWW=x\n";
-  std::string problem;
-  EXPECT_FALSE(readInstallation(dir.string(), &problem));
-  EXPECT_NE(problem.find("damaged"), std::string::npos);
+  Installation inst;
+  sys::Status read = readInstallation(dir.string(), inst);
+  EXPECT_TRUE(read.is(InstallationCode::Damaged));
+  EXPECT_NE(read.text.find("damaged"), std::string::npos);
   fs::remove(file);
   fs::create_symlink("/dev/zero", file);
-  EXPECT_FALSE(readInstallation(dir.string(), &problem));
-  EXPECT_NE(problem.find("not a settings file"), std::string::npos);
+  read = readInstallation(dir.string(), inst);
+  EXPECT_TRUE(read.is(InstallationCode::Damaged));
+  EXPECT_NE(read.text.find("not a settings file"), std::string::npos);
 }
 
 }  // namespace

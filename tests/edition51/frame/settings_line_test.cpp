@@ -1,5 +1,7 @@
 #include "edition51/frame/settings_line.h"
 
+#include <cerrno>
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -126,7 +128,7 @@ TEST_F(SettingsFile, AFileThatCannotBeWrittenIsReported) {
   // The folder named for the file is a plain file: nothing can be made in it.
   const std::string blocked = (dir / "plain").string();
   std::ofstream(blocked).close();
-  EXPECT_FALSE(writeSettingsFile(blocked + "/Velmora.ini", "k1k2k3", defaultSettings("b")));
+  EXPECT_EQ(writeSettingsFile(blocked + "/Velmora.ini", "k1k2k3", defaultSettings("b")).error, ENOTDIR);
 }
 
 TEST_F(SettingsFile, EmptyMissingOrSpecialFilesAreRefused) {

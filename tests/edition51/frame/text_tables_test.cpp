@@ -96,16 +96,15 @@ TEST(TextTables, NamedEntriesAreTheNumberedLinesOfALanguageFile) {
     marked.tables[static_cast<std::size_t>(c.id.table)][c.number - 1] = "entry " + std::to_string(c.number);
   }
   // A language file's line `number="..."` of the section is the text a name gives.
-  std::string problem;
-  const auto read = parseLanguageFile(formatLanguageFile(marked), &problem);
-  ASSERT_TRUE(read) << problem;
-  for (const auto& c : cases) EXPECT_EQ(read->at(c.id), "entry " + std::to_string(c.number)) << c.section;
+  InterfaceTexts read;
+  const sys::Status parsed = parseLanguageFile(formatLanguageFile(marked), read);
+  ASSERT_TRUE(parsed.ok()) << parsed.text;
+  for (const auto& c : cases) EXPECT_EQ(read.at(c.id), "entry " + std::to_string(c.number)) << c.section;
 }
 
 TEST(TextTables, ShippedSampleLanguageFileHoldsTheBuiltInTexts) {
-  std::string problem;
-  const auto texts = parseLanguageFile(readFile(fs::path(VELMORA_TEST_DATA) / "../../dist/lang/Velmora.lng"), &problem);
-  ASSERT_TRUE(texts) << problem;
+  const auto texts = parseLanguageFile(readFile(fs::path(VELMORA_TEST_DATA) / "../../dist/lang/Velmora.lng"));
+  ASSERT_TRUE(texts);
   EXPECT_EQ(texts->tables, builtInTexts().tables);
   EXPECT_FALSE(texts->builtIn);
   // What the writer makes reads back the same.
@@ -134,9 +133,10 @@ TEST(TextTables, DamagedLanguageFilesAreRefusedWithTheReason) {
       {"", "ALANGBUT lacks entry 1"},
   };
   for (const auto& c : cases) {
-    std::string problem;
-    EXPECT_FALSE(parseLanguageFile(c.bytes, &problem)) << c.reason;
-    EXPECT_NE(problem.find(c.reason), std::string::npos) << problem;
+    InterfaceTexts texts;
+    const sys::Status parsed = parseLanguageFile(c.bytes, texts);
+    EXPECT_TRUE(parsed.is(LanguageFileCode::Unfit)) << c.reason;
+    EXPECT_NE(parsed.text.find(c.reason), std::string::npos) << parsed.text;
   }
 }
 
@@ -184,13 +184,13 @@ TEST(TextTables, ValuesThatDoNotFitTheirUseAreRefusedWithTheirLine) {
       {withEntry("ALANGSTART", "4=\"\""), ""},  // other texts may be empty
   };
   for (const Case& c : cases) {
-    std::string problem;
-    const auto texts = parseLanguageFile(c.bytes, &problem);
+    InterfaceTexts texts;
+    const sys::Status parsed = parseLanguageFile(c.bytes, texts);
     if (c.reason.empty()) {
-      EXPECT_TRUE(texts) << problem;
+      EXPECT_TRUE(parsed.ok()) << parsed.text;
     } else {
-      EXPECT_FALSE(texts) << c.reason;
-      EXPECT_EQ(problem.substr(0, c.reason.size()), c.reason) << problem.substr(0, 200);
+      EXPECT_TRUE(parsed.is(LanguageFileCode::Unfit)) << c.reason;
+      EXPECT_EQ(parsed.text.substr(0, c.reason.size()), c.reason) << parsed.text.substr(0, 200);
     }
   }
 }
@@ -208,10 +208,10 @@ TEST_F(LanguageFolder, LanguageFileReplacesEveryTable) {
   english.tables[1][9] = "Hint";  // tests built under another language lose their hint button
   english.charsetRtf = "fcharset0";
   std::ofstream(dir / "Velmora.lng", std::ios::binary) << formatLanguageFile(english);
-  std::string problem;
-  const InterfaceTexts texts = INITLANG(dir.string(), &problem);
-  EXPECT_EQ(problem, "");
+  InterfaceTexts texts;
+  EXPECT_TRUE(loadInterfaceTexts(dir.string(), texts).ok());
   EXPECT_FALSE(texts.builtIn);
+  EXPECT_EQ(INITLANG(dir.string()).tables, texts.tables);
   EXPECT_EQ(texts.at(TextTable::Buttons, 1), "Yes");
   EXPECT_EQ(texts.at(TextTable::Nouns, 10), "Hint");
   EXPECT_EQ(texts.charsetRtf, "fcharset0");
@@ -221,24 +221,26 @@ TEST_F(LanguageFolder, HugeCharsetWordGivesTheBuiltInTextsAndItsLine) {
   InterfaceTexts english = builtInTexts();
   english.charsetRtf = "fcharset204" + std::string(500000, '0');
   std::ofstream(dir / "Velmora.lng", std::ios::binary) << formatLanguageFile(english);
-  std::string problem;
-  const InterfaceTexts texts = INITLANG(dir.string(), &problem);
+  InterfaceTexts texts;
+  const sys::Status loaded = loadInterfaceTexts(dir.string(), texts);
   EXPECT_TRUE(texts.builtIn);
   EXPECT_EQ(texts.charsetRtf, "fcharset204");
-  EXPECT_EQ(problem.substr(0, 26), "line 1: CHARSETRTF is not ");
+  EXPECT_EQ(loaded.text.substr(0, 26), "line 1: CHARSETRTF is not ");
 }
 
 TEST_F(LanguageFolder, MissingOrUnusableFileGivesTheBuiltInTexts) {
-  std::string problem = "x";
-  EXPECT_TRUE(INITLANG(dir.string(), &problem).builtIn);
-  EXPECT_EQ(problem, "");
+  InterfaceTexts texts;
+  EXPECT_TRUE(loadInterfaceTexts(dir.string(), texts).ok());
+  EXPECT_TRUE(texts.builtIn);
+  EXPECT_TRUE(INITLANG(dir.string()).builtIn);
   std::ofstream(dir / "Velmora.lng") << "[ALANGBUT]\r\n1=\"Yes\"\r\n";
-  EXPECT_TRUE(INITLANG(dir.string(), &problem).builtIn);
-  EXPECT_NE(problem, "");
+  EXPECT_TRUE(loadInterfaceTexts(dir.string(), texts).is(LanguageFileCode::Unfit));
+  EXPECT_TRUE(texts.builtIn);
+  EXPECT_TRUE(INITLANG(dir.string()).builtIn);
   fs::remove(dir / "Velmora.lng");
   fs::create_symlink("/dev/zero", dir / "Velmora.lng");
-  EXPECT_TRUE(INITLANG(dir.string(), &problem).builtIn);
-  EXPECT_NE(problem, "");
+  EXPECT_TRUE(loadInterfaceTexts(dir.string(), texts).is(LanguageFileCode::Unfit));
+  EXPECT_TRUE(texts.builtIn);
 }
 
 }  // namespace

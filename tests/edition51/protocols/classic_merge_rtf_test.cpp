@@ -2,6 +2,8 @@
 // joined, content kept, nothing lost when the file can't be read.
 #include "edition51/protocols/merge_rtf.h"
 
+#include <cerrno>
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -86,8 +88,8 @@ TEST(MergeFile, NewFileGetsTheTitleThenEachTextInTurn) {
   TempFolder tmp;
   const std::string file = (tmp.path / "T_1.rtf").string();
   for (const char* text : {"{\\rtf1 First run\\par}", "{\\rtf1 Second run\\par}"}) {
-    const MergeResult r = MERGERTF(file, text, "\\b Title \\b0", 1 << 20);
-    ASSERT_TRUE(r.ok);
+    const sys::Status r = MERGERTF(file, text, "\\b Title \\b0", 1 << 20);
+    ASSERT_TRUE(r.ok()) << r.text;
   }
   const std::string plain = rtf::plainText(rtf::read(readFile(file)));
   ASSERT_EQ(plain.find("Title"), 0u) << plain;
@@ -99,15 +101,24 @@ TEST(MergeFile, UnreadableFileIsLeftAlone) {
   TempFolder tmp;
   const fs::path fifo = tmp.path / "T_1.rtf";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  const MergeResult r = MERGERTF(fifo.string(), "{\\rtf1 x}", "Title", 1 << 20);
-  EXPECT_FALSE(r.ok);
-  EXPECT_TRUE(r.unreadable);
+  const sys::Status r = MERGERTF(fifo.string(), "{\\rtf1 x}", "Title", 1 << 20);
+  EXPECT_FALSE(r.ok());
+  EXPECT_TRUE(r.is(MergeCode::Unreadable));
   EXPECT_TRUE(fs::is_fifo(fifo));
 
   const fs::path big = tmp.path / "T_2.rtf";
   writeFile(big, "{\\rtf1 " + std::string(2000, 'x') + "}");
-  EXPECT_TRUE(MERGERTF(big.string(), "{\\rtf1 y}", "Title", 1000).unreadable);
+  EXPECT_TRUE(MERGERTF(big.string(), "{\\rtf1 y}", "Title", 1000).is(MergeCode::Unreadable));
   EXPECT_EQ(fs::file_size(big), 2008u);
+}
+
+TEST(MergeFile, FailedWriteCarriesTheSystemError) {
+  TempFolder tmp;
+  writeFile(tmp.path / "plain", "not a folder");
+  const sys::Status r = MERGERTF((tmp.path / "plain" / "T_1.rtf").string(), "{\\rtf1 x}", "Title", 1 << 20);
+  EXPECT_FALSE(r.ok());
+  EXPECT_FALSE(r.is(MergeCode::Unreadable));
+  EXPECT_EQ(r.error, ENOTDIR);
 }
 
 }  // namespace

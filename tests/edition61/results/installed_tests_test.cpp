@@ -2,6 +2,8 @@
 // blocking, deleting and the summary text.
 #include "edition61/results/installed_tests.h"
 
+#include <cerrno>
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -156,7 +158,7 @@ TEST(InstalledTests, InstallReplacesTheTargetWholeAndLeavesNoTemporaryFile) {
   Folders f;
   ASSERT_TRUE(writeSampleTest(f.tests + "/t.vrd", "Old"));
   ASSERT_TRUE(writeSampleTest(f.outside + "/t.vrd", "New"));
-  ASSERT_EQ(installTest(f.outside + "/t.vrd", f.tests + "/t.vrd"), std::nullopt);
+  ASSERT_TRUE(installTest(f.outside + "/t.vrd", f.tests + "/t.vrd").ok());
   EXPECT_EQ(testfiles::FILEFROMARH(f.tests + "/t.vrd").substr(0, 4), "New:");
   EXPECT_EQ(namesIn(f.tests), std::set<std::string>{"t.vrd"});
 
@@ -164,7 +166,7 @@ TEST(InstalledTests, InstallReplacesTheTargetWholeAndLeavesNoTemporaryFile) {
   fs::permissions(f.tests, fs::perms::owner_read | fs::perms::owner_exec);
   if (::geteuid() != 0) {
     ASSERT_TRUE(writeSampleTest(f.outside + "/t.vrd", "Newer"));
-    EXPECT_NE(installTest(f.outside + "/t.vrd", f.tests + "/t.vrd"), std::nullopt);
+    EXPECT_FALSE(installTest(f.outside + "/t.vrd", f.tests + "/t.vrd").ok());
     EXPECT_EQ(testfiles::FILEFROMARH(f.tests + "/t.vrd").substr(0, 4), "New:");
   }
   fs::permissions(f.tests, fs::perms::owner_all);
@@ -175,17 +177,20 @@ TEST(InstalledTests, BlockingAndErasingReportFailures) {
   const std::string path = f.tests + "/t.vrd";
   ASSERT_TRUE(writeSampleTest(path, "T"));
 
-  ASSERT_EQ(setTestBlocked(path, true), std::nullopt);
+  ASSERT_TRUE(setTestBlocked(path, true).ok());
   EXPECT_TRUE(listInstalledTests(f.tests)[0].blocked);
-  ASSERT_EQ(setTestBlocked(path, false), std::nullopt);
+  ASSERT_TRUE(setTestBlocked(path, false).ok());
   EXPECT_FALSE(listInstalledTests(f.tests)[0].blocked);
 
-  ASSERT_EQ(setTestBlocked(path, true), std::nullopt);
-  ASSERT_EQ(eraseTest(path), std::nullopt) << "a blocked test is erased too";
+  ASSERT_TRUE(setTestBlocked(path, true).ok());
+  ASSERT_TRUE(eraseTest(path).ok()) << "a blocked test is erased too";
   EXPECT_FALSE(fs::exists(path));
 
-  EXPECT_NE(setTestBlocked(path, true), std::nullopt) << "a missing file";
-  EXPECT_NE(eraseTest(path), std::nullopt);
+  // A missing file: each failure carries the message shown to the user.
+  EXPECT_EQ(setTestBlocked(path, true).text, W("Не удалось изменить признак блокировки теста"_w));
+  const sys::Status erased = eraseTest(path);
+  EXPECT_EQ(erased.text, W("Не удалось удалить файл теста"_w));
+  EXPECT_EQ(erased.error, ENOENT);
 }
 
 TEST(InstalledTests, ALinkIsListedAsDamagedAndNothingFollowsIt) {
@@ -207,9 +212,9 @@ TEST(InstalledTests, ALinkIsListedAsDamagedAndNothingFollowsIt) {
   EXPECT_EQ(list[0].title, "");  // damaged: the file it points to is not read
   EXPECT_FALSE(list[0].blocked);
 
-  EXPECT_NE(setTestBlocked(link, true), std::nullopt);
+  EXPECT_FALSE(setTestBlocked(link, true).ok());
   targetUntouched("block");
-  EXPECT_EQ(eraseTest(link), std::nullopt);
+  EXPECT_TRUE(eraseTest(link).ok());
   EXPECT_FALSE(fs::is_symlink(link));
   ASSERT_TRUE(fs::exists(target));
   targetUntouched("erase");

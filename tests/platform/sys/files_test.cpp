@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -138,7 +139,8 @@ TEST(FileOps, CopyRenameEraseReportResults) {
   EXPECT_TRUE(renameFile(d / "b", d / "c"));
   EXPECT_FALSE(fileExists(d / "b"));
   EXPECT_TRUE(eraseFile(d / "c"));
-  EXPECT_FALSE(eraseFile(d / "c"));
+  EXPECT_EQ(eraseFile(d / "c").error, ENOENT);
+  EXPECT_EQ(renameFile(d / "c", d / "b").error, ENOENT);
 }
 
 TEST(Attributes, ReadOnlyIsTheWriteBits) {

@@ -21,8 +21,8 @@ TEST(Registry, ValuesPersistPerKeyAndName) {
   EXPECT_EQ(registryRead(key, "Display Inline Images"), "yes");
   EXPECT_EQ(registryRead(key, "Play_Animations"), "yes");
   EXPECT_EQ(registryRead("Other", "Play_Animations"), "x");
-  EXPECT_FALSE(registryWrite(key, "a\tb", "x"));
-  EXPECT_FALSE(registryWrite(key, "a", "line\nbreak"));
+  EXPECT_TRUE(registryWrite(key, "a\tb", "x").is(SysCode::Refused));
+  EXPECT_TRUE(registryWrite(key, "a", "line\nbreak").is(SysCode::Refused));
   unsetenv("XDG_CONFIG_HOME");
 }
 

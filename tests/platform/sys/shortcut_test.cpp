@@ -1,3 +1,5 @@
+#include <cerrno>
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -38,7 +40,7 @@ TEST(Shortcut, DesktopFolderFromTheEnvironmentAndCreated) {
   EXPECT_TRUE(createShortcut("Velmora-KD", Shortcut{"/x/Velmora"}));
   unsetenv("XDG_DESKTOP_DIR");
   EXPECT_TRUE(fileExists(d / "Desk/Velmora-KD.desktop"));
-  EXPECT_FALSE(createShortcut("x", Shortcut{"/x"}, d / "no/such/folder"));
+  EXPECT_EQ(createShortcut("x", Shortcut{"/x"}, d / "no/such/folder").error, ENOENT);
 }
 
 TEST(Shortcut, DesktopFolderOfTheUsersFolderList) {

@@ -133,7 +133,7 @@ bool writeDesktopLauncher(const std::string& linkFile, const std::string& target
   if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   sys::Shortcut s{.target = target, .arguments = {}, .icon = iconFile, .description = description,
                   .workingFolder = workingFolder};
-  return sys::createShortcut(base, s, folder);
+  return sys::createShortcut(base, s, folder).ok();
 }
 
 // CREATELINK: writes a desktop launcher.

@@ -33,7 +33,7 @@ std::string desktopLinkFile(const DesktopLink& link, const std::string& folder) 
 bool MAKESHORTCUT(const std::string& folder, const std::string& baseName, const std::string& target,
                   const std::vector<std::string>& arguments, const std::string& icon,
                   const std::string& description, const std::string& workingFolder) {
-  return sys::createShortcut(baseName, {target, arguments, icon, description, workingFolder}, folder);
+  return sys::createShortcut(baseName, {target, arguments, icon, description, workingFolder}, folder).ok();
 }
 
 std::vector<std::string> updateDesktopLinks(const ProgramState& st, const std::array<bool, 3>& ticked,
@@ -48,7 +48,7 @@ std::vector<std::string> updateDesktopLinks(const ProgramState& st, const std::a
     if (ticked[i] && !present)
       ok = MAKESHORTCUT(dir, link.baseName, st.programFile, link.arguments, st.programFile, std::string("Версия "_w) + std::string(CVER), st.appFolder);
     else if (!ticked[i] && present)
-      ok = sys::eraseFile(file);
+      ok = sys::eraseFile(file).ok();
     if (!ok) failed.push_back(link.baseName);
   }
   return failed;

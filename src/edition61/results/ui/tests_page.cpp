@@ -107,8 +107,8 @@ void addTestFile(SettingsPagesSession& s) {
     return;
   }
   if (plan.exists && !ask(s, "Тест уже есть. Заменить ?"_s)) return;
-  if (auto failed = installTest(*chosen, plan.target)) {
-    frame::MSGMY(s.st.appName, *failed);
+  if (const sys::Status done = installTest(*chosen, plan.target); !done) {
+    frame::MSGMY(s.st.appName, done.text);
     return;
   }
   gui::Control& grid = grid3(s);
@@ -123,8 +123,8 @@ void APPENDTEST(SettingsPagesSession& s) { addTestFile(s); }
 void removeInstalledTest(SettingsPagesSession& s) {
   const int row = grid3(s).number();
   if (!ask(s, quoted("Удалить тест"_w, text::trim(grid3(s).cell(row, kTitle))))) return;
-  if (auto failed = eraseTest(testPath(s, row))) {
-    frame::MSGMY(s.st.appName, *failed);
+  if (const sys::Status done = eraseTest(testPath(s, row)); !done) {
+    frame::MSGMY(s.st.appName, done.text);
     return;
   }
   removeRow(grid3(s), row);
@@ -138,8 +138,8 @@ void previewInstalledTest(SettingsPagesSession& s) {
   const bool block = grid3(s).cell(row, kFlag) == "0";
   const std::string_view question = block ? "Блокировать тест"_w : "Разблокировать тест"_w;
   if (!ask(s, quoted(question, grid3(s).cell(row, kTitle)))) return;
-  if (auto failed = setTestBlocked(testPath(s, row), block)) {
-    frame::MSGMY(s.st.appName, *failed);
+  if (const sys::Status done = setTestBlocked(testPath(s, row), block); !done) {
+    frame::MSGMY(s.st.appName, done.text);
     return;
   }
   gui::Control& grid = grid3(s);
