@@ -9,10 +9,23 @@ namespace {
 constexpr std::string_view kStreamHead = "BZh9";
 }
 
+namespace {
+// The project file's bytes in `out`; the bzip2 code of a failed compression.
+int encodeProjectInto(std::string_view projectText, std::string& out) {
+  out.clear();
+  const int rc = bz::compress(projectText, out);
+  if (rc != bz::kOk || out.size() < kStreamHead.size()) {
+    out.clear();
+    return rc != bz::kOk ? rc : bz::kDataError;
+  }
+  out.replace(0, kProjectSignature.size(), kProjectSignature);
+  return bz::kOk;
+}
+}  // namespace
+
 std::string encodeProject(std::string_view projectText) {
   std::string out;
-  if (bz::compress(projectText, out) != bz::kOk || out.size() < kStreamHead.size()) return {};
-  out.replace(0, kProjectSignature.size(), kProjectSignature);
+  encodeProjectInto(projectText, out);
   return out;
 }
 
@@ -37,17 +50,18 @@ ProjectRead decodeProject(std::string_view bytes, std::size_t cap, Signature sig
   return r;
 }
 
-bool writeProjectFile(const std::filesystem::path& pathWithoutExtension, std::string_view projectText) {
-  std::string bytes = encodeProject(projectText);
-  if (bytes.empty()) return false;
+sys::Status writeProjectFile(const std::filesystem::path& pathWithoutExtension, std::string_view projectText) {
+  std::string bytes;
+  if (const int rc = encodeProjectInto(projectText, bytes); rc != bz::kOk)
+    return sys::Status::failure(rc, "the project text does not compress");
   std::filesystem::path target = pathWithoutExtension;
   target += std::string(kProjectExtension);
-  return sys::disk::writeWholeFile(target, bytes).ok();
+  return sys::disk::writeWholeFile(target, bytes);
 }
 
 // CREATEBHT: writes the project file.
 bool CREATEBHT(const std::filesystem::path& pathWithoutExtension, std::string_view projectText) {
-  return writeProjectFile(pathWithoutExtension, projectText);
+  return writeProjectFile(pathWithoutExtension, projectText).ok();
 }
 
 ProjectRead readProjectFile(const std::filesystem::path& file, std::size_t cap, Signature signature) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/sys/status.h"
 #include "platform/text/strings.h"
 #include "core/testfiles/test_format.h"
 
@@ -42,8 +43,9 @@ ProjectRead decodeProject(std::string_view bytes, std::size_t cap = kProjectText
                           Signature signature = Signature::Checked);
 
 // Writes path + ".bht" through a temporary file in the same folder, so a
-// failed write leaves the former project file whole. False on failure.
-bool writeProjectFile(const std::filesystem::path& pathWithoutExtension, std::string_view projectText);
+// failed write leaves the former project file whole. A failure carries the
+// bzip2 code of a failed compression or the failed write's cause and errno.
+sys::Status writeProjectFile(const std::filesystem::path& pathWithoutExtension, std::string_view projectText);
 // CREATEBHT: writes the project file.
 bool CREATEBHT(const std::filesystem::path& pathWithoutExtension, std::string_view projectText);
 

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include "bounded_child.h"
@@ -107,12 +108,14 @@ TEST(ProjectFile, AFailedWriteLeavesTheFormerFileWhole) {
     setrlimit(RLIMIT_FSIZE, &lim);
     std::string big;
     for (int i = 0; i < 20000; ++i) big += std::to_string(i * 7919 % 10007);
-    _exit(CREATEBHT(dir.path / "p", big) ? 0 : 3);
+    // The failure names its cause: the file grew too large.
+    const sys::Status written = writeProjectFile(dir.path / "p", big);
+    _exit(written.ok() ? 0 : written.error == EFBIG ? 3 : 4);
   }
   int status = 0;
   waitpid(pid, &status, 0);
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 3);
+  EXPECT_EQ(WEXITSTATUS(status), 3) << "4: the failure did not carry EFBIG";
   EXPECT_EQ(readBytes(dir.path / "p.bht"), before);
   std::size_t files = 0;
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path)) ++files;
