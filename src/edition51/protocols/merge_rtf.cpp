@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -71,11 +72,19 @@ bool symbolFont(const rtf::Document& doc, const rtf::Font& f) {
 NumberMap mergeFonts(rtf::Document& host, const rtf::Document& added) {
   std::map<std::pair<std::string, bool>, int> byName;  // the first font of a name and kind
   std::set<int> numbers;
-  int next = 0;  // past the highest number of the host
+  long long next = 0;  // past the highest number of the host (a file may use the largest int)
   const auto take = [&](const rtf::Font& h) {
     byName.try_emplace({h.name, symbolFont(host, h)}, h.number);
     numbers.insert(h.number);
-    next = std::max(next, h.number + 1);
+    next = std::max(next, static_cast<long long>(h.number) + 1);
+  };
+  // A number no font of the host uses: past the highest, or the lowest free
+  // one when the highest is the largest int.
+  int lowestFree = 0;  // only grows: numbers are never given back
+  const auto freeNumber = [&] {
+    if (next <= std::numeric_limits<int>::max()) return static_cast<int>(next);
+    while (numbers.count(lowestFree)) ++lowestFree;
+    return lowestFree;
   };
   for (const rtf::Font& h : host.fonts) take(h);
   NumberMap map;
@@ -85,7 +94,7 @@ NumberMap mergeFonts(rtf::Document& host, const rtf::Document& added) {
       continue;
     }
     rtf::Font copy = f;
-    if (numbers.count(f.number)) copy.number = next;
+    if (numbers.count(f.number)) copy.number = freeNumber();
     map[f.number] = copy.number;
     take(copy);
     host.fonts.push_back(std::move(copy));

@@ -84,6 +84,21 @@ TEST(AppendDocument, FontsAndColoursAreSharedWithTheFirstOfTheirKind) {
   }
 }
 
+// A host whose font takes the largest number: a clashing font added after it
+// gets the lowest free number instead of a number past the end of int.
+TEST(AppendDocument, AFontAfterTheLargestNumberTakesTheLowestFree) {
+  rtf::Document host = rtf::read("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f2147483647 Wide;}}\\f0 Host\\par}");
+  const rtf::Document added = rtf::read("{\\rtf1{\\fonttbl{\\f0 Courier;}{\\f1 Times;}}\\f0 a\\f1 b\\par}");
+  appendDocument(host, added);
+  std::vector<std::pair<int, std::string>> fonts;
+  for (const rtf::Font& f : host.fonts) fonts.emplace_back(f.number, f.name);
+  const std::vector<std::pair<int, std::string>> want = {
+      {0, "Arial"}, {2147483647, "Wide"}, {1, "Courier"}, {2, "Times"}};
+  EXPECT_EQ(fonts, want);
+  EXPECT_EQ(pieceWith(host, "a")->chars.font, 1);
+  EXPECT_EQ(pieceWith(host, "b")->chars.font, 2);
+}
+
 TEST(MergeFile, NewFileGetsTheTitleThenEachTextInTurn) {
   TempFolder tmp;
   const std::string file = (tmp.path / "T_1.rtf").string();
