@@ -42,13 +42,13 @@ bool addExampleGroup(const fs::path& work, std::string* error) {
     *error = "cannot open the roster: " + engine.lastError();
     return false;
   }
-  const results::RosterChange group = results::addGroup(*groups, std::string("Пример"_w));
+  const edition61::RosterChange group = edition61::addGroup(*groups, std::string("Пример"_w));
   if (!group.done) {
     *error = "cannot add the example group: " + utf8(group.message);
     return false;
   }
-  const results::RosterChange person =
-      results::addPerson(*groups, group.recno, *persons, {std::string("Иванов И.И."_w), text::today(), ""});
+  const edition61::RosterChange person =
+      edition61::addPerson(*groups, group.recno, *persons, {std::string("Иванов И.И."_w), text::today(), ""});
   if (!person.done) {
     *error = "cannot add the example person: " + utf8(person.message);
     return false;
@@ -85,13 +85,13 @@ bool layOutExample(const fs::path& folder, const fs::path& source, std::string* 
     *error = "cannot write the example project in " + project.string();
     return false;
   }
-  testfiles::BuildRequest request;
+  edition61::BuildRequest request;
   request.name = name;
   request.projectFolder = project;
   request.testsFolder = tests;
   request.programFolder = folder;
-  request.webAddress = std::string(frame::CWWW1_DEFAULT);
-  const testfiles::BuildResult built = testfiles::APPLP(request, [](std::string_view) { return false; });
+  request.webAddress = std::string(edition61::CWWW1_DEFAULT);
+  const edition61::BuildResult built = edition61::APPLP(request, [](std::string_view) { return false; });
   if (built.outcome != testfiles::BuildOutcome::Built) {
     *error = "the example test was not built: " + utf8(built.message.empty() ? built.logText : built.message);
     return false;

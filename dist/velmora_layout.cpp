@@ -28,7 +28,7 @@ bool layOutResultsTables(const std::string& folder, std::string* error) {
       fs::exists(velmora::sys::disk::findNoCaseOr(work, "test2.dbf")))
     return true;
   velmora::dbf::Engine engine;
-  if (velmora::results::createResultsTables(engine, work)) return true;
+  if (velmora::edition61::createResultsTables(engine, work)) return true;
   *error = "cannot create the results tables in " + work.string() + ": " + engine.lastError();
   return false;
 }
@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string error;
-  if (!velmora::frame::layOutProgramFolder(argv[1], &error) ||
+  if (!velmora::edition61::layOutProgramFolder(argv[1], &error) ||
       !layOutResultsTables(argv[1], &error) ||
       !layOutInstallation(argv[1], &error) || !layOutClassicSettings(argv[1], &error) ||
       (example && !velmora::layout::layOutExample(argv[1], argv[3], &error))) {

@@ -23,6 +23,7 @@
 #include "core/testfiles/test_format.h"
 
 using namespace velmora::testfiles;
+using namespace velmora::edition61;
 namespace fs = std::filesystem;
 
 namespace {

@@ -47,9 +47,9 @@ int main(int argc, char** argv) {
   fs::create_directories(root);
   int status = 1;
   {
-    if (!frame::layOutProgramFolder(root.string(), nullptr)) return 1;
-    frame::ProgramState st = frame::makeProgramState((root / "Velmora").string(), (root / "tmp").string(),
-                                                     1280, 1024, "user", "comp");
+    if (!edition61::layOutProgramFolder(root.string(), nullptr)) return 1;
+    edition61::ProgramState st =
+        edition61::makeProgramState((root / "Velmora").string(), (root / "tmp").string(), 1280, 1024, "user", "comp");
     dbf::Engine engine;
     if (!engine.open(st.workFolder + "TPTL.dbf", "SETT")) return 1;
     fs::path folder = sys::diskName(st.projectsFolder + "bench");
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     if (!testfiles::CREATEBHT(folder / "bench", projectText())) return 1;
 
     gui::TestDriver d;
-    std::unique_ptr<editor::EditorSession> s = editor::openEditor(st, engine);
+    std::unique_ptr<edition61::EditorSession> s = edition61::openEditor(st, engine);
     web::Browser& b = *s->WEBBROWSER;
     b.waitForPage();
     d.dblclick("WinGen", "Grid1");

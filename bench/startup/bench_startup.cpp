@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
   char tmpl[] = "/tmp/velmora-bench-startup-XXXXXX";
   const std::string dir = mkdtemp(tmpl);
   std::string error;
-  if (!velmora::frame::layOutProgramFolder(dir, &error)) {
+  if (!velmora::edition61::layOutProgramFolder(dir, &error)) {
     std::fprintf(stderr, "bench_startup: %s\n", error.c_str());
     return 1;
   }

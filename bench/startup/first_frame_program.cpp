@@ -6,7 +6,7 @@
 
 int main(int argc, char** argv) {
   FirstFrameReport report;
-  velmora::app::ProgramSeams seams;
+  velmora::edition61::ProgramSeams seams;
   seams.launcherBuilt = [&report](velmora::gui::Window& splash) { splash.widget()->installEventFilter(&report); };
-  return velmora::app::runProgram(argc, argv, seams);
+  return velmora::edition61::runProgram(argc, argv, seams);
 }

@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
   std::string tmpl = (fs::temp_directory_path() / "bench-answer-XXXXXX").string();
   const fs::path dir = ::mkdtemp(tmpl.data());
   dbf::Engine engine;
-  if (!results::createResultsTables(engine, dir) || !bench::writeAnswerTest(dir / "TESTS", testfiles::Edition::v61)) {
+  if (!edition61::createResultsTables(engine, dir) || !bench::writeAnswerTest(dir / "TESTS", testfiles::Edition::v61)) {
     std::printf("bench_answer: cannot lay out the results tables and the test in %s\n", dir.c_str());
     return 1;
   }
@@ -33,9 +33,9 @@ int main(int argc, char** argv) {
   const bool ok = bench::answerFigure(
       "answer-61-" + std::to_string(stations) + "st", dir, stations, 3, [&](int id, const fs::path& times) {
         dbf::Engine results;
-        if (!results::openResultsTables(results, dir)) return 1;
+        if (!edition61::openResultsTables(results, dir)) return 1;
         results::ResultsSession session{&results};
-        testing::ResultsTablesSink sink(session, [] { return true; });
+        edition61::ResultsTablesSink sink(session, [] { return true; });
         return bench::answerStation(testing::edition61(), sink, dir, id, times, blocks, testfiles::Edition::v61);
       });
   fs::remove_all(dir);

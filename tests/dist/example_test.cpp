@@ -60,7 +60,7 @@ fs::path exampleTest(const fs::path& folder) {
 TEST(Example, TestBuiltFromTheProjectUsesEveryAnswerKindAndMedia) {
   Folder f;
   std::string error;
-  ASSERT_TRUE(frame::layOutProgramFolder(f.root.string(), &error)) << error;
+  ASSERT_TRUE(edition61::layOutProgramFolder(f.root.string(), &error)) << error;
   ASSERT_TRUE(layout::layOutExample(f.root, kSource, &error)) << error;
 
   auto test = testfiles::readWorkingTest(velmora::sys::Path(exampleTest(f.root)).text());
@@ -156,7 +156,7 @@ TEST(Example, LayoutShipsEveryTemplateTheDefaultsName) {
   ASSERT_EQ(layOut(p), 0);
   const auto line = edition51::readSettingsFile((p / "Velmora.ini").string(), edition51::readInstallation(p.string())->settingsKey);
   ASSERT_TRUE(line);
-  const frame::Settings set61 = frame::defaultSettings(p.string());
+  const frame::Settings set61 = edition61::defaultSettings(p.string());
   const std::pair<std::string, long> named[] = {
       {"prti", set61.P_INUM}, {"prts", set61.P_SNUM}, {"prti", line->protocol[2]}, {"prts", line->protocol[3]}};
   for (const auto& [kind, number] : named) {

@@ -65,7 +65,7 @@ inline int station(const Config& c, int s, int firstRun, int life, const fs::pat
   const auto think = [&] { stations::pause(seed, c.thinkMinMs, c.thinkMaxMs); };
   dbf::Engine engine;
   const fs::path wrk = root / "WRK";
-  if (!results::openResultsTables(engine, wrk)) return 100;
+  if (!edition61::openResultsTables(engine, wrk)) return 100;
   dbf::Table* day = engine.open((wrk / "TSTDAY.dbf").string(), "TSTDAY", true);
   if (!day) return 101;
   results::ResultsSession session{&engine};
@@ -77,7 +77,7 @@ inline int station(const Config& c, int s, int firstRun, int life, const fs::pat
                                                        "ST" + std::to_string(s), {2014, 2, 5});
     report(out, "D " + id + " " + std::to_string(static_cast<int>(sc)));
     results::TestRun run = stations::soakRun(s, personOf(s, r, life), c.answers);
-    const bool started = results::APPTEST1(session, run, true);
+    const bool started = edition61::APPTEST1(session, run, true);
     report(out, (started ? "A " : "a ") + id + " " + session.runId);
     for (int q = 1; q <= c.answers; ++q) {
       think();
@@ -85,11 +85,12 @@ inline int station(const Config& c, int s, int firstRun, int life, const fs::pat
       row.text = "Q" + std::to_string(q);
       run.questions.push_back(row);
       ++run.right;
-      if (results::APPTEST2(session, row, true)) report(out, "Q " + id + " " + session.runId + " " + std::to_string(q));
+      if (edition61::APPTEST2(session, row, true))
+        report(out, "Q " + id + " " + session.runId + " " + std::to_string(q));
     }
     think();
     if (started) {
-      const bool ended = results::ENDTEST1(session, run, 3, run.right, "G" + std::to_string(r), true);
+      const bool ended = edition61::ENDTEST1(session, run, 3, run.right, "G" + std::to_string(r), true);
       report(out, "E " + id + " " + session.runId + (ended ? " 1" : " 0"));
     }
     const results::ProtocolResult p = results::PROTOCOLTST(place, run, "1", "G", run.right);
@@ -108,8 +109,8 @@ inline bool prepare(const fs::path& root) {
   std::ofstream(root / "DOCUM" / "prts1.rtf", std::ios::binary)
       << "{\\rtf1 Test:[NAMETEST]\\par [TABLEA]\\par |[SURNAME]|[RESULT]|\\par [TABLEA]\\par Foot}";
   dbf::Engine e;
-  return results::createResultsTables(e, root / "WRK") &&
-         e.create((root / "WRK" / "TSTDAY.dbf").string(), frame::dayAttemptFields());
+  return edition61::createResultsTables(e, root / "WRK") &&
+         e.create((root / "WRK" / "TSTDAY.dbf").string(), edition61::dayAttemptFields());
 }
 
 inline Figures run(const Config& c, const fs::path& root) {
@@ -145,7 +146,7 @@ inline Figures run(const Config& c, const fs::path& root) {
   fig.endsTried = static_cast<long>(endedIds.size() + droppedIds.size());
 
   dbf::Engine e;
-  results::openResultsTables(e, root / "WRK");
+  edition61::openResultsTables(e, root / "WRK");
   dbf::Table& t1 = *e.select("TEST1");
   dbf::Table& t2 = *e.select("TEST2");
   std::map<std::string, int> runsFound;

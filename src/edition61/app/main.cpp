@@ -1,4 +1,4 @@
 // Velmora: the program entry (MAIN), with nothing taken over.
 #include "edition61/app/program.h"
 
-int main(int argc, char** argv) { return velmora::app::runProgram(argc, argv); }
+int main(int argc, char** argv) { return velmora::edition61::runProgram(argc, argv); }

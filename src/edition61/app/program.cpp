@@ -20,7 +20,7 @@
 #include "edition61/results/ui/settings_pages.h"
 #include "edition61/testing/ui/testing_window.h"
 
-namespace velmora::app {
+namespace velmora::edition61 {
 namespace {
 
 using namespace velmora::text::literals;
@@ -62,31 +62,31 @@ int runProgram(int argc, char** argv, const ProgramSeams& seams) {
 
   // The program context, passed down to every mode for the whole run. It
   // goes before the application object, with the testing window's state.
-  frame::App app;
-  frame::StartUpInput in{.programFile = exe,
-                         .workingFolder = *work,
-                         .screenWidth = gui::screenWidth(),
-                         .screenHeight = gui::screenHeight(),
-                         .userName = sys::userName(),
-                         .computerName = sys::computerName(),
-                         .today = text::today()};
-  app.st = frame::startUpProgram(app.engine, in).st;
+  App app;
+  StartUpInput in{.programFile = exe,
+                  .workingFolder = *work,
+                  .screenWidth = gui::screenWidth(),
+                  .screenHeight = gui::screenHeight(),
+                  .userName = sys::userName(),
+                  .computerName = sys::computerName(),
+                  .today = text::today()};
+  app.st = startUpProgram(app.engine, in).st;
   // The modes' windows come with their own subsystems.
-  app.modes = frame::LauncherModes{};
-  app.modes.testing = [&app] { testing::runTestingMode(app.st); };
-  app.modes.editor = [&app] { editor::runEditorMode(app.st, app.engine); };
-  app.modes.settings = [&app] { velmora::results::openSettings(app.st, app.engine); };
+  app.modes = LauncherModes{};
+  app.modes.testing = [&app] { runTestingMode(app.st); };
+  app.modes.editor = [&app] { runEditorMode(app.st, app.engine); };
+  app.modes.settings = [&app] { openSettings(app.st, app.engine); };
 
-  frame::buildLauncher(app);
+  buildLauncher(app);
   if (seams.launcherBuilt)
     if (gui::Window* w = gui::findWindow("WinSpl")) seams.launcherBuilt(*w);
   std::optional<std::string_view> argument;
   if (argc > 1) argument = argv[1];
-  frame::runLauncher(app, argument);
+  runLauncher(app, argument);
   for (const std::string& name : gui::openWindows())
     if (gui::Window* w = gui::findWindow(name)) w->release();
   app.engine.closeAll();
   return 0;
 }
 
-}  // namespace velmora::app
+}  // namespace velmora::edition61

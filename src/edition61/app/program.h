@@ -9,7 +9,7 @@ namespace velmora::gui {
 class Window;
 }
 
-namespace velmora::app {
+namespace velmora::edition61 {
 
 struct ProgramSeams {
   // Shows a message that ends the program before the launcher exists
@@ -26,4 +26,4 @@ struct ProgramSeams {
 // testing mode ("T...") or the editor ("G...") directly. Returns the exit code.
 int runProgram(int argc, char** argv, const ProgramSeams& seams = {});
 
-}  // namespace velmora::app
+}  // namespace velmora::edition61

@@ -18,7 +18,43 @@
 #include "core/testfiles/project_file.h"
 #include "core/testfiles/test_format.h"
 
-namespace velmora::testfiles {
+namespace velmora::edition61 {
+
+using testfiles::BuildOutcome;
+using testfiles::checkQuestion;
+using testfiles::checkWholeProject;
+using testfiles::CountedSection;
+using testfiles::Edition;
+using testfiles::findMediaFile;
+using testfiles::isPlainFileName;
+using testfiles::kKeepMarkup;
+using testfiles::kProjectExtension;
+using testfiles::kProjectTextCap;
+using testfiles::linkRefusal;
+using testfiles::makeCreator;
+using testfiles::MediaFileLookup;
+using testfiles::MediaFolder;
+using testfiles::openMediaFolder;
+using testfiles::pictureSources;
+using testfiles::problemLine;
+using testfiles::ProjectCheck;
+using testfiles::ProjectHead;
+using testfiles::ProjectRead;
+using testfiles::QuestionCheck;
+using testfiles::readProjectFile;
+using testfiles::Signature;
+using testfiles::STYLEHINT;
+using testfiles::TAG_DESCR;
+using testfiles::TAG_HINT;
+using testfiles::TAG_QUE;
+using testfiles::TestFileCode;
+using testfiles::testFileStatus;
+using testfiles::testTooLargeMessage;
+using testfiles::textBetweenTags;
+using testfiles::withHintBlock;
+using testfiles::withoutMediaBlocks;
+using testfiles::WorkingTest;
+using testfiles::writeWorkingTest;
 
 namespace fs = std::filesystem;
 using namespace velmora::text::literals;
@@ -242,4 +278,4 @@ BuildResult APPLP(const BuildRequest& request, const std::function<bool(std::str
   return buildTestFile(request, confirmReplace);
 }
 
-}  // namespace velmora::testfiles
+}  // namespace velmora::edition61

@@ -10,7 +10,7 @@
 #include "core/testfiles/build_outcome.h"
 #include "core/testfiles/project_text.h"
 
-namespace velmora::testfiles {
+namespace velmora::edition61 {
 
 struct BuildRequest {
   std::string name;                      // the project's name (windows-1251)
@@ -18,11 +18,11 @@ struct BuildRequest {
   std::filesystem::path testsFolder;     // TESTS: the test file goes here
   std::filesystem::path programFolder;   // the build log goes here
   std::string webAddress;                // of the log's header line
-  std::string_view style = CSTYLE();     // style block with "STYLEHINT"
+  std::string_view style = testfiles::CSTYLE();  // style block with "STYLEHINT"
 };
 
 struct BuildResult {
-  BuildOutcome outcome = BuildOutcome::Stopped;
+  testfiles::BuildOutcome outcome = testfiles::BuildOutcome::Stopped;
   std::string message;
   std::filesystem::path log;  // the build log, for the text viewer; empty when none
   std::string logText;
@@ -40,4 +40,4 @@ BuildResult buildTestFile(const BuildRequest& request,
 BuildResult APPLP(const BuildRequest& request,
                   const std::function<bool(std::string_view)>& confirmReplace);
 
-}  // namespace velmora::testfiles
+}  // namespace velmora::edition61

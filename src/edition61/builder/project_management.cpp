@@ -9,7 +9,21 @@
 #include "core/testfiles/project_file.h"
 #include "core/testfiles/project_text.h"
 
-namespace velmora::testfiles {
+namespace velmora::edition61 {
+
+using testfiles::bracketMismatchMessage;
+using testfiles::countQueTags;
+using testfiles::kPlainText;
+using testfiles::kProjectExtension;
+using testfiles::plainProjectName;
+using testfiles::ProjectRead;
+using testfiles::readProjectFile;
+using testfiles::refusedNameMessage;
+using testfiles::repairTags;
+using testfiles::TAG_HEADER;
+using testfiles::TagRepair;
+using testfiles::textBetweenTags;
+using testfiles::writeProjectFile;
 
 namespace fs = std::filesystem;
 using namespace velmora::text::literals;
@@ -228,4 +242,4 @@ bool copyChosenProject(ProjectList& list, const ProjectDialogs& dialogs) {
 // COPYTEMA: copies the chosen project under a new name.
 bool COPYTEMA(ProjectList& list, const ProjectDialogs& dialogs) { return copyChosenProject(list, dialogs); }
 
-}  // namespace velmora::testfiles
+}  // namespace velmora::edition61

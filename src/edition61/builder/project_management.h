@@ -13,7 +13,7 @@
 #include "core/frame/core_texts.h"
 #include "core/testfiles/project_names.h"
 
-namespace velmora::testfiles {
+namespace velmora::edition61 {
 
 // One row of the editor's project list: the project's name (its folder's
 // name) and its folder (projects folder + name).
@@ -87,4 +87,4 @@ bool copyChosenProject(ProjectList& list, const ProjectDialogs& dialogs);
 // COPYTEMA: copies the chosen project under a new name.
 bool COPYTEMA(ProjectList& list, const ProjectDialogs& dialogs);
 
-}  // namespace velmora::testfiles
+}  // namespace velmora::edition61

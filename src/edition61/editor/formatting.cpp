@@ -5,7 +5,7 @@
 #include "platform/text/strings.h"
 #include "core/testfiles/project_text.h"
 
-namespace velmora::editor {
+namespace velmora::edition61 {
 
 const std::vector<std::string>& AFONT() {
   static const std::vector<std::string> fonts{"Arial",   "Comic Sans", "Courier New",     "Georgia", "Impact",
@@ -88,4 +88,4 @@ std::string sourceViewText(std::string_view bodyHtml, std::string_view address) 
   return replaceAll(replaceAll(bodyHtml, address, ""), "<BR>", "<BR>\r\n");
 }
 
-}  // namespace velmora::editor
+}  // namespace velmora::edition61

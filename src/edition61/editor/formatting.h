@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace velmora::editor {
+namespace velmora::edition61 {
 
 // The items of the font list and of the size list; a size item's number
 // (from 1) is the HTML font size the page gets.
@@ -55,4 +55,4 @@ std::string folderAddress(std::string_view projectFolder);
 // with CR LF after every "<BR>".
 std::string sourceViewText(std::string_view bodyHtml, std::string_view folderAddress);
 
-}  // namespace velmora::editor
+}  // namespace velmora::edition61

@@ -7,7 +7,7 @@
 #include "core/testfiles/test_format.h"
 #include "core/testfiles/project_text.h"
 
-namespace velmora::editor {
+namespace velmora::edition61 {
 
 using namespace velmora::text::literals;
 using testfiles::TAG_QUE;
@@ -132,4 +132,4 @@ std::vector<int> symbolCodes() {
   return codes;
 }
 
-}  // namespace velmora::editor
+}  // namespace velmora::edition61

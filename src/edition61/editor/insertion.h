@@ -10,7 +10,7 @@
 
 #include "core/editor/media_names.h"
 
-namespace velmora::editor {
+namespace velmora::edition61 {
 
 // ---- the new question ----
 
@@ -72,4 +72,4 @@ std::string symbolHtml(int code);
 // The 48 codes of the symbol window, top row then bottom row.
 std::vector<int> symbolCodes();
 
-}  // namespace velmora::editor
+}  // namespace velmora::edition61

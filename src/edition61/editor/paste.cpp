@@ -2,7 +2,7 @@
 
 #include "platform/web/html_sanitise.h"
 
-namespace velmora::editor {
+namespace velmora::edition61 {
 
 PasteStep pasteStep(ClipboardState& state, std::string_view clip) {
   PasteStep step;
@@ -33,4 +33,4 @@ std::string foreignPasteHtml(std::string_view clip) {
   return web::sanitisePastedHtml(html);
 }
 
-}  // namespace velmora::editor
+}  // namespace velmora::edition61

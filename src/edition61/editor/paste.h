@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace velmora::editor {
+namespace velmora::edition61 {
 
 // The clipboard state of the editor session.
 struct ClipboardState {
@@ -26,4 +26,4 @@ PasteStep pasteStep(ClipboardState& state, std::string_view clip);
 // attributes and script addresses removed.
 std::string foreignPasteHtml(std::string_view clip);
 
-}  // namespace velmora::editor
+}  // namespace velmora::edition61

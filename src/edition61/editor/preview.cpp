@@ -5,7 +5,7 @@
 #include "core/testfiles/project_text.h"
 #include "core/questions/variants.h"
 
-namespace velmora::editor {
+namespace velmora::edition61 {
 
 using namespace velmora::text::literals;
 namespace tf = velmora::testfiles;
@@ -96,4 +96,4 @@ PreviewBody previewBody(std::string_view projectText, std::string_view hintButto
   return body;
 }
 
-}  // namespace velmora::editor
+}  // namespace velmora::edition61

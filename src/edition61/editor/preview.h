@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace velmora::editor {
+namespace velmora::edition61 {
 
 // The editor's page at open ("about: " followed by the page).
 std::string_view welcomePage();
@@ -45,4 +45,4 @@ std::string_view missingKeyMessage();
 // question as it is.
 std::string fillValues(std::string_view question, std::string_view answer);
 
-}  // namespace velmora::editor
+}  // namespace velmora::edition61

@@ -8,7 +8,7 @@
 #include "platform/sys/paths.h"
 #include "platform/text/cp1251.h"
 
-namespace velmora::editor {
+namespace velmora::edition61 {
 
 namespace fs = std::filesystem;
 
@@ -41,4 +41,4 @@ std::vector<std::string> listProjects(const std::string& pathProject) {
   return names;
 }
 
-}  // namespace velmora::editor
+}  // namespace velmora::edition61

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace velmora::editor {
+namespace velmora::edition61 {
 
 // Names (windows-1251) of the entries of `pathProject` that are folders
 // carrying none of the read-only, hidden, system and archive attributes and
@@ -12,4 +12,4 @@ namespace velmora::editor {
 // are not followed.
 std::vector<std::string> listProjects(const std::string& pathProject);
 
-}  // namespace velmora::editor
+}  // namespace velmora::edition61

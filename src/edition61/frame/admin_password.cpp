@@ -5,7 +5,7 @@
 #include "platform/text/literal.h"
 #include "platform/text/strings.h"
 
-namespace velmora::frame {
+namespace velmora::edition61 {
 
 using namespace velmora::text::literals;
 
@@ -60,4 +60,4 @@ bool SETLOGIN(dbf::Table& sett, const NewPasswordPrompt& prompt, const ShowMessa
   return changeStoredPassword(sett, prompt, message);
 }
 
-}  // namespace velmora::frame
+}  // namespace velmora::edition61

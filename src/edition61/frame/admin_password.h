@@ -11,7 +11,7 @@
 
 #include "platform/dbf/dbf.h"
 
-namespace velmora::frame {
+namespace velmora::edition61 {
 
 // Prompt for one password; nullopt when cancelled.
 using PasswordPrompt = std::function<std::optional<std::string>()>;
@@ -33,4 +33,4 @@ bool changeStoredPassword(dbf::Table& sett, const NewPasswordPrompt& prompt, con
 // SETLOGIN: asks for a new administrator's password and stores it.
 bool SETLOGIN(dbf::Table& sett, const NewPasswordPrompt& prompt, const ShowMessage& message);
 
-}  // namespace velmora::frame
+}  // namespace velmora::edition61

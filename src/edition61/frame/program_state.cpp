@@ -10,7 +10,17 @@
 #include "platform/text/cp1251.h"
 #include "platform/text/strings.h"
 
-namespace velmora::frame {
+namespace velmora::edition61 {
+
+using frame::CHTMLBODY;
+using frame::CHTMLEND;
+using frame::CHTMLHEAD;
+using frame::CNAMEAPP;
+using frame::CNAV1;
+using frame::CNAV2;
+using frame::CVER;
+using frame::FORMATTEST;
+using frame::hintButtonHtml;
 
 namespace fs = std::filesystem;
 
@@ -62,4 +72,4 @@ void createProgramFolders(const ProgramState& st) {
   common::makeProgramFolders(common::programFoldersOf(st, kFolderNames));
 }
 
-}  // namespace velmora::frame
+}  // namespace velmora::edition61

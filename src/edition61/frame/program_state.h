@@ -21,11 +21,9 @@ namespace velmora::dbf {
 class Table;
 }
 
-namespace velmora::testing {
-struct TestingWindow;
-}
+namespace velmora::edition61 {
 
-namespace velmora::frame {
+struct TestingWindow;
 
 // Web addresses of the product (settings of the installation).
 inline constexpr std::string_view CWWW1_DEFAULT = "https://velmora.example/";
@@ -70,7 +68,7 @@ struct ProgramState {
 
   // The testing window's state, made by testing mode as it opens and kept
   // until it opens again or the program ends (testing/ui/testing_window.h).
-  common::ModeSlot<testing::TestingWindow> testing;
+  common::ModeSlot<TestingWindow> testing;
 };
 
 // Fills the state. programFile is the path of the running executable;
@@ -96,4 +94,4 @@ common::StartMode directMode(std::optional<std::string_view> argument);
 // later file work fails where it happens.
 void createProgramFolders(const ProgramState& st);
 
-}  // namespace velmora::frame
+}  // namespace velmora::edition61

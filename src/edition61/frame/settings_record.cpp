@@ -4,7 +4,9 @@
 
 #include "platform/text/literal.h"
 
-namespace velmora::frame {
+namespace velmora::edition61 {
+
+using frame::Settings;
 
 using namespace velmora::text::literals;
 
@@ -107,4 +109,4 @@ SaveResult SAVEINI(dbf::Table& sett, const Settings& fromDialog) {
   return saveSettingsRecord(sett, fromDialog);
 }
 
-}  // namespace velmora::frame
+}  // namespace velmora::edition61

@@ -8,7 +8,7 @@
 #include "core/frame/settings.h"
 #include "platform/dbf/dbf.h"
 
-namespace velmora::frame {
+namespace velmora::edition61 {
 
 // Width of PW_32: room for a salted password hash with its parameters.
 inline constexpr int kPasswordFieldWidth = 128;
@@ -17,13 +17,13 @@ inline constexpr int kPasswordFieldWidth = 128;
 const std::vector<dbf::FieldDef>& settingsFields();
 
 // The record as the layout tool ships it for a program folder.
-Settings defaultSettings(std::string_view programFolder);
+frame::Settings defaultSettings(std::string_view programFolder);
 
 // Reads every field of the current record.
-Settings readSettings(const dbf::Table& sett);
+frame::Settings readSettings(const dbf::Table& sett);
 // Writes every field of the current record (no locking: the caller holds
 // the lock or the table alone).
-void writeSettings(dbf::Table& sett, const Settings& s);
+void writeSettings(dbf::Table& sett, const frame::Settings& s);
 
 int readSizeScr(const dbf::Table& sett);
 
@@ -35,13 +35,13 @@ struct SaveResult {
   bool saved = false;
   std::string message;  // windows-1251; empty when saved
 };
-SaveResult saveSettingsRecord(dbf::Table& sett, const Settings& fromDialog);
+SaveResult saveSettingsRecord(dbf::Table& sett, const frame::Settings& fromDialog);
 // SAVEINI: writes the dialog's settings into the settings record.
-SaveResult SAVEINI(dbf::Table& sett, const Settings& fromDialog);
+SaveResult SAVEINI(dbf::Table& sett, const frame::Settings& fromDialog);
 
 // The message of a refused whole-table lock on a WRK table.
 std::string_view lockRefusedMessage();
 // The message of a write to a WRK table that did not reach the file.
 std::string_view writeFailedMessage();
 
-}  // namespace velmora::frame
+}  // namespace velmora::edition61

@@ -4,7 +4,9 @@
 #include "platform/sys/files.h"
 #include "platform/sys/registry.h"
 
-namespace velmora::frame {
+namespace velmora::edition61 {
+
+using frame::enableBrowserPicturesAndAnimations;
 
 StartUpResult startUpProgram(dbf::Engine& engine, const StartUpInput& in) {
   StartUpResult r;
@@ -25,4 +27,4 @@ std::string missingWorkTable(const ProgramState& st, std::initializer_list<std::
   return "";
 }
 
-}  // namespace velmora::frame
+}  // namespace velmora::edition61

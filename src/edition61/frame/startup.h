@@ -10,7 +10,7 @@
 #include "platform/dbf/dbf.h"
 #include "platform/text/strings.h"
 
-namespace velmora::frame {
+namespace velmora::edition61 {
 
 struct StartUpInput {
   std::string programFile;    // path of the running executable
@@ -35,4 +35,4 @@ StartUpResult startUpProgram(dbf::Engine& engine, const StartUpInput& in);
 // are there.
 std::string missingWorkTable(const ProgramState& st, std::initializer_list<std::string_view> tables);
 
-}  // namespace velmora::frame
+}  // namespace velmora::edition61

@@ -8,7 +8,7 @@
 
 #include "edition61/frame/settings_record.h"
 
-namespace velmora::frame {
+namespace velmora::edition61 {
 
 namespace fs = std::filesystem;
 
@@ -100,4 +100,4 @@ bool layOutProgramFolder(const std::string& folderIn, std::string* error) {
          makeTable(engine, work + "TSTDAY.dbf", dayAttemptFields(), error);
 }
 
-}  // namespace velmora::frame
+}  // namespace velmora::edition61

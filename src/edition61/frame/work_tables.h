@@ -8,7 +8,7 @@
 #include "platform/dbf/dbf.h"
 #include "platform/text/strings.h"
 
-namespace velmora::frame {
+namespace velmora::edition61 {
 
 const std::vector<dbf::FieldDef>& groupFields();       // GRP: ID_, NAME_
 const std::vector<dbf::FieldDef>& personFields();      // STD: ID_STD, ID_G, STD_, DATE_BEG, DOP_
@@ -26,4 +26,4 @@ bool trimDayAttempts(dbf::Engine& engine, const std::string& pathWork, const tex
 // `error` set when a folder or table can't be made.
 bool layOutProgramFolder(const std::string& folder, std::string* error);
 
-}  // namespace velmora::frame
+}  // namespace velmora::edition61

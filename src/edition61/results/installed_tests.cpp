@@ -13,7 +13,7 @@
 #include "core/testfiles/project_text.h"
 #include "core/testfiles/test_format.h"
 
-namespace velmora::results {
+namespace velmora::edition61 {
 
 using namespace velmora::text::literals;
 
@@ -181,4 +181,4 @@ std::optional<std::string> testInfoText(const std::string& path, std::string_vie
   return out;
 }
 
-}  // namespace velmora::results
+}  // namespace velmora::edition61

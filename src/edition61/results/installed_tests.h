@@ -12,7 +12,7 @@
 #include "platform/sys/status.h"
 #include "core/testfiles/test_format.h"
 
-namespace velmora::results {
+namespace velmora::edition61 {
 
 // One installed test as the list shows it.
 struct InstalledTest {
@@ -77,4 +77,4 @@ std::string_view sameFileMessage();       // the chosen file is the installed fi
 std::string_view blockedTargetMessage();  // a blocked test of that name is installed
 std::string_view testUnreadableMessage(); // the information could not be read
 
-}  // namespace velmora::results
+}  // namespace velmora::edition61

@@ -6,7 +6,7 @@
 #include "platform/text/strings.h"
 #include "platform/sys/files.h"
 
-namespace velmora::results {
+namespace velmora::edition61 {
 
 namespace {
 
@@ -83,4 +83,4 @@ fs::path resultsTablesFolder(std::string_view stored, const fs::path& programFol
   return sys::disk::findNoCaseOr(text::toUtf8(withSlash(base)), "WRK");
 }
 
-}  // namespace velmora::results
+}  // namespace velmora::edition61

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace velmora::results {
+namespace velmora::edition61 {
 
 namespace fs = std::filesystem;
 
@@ -38,4 +38,4 @@ fs::path mountPointOf(const fs::path& folder);
 // settings record holds it), then its "WRK" folder found without regard to case.
 fs::path resultsTablesFolder(std::string_view stored, const fs::path& programFolder);
 
-}  // namespace velmora::results
+}  // namespace velmora::edition61

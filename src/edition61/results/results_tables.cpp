@@ -9,7 +9,13 @@
 #include "platform/text/cp1251.h"
 #include "platform/sys/files.h"
 
-namespace velmora::results {
+namespace velmora::edition61 {
+
+using results::QuestionRow;
+using results::ResultsSession;
+using results::RunSettings;
+using results::sectionField;
+using results::TestRun;
 
 namespace {
 
@@ -209,4 +215,4 @@ bool ENDTEST1(ResultsSession& session, const TestRun& run, int endKind, int poin
   return writeRunEnd(session, run, endKind, points, grade, recording);
 }
 
-}  // namespace velmora::results
+}  // namespace velmora::edition61

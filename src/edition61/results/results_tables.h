@@ -15,7 +15,7 @@
 #include "core/results/results_session.h"
 #include "core/results/test_run.h"
 
-namespace velmora::results {
+namespace velmora::edition61 {
 
 namespace fs = std::filesystem;
 
@@ -37,26 +37,26 @@ bool openResultsTables(dbf::Engine& engine, const fs::path& folder);
 // whole row. False when recording is off or the table stayed locked for
 // about a second (the user is told through the session's stop box) or the row
 // could not be written. The session keeps the identifier and record number.
-bool writeRunRow(ResultsSession& session, const TestRun& run, bool recording,
+bool writeRunRow(results::ResultsSession& session, const results::TestRun& run, bool recording,
                  const common::IdClock& clock = common::stationClock());
 // APPTEST1: writes the run's row into the results table.
-bool APPTEST1(ResultsSession& session, const TestRun& run, bool recording,
+bool APPTEST1(results::ResultsSession& session, const results::TestRun& run, bool recording,
               const common::IdClock& clock = common::stationClock());
 
 // Writes or overwrites the answer row of `question` for the session's run.
 // Nothing is written when the run has no row. False when not written.
-bool writeAnswerRow(ResultsSession& session, const QuestionRow& question, bool recording);
+bool writeAnswerRow(results::ResultsSession& session, const results::QuestionRow& question, bool recording);
 // APPTEST2: writes the answer's row into the answers table.
-bool APPTEST2(ResultsSession& session, const QuestionRow& question, bool recording);
+bool APPTEST2(results::ResultsSession& session, const results::QuestionRow& question, bool recording);
 
 // End of a run: writes TEST_END, TIME_END, OT_N, OT_F, OT_T, BALL_ and
 // REZULT_ into the run row under its record lock (waited for about two
 // seconds), flushed after the lock is freed. False when nothing was
 // written or the row could not be written.
-bool writeRunEnd(ResultsSession& session, const TestRun& run, int endKind, int points,
+bool writeRunEnd(results::ResultsSession& session, const results::TestRun& run, int endKind, int points,
                  std::string_view grade, bool recording);
 // ENDTEST1: writes the run's end into its row.
-bool ENDTEST1(ResultsSession& session, const TestRun& run, int endKind, int points,
+bool ENDTEST1(results::ResultsSession& session, const results::TestRun& run, int endKind, int points,
               std::string_view grade, bool recording);
 
-}  // namespace velmora::results
+}  // namespace velmora::edition61

@@ -5,7 +5,7 @@
 #include "edition61/frame/settings_record.h"
 #include "platform/text/literal.h"
 
-namespace velmora::results {
+namespace velmora::edition61 {
 
 using namespace velmora::text::literals;
 
@@ -60,7 +60,7 @@ std::vector<RosterMember> groupMembers(dbf::Table& persons, std::string_view gro
 }
 
 RosterChange addGroup(dbf::Table& groups, std::string_view name) {
-  if (!groups.lockTable()) return refused(frame::lockRefusedMessage());
+  if (!groups.lockTable()) return refused(lockRefusedMessage());
   const std::optional<std::string> id = nextGroupId(groups);
   if (!id) {
     groups.unlock();
@@ -68,17 +68,17 @@ RosterChange addGroup(dbf::Table& groups, std::string_view name) {
   }
   if (!groups.appendRecord([&](dbf::Table& row) { return row.set("ID_", *id) && row.set("NAME_", name); })) {
     groups.unlock();
-    return refused(frame::lockRefusedMessage());
+    return refused(lockRefusedMessage());
   }
   const bool written = groups.commit();
   const uint32_t recno = groups.recno();
   groups.unlock();
-  if (!written) return refused(frame::writeFailedMessage());
+  if (!written) return refused(writeFailedMessage());
   return {true, {}, recno, *id};
 }
 
 RosterChange renameGroup(dbf::Table& groups, uint32_t recno, std::string_view name) {
-  if (!groups.lockTable()) return refused(frame::lockRefusedMessage());
+  if (!groups.lockTable()) return refused(lockRefusedMessage());
   if (!groups.go(recno) || groups.isDeleted()) {
     groups.unlock();
     return refused(groupGoneMessage());
@@ -86,15 +86,15 @@ RosterChange renameGroup(dbf::Table& groups, uint32_t recno, std::string_view na
   groups.set("NAME_", name);
   const bool written = groups.commit();
   groups.unlock();
-  if (!written) return refused(frame::writeFailedMessage());
+  if (!written) return refused(writeFailedMessage());
   return {true, {}, recno, {}};
 }
 
 RosterChange deleteGroup(dbf::Table& groups, dbf::Table& persons, uint32_t recno) {
-  if (!persons.lockTable()) return refused(frame::lockRefusedMessage());
+  if (!persons.lockTable()) return refused(lockRefusedMessage());
   if (!groups.lockRecord(recno)) {
     persons.unlock();
-    return refused(frame::lockRefusedMessage());
+    return refused(lockRefusedMessage());
   }
   auto release = [&] {
     groups.unlock();
@@ -115,13 +115,13 @@ RosterChange deleteGroup(dbf::Table& groups, dbf::Table& persons, uint32_t recno
   groups.deleteCurrent();
   const bool written = groups.commit();
   release();
-  if (!written) return refused(frame::writeFailedMessage());
+  if (!written) return refused(writeFailedMessage());
   return {true, {}, recno, id};
 }
 
 RosterChange addPerson(dbf::Table& groups, uint32_t groupRecno, dbf::Table& persons, const PersonData& p,
                        const common::IdClock& clock) {
-  if (!persons.lockTable()) return refused(frame::lockRefusedMessage());
+  if (!persons.lockTable()) return refused(lockRefusedMessage());
   if (!groups.go(groupRecno) || groups.isDeleted()) {
     persons.unlock();
     return refused(groupGoneMessage());
@@ -141,17 +141,17 @@ RosterChange addPerson(dbf::Table& groups, uint32_t groupRecno, dbf::Table& pers
         return true;
       })) {
     persons.unlock();
-    return refused(frame::lockRefusedMessage());
+    return refused(lockRefusedMessage());
   }
   const bool written = persons.commit();
   const uint32_t recno = persons.recno();
   persons.unlock();
-  if (!written) return refused(frame::writeFailedMessage());
+  if (!written) return refused(writeFailedMessage());
   return {true, {}, recno, *id};
 }
 
 RosterChange editPerson(dbf::Table& persons, std::string_view id, const PersonData& p) {
-  if (!persons.lockTable()) return refused(frame::lockRefusedMessage());
+  if (!persons.lockTable()) return refused(lockRefusedMessage());
   if (!locatePerson(persons, id)) {
     persons.unlock();
     return {true, {}, 0, std::string(id)};
@@ -160,19 +160,19 @@ RosterChange editPerson(dbf::Table& persons, std::string_view id, const PersonDa
   const bool written = persons.commit();
   const uint32_t recno = persons.recno();
   persons.unlock();
-  if (!written) return refused(frame::writeFailedMessage());
+  if (!written) return refused(writeFailedMessage());
   return {true, {}, recno, std::string(id)};
 }
 
 RosterChange deletePerson(dbf::Table& persons, std::string_view id) {
   if (!locatePerson(persons, id)) return {true, {}, 0, std::string(id)};
   const uint32_t recno = persons.recno();
-  if (!persons.lockRecord(recno)) return refused(frame::lockRefusedMessage());
+  if (!persons.lockRecord(recno)) return refused(lockRefusedMessage());
   persons.deleteCurrent();
   const bool written = persons.commit();
   persons.unlock();
-  if (!written) return refused(frame::writeFailedMessage());
+  if (!written) return refused(writeFailedMessage());
   return {true, {}, recno, std::string(id)};
 }
 
-}  // namespace velmora::results
+}  // namespace velmora::edition61

@@ -13,7 +13,7 @@
 #include "platform/dbf/dbf.h"
 #include "platform/text/strings.h"
 
-namespace velmora::results {
+namespace velmora::edition61 {
 
 // Group numbers have four digits.
 inline constexpr int kMaxGroupNumber = 9999;
@@ -83,4 +83,4 @@ std::string_view groupHasMembersMessage();  // "Группа содержит ф
 std::string_view tooManyGroupsMessage();
 std::string_view groupGoneMessage();
 
-}  // namespace velmora::results
+}  // namespace velmora::edition61

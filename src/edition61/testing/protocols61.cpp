@@ -2,7 +2,14 @@
 
 #include <string>
 
-namespace velmora::testing {
+namespace velmora::edition61 {
+
+using testing::EndKind;
+using testing::ResultsSink;
+using testing::RunEnd;
+using testing::runTexts61;
+using testing::RunView;
+using testing::TestingSession;
 
 void Protocols61::write(const results::TestRun& run, const frame::Settings& set, std::string_view grade, int points,
                         RunView& view) {
@@ -23,4 +30,4 @@ RunEnd recordRunEnd(TestingSession& s, dbf::Table& questions, results::TestRun& 
   return recordRunEnd(s, questions, run, kind, set, protocols, sink, view, runTexts61());
 }
 
-}  // namespace velmora::testing
+}  // namespace velmora::edition61

@@ -2,20 +2,23 @@
 
 #include "core/testing/edition.h"
 
-namespace velmora::testing {
+namespace velmora::edition61 {
 
-void ResultsTablesSink::runStarted(const results::TestRun& run) { results::APPTEST1(session_, run, recording_()); }
+using testing::EndKind;
+using testing::storedEndCode;
+
+void ResultsTablesSink::runStarted(const results::TestRun& run) { APPTEST1(session_, run, recording_()); }
 
 void ResultsTablesSink::questionAnswered(const results::QuestionRow& row) {
-  results::APPTEST2(session_, row, recording_());
+  APPTEST2(session_, row, recording_());
 }
 
 std::string ResultsTablesSink::runEnded(const results::TestRun& run, EndKind kind, int points,
                                         std::string_view grade) {
-  if (results::ENDTEST1(session_, run, storedEndCode(edition61(), kind), points, grade, recording_())) return "";
+  if (ENDTEST1(session_, run, storedEndCode(testing::edition61(), kind), points, grade, recording_())) return "";
   // Nothing to write (not recording, or the run never got its row) is no failure.
   if (!recording_() || session_.runRecord == 0) return "";
   return results::endNotWrittenMessage(session_);
 }
 
-}  // namespace velmora::testing
+}  // namespace velmora::edition61

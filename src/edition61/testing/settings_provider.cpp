@@ -2,11 +2,11 @@
 
 #include "edition61/frame/settings_record.h"
 
-namespace velmora::testing {
+namespace velmora::edition61 {
 
 frame::Settings SettRecordSettings::current() const {
   dbf::Table* sett = engine_.select("SETT");
-  return sett ? frame::readSettings(*sett) : frame::Settings{};
+  return sett ? readSettings(*sett) : frame::Settings{};
 }
 
-}  // namespace velmora::testing
+}  // namespace velmora::edition61

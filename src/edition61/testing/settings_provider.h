@@ -3,12 +3,12 @@
 #include "platform/dbf/dbf.h"
 #include "core/testing/settings_provider.h"
 
-namespace velmora::testing {
+namespace velmora::edition61 {
 
 // Edition 6.1: the SETT record of the engine's open settings table, read
 // field by field at each call; the defaults of the value type when the
 // table is not open.
-class SettRecordSettings : public SettingsProvider {
+class SettRecordSettings : public testing::SettingsProvider {
  public:
   explicit SettRecordSettings(dbf::Engine& engine) : engine_(engine) {}
   frame::Settings current() const override;
@@ -17,4 +17,4 @@ class SettRecordSettings : public SettingsProvider {
   dbf::Engine& engine_;
 };
 
-}  // namespace velmora::testing
+}  // namespace velmora::edition61

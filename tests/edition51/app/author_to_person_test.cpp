@@ -30,7 +30,7 @@
 using namespace velmora;
 using namespace velmora::text::literals;
 using gui::TestDriver;
-using velmora::testing::kWinTest;
+using velmora::edition61::kWinTest;
 namespace vt = velmora::testing;
 namespace rich = velmora::richedit;
 
@@ -207,26 +207,26 @@ TEST(ClassicAuthorToPerson, ProjectMadeEditedBuiltAndTaken) {
   session.reset();
 
   // The person takes it.
-  vt::TestingWindow& w = openTester(f);
+  edition61::TestingWindow& w = openTester(f);
   ASSERT_EQ(w.s.testTitles, std::vector<std::string>{S("Природа"_w)});
   choose(d, S("Петров П."_w), 1);
   ASSERT_TRUE(d.press(kWinTest, "Start"));
   ASSERT_TRUE(w.s.running) << (d.faults().empty() ? "" : d.faults().front());
   openQuestion(d, 1);
   // 1: the picture and the symbol reach the page, the hint is offered.
-  const std::string page1 = vt::pageText(w);
+  const std::string page1 = edition61::pageText(w);
   EXPECT_NE(page1.find("Which are metalsa ?"), std::string::npos) << page1;
   EXPECT_TRUE(fs::exists(fs::path(w.st.tempFolder) / "PICTURE.PNG"));
   ASSERT_TRUE(d.press(kWinTest, "LOt2"));
   ASSERT_TRUE(d.press(kWinTest, "LOt4"));
   ASSERT_TRUE(d.press(kWinTest, "OtR"));
   // 2: typed, in any letter case; its sound can be played.
-  EXPECT_NE(vt::pageText(w).find(S("Столица Франции?"_w)), std::string::npos) << vt::pageText(w);
+  EXPECT_NE(edition61::pageText(w).find(S("Столица Франции?"_w)), std::string::npos) << edition61::pageText(w);
   ASSERT_TRUE(d.type(kWinTest, "txtDV", S("париж"_w)));
   ASSERT_TRUE(d.press(kWinTest, "OtR"));
   // 3: the marker placed inside the zone.
   ASSERT_TRUE(w.ctl("twinPlan").enabled());
-  d.answer("WinPlan", [&](gui::Window&) { vt::SETPLANZONA(w, 60, 50); }, 1);
+  d.answer("WinPlan", [&](gui::Window&) { edition61::SETPLANZONA(w, 60, 50); }, 1);
   ASSERT_TRUE(d.press(kWinTest, "twinPlan"));
   d.answer("WinMsg", [](gui::Window&) {}, 2);
   ASSERT_TRUE(d.press(kWinTest, "OtR"));

@@ -1,18 +1,19 @@
 # Lists the functions defined in Velmora5 (EDITION51) and in Velmora
-# (EDITION61) with the tool NM, and fails for each of a handful of edition
-# 6.1's own functions that Velmora5 holds or that Velmora does not (a name
-# that changed would let the check pass for nothing).
+# (EDITION61) with the tool NM, and fails when Velmora5 holds anything of
+# edition 6.1's namespace, or for each of a handful of edition 6.1's own
+# functions that Velmora5 holds or that Velmora does not (a name that
+# changed would let the check pass for nothing).
 cmake_minimum_required(VERSION 3.25)
 set(own61
-  "velmora::frame::buildLauncher("            # the launcher
-  "velmora::frame::runSettingsDialog("        # the settings dialog
-  "velmora::frame::readSettings("             # the settings record
-  "velmora::editor::GENER("                   # the editor window
-  "velmora::results::APPTEST1("               # the run row of the results tables
-  "velmora::testing::ResultsTablesSink::"     # the results sink writing them
-  "velmora::testing::Protocols61::"           # the protocols of an ended run
-  "velmora::testfiles::buildTestFile("        # the test builder
-  "velmora::testfiles::makeNewProject(")      # the project list's operations
+  "velmora::edition61::buildLauncher("            # the launcher
+  "velmora::edition61::runSettingsDialog("        # the settings dialog
+  "velmora::edition61::readSettings("             # the settings record
+  "velmora::edition61::GENER("                    # the editor window
+  "velmora::edition61::APPTEST1("                 # the run row of the results tables
+  "velmora::edition61::ResultsTablesSink::"       # the results sink writing them
+  "velmora::edition61::Protocols61::"             # the protocols of an ended run
+  "velmora::edition61::buildTestFile("            # the test builder
+  "velmora::edition61::makeNewProject(")          # the project list's operations
 function(defined_functions program out)
   execute_process(COMMAND ${NM} -C --defined-only ${program} OUTPUT_VARIABLE text RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0 OR text STREQUAL "")
@@ -23,6 +24,11 @@ endfunction()
 defined_functions(${EDITION51} velmora5)
 defined_functions(${EDITION61} velmora)
 set(faults "")
+# Edition 6.1's code is all in its own namespace: Velmora5 holds none of it.
+string(REGEX MATCH " velmora::edition61::[^\n]*" any61 "${velmora5}")
+if(any61)
+  string(APPEND faults "Velmora5 holds${any61}, code of edition 6.1\n")
+endif()
 foreach(name IN LISTS own61)
   string(FIND "${velmora5}" " ${name}" at5)
   if(NOT at5 EQUAL -1)

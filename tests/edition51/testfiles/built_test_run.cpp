@@ -53,24 +53,24 @@ TEST(ClassicBuiltTest, RunsInTestingModeFromStartToResults) {
   ASSERT_TRUE(fs::exists(f.tests() + "phys9.vrd"));
 
   gui::TestDriver d;
-  vt::TestingWindow& w = openTester(f);
+  edition61::TestingWindow& w = openTester(f);
   ASSERT_EQ(w.s.testTitles, std::vector<std::string>{S("Физика 9 класс"_w)});
   choose(d, S("Петров П."_w), 1);
   EXPECT_EQ(d.read(kWinTest, "lblTema", "caption"), S("Физика 9 класс (Раздел: 1 )"_w));
   ASSERT_TRUE(d.press(kWinTest, "Start"));
   ASSERT_TRUE(w.s.running) << (d.faults().empty() ? "" : d.faults().front());
-  EXPECT_NE(vt::pageText(w).find("Two questions"), std::string::npos) << vt::pageText(w);
+  EXPECT_NE(edition61::pageText(w).find("Two questions"), std::string::npos) << edition61::pageText(w);
 
   // 1: the page shows the converted text; its picture was packed under the
   // name the page gives and comes out of the test beside the pages.
   openQuestion(d, 1);
-  EXPECT_NE(vt::pageText(w).find("Which are metals?"), std::string::npos) << vt::pageText(w);
+  EXPECT_NE(edition61::pageText(w).find("Which are metals?"), std::string::npos) << edition61::pageText(w);
   EXPECT_TRUE(fs::exists(fs::path(w.st.tempFolder) / "ATOM.PNG"));
   ASSERT_TRUE(d.press(kWinTest, "LOt2"));
   ASSERT_TRUE(d.press(kWinTest, "LOt4"));
   ASSERT_TRUE(d.press(kWinTest, "OtR"));
   // 2: typed, in any letter case.
-  EXPECT_NE(vt::pageText(w).find("The capital of Russia?"), std::string::npos) << vt::pageText(w);
+  EXPECT_NE(edition61::pageText(w).find("The capital of Russia?"), std::string::npos) << edition61::pageText(w);
   ASSERT_TRUE(d.type(kWinTest, "txtDV", S("москва"_w)));
   d.answer("WinMsg", [](gui::Window&) {}, 2);
   ASSERT_TRUE(d.press(kWinTest, "OtR"));

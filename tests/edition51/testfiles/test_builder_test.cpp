@@ -392,8 +392,8 @@ TEST(ClassicBuilder, ATestOfTheOtherEditionReadsTheSameAsThisEditionsOwn) {
       "[QUE] <P>Which?</P> [DETAIL] 0110:1:1 [DETAIL] [QUE]<HR>"
       "[QUE] <P>Capital?</P> [DETAIL] S Moscow:2:1 [DETAIL] [QUE]<HR>";
   ASSERT_TRUE(tf::CREATEBHT(fs::path(t / "PROJECT/p") / "p", text));
-  tf::BuildRequest request{"p", t / "PROJECT/p", t / "TESTS", t.path(), "https://velmora.example/"};
-  ASSERT_EQ(tf::APPLP(request, {}).outcome, tf::BuildOutcome::Built);
+  velmora::edition61::BuildRequest request{"p", t / "PROJECT/p", t / "TESTS", t.path(), "https://velmora.example/"};
+  ASSERT_EQ(velmora::edition61::APPLP(request, {}).outcome, tf::BuildOutcome::Built);
   const std::string file = t / "TESTS/p.vrd";
   const auto own = tf::readWorkingTest(file, tf::Edition::v61);
   const auto classic = tf::readWorkingTest(file, tf::Edition::v51);

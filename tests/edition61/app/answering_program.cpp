@@ -5,7 +5,7 @@
 #include "edition61/app/program.h"
 
 int main(int argc, char** argv) {
-  velmora::app::ProgramSeams seams;
+  velmora::edition61::ProgramSeams seams;
   seams.stopMessage = velmora::testutil::answerStopMessage;
-  return velmora::app::runProgram(argc, argv, seams);
+  return velmora::edition61::runProgram(argc, argv, seams);
 }

@@ -9,7 +9,16 @@
 #include "core/testfiles/test_format.h"
 
 using namespace velmora;
-using namespace velmora::testfiles;
+using velmora::testfiles::BuildOutcome;
+using velmora::testfiles::CREATEBHT;
+using velmora::testfiles::Edition;
+using velmora::testfiles::linkRefusal;
+using velmora::testfiles::QuestionLine;
+using velmora::testfiles::QuestionPage;
+using velmora::testfiles::readWorkingTest;
+using velmora::testfiles::STRFROMARH;
+using velmora::testfiles::styleBlock;
+using namespace velmora::edition61;
 using namespace velmora::text::literals;
 using velmora::testing_support::readBytes;
 using velmora::testing_support::TempFolder;

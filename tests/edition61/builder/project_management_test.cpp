@@ -7,7 +7,11 @@
 #include "core/testfiles/temp_folder.h"
 
 using namespace velmora;
-using namespace velmora::testfiles;
+using velmora::testfiles::CREATEBHT;
+using velmora::testfiles::plainProjectName;
+using velmora::testfiles::ProjectRead;
+using velmora::testfiles::readProjectFile;
+using namespace velmora::edition61;
 using namespace velmora::text::literals;
 using velmora::testing_support::readBytes;
 using velmora::testing_support::TempFolder;

@@ -4,7 +4,9 @@
 
 #include "platform/text/literal.h"
 
-using namespace velmora::editor;
+using velmora::editor::fileNameOf;
+using velmora::editor::mediaNameAllowed;
+using namespace velmora::edition61;
 using namespace velmora::text::literals;
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace velmora::editor;
+using namespace velmora::edition61;
 
 TEST(Paste, OwnCopyPastesWithFormattingForeignTextAsLines) {
   struct Step {

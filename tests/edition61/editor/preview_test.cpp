@@ -18,7 +18,7 @@ std::string question(std::string_view body) { return "[QUE]" + W(body) + "[QUE]<
 const std::string kButton = "<button id=OBV>?</button>";
 
 // The question's part of the preview body, between its caption and its rule.
-std::string shown(const editor::PreviewBody& b, int n) {
+std::string shown(const edition61::PreviewBody& b, int n) {
   std::string caption = W(" </FONT><FONT color=blue size=3 ><u> Вопрос № "_w) + std::to_string(n) + "</u> </FONT>";
   std::size_t at = b.html.find(caption);
   if (at == std::string::npos) return "<none>";
@@ -37,7 +37,7 @@ TEST(Preview, DescriptionThenNumberedQuestionsWithoutKeysAndMediaTags) {
   std::string project = W("[HEADER] Тест [HEADER][DESCR] <b>Про</b> тест [DESCR]"_w) +
                         question(" Сколько? [DETAIL] N5:1:1 [DETAIL] [WAVE]a.wav[WAVE] <BR>"_w) +
                         question("[PLAN]p.gif[PLAN] Где?[DETAIL]P1 2 3 4:1:1[DETAIL]"_w);
-  editor::PreviewBody b = editor::previewBody(project, kButton);
+  edition61::PreviewBody b = edition61::previewBody(project, kButton);
   EXPECT_EQ(b.html, W("</FONT><FONT color=blue size=3 ><u> Описание теста</u> </FONT><b>Про</b> тест<BR><HR>"
                       " </FONT><FONT color=blue size=3 ><u> Вопрос № 1</u> </FONT>Сколько?   <BR><HR>"
                       " </FONT><FONT color=blue size=3 ><u> Вопрос № 2</u> </FONT>Где?<HR>"_w));
@@ -47,20 +47,20 @@ TEST(Preview, DescriptionThenNumberedQuestionsWithoutKeysAndMediaTags) {
 TEST(Preview, QuestionWithoutKeyIsReportedAndStillShown) {
   std::string project = question("one [DETAIL] S1:1:1 [DETAIL]") + question("two") +
                         question("three [DETAIL]<b> </b>[DETAIL]");
-  editor::PreviewBody b = editor::previewBody(project, kButton);
+  edition61::PreviewBody b = edition61::previewBody(project, kButton);
   EXPECT_EQ(b.withoutKey, (std::vector<long>{2, 3}));
   EXPECT_EQ(shown(b, 2), "two");
   EXPECT_EQ(shown(b, 3), "three");
-  EXPECT_EQ(editor::missingKeyMessage(), W("Отсутствует [DETAIL]"_w));
+  EXPECT_EQ(edition61::missingKeyMessage(), W("Отсутствует [DETAIL]"_w));
 }
 
 TEST(Preview, StopsAtTheFirstEmptyQuestionAndAfterTwoThousand) {
   std::string project = question("a[DETAIL]S1:1:1[DETAIL]") + question("  ") + question("c[DETAIL]S1:1:1[DETAIL]");
-  EXPECT_EQ(shown(editor::previewBody(project, kButton), 3), "<none>");
+  EXPECT_EQ(shown(edition61::previewBody(project, kButton), 3), "<none>");
 
   std::string many;
   for (int i = 0; i < 2001; ++i) many += question("q[DETAIL]S1:1:1[DETAIL]");
-  editor::PreviewBody b = editor::previewBody(many, kButton);
+  edition61::PreviewBody b = edition61::previewBody(many, kButton);
   EXPECT_NE(shown(b, 2000), "<none>");
   EXPECT_EQ(shown(b, 2001), "<none>");
 }
@@ -68,7 +68,7 @@ TEST(Preview, StopsAtTheFirstEmptyQuestionAndAfterTwoThousand) {
 TEST(Preview, HintBecomesAHiddenBlockOpenedByItsButton) {
   // The hint's words before its pair stay as they are.
   std::string project = question("Say hi [HINT]hi[HINT] now [DETAIL]Shi:1:1[DETAIL]");
-  editor::PreviewBody b = editor::previewBody(project, kButton);
+  edition61::PreviewBody b = edition61::previewBody(project, kButton);
   EXPECT_EQ(shown(b, 1),
             W("Say hi <div class=\"divh\" id=\"obv1\"><table border=1 width=\"100%\" cellpadding=\"10\" "
               "cellspacing=1><tr><td onclick=document.getElementById(\"obv1\").style.display=\"none\"; > "
@@ -99,14 +99,14 @@ TEST(Preview, ValuesOfAZQuestionArePutIn) {
   for (const Case& c : cases) {
     FixedDraw fixed(c.r);
     std::string project = question(W(c.text) + "[DETAIL]" + c.key + ":1:1[DETAIL]");
-    EXPECT_EQ(shown(editor::previewBody(project, kButton), 1), c.expected) << c.key << " r=" << c.r;
+    EXPECT_EQ(shown(edition61::previewBody(project, kButton), 1), c.expected) << c.key << " r=" << c.r;
   }
 }
 
 TEST(Preview, PagesCarryTheEditorsBodyAndTheHintRule) {
-  std::string page = editor::previewPage(testfiles::CSTYLE());
+  std::string page = edition61::previewPage(testfiles::CSTYLE());
   EXPECT_NE(page.find(".divh  { display: none; position: relative;"), std::string::npos);
   EXPECT_EQ(page.find("STYLEHINT"), std::string::npos);
   EXPECT_NE(page.find("<body id=\"edt\" oncontextmenu=\"return false\"></body></html>"), std::string::npos);
-  EXPECT_NE(std::string(editor::editPage()).find("contenteditable=\"true\""), std::string::npos);
+  EXPECT_NE(std::string(edition61::editPage()).find("contenteditable=\"true\""), std::string::npos);
 }

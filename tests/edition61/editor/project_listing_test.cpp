@@ -41,7 +41,7 @@ TEST(ProjectListing, OnlyPlainFoldersWithoutDotSortedByName) {
   fs::permissions(t / "locked", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
 
-  EXPECT_EQ(editor::listProjects(t.path()),
+  EXPECT_EQ(edition61::listProjects(t.path()),
             (std::vector<std::string>{"Biology", W("алгебра"_w), W("Ель"_w), W("Ёлка"_w), W("Физика"_w)}));
   fs::permissions(t / "locked", fs::perms::owner_write, fs::perm_options::add);
 }
@@ -63,11 +63,11 @@ TEST(ProjectListing, FoldersMarkedHiddenSystemReadOnlyOrArchiveAreLeftOut) {
     makeFolder(t, c.name);
     if (!setDos(t / c.name, c.dosattrib)) GTEST_SKIP() << "no extended attributes on this file system";
   }
-  std::vector<std::string> listed = editor::listProjects(t.path());
+  std::vector<std::string> listed = edition61::listProjects(t.path());
   for (const Case& c : cases)
     EXPECT_EQ(std::find(listed.begin(), listed.end(), c.name) != listed.end(), c.listed) << c.name;
 }
 
 TEST(ProjectListing, MissingFolderGivesAnEmptyList) {
-  EXPECT_TRUE(editor::listProjects("/nonexistent/velmora/PROJECT/").empty());
+  EXPECT_TRUE(edition61::listProjects("/nonexistent/velmora/PROJECT/").empty());
 }

@@ -10,7 +10,14 @@
 #include "platform/text/literal.h"
 
 namespace fs = std::filesystem;
-using namespace velmora::frame;
+using velmora::frame::CHTMLBODY;
+using velmora::frame::CHTMLEND;
+using velmora::frame::CHTMLHEAD;
+using velmora::frame::CNAV1;
+using velmora::frame::CNAV2;
+using velmora::frame::deleteWorkingCopies;
+using velmora::frame::hintButtonHtml;
+using namespace velmora::edition61;
 using namespace velmora::text::literals;
 
 TEST(HtmlBlocks, ByteExact) {

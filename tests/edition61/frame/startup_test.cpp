@@ -13,7 +13,8 @@
 
 namespace fs = std::filesystem;
 using namespace velmora;
-using namespace velmora::frame;
+using velmora::frame::WRITEREGISTRYIE;
+using namespace velmora::edition61;
 using velmora::testing_support::Station;
 using velmora::testing_support::TempFolder;
 

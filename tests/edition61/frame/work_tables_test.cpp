@@ -16,7 +16,8 @@
 
 namespace fs = std::filesystem;
 using namespace velmora;
-using namespace velmora::frame;
+using velmora::frame::Settings;
+using namespace velmora::edition61;
 using namespace velmora::text::literals;
 
 namespace {

@@ -18,7 +18,7 @@
 #include "core/testfiles/container.h"
 
 using namespace velmora;
-using namespace velmora::results;
+using namespace velmora::edition61;
 using namespace velmora::text::literals;
 
 namespace {

@@ -10,7 +10,10 @@
 #include "edition61/results/other_station.h"
 #include "edition61/results/results_tables.h"
 
-using namespace velmora::results;
+using velmora::results::endNotWrittenMessage;
+using velmora::results::ResultsSession;
+using velmora::results::TestRun;
+using namespace velmora::edition61;
 using namespace velmora::text::literals;
 namespace dbf = velmora::dbf;
 namespace common = velmora::common;

@@ -11,7 +11,11 @@
 #include "core/results/fixtures.h"
 #include "edition61/results/results_folder.h"
 
-using namespace velmora::results;
+using velmora::results::QuestionRow;
+using velmora::results::ResultsSession;
+using velmora::results::sectionField;
+using velmora::results::TestRun;
+using namespace velmora::edition61;
 using namespace velmora::text::literals;
 namespace dbf = velmora::dbf;
 namespace text = velmora::text;

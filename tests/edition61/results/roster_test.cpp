@@ -13,7 +13,7 @@
 
 namespace fs = std::filesystem;
 using namespace velmora;
-using namespace velmora::results;
+using namespace velmora::edition61;
 using namespace velmora::text::literals;
 
 namespace {
@@ -26,7 +26,7 @@ class Roster : public ::testing::Test {
     char tmpl[] = "/tmp/vrrosterXXXXXX";
     dir = mkdtemp(tmpl);
     std::string error;
-    ASSERT_TRUE(frame::layOutProgramFolder(dir, &error)) << error;
+    ASSERT_TRUE(edition61::layOutProgramFolder(dir, &error)) << error;
     grp = engine.open(grpFile(), "GRP", true);
     persons = engine.open(stdFile(), "STD", true);
     ASSERT_TRUE(grp && persons) << engine.lastError();
@@ -126,7 +126,7 @@ TEST_F(Roster, ChangesAreRefusedWhileAnotherStationHoldsTheLock) {
   const uint32_t g1 = putGroup("0001", "one");
   const uint32_t g2 = putGroup("0002", "two");
   const uint32_t p1 = putPerson("AB4036000001", "0001", "Ab");
-  const std::string locked(frame::lockRefusedMessage());
+  const std::string locked(edition61::lockRefusedMessage());
   const PersonData someone{"Cd", {2024, 1, 1}, ""};
 
   {

@@ -16,7 +16,13 @@
 #include "core/results/protocol.h"
 #include "edition61/results/results_tables.h"
 
-using namespace velmora::results;
+using velmora::results::kMostProtocolBytes;
+using velmora::results::ProtocolPlace;
+using velmora::results::PROTOCOLTST;
+using velmora::results::QuestionRow;
+using velmora::results::ResultsSession;
+using velmora::results::TestRun;
+using namespace velmora::edition61;
 namespace dbf = velmora::dbf;
 
 namespace {

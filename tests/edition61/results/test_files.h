@@ -11,7 +11,11 @@
 inline bool writeSampleTest(const std::string& path, const std::string& title,
                             const std::string& rule = "BALL:5=Good:0=Bad",
                             const std::string& description = "<p>About <b>it</b></p>") {
-  using namespace velmora::testfiles;
+  using velmora::testfiles::Edition;
+  using velmora::testfiles::makeCreator;
+  using velmora::testfiles::styleBlock;
+  using velmora::testfiles::WorkingTest;
+  using velmora::testfiles::writeWorkingTest;
   WorkingTest t;
   t.comment = {title, makeCreator(Edition::v61, {2024, 12, 31}),
                {{1, "Intro", 1, 0, 10}, {2, "More", 0, 0, 0}}};

@@ -2,7 +2,7 @@
 
 #include "platform/gui/window.h"
 
-namespace velmora::editor {
+namespace velmora::edition61 {
 
 namespace {
 
@@ -36,4 +36,4 @@ void showBuildLog(const std::string& title, const std::string& log) {
   w.setFocus("ButClose");
 }
 
-}  // namespace velmora::editor
+}  // namespace velmora::edition61

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-namespace velmora::editor {
+namespace velmora::edition61 {
 
 inline constexpr const char* kWinLog = "WinLog";
 
@@ -11,4 +11,4 @@ inline constexpr const char* kWinLog = "WinLog";
 // the editor; a log window still open is replaced.
 void showBuildLog(const std::string& title, const std::string& log);
 
-}  // namespace velmora::editor
+}  // namespace velmora::edition61

@@ -6,17 +6,17 @@
 
 #include "edition61/editor/ui/editor_session.h"
 
-namespace velmora::editor {
+namespace velmora::edition61 {
 
 // Opens the editor and returns when its window has closed. The settings
 // table SETT is open in `engine`; every table of it is closed at the end.
-void runEditorMode(frame::ProgramState& st, dbf::Engine& engine);
+void runEditorMode(ProgramState& st, dbf::Engine& engine);
 // GENER: opens the editor and waits until its window closes.
-void GENER(frame::ProgramState& st, dbf::Engine& engine);
+void GENER(ProgramState& st, dbf::Engine& engine);
 
 // The editor's window shown without waiting for it to close (runEditorMode and the
 // tests): the session lives until closeEditor or the window goes.
-std::unique_ptr<EditorSession> openEditor(frame::ProgramState& st, dbf::Engine& engine);
+std::unique_ptr<EditorSession> openEditor(ProgramState& st, dbf::Engine& engine);
 
 // The commands of the window.
 void showProjectPage(EditorSession& s, std::string_view projectText);
@@ -47,4 +47,4 @@ void copyProject(EditorSession& s);
 void buildTest(EditorSession& s);
 
 
-}  // namespace velmora::editor
+}  // namespace velmora::edition61

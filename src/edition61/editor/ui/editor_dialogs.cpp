@@ -4,7 +4,7 @@
 #include "core/frame/ui/dialogs.h"
 #include "platform/text/literal_string.h"
 
-namespace velmora::editor {
+namespace velmora::edition61 {
 
 using namespace velmora::text::literals;
 
@@ -16,7 +16,7 @@ constexpr int kShortBox = 20;
 constexpr int kWideBox = 100;
 constexpr int kDescriptionLength = 300;
 
-std::optional<testfiles::NewProjectForm> newProjectForm() {
+std::optional<NewProjectForm> newProjectForm() {
   std::optional<std::vector<frame::InputValue>> v = frame::askRecord(
       "Новый проект"_w, {
                             frame::textField("Наименование теста"_s, "", kWideBox),
@@ -27,7 +27,7 @@ std::optional<testfiles::NewProjectForm> newProjectForm() {
                             frame::textField("Имя проекта"_s, "", kShortBox),
                         });
   if (!v || v->size() != 6) return std::nullopt;
-  testfiles::NewProjectForm f;
+  NewProjectForm f;
   f.title = (*v)[0].text;
   f.description = (*v)[1].text;
   f.sections = static_cast<int>((*v)[2].number);
@@ -46,8 +46,8 @@ std::optional<std::string> copyName(std::string_view title) {
 
 }  // namespace
 
-testfiles::ProjectDialogs projectDialogs(const frame::ProgramState&) {
-  testfiles::ProjectDialogs d;
+ProjectDialogs projectDialogs(const ProgramState&) {
+  ProjectDialogs d;
   d.newProject = newProjectForm;
   d.copyName = copyName;
   d.confirm = [](std::string_view text) {
@@ -57,4 +57,4 @@ testfiles::ProjectDialogs projectDialogs(const frame::ProgramState&) {
   return d;
 }
 
-}  // namespace velmora::editor
+}  // namespace velmora::edition61

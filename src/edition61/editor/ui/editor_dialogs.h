@@ -3,14 +3,12 @@
 #pragma once
 #include "edition61/builder/project_management.h"
 
-namespace velmora::frame {
-struct ProgramState;
-}
+namespace velmora::edition61 {
 
-namespace velmora::editor {
+struct ProgramState;
 
 // Boxes titled with the application name; the new-project form "Новый
 // проект" and the copy form.
-testfiles::ProjectDialogs projectDialogs(const frame::ProgramState& st);
+ProjectDialogs projectDialogs(const ProgramState& st);
 
-}  // namespace velmora::editor
+}  // namespace velmora::edition61

@@ -8,7 +8,7 @@
 #include "platform/text/strings.h"
 #include "platform/web/browser.h"
 
-namespace velmora::editor {
+namespace velmora::edition61 {
 
 namespace {
 
@@ -125,4 +125,4 @@ void findFromBox(EditorSession& s, int mode) {
   findInPage(s, text::trim(s.WinGen->control("txtFind")->value()), mode);
 }
 
-}  // namespace velmora::editor
+}  // namespace velmora::edition61

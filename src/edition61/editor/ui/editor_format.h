@@ -9,7 +9,7 @@
 
 #include "edition61/editor/ui/editor_session.h"
 
-namespace velmora::editor {
+namespace velmora::edition61 {
 
 // The lists' changes: the page's "fontname" with the chosen font, and
 // "fontsize" with the chosen item's number.
@@ -60,4 +60,4 @@ void showPageSource(EditorSession& s, std::string_view CTEXT);
 // SHOWHTMLCODE: shows the page's HTML source in its own window.
 void SHOWHTMLCODE(EditorSession& s, std::string_view CTEXT);
 
-}  // namespace velmora::editor
+}  // namespace velmora::edition61

@@ -15,7 +15,7 @@
 #include "platform/sys/paths.h"
 #include "core/testfiles/project_text.h"
 
-namespace velmora::editor {
+namespace velmora::edition61 {
 
 namespace fs = std::filesystem;
 
@@ -27,7 +27,7 @@ namespace {
 // folder.
 bool loadPage(EditorSession& s, std::string_view page) {
   web::Browser* b = s.WEBBROWSER;
-  const testfiles::ProjectRow* row = s.chosen();
+  const ProjectRow* row = s.chosen();
   if (!b || !row) return false;
   fs::path temporary = row->folder / std::string(kTemporaryPage);
   if (sys::disk::writeWholeFile(temporary, page)) {
@@ -115,4 +115,4 @@ void showWelcome(EditorSession& s) {
   }
 }
 
-}  // namespace velmora::editor
+}  // namespace velmora::edition61

@@ -7,7 +7,7 @@
 #include <QPixmapCache>
 #include <functional>
 
-namespace velmora::editor {
+namespace velmora::edition61 {
 
 namespace {
 
@@ -218,4 +218,4 @@ void registerEditorPictures() {
   }
 }
 
-}  // namespace velmora::editor
+}  // namespace velmora::edition61

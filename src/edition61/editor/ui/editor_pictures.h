@@ -2,8 +2,8 @@
 // found by name like every other picture of the program.
 #pragma once
 
-namespace velmora::editor {
+namespace velmora::edition61 {
 
 void registerEditorPictures();
 
-}  // namespace velmora::editor
+}  // namespace velmora::edition61

@@ -10,7 +10,7 @@
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
 
-namespace velmora::editor {
+namespace velmora::edition61 {
 
 void showWelcome(EditorSession& s);
 
@@ -35,11 +35,11 @@ void afterListChange(EditorSession& s) {
 }  // namespace
 
 void projectSave(EditorSession& s) {
-  const testfiles::ProjectRow* row = s.chosen();
+  const ProjectRow* row = s.chosen();
   if (!row || !s.WEBBROWSER) return;
   std::optional<std::string> html = s.WEBBROWSER->bodyInnerHtml();
   if (!html) return;
-  if (std::optional<std::string> message = testfiles::saveProject(*row, *html)) s.dialogs.message(*message);
+  if (std::optional<std::string> message = saveProject(*row, *html)) s.dialogs.message(*message);
 }
 
 void projectChange(EditorSession& s) {
@@ -48,7 +48,7 @@ void projectChange(EditorSession& s) {
   int row = grid->number();
   if (row > 0)
     for (const char* name : {"ToolBar_1", "cboFont", "cboSize"}) s.WinGen->control(name)->setEnabled(false);
-  std::optional<testfiles::OpenedProject> opened = testfiles::openProjectRow(s.projects, row, s.dialogs);
+  std::optional<OpenedProject> opened = openProjectRow(s.projects, row, s.dialogs);
   if (!opened) return;
   s.WinGen->control("lblTema")->setCaption(opened->label);
   showProjectPage(s, opened->text);
@@ -57,28 +57,28 @@ void projectChange(EditorSession& s) {
 }
 
 void newProject(EditorSession& s) {
-  if (testfiles::makeNewProject(s.projects, s.dialogs)) afterListChange(s);
+  if (makeNewProject(s.projects, s.dialogs)) afterListChange(s);
 }
 
 void deleteProject(EditorSession& s) {
-  if (s.projects.NROWPRJ > 0 && testfiles::deleteChosenProject(s.projects, s.dialogs)) afterListChange(s);
+  if (s.projects.NROWPRJ > 0 && deleteChosenProject(s.projects, s.dialogs)) afterListChange(s);
 }
 
 void copyProject(EditorSession& s) {
-  if (s.projects.NROWPRJ > 0 && testfiles::copyChosenProject(s.projects, s.dialogs)) afterListChange(s);
+  if (s.projects.NROWPRJ > 0 && copyChosenProject(s.projects, s.dialogs)) afterListChange(s);
 }
 
 void buildTest(EditorSession& s) {
-  const testfiles::ProjectRow* row = s.chosen();
+  const ProjectRow* row = s.chosen();
   if (!row) return;
-  testfiles::BuildRequest request;
+  BuildRequest request;
   request.name = row->name;
   request.projectFolder = row->folder;
   request.testsFolder = sys::Path::fromText(s.st->testsFolder);
   request.programFolder = sys::Path::fromText(s.st->appFolder);
   request.webAddress = s.st->siteAddress;
   gui::processEvents();  // the window repaints before the build blocks it
-  testfiles::BuildResult result = testfiles::buildTestFile(request, s.dialogs.confirm);
+  BuildResult result = buildTestFile(request, s.dialogs.confirm);
   if (result.outcome == testfiles::BuildOutcome::Stopped) s.dialogs.message(result.message);
   if (result.log.empty()) return;
   if (sys::openTextFile(sys::Path(result.log).text()).ok()) return;
@@ -86,4 +86,4 @@ void buildTest(EditorSession& s) {
   showBuildLog(result.log.filename().string(), result.logText);
 }
 
-}  // namespace velmora::editor
+}  // namespace velmora::edition61

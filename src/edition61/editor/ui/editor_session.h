@@ -9,9 +9,6 @@
 #include "platform/web/text_range.h"
 #include "edition61/builder/project_management.h"
 
-namespace velmora::frame {
-struct ProgramState;
-}
 namespace velmora::dbf {
 class Engine;
 }
@@ -22,7 +19,9 @@ namespace velmora::web {
 class Browser;
 }
 
-namespace velmora::editor {
+namespace velmora::edition61 {
+
+struct ProgramState;
 
 struct EditorSession {
   EditorSession() = default;
@@ -30,24 +29,24 @@ struct EditorSession {
   EditorSession& operator=(const EditorSession&) = delete;
   ~EditorSession();  // releases the window when it is still open
 
-  frame::ProgramState* st = nullptr;
+  ProgramState* st = nullptr;
   dbf::Engine* engine = nullptr;  // holds the settings table SETT
   gui::Window* WinGen = nullptr;
   web::Browser* WEBBROWSER = nullptr;
 
   bool LONKEY = false;  // the editable page is shown
   web::TextRange RNGFIND;  // the running search; none at first, and opening a project ends it
-  testfiles::ProjectList projects;  // APROJECTS and NROWPRJ
+  ProjectList projects;  // APROJECTS and NROWPRJ
   std::string HTMLPRE;  // the project text of the project last previewed
   ClipboardState clipboard;  // LCLBOARD, CLBOARD
   int ARC[2] = {145, 640};  // left edge and width of the editing panel
 
   // The message boxes and forms of the project operations.
-  testfiles::ProjectDialogs dialogs;
+  ProjectDialogs dialogs;
   // Prints the page shown (the print dialog); tests put a file printer here.
   std::function<bool()> print;
 
-  const testfiles::ProjectRow* chosen() const {
+  const ProjectRow* chosen() const {
     int n = projects.NROWPRJ;
     return n >= 1 && static_cast<std::size_t>(n) <= projects.APROJECTS.size()
                ? &projects.APROJECTS[static_cast<std::size_t>(n - 1)]
@@ -55,4 +54,4 @@ struct EditorSession {
   }
 };
 
-}  // namespace velmora::editor
+}  // namespace velmora::edition61

@@ -16,7 +16,7 @@
 #include "platform/sys/paths.h"
 #include "core/testfiles/project_file.h"
 
-namespace velmora::editor {
+namespace velmora::edition61 {
 
 using namespace velmora::text::literals;
 
@@ -30,7 +30,7 @@ gui::Color colour(const common::Colour& c) { return {c.r, c.g, c.b}; }
 
 void showSelectedObject(EditorSession& s) {
   web::Browser* b = s.WEBBROWSER;
-  const testfiles::ProjectRow* row = s.chosen();
+  const ProjectRow* row = s.chosen();
   if (!b || !row || !s.WinGen) return;
   if (b->selectionType() == "Control") return;
   const std::string t = b->rangeText(b->selectionRange()).value_or("");
@@ -72,7 +72,7 @@ namespace {
 // The source view's save button: writes the view's text as <project>.htm or as
 // the project file.
 void saveSourceView(EditorSession& s, gui::Window& window) {
-  const testfiles::ProjectRow* row = s.chosen();
+  const ProjectRow* row = s.chosen();
   if (!row) return;
   const std::string code = window.control("Edit_1")->value();
   const int choice = frame::MSGMYCHOICE(frame::CNAMEAPP, std::string("Сохранить "_w) + sys::Path(row->folder).text() + "/",
@@ -102,7 +102,7 @@ void saveSourceView(EditorSession& s, gui::Window& window) {
 }  // namespace
 
 void showPageSource(EditorSession& s, std::string_view CTEXT) {
-  const testfiles::ProjectRow* row = s.chosen();
+  const ProjectRow* row = s.chosen();
   if (!row || !s.WinGen) return;
   const std::string text = sourceViewText(CTEXT, folderAddress(sys::Path(row->folder).text()));
   // The window's height counts its caption; the controls lie in the area below it.
@@ -125,4 +125,4 @@ void showPageSource(EditorSession& s, std::string_view CTEXT) {
 // SHOWHTMLCODE: shows the page's HTML source in its own window.
 void SHOWHTMLCODE(EditorSession& s, std::string_view CTEXT) { showPageSource(s, CTEXT); }
 
-}  // namespace velmora::editor
+}  // namespace velmora::edition61

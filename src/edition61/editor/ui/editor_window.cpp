@@ -20,7 +20,7 @@
 #include "platform/web/browser.h"
 #include "core/resources/resources.h"
 
-namespace velmora::editor {
+namespace velmora::edition61 {
 
 using namespace velmora::text::literals;
 
@@ -122,7 +122,7 @@ std::vector<gui::ToolButton> editingTools(EditorSession* s) {
   };
 }
 
-void openHelp(const frame::ProgramState& st) {
+void openHelp(const ProgramState& st) {
   sys::openDocument(sys::joinPath(st.appFolder, "Velmora.chm"));
 }
 
@@ -130,7 +130,7 @@ void openHelp(const frame::ProgramState& st) {
 void layOutEditorWindow(EditorSession& s) {
   gui::Window* w = s.WinGen;
   if (!w || !w->control("Browser")) return;
-  const frame::ProgramState& st = *s.st;
+  const ProgramState& st = *s.st;
   int top = scaled(55, st.heightScale);
   int h = w->height() + kFrameHeight - top - 40;
   if (h < 70) h = 70;
@@ -144,7 +144,7 @@ void layOutEditorWindow(EditorSession& s) {
 void buildControls(EditorSession& s) {
   EditorSession* sp = &s;
   gui::Window& w = *s.WinGen;
-  const frame::ProgramState& st = *s.st;
+  const ProgramState& st = *s.st;
   const gui::Color dark = colour(st.colours[2]), medium = colour(st.colours[1]), white{255, 255, 255};
   const int top = scaled(55, st.heightScale), stripH = scaled(21, st.heightScale);
   const int x0 = s.ARC[0], width = scaled(800, st.widthScale);
@@ -231,12 +231,12 @@ void INITEDIT(EditorSession& s) {
 
 }  // namespace
 
-std::unique_ptr<EditorSession> openEditor(frame::ProgramState& st, dbf::Engine& engine) {
+std::unique_ptr<EditorSession> openEditor(ProgramState& st, dbf::Engine& engine) {
   auto s = std::make_unique<EditorSession>();
   EditorSession* sp = s.get();
   s->st = &st;
   s->engine = &engine;
-  if (dbf::Table* sett = engine.select("SETT")) frame::SETSCREEN(st, *sett);
+  if (dbf::Table* sett = engine.select("SETT")) SETSCREEN(st, *sett);
   s->ARC[0] = scaled(145, st.widthScale);
   s->ARC[1] = scaled(640, st.widthScale);
   s->projects.root = sys::diskName(st.projectsFolder);
@@ -280,7 +280,7 @@ EditorSession::~EditorSession() {
   if (WinGen) WinGen->release();
 }
 
-void runEditorMode(frame::ProgramState& st, dbf::Engine& engine) {
+void runEditorMode(ProgramState& st, dbf::Engine& engine) {
   std::unique_ptr<EditorSession> s = openEditor(st, engine);
   s->WinGen->run();
 }
@@ -296,6 +296,6 @@ void forgetEditorWindow(EditorSession& s) {
 void EDITORCLOSE(EditorSession& s) { forgetEditorWindow(s); }
 
 // GENER: opens the editor and waits until its window closes.
-void GENER(frame::ProgramState& st, dbf::Engine& engine) { runEditorMode(st, engine); }
+void GENER(ProgramState& st, dbf::Engine& engine) { runEditorMode(st, engine); }
 
-}  // namespace velmora::editor
+}  // namespace velmora::edition61

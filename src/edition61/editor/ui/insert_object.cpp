@@ -21,7 +21,14 @@
 #include "core/testfiles/media_folder.h"
 #include "core/testfiles/project_text.h"
 
-namespace velmora::editor {
+namespace velmora::edition61 {
+
+using editor::copyMediaIntoProject;
+using editor::fileNameOf;
+using editor::MediaCopy;
+using editor::MediaCopyOutcome;
+using editor::mediaNameAllowed;
+using editor::mediaNameRefusal;
 
 namespace fs = std::filesystem;
 using namespace velmora::text::literals;
@@ -49,7 +56,7 @@ bool mediaNameUsable(const std::string& name) {
 }
 
 std::string copyIntoProject(EditorSession& s, const std::string& chosen) {
-  const testfiles::ProjectRow* row = s.chosen();
+  const ProjectRow* row = s.chosen();
   std::string name = fileNameOf(chosen);
   if (!row || !mediaNameUsable(name)) return "";
   const MediaCopy copy = copyMediaIntoProject(chosen, sys::Path(row->folder).text(), [](std::string_view question) {
@@ -140,4 +147,4 @@ void insertPicture(EditorSession& s) {
 // INSERTPICT: inserts a picture file into the page.
 void INSERTPICT(EditorSession& s) { insertPicture(s); }
 
-}  // namespace velmora::editor
+}  // namespace velmora::edition61

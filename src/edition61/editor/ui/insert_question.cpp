@@ -8,7 +8,7 @@
 #include "platform/text/literal.h"
 #include "platform/web/browser.h"
 
-namespace velmora::editor {
+namespace velmora::edition61 {
 
 using namespace velmora::text::literals;
 
@@ -54,4 +54,4 @@ void insertQuestion(EditorSession& s, const std::string& CTEXT) {
 // INSERTQUE: inserts a new question of the chosen kind.
 void INSERTQUE(EditorSession& s, const std::string& CTEXT) { insertQuestion(s, CTEXT); }
 
-}  // namespace velmora::editor
+}  // namespace velmora::edition61

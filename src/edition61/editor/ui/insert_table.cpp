@@ -5,7 +5,7 @@
 #include "core/frame/ui/dialogs.h"
 #include "platform/text/literal.h"
 
-namespace velmora::editor {
+namespace velmora::edition61 {
 
 using namespace velmora::text::literals;
 
@@ -30,4 +30,4 @@ void insertTable(EditorSession& s) {
 // INSERTTABLE: inserts a table into the page.
 void INSERTTABLE(EditorSession& s) { insertTable(s); }
 
-}  // namespace velmora::editor
+}  // namespace velmora::edition61

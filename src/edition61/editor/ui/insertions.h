@@ -7,7 +7,7 @@
 
 #include "edition61/editor/ui/editor_session.h"
 
-namespace velmora::editor {
+namespace velmora::edition61 {
 
 // The kinds of INSERTOBJ.
 enum InsertKind {
@@ -71,4 +71,4 @@ bool mediaNameUsable(const std::string& name);
 // or "" after a message when the name cannot be used or the copy failed.
 std::string copyIntoProject(EditorSession& s, const std::string& chosen);
 
-}  // namespace velmora::editor
+}  // namespace velmora::edition61

@@ -13,7 +13,12 @@
 #include "platform/text/literal.h"
 #include "core/testfiles/project_text.h"
 
-namespace velmora::editor {
+namespace velmora::edition61 {
+
+using editor::fileNameOf;
+using editor::planSizeRefusal;
+using editor::withZoneKey;
+using editor::ZoneChoice;
 
 using namespace velmora::text::literals;
 
@@ -41,4 +46,4 @@ void insertPlan(EditorSession& s) {
 // INSERTPLAN: adds a plan picture with its answer zone to the selected question.
 void INSERTPLAN(EditorSession& s) { insertPlan(s); }
 
-}  // namespace velmora::editor
+}  // namespace velmora::edition61

@@ -9,7 +9,7 @@
 #include "core/frame/ui/dialogs.h"
 #include "platform/gui/window.h"
 
-namespace velmora::editor {
+namespace velmora::edition61 {
 
 namespace {
 
@@ -54,4 +54,4 @@ void insertSymbol(EditorSession& s) {
 // INSERTSYMB: inserts a sign chosen from the symbol table.
 void INSERTSYMB(EditorSession& s) { insertSymbol(s); }
 
-}  // namespace velmora::editor
+}  // namespace velmora::edition61

@@ -6,7 +6,10 @@
 #include "platform/sys/shortcut.h"
 #include "platform/text/literal.h"
 
-namespace velmora::frame {
+namespace velmora::edition61 {
+
+using frame::CNAMEAPP;
+using frame::CVER;
 
 using namespace velmora::text::literals;
 
@@ -60,4 +63,4 @@ std::vector<std::string> CREATESHORTCUTS(const ProgramState& st, const std::arra
   return updateDesktopLinks(st, ticked, folder);
 }
 
-}  // namespace velmora::frame
+}  // namespace velmora::edition61

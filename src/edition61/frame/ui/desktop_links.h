@@ -8,7 +8,7 @@
 
 #include "edition61/frame/program_state.h"
 
-namespace velmora::frame {
+namespace velmora::edition61 {
 
 struct DesktopLink {
   std::string checkBox;   // the dialog's check box
@@ -37,4 +37,4 @@ std::vector<std::string> updateDesktopLinks(const ProgramState& st, const std::a
 std::vector<std::string> CREATESHORTCUTS(const ProgramState& st, const std::array<bool, 3>& ticked,
                                          const std::string& folder = "");
 
-}  // namespace velmora::frame
+}  // namespace velmora::edition61

@@ -14,7 +14,15 @@
 
 #include "core/resources/resources.h"
 
-namespace velmora::frame {
+namespace velmora::edition61 {
+
+using frame::addLabelFrame;
+using frame::deleteWorkingCopies;
+using frame::guiColour;
+using frame::installButtonPainter;
+using frame::modeUnavailableMessage;
+using frame::MSGMY;
+using frame::openWebLink;
 
 using namespace velmora::text::literals;
 
@@ -225,4 +233,4 @@ void quitProgram(App& app) {
 // RELEASEAPP: deletes the working copies of tests and ends the program.
 void RELEASEAPP(App& app) { quitProgram(app); }
 
-}  // namespace velmora::frame
+}  // namespace velmora::edition61

@@ -16,7 +16,7 @@ namespace velmora::web {
 class Browser;
 }
 
-namespace velmora::frame {
+namespace velmora::edition61 {
 
 // Entry points of the modes, filled by the program. An empty one shows that
 // the mode is not available in this build.
@@ -64,4 +64,4 @@ void RELEASEAPP(App& app);
 // The message shown when a mode's WRK table is missing.
 std::string missingTableMessage(std::string_view table);
 
-}  // namespace velmora::frame
+}  // namespace velmora::edition61

@@ -4,7 +4,11 @@
 #include "core/frame/ui/dialogs.h"
 #include "platform/text/literal.h"
 
-namespace velmora::frame {
+namespace velmora::edition61 {
+
+using frame::askRecord;
+using frame::MSGMY;
+using frame::passwordField;
 
 using namespace velmora::text::literals;
 
@@ -20,4 +24,4 @@ int askAdminPassword(const dbf::Table& sett, std::string_view appName) {
   return checkAdminPassword(sett, prompt, message);
 }
 
-}  // namespace velmora::frame
+}  // namespace velmora::edition61

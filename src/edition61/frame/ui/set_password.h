@@ -6,10 +6,10 @@
 
 #include "platform/dbf/dbf.h"
 
-namespace velmora::frame {
+namespace velmora::edition61 {
 
 // Sets or removes the administrator password; the settings table `sett` is
 // open. Returns whether a new value was stored.
 bool changeAdminPassword(dbf::Table& sett, std::string_view appName);
 
-}  // namespace velmora::frame
+}  // namespace velmora::edition61

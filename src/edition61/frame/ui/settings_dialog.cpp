@@ -11,7 +11,11 @@
 #include "platform/sys/files.h"
 #include "platform/text/literal_string.h"
 
-namespace velmora::frame {
+namespace velmora::edition61 {
+
+using frame::guiColour;
+using frame::MSGMY;
+using frame::Settings;
 
 using namespace velmora::text::literals;
 
@@ -217,4 +221,4 @@ void SETPARAM(const ProgramState& st, dbf::Engine& engine, const SettingsPages& 
   runSettingsDialog(st, engine, pages, linkFolder);
 }
 
-}  // namespace velmora::frame
+}  // namespace velmora::edition61

@@ -14,7 +14,7 @@ namespace velmora::gui {
 class Window;
 }
 
-namespace velmora::frame {
+namespace velmora::edition61 {
 
 inline constexpr const char* kWinParam = "WinParam";
 inline constexpr const char* kParamTabs = "Tab_1";
@@ -40,7 +40,7 @@ void SETPARAM(const ProgramState& st, dbf::Engine& engine, const SettingsPages& 
 
 // The first page's values as the controls show them (the fields SAVEINI
 // writes; the others as in `base`).
-Settings settingsFromDialog(const gui::Window& winParam, Settings base);
+frame::Settings settingsFromDialog(const gui::Window& winParam, frame::Settings base);
 
 // "Сохранить": the record under a whole-table lock (a refused lock is told
 // and nothing is saved), then the desktop launchers.
@@ -50,4 +50,4 @@ void saveSettingsDialog(const ProgramState& st, dbf::Table& sett, const gui::Win
 void SAVEINI(const ProgramState& st, dbf::Table& sett, const gui::Window& winParam,
              const std::string& linkFolder = "");
 
-}  // namespace velmora::frame
+}  // namespace velmora::edition61

@@ -7,7 +7,7 @@
 #include "edition61/results/roster.h"
 #include "edition61/results/ui/settings_pages.h"
 
-namespace velmora::results {
+namespace velmora::edition61 {
 
 using namespace velmora::text::literals;
 
@@ -47,8 +47,8 @@ std::optional<PersonData> askPerson(const PersonData& p) {
 
 void addRosterControls(SettingsPagesSession& s) {
   auto add = [&](gui::ControlDesc d) {
-    d.parentControl = frame::kParamTabs;
-    d.page = frame::kRosterPage;
+    d.parentControl = kParamTabs;
+    d.page = kRosterPage;
     s.win.add(d);
   };
   const gui::Color light = frame::guiColour(s.st.colours[0]);
@@ -221,4 +221,4 @@ void buildRosterPage(SettingsPagesSession& s) {
   refreshGroups(s);
 }
 
-}  // namespace velmora::results
+}  // namespace velmora::edition61

@@ -5,12 +5,12 @@
 #include "edition61/frame/ui/settings_dialog.h"
 #include "platform/gui/window.h"
 
-namespace velmora::results {
+namespace velmora::edition61 {
 
-void openSettings(const frame::ProgramState& st, dbf::Engine& engine, const std::string& linkFolder) {
+void openSettings(const ProgramState& st, dbf::Engine& engine, const std::string& linkFolder) {
   // The pages' state lives as long as the dialog: runSettingsDialog returns when it closes.
   std::unique_ptr<SettingsPagesSession> session;
-  frame::runSettingsDialog(
+  runSettingsDialog(
       st, engine,
       [&](gui::Window& w) {
         session.reset(new SettingsPagesSession{st, *engine.select("GRP"), *engine.select("STD"), w, {}, {}});
@@ -20,4 +20,4 @@ void openSettings(const frame::ProgramState& st, dbf::Engine& engine, const std:
       linkFolder);
 }
 
-}  // namespace velmora::results
+}  // namespace velmora::edition61

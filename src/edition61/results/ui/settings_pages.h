@@ -18,11 +18,11 @@ class Window;
 class Control;
 }  // namespace velmora::gui
 
-namespace velmora::results {
+namespace velmora::edition61 {
 
 // What the two pages keep while the dialog is open.
 struct SettingsPagesSession {
-  const frame::ProgramState& st;
+  const ProgramState& st;
   dbf::Table& grp;
   dbf::Table& persons;
   gui::Window& win;
@@ -76,6 +76,6 @@ void INFOTEST(SettingsPagesSession& s);
 
 // The settings dialog with all three pages: what the launcher's settings
 // button runs.
-void openSettings(const frame::ProgramState& st, dbf::Engine& engine, const std::string& linkFolder = "");
+void openSettings(const ProgramState& st, dbf::Engine& engine, const std::string& linkFolder = "");
 
-}  // namespace velmora::results
+}  // namespace velmora::edition61

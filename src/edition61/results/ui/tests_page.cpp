@@ -9,7 +9,7 @@
 #include "edition61/results/installed_tests.h"
 #include "edition61/results/ui/settings_pages.h"
 
-namespace velmora::results {
+namespace velmora::edition61 {
 
 using namespace velmora::text::literals;
 
@@ -59,8 +59,8 @@ void removeRow(gui::Control& grid, int position) {
 
 void addTestControls(SettingsPagesSession& s) {
   auto add = [&](gui::ControlDesc d) {
-    d.parentControl = frame::kParamTabs;
-    d.page = frame::kTestsPage;
+    d.parentControl = kParamTabs;
+    d.page = kTestsPage;
     s.win.add(d);
   };
   add({.name = "frmTests", .kind = gui::Kind::Frame, .x = 10, .y = 8, .width = 744, .height = 532,
@@ -176,4 +176,4 @@ void showTestInformation(SettingsPagesSession& s) {
 // INFOTEST: shows what the chosen installed test holds.
 void INFOTEST(SettingsPagesSession& s) { showTestInformation(s); }
 
-}  // namespace velmora::results
+}  // namespace velmora::edition61

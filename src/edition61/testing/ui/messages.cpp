@@ -2,7 +2,7 @@
 
 #include "core/frame/ui/dialogs.h"
 
-namespace velmora::testing {
+namespace velmora::edition61 {
 
 namespace {
 
@@ -21,4 +21,4 @@ int ask(TestingWindow& t, const std::string& text, const std::string& first, con
 
 void stopBox(TestingWindow&, const std::string& text) { frame::MSGMY("Stop", text); }
 
-}  // namespace velmora::testing
+}  // namespace velmora::edition61

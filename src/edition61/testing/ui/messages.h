@@ -5,7 +5,7 @@
 
 #include "edition61/testing/ui/testing_window.h"
 
-namespace velmora::testing {
+namespace velmora::edition61 {
 
 // A message with an "Ok" button.
 void tell(TestingWindow& t, const std::string& text);
@@ -15,4 +15,4 @@ int ask(TestingWindow& t, const std::string& text, const std::string& first, con
 // The plain stop box titled "Stop".
 void stopBox(TestingWindow& t, const std::string& text);
 
-}  // namespace velmora::testing
+}  // namespace velmora::edition61

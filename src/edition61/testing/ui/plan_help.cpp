@@ -13,7 +13,9 @@
 #include "edition61/testing/ui/testing_window.h"
 #include "platform/text/literal_string.h"
 
-namespace velmora::testing {
+namespace velmora::edition61 {
+
+using testing::PlanMarker;
 
 using namespace velmora::text::literals;
 
@@ -29,7 +31,7 @@ void frameLines(gui::Window& win, int w, int h, gui::Color c) {
 
 bool planQuestion(TestingWindow& t) {
   dbf::Table* q = t.questions();
-  return q && questions::kindOf(q->get(qfield::A_TYPE)) == questions::AnswerKind::Plan;
+  return q && questions::kindOf(q->get(testing::qfield::A_TYPE)) == questions::AnswerKind::Plan;
 }
 
 }  // namespace
@@ -41,7 +43,7 @@ void placePlanMarker(TestingWindow& t, int x, int y) {
 
 void showPlanWindow(TestingWindow& t) {
   if (gui::findWindow("WinPlan") || !t.s.running || !t.runner->questionOpen()) return;
-  const std::string file = t.st.tempFolder + text::trimAll(t.questions()->get(qfield::F_PLAN));
+  const std::string file = t.st.tempFolder + text::trimAll(t.questions()->get(testing::qfield::F_PLAN));
   const sys::PictureSize size = sys::pictureSize(file);
   const int w = size.width, h = size.height;
   if (w > t.st.screenWidth - 20) {
@@ -118,4 +120,4 @@ void PLANTEST(TestingWindow& t) { showPlanWindow(t); }
 // HELPSHOW: shows the help window.
 void HELPSHOW(TestingWindow& t) { showHelpWindow(t); }
 
-}  // namespace velmora::testing
+}  // namespace velmora::edition61

@@ -18,7 +18,13 @@
 #include "edition61/testing/ui/messages.h"
 #include "edition61/testing/ui/testing_window.h"
 
-namespace velmora::testing {
+namespace velmora::edition61 {
+
+using testing::RunText;
+using testing::RunTexts;
+using testing::ShownQuestion;
+using testing::Statistics;
+using testing::statisticsCaption;
 
 using namespace velmora::text::literals;
 using namespace velmora::questions;
@@ -272,4 +278,4 @@ void OTREADY(TestingWindow& t) { submitAnswer(t); }
 // STATIS: updates the statistics bars and says whether the run goes on.
 bool STATIS(TestingWindow& t) { return showStatistics(t); }
 
-}  // namespace velmora::testing
+}  // namespace velmora::edition61

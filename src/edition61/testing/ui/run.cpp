@@ -21,7 +21,26 @@
 #include "edition61/testing/ui/messages.h"
 #include "edition61/testing/ui/testing_window.h"
 
-namespace velmora::testing {
+namespace velmora::edition61 {
+
+using testing::checkChoice;
+using testing::ChoiceCheck;
+using testing::choiceMessage;
+using testing::countStart;
+using testing::EndKind;
+using testing::RunController;
+using testing::RunEnd;
+using testing::RunPerson;
+using testing::RunPlace;
+using testing::RunProtocols;
+using testing::RunText;
+using testing::RunTexts;
+using testing::RunView;
+using testing::ShownQuestion;
+using testing::StartCount;
+using testing::startMessage;
+using testing::Statistics;
+using testing::TestingView;
 
 using namespace velmora::text::literals;
 
@@ -67,9 +86,9 @@ class WindowProtocols : public RunProtocols {
 class WindowRunView : public TestingView {
  public:
   explicit WindowRunView(TestingWindow& t) : t_(t) {}
-  void tell(const std::string& message) override { testing::tell(t_, message); }
+  void tell(const std::string& message) override { edition61::tell(t_, message); }
   int ask(const std::string& message, const std::string& first, const std::string& second) override {
-    return testing::ask(t_, message, first, second);
+    return edition61::ask(t_, message, first, second);
   }
   void alarm(const std::string& message) override { stopBox(t_, message); }
   void processEvents() override { gui::processEvents(); }
@@ -151,14 +170,14 @@ class WindowRunView : public TestingView {
 
 }  // namespace
 
-TestingWindow::TestingWindow(frame::ProgramState& program)
+TestingWindow::TestingWindow(ProgramState& program)
     : st(program),
       settingsProvider(std::make_unique<SettRecordSettings>(engine)),
       resultsSink(std::make_unique<ResultsTablesSink>(results, [this] { return recording(); })),
       protocols(std::make_unique<WindowProtocols>(*this)),
       view(std::make_unique<WindowRunView>(*this)),
       runner(std::make_unique<RunController>(s, engine, *settingsProvider, *resultsSink, *protocols, *view,
-                                             edition61())) {}
+                                             testing::edition61())) {}
 
 TestingWindow::~TestingWindow() {
   // A window still open goes with its state: its handlers refer to it. The
@@ -211,4 +230,4 @@ void TIMERTST(TestingWindow& t) { tickTestTimer(t); }
 // TIMERQ: counts the seconds spent on the open question.
 void TIMERQ(TestingWindow& t) { tickOpenQuestionTimer(t); }
 
-}  // namespace velmora::testing
+}  // namespace velmora::edition61

@@ -18,7 +18,14 @@
 #include "core/testing/test_list.h"
 #include "edition61/testing/ui/messages.h"
 
-namespace velmora::testing {
+namespace velmora::edition61 {
+
+using testing::applySectionChoice;
+using testing::groupMembers;
+using testing::parseSections;
+using testing::readTestList;
+using testing::sectionListLine;
+using testing::SectionRow;
 
 using namespace velmora::text::literals;
 
@@ -31,7 +38,7 @@ bool openResults(TestingWindow& t, std::string* error) {
   dbf::Table* sett = t.table("SETT");
   const frame::Settings set = t.settings();
   if (set.WRK_REG <= 1) return true;
-  std::filesystem::path folder = results::resultsTablesFolder(set.PATH_PRG, sys::diskName(t.st.appFolder));
+  std::filesystem::path folder = resultsTablesFolder(set.PATH_PRG, sys::diskName(t.st.appFolder));
   t.s.resultsWorkFolder = sys::programName(folder.string());
   t.s.resultsFolder = sys::folderOf(t.s.resultsWorkFolder.substr(0, t.s.resultsWorkFolder.size() - 1));
   std::error_code ec;
@@ -43,7 +50,7 @@ bool openResults(TestingWindow& t, std::string* error) {
     }
     return true;
   }
-  if (!results::openResultsTables(t.engine, folder)) {
+  if (!openResultsTables(t.engine, folder)) {
     if (error) *error = t.engine.lastError();
     return false;
   }
@@ -59,12 +66,12 @@ bool openResults(TestingWindow& t, std::string* error) {
 int TestingWindow::X(double v) const { return static_cast<int>(std::lround(v * st.widthScale)); }
 int TestingWindow::Y(double v) const { return static_cast<int>(std::lround(v * st.heightScale)); }
 
-TestingWindow* testingWindow(const frame::ProgramState& st) {
+TestingWindow* testingWindow(const ProgramState& st) {
   TestingWindow* t = st.testing.get();
   return t && t->win && gui::findWindow(kWinTest) == t->win ? t : nullptr;
 }
 
-TestingWindow* openTesting(frame::ProgramState& st, std::string* error) {
+TestingWindow* openTesting(ProgramState& st, std::string* error) {
   if (TestingWindow* open = testingWindow(st)) return open;
   auto t = std::make_unique<TestingWindow>(st);
   const std::pair<const char*, bool> tables[] = {
@@ -77,7 +84,7 @@ TestingWindow* openTesting(frame::ProgramState& st, std::string* error) {
     }
   }
   if (!openResults(*t, error)) return nullptr;
-  frame::SETSCREEN(st, *t->table("SETT"));
+  SETSCREEN(st, *t->table("SETT"));
   t->qInd = t->settings().Q_IND;
   readTestList(t->s, st.testsFolder);
   // The state of the previous opening, its window gone, is deleted here.
@@ -86,7 +93,7 @@ TestingWindow* openTesting(frame::ProgramState& st, std::string* error) {
   return &open;
 }
 
-bool runTestingMode(frame::ProgramState& st) {
+bool runTestingMode(ProgramState& st) {
   std::string error;
   TestingWindow* t = openTesting(st, &error);
   if (!t) {
@@ -203,8 +210,8 @@ void refreshQuestionList(TestingWindow& t) {
   if (dbf::Table* q = t.questions()) {
     uint32_t keep = q->recno();
     for (q->top(); !q->eof(); q->skip())
-      t.listRows.push_back({q->recno(), text::trimAll(q->get(qfield::SHOW_Q)),
-                            static_cast<int>(q->getNumber(qfield::TYPE_OTVET))});
+      t.listRows.push_back({q->recno(), text::trimAll(q->get(testing::qfield::SHOW_Q)),
+                            static_cast<int>(q->getNumber(testing::qfield::TYPE_OTVET))});
     q->go(keep);
   }
   if (t.has("Grid1")) t.ctl("Grid1").refresh();
@@ -242,7 +249,7 @@ void leaveTesting(TestingWindow& t) {
 }
 
 // TESTER: opens testing mode and waits until it is left.
-bool TESTER(frame::ProgramState& st) { return runTestingMode(st); }
+bool TESTER(ProgramState& st) { return runTestingMode(st); }
 // CHANGEGRUP: fills the name box with the members of a group.
 void CHANGEGRUP(TestingWindow& t, uint32_t recno) { showGroupMembers(t, recno); }
 // SELECTSECTION: takes the sections of the chosen test.
@@ -250,4 +257,4 @@ void SELECTSECTION(TestingWindow& t, int n) { selectTestSections(t, n); }
 // ALTX: leaves testing mode.
 void ALTX(TestingWindow& t) { leaveTesting(t); }
 
-}  // namespace velmora::testing
+}  // namespace velmora::edition61

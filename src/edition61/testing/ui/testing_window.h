@@ -23,23 +23,23 @@ namespace velmora::web {
 class Browser;
 }
 
-namespace velmora::testing {
+namespace velmora::edition61 {
 
 inline constexpr const char* kWinTest = "WinTest";
 
 struct TestingWindow {
-  explicit TestingWindow(frame::ProgramState& program);
+  explicit TestingWindow(ProgramState& program);
   ~TestingWindow();
-  frame::ProgramState& st;
+  ProgramState& st;
   dbf::Engine engine;          // SETT, GRP, STD, TSTDAY, TEST1, TEST2 and the question table
-  std::unique_ptr<SettingsProvider> settingsProvider;  // the SETT record, read at each use
-  TestingSession s;
+  std::unique_ptr<testing::SettingsProvider> settingsProvider;  // the SETT record, read at each use
+  testing::TestingSession s;
   results::ResultsSession results;
   bool resultsOpen = false;    // TEST1 and TEST2 were opened (recording was on at opening)
-  std::unique_ptr<ResultsSink> resultsSink;  // the run's rows into TEST1 and TEST2
-  std::unique_ptr<RunProtocols> protocols;   // the run's protocols from the DOCUM templates
-  std::unique_ptr<TestingView> view;         // this window as the run controller sees it
-  std::unique_ptr<RunController> runner;     // the run: start, timers, questions, end
+  std::unique_ptr<testing::ResultsSink> resultsSink;  // the run's rows into TEST1 and TEST2
+  std::unique_ptr<testing::RunProtocols> protocols;   // the run's protocols from the DOCUM templates
+  std::unique_ptr<testing::TestingView> view;         // this window as the run controller sees it
+  std::unique_ptr<testing::RunController> runner;     // the run: start, timers, questions, end
   gui::Window* win = nullptr;
   web::Browser* browser = nullptr;
   struct ListRow {
@@ -66,17 +66,17 @@ struct TestingWindow {
 
 // The open testing window of the program (nullptr when testing mode is not
 // open). The program context owns its state (ProgramState::testing).
-TestingWindow* testingWindow(const frame::ProgramState& st);
+TestingWindow* testingWindow(const ProgramState& st);
 
 // Opens testing mode: the tables, the test list and WinTest. Gives nullptr,
 // with `error` set, when a shared table can't be opened.
-TestingWindow* openTesting(frame::ProgramState& st, std::string* error = nullptr);
+TestingWindow* openTesting(ProgramState& st, std::string* error = nullptr);
 // Testing mode as the launcher calls it: opens WinTest and waits until it
 // is released; a shared table that can't be opened is told in a message
 // box and testing mode does not open. True when testing mode opened.
-bool runTestingMode(frame::ProgramState& st);
+bool runTestingMode(ProgramState& st);
 // TESTER: opens testing mode and waits until it is left (runTestingMode).
-bool TESTER(frame::ProgramState& st);
+bool TESTER(ProgramState& st);
 
 // Handlers of the window.
 void CHANGEGRUP(TestingWindow& t, uint32_t recno);
@@ -84,7 +84,7 @@ void SELECTSECTION(TestingWindow& t, int n);
 void ALTX(TestingWindow& t);
 bool PRESTART(TestingWindow& t);
 bool STARTTEMA(TestingWindow& t);
-void ENDTEMA(TestingWindow& t, EndKind kind);
+void ENDTEMA(TestingWindow& t, testing::EndKind kind);
 void TIMERTST(TestingWindow& t);
 void TIMERQ(TestingWindow& t);
 void CLICKBIL(TestingWindow& t);
@@ -104,7 +104,7 @@ void selectTestSections(TestingWindow& t, int n);
 void leaveTesting(TestingWindow& t);
 bool checkStartAllowed(TestingWindow& t);
 bool startTestRun(TestingWindow& t);
-void endTestRun(TestingWindow& t, EndKind kind);
+void endTestRun(TestingWindow& t, testing::EndKind kind);
 void tickTestTimer(TestingWindow& t);
 void tickOpenQuestionTimer(TestingWindow& t);
 void placePlanMarker(TestingWindow& t, int x, int y);
@@ -132,8 +132,8 @@ void clearChoicePictures(TestingWindow& t, const std::string& ticks);
 // The window's part of resetting the answer area (RunController::setQuestionOpen).
 void showAnswerAreaReset(TestingWindow& t, bool open, const std::string& ticks);
 // The answer control of an opened question, its buttons, focus and caption.
-void showAnswerControls(TestingWindow& t, const ShownQuestion& q);
+void showAnswerControls(TestingWindow& t, const testing::ShownQuestion& q);
 // The statistics bars and their captions.
-void showStatisticsBars(TestingWindow& t, const Statistics& st, int questionCount);
+void showStatisticsBars(TestingWindow& t, const testing::Statistics& st, int questionCount);
 
-}  // namespace velmora::testing
+}  // namespace velmora::edition61

@@ -9,7 +9,11 @@
 #include "core/testing/question_table.h"
 #include "edition61/testing/ui/testing_window.h"
 
-namespace velmora::testing {
+namespace velmora::edition61 {
+
+using testing::EndKind;
+using testing::Rgb;
+using testing::rowColour;
 
 using namespace velmora::text::literals;
 
@@ -20,7 +24,7 @@ gui::Color col(common::Colour c) { return {c.r, c.g, c.b}; }
 }  // namespace
 
 void buildTestingWindow(TestingWindow& t) {
-  frame::ProgramState& st = t.st;
+  ProgramState& st = t.st;
   const frame::Settings set = t.settings();
   const int width = t.X(800), height = t.Y(600) - 10;
   const gui::Color light = col(st.colours[0]), medium = col(st.colours[1]), dark = col(st.colours[2]);
@@ -184,7 +188,7 @@ void buildTestingWindow(TestingWindow& t) {
          .tooltip = "Звуковое сопровождение"_s,
          .on = {.click = [tp] {
            if (dbf::Table* q = tp->questions())
-             gui::playSound(tp->st.tempFolder + text::trimAll(q->get(qfield::F_WAVE)));
+             gui::playSound(tp->st.tempFolder + text::trimAll(q->get(testing::qfield::F_WAVE)));
          }}});
   w.add({.name = "twinPlan", .kind = gui::Kind::OwnerButton, .x = X(464), .y = Y(542), .width = X(70),
          .height = Y(15), .caption = "План"_s, .fore = gui::Color{255, 0, 0}, .font = {"Arial", double(st.font8)},
@@ -205,4 +209,4 @@ void buildTestingWindow(TestingWindow& t) {
   w.activate();
 }
 
-}  // namespace velmora::testing
+}  // namespace velmora::edition61

@@ -43,8 +43,8 @@ inline const std::string kSmall = W("[HEADER] Малый тест [HEADER][DESCR
 class EditorWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(frame::layOutProgramFolder(folder.path(), nullptr));
-    st = frame::makeProgramState(folder.path() + "/Velmora", folder.path() + "/tmp", 1280, 1024, "user", "comp");
+    ASSERT_TRUE(edition61::layOutProgramFolder(folder.path(), nullptr));
+    st = edition61::makeProgramState(folder.path() + "/Velmora", folder.path() + "/tmp", 1280, 1024, "user", "comp");
     ASSERT_NE(engine.open(st.workFolder + "TPTL.dbf", "SETT"), nullptr);
     sys::setTextViewer({"/bin/sh", "-c", "printf '%s' \"$0\" > '" + viewerRecord() + "'"});
   }
@@ -65,7 +65,7 @@ class EditorWindow : public ::testing::Test {
   }
 
   void open() {
-    session = editor::openEditor(st, engine);
+    session = edition61::openEditor(st, engine);
     ASSERT_TRUE(session->WEBBROWSER->waitForPage());
   }
   // The small project opened and put into edit mode.
@@ -118,10 +118,10 @@ class EditorWindow : public ::testing::Test {
   }
 
   testutil::TempFolder folder;
-  frame::ProgramState st;
+  edition61::ProgramState st;
   dbf::Engine engine;
   TestDriver d;
-  std::unique_ptr<editor::EditorSession> session;
+  std::unique_ptr<edition61::EditorSession> session;
   std::vector<std::string> boxes;
 };
 

@@ -47,15 +47,15 @@ const std::string kProject = W(
 class EditorFormat : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(frame::layOutProgramFolder(folder.path(), nullptr));
-    st = frame::makeProgramState(folder.path() + "/Velmora", folder.path() + "/tmp", 1280, 1024, "user", "comp");
+    ASSERT_TRUE(edition61::layOutProgramFolder(folder.path(), nullptr));
+    st = edition61::makeProgramState(folder.path() + "/Velmora", folder.path() + "/tmp", 1280, 1024, "user", "comp");
     ASSERT_NE(engine.open(st.workFolder + "TPTL.dbf", "SETT"), nullptr);
     fs::create_directories(projectFolder());
     ASSERT_TRUE(testfiles::CREATEBHT(projectFolder() / sys::diskName(kName), kProject));
     QImage pic(8, 8, QImage::Format_RGB32);
     pic.fill(Qt::darkGreen);
     ASSERT_TRUE(pic.save(QString::fromStdString((projectFolder() / "plan.png").string())));
-    session = editor::openEditor(st, engine);
+    session = edition61::openEditor(st, engine);
     ASSERT_TRUE(session->WEBBROWSER->waitForPage());
     ASSERT_TRUE(d.dblclick("WinGen", "Grid1"));
     ASSERT_TRUE(d.faults().empty()) << d.faults()[0];
@@ -110,10 +110,10 @@ class EditorFormat : public ::testing::Test {
   }
 
   testutil::TempFolder folder;
-  frame::ProgramState st;
+  edition61::ProgramState st;
   dbf::Engine engine;
   gui::TestDriver d;
-  std::unique_ptr<editor::EditorSession> session;
+  std::unique_ptr<edition61::EditorSession> session;
 };
 
 }  // namespace

@@ -507,26 +507,26 @@ TEST_F(EditorInsert, ProjectMadeWithTheInsertCommandsRunsInTestingMode) {
 
   // Testing mode: question 7 answered outside the zone, then inside it.
   ASSERT_NE(engine.open(st.workFolder + "TPTL.dbf", "SETT"), nullptr);
-  frame::Settings set = frame::readSettings(*engine.select("SETT"));
+  frame::Settings set = edition61::readSettings(*engine.select("SETT"));
   set.Q_REP = 2;
   set.Q_AUTO = false;
   set.WRK_REG = 1;  // no results tables in this folder
-  frame::writeSettings(*engine.select("SETT"), set);
+  edition61::writeSettings(*engine.select("SETT"), set);
   engine.closeAll();
   fs::create_directories(sys::diskName(st.tempFolder));
   std::string error;
-  vt::TestingWindow* w = vt::openTesting(st, &error);
+  edition61::TestingWindow* w = edition61::openTesting(st, &error);
   ASSERT_TRUE(w) << error;
-  ASSERT_TRUE(d.type(vt::kWinTest, "cboFio", "Tester"));
-  ASSERT_TRUE(d.choose(vt::kWinTest, "cboTema", 1));
-  ASSERT_TRUE(d.press(vt::kWinTest, "Start"));
+  ASSERT_TRUE(d.type(edition61::kWinTest, "cboFio", "Tester"));
+  ASSERT_TRUE(d.choose(edition61::kWinTest, "cboTema", 1));
+  ASSERT_TRUE(d.press(edition61::kWinTest, "Start"));
   ASSERT_TRUE(w->s.running) << (d.faults().empty() ? "" : d.faults().front());
   for (auto [x, y, state] : {std::tuple{49, 45, 1}, std::tuple{60, 50, 2}}) {
-    ASSERT_TRUE(d.choose(vt::kWinTest, "Grid1", 7));
-    ASSERT_TRUE(d.dblclick(vt::kWinTest, "Grid1"));
-    d.answer("WinPlan", [w, x, y](gui::Window&) { vt::SETPLANZONA(*w, x, y); }, 1);
-    ASSERT_TRUE(d.press(vt::kWinTest, "twinPlan"));
-    ASSERT_TRUE(d.press(vt::kWinTest, "OtR"));
+    ASSERT_TRUE(d.choose(edition61::kWinTest, "Grid1", 7));
+    ASSERT_TRUE(d.dblclick(edition61::kWinTest, "Grid1"));
+    d.answer("WinPlan", [w, x, y](gui::Window&) { edition61::SETPLANZONA(*w, x, y); }, 1);
+    ASSERT_TRUE(d.press(edition61::kWinTest, "twinPlan"));
+    ASSERT_TRUE(d.press(edition61::kWinTest, "OtR"));
     EXPECT_EQ(w->listRows[6].state, state) << x << "," << y;
   }
   EXPECT_TRUE(d.faults().empty()) << d.faults().front();

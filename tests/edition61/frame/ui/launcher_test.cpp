@@ -25,7 +25,11 @@
 #include "platform/text/literal.h"
 #include "window_test_names.h"
 
-using namespace velmora::frame;
+using velmora::frame::LOCKTABLE;
+using velmora::frame::modeUnavailableMessage;
+using velmora::frame::openWebLink;
+using velmora::frame::stopBoxLockServices;
+using namespace velmora::edition61;
 using velmora::testing_support::TempFolder;
 
 namespace {

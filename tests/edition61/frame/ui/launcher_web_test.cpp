@@ -12,7 +12,7 @@
 #include "platform/web/browser.h"
 
 using namespace velmora;
-using namespace velmora::frame;
+using namespace velmora::edition61;
 using namespace velmora::text::literals;
 using velmora::testing_support::TempFolder;
 

@@ -29,14 +29,14 @@ TEST_F(SettingsDialog, ShowsTheRecordAndSavesWhatTheControlsHold) {
   {
     dbf::Engine e;
     dbf::Table* t = e.open(wrk("TPTL"), "SETT", true);
-    frame::Settings s = frame::readSettings(*t);
+    frame::Settings s = edition61::readSettings(*t);
     s.SIZE_SCR = 3;
     s.Q_MIX = 2;
     s.T_REP = 7;
     s.Q_HINT = true;
     s.P_SNUM = 42;
     s.WRK_REG = 5;
-    frame::writeSettings(*t, s);
+    edition61::writeSettings(*t, s);
     t->commit();
   }
   runDialog([&] {
@@ -120,14 +120,14 @@ TEST_F(SettingsDialog, LaunchersFollowTheirBoxesAndExistingOnesAreNotRewritten) 
 
 TEST_F(SettingsDialog, TestingLauncherStartsTheProgramWithT) {
   std::array<bool, 3> ticked{false, true, false};
-  EXPECT_TRUE(frame::CREATESHORTCUTS(st, ticked, desktop).empty());
+  EXPECT_TRUE(edition61::CREATESHORTCUTS(st, ticked, desktop).empty());
   const std::string entry = fileText(desktop + "/Velmora-KD (Тест).desktop");
   EXPECT_NE(entry.find("Exec=\"" + dir + "/Velmora\" \"t\"\n"), std::string::npos) << entry;
   EXPECT_NE(entry.find("Name=Velmora-KD (Тест)\n"), std::string::npos) << entry;
   // A desktop folder that cannot be written is reported per launcher.
   ticked = {true, false, true};
   std::ofstream(dir + "/plainfile") << "x";
-  EXPECT_EQ(frame::CREATESHORTCUTS(st, ticked, dir + "/plainfile"),
+  EXPECT_EQ(edition61::CREATESHORTCUTS(st, ticked, dir + "/plainfile"),
             (std::vector<std::string>{"Velmora-KD", W("Velmora-KD (Редактор)"_w)}));
 }
 
@@ -163,7 +163,7 @@ TEST_F(SettingsDialog, PasswordPromptAdmitsRefusesAndCancels) {
     if (!c.cancel && !c.opens) answerMessage();
     bool opened = false;
     if (c.opens) d.answer("WinParam", [&](gui::Window&) { opened = true; }, 0);
-    results::openSettings(st, engine, desktop);
+    edition61::openSettings(st, engine, desktop);
     EXPECT_EQ(opened, c.opens) << c.typed;
     EXPECT_EQ(messages, c.messages) << c.typed;
     EXPECT_EQ(d.pendingAnswers(), 0u) << c.typed;
@@ -210,7 +210,7 @@ TEST_F(SettingsDialog, ChangingThePasswordStoresAFreshHashOrRefuses) {
 }
 
 TEST_F(SettingsDialog, PasswordThatTheTableCannotHoldIsRefusedWithAMessage) {
-  std::vector<dbf::FieldDef> fields = frame::settingsFields();
+  std::vector<dbf::FieldDef> fields = edition61::settingsFields();
   for (dbf::FieldDef& f : fields)
     if (f.name == "PW_32") f.width = 20;  // an older table: room for the numeric form only
   {
@@ -218,7 +218,7 @@ TEST_F(SettingsDialog, PasswordThatTheTableCannotHoldIsRefusedWithAMessage) {
     ASSERT_TRUE(e.create(wrk("TPTL"), fields));
     dbf::Table* t = e.open(wrk("TPTL"), "SETT", true);
     ASSERT_TRUE(t && t->append());
-    frame::writeSettings(*t, frame::defaultSettings(dir));
+    edition61::writeSettings(*t, edition61::defaultSettings(dir));
     t->commit();
   }
   runDialog([&] {
@@ -233,7 +233,7 @@ TEST_F(SettingsDialog, PasswordThatTheTableCannotHoldIsRefusedWithAMessage) {
 
 TEST_F(SettingsDialog, EachPageTabShowsItsPicture) {
   runDialog([&] {
-    auto* tabs = qobject_cast<QTabWidget*>(gui::findControl("WinParam", frame::kParamTabs)->widget());
+    auto* tabs = qobject_cast<QTabWidget*>(gui::findControl("WinParam", edition61::kParamTabs)->widget());
     ASSERT_NE(tabs, nullptr);
     ASSERT_EQ(tabs->count(), 3);
     const char* pictures[] = {":/pictures/TOOLS.png", ":/pictures/PEOPLE.png", ":/pictures/LIST.png"};

@@ -28,8 +28,8 @@ class SettingsDialog : public ::testing::Test {
     char tmpl[] = "/tmp/vrsettingsXXXXXX";
     dir = mkdtemp(tmpl);
     std::string error;
-    ASSERT_TRUE(velmora::frame::layOutProgramFolder(dir, &error)) << error;
-    st = velmora::frame::makeProgramState(dir + "/Velmora", dir + "/tmp", 1280, 1024, "user", "host");
+    ASSERT_TRUE(velmora::edition61::layOutProgramFolder(dir, &error)) << error;
+    st = velmora::edition61::makeProgramState(dir + "/Velmora", dir + "/tmp", 1280, 1024, "user", "host");
     desktop = dir + "/Desktop";
     fs::create_directory(desktop);
   }
@@ -43,7 +43,7 @@ class SettingsDialog : public ::testing::Test {
   // Runs the dialog; `inside` acts while it is open, then it is closed.
   void runDialog(const std::function<void()>& inside) {
     d.answer("WinParam", [&](velmora::gui::Window&) { inside(); }, 0);
-    velmora::results::openSettings(st, engine, desktop);
+    velmora::edition61::openSettings(st, engine, desktop);
     EXPECT_EQ(d.pendingAnswers(), 0u) << "every queued window was run";
   }
 
@@ -77,7 +77,7 @@ class SettingsDialog : public ::testing::Test {
   velmora::frame::Settings record() {
     velmora::dbf::Engine e;
     velmora::dbf::Table* t = e.open(wrk("TPTL"), "SETT", true);
-    return t ? velmora::frame::readSettings(*t) : velmora::frame::Settings{};
+    return t ? velmora::edition61::readSettings(*t) : velmora::frame::Settings{};
   }
   void setPassword(const std::string& value) {
     velmora::dbf::Engine e;
@@ -92,7 +92,7 @@ class SettingsDialog : public ::testing::Test {
   }
 
   std::string dir, desktop;
-  velmora::frame::ProgramState st;
+  velmora::edition61::ProgramState st;
   velmora::dbf::Engine engine;
   velmora::gui::TestDriver d;
   std::vector<std::string> messages;

@@ -19,8 +19,8 @@ class TestsPage : public SettingsDialog {
     tests = dir + "/TESTS/";
     outside = dir + "/elsewhere/";
     fs::create_directory(outside);
-    saved = results::testFileChooser();
-    results::testFileChooser() = [this](const std::string& title, const std::string& filter) {
+    saved = edition61::testFileChooser();
+    edition61::testFileChooser() = [this](const std::string& title, const std::string& filter) {
       chooserCalls.push_back(title + "|" + filter);
       std::optional<std::string> next = chosen;
       chosen.reset();
@@ -28,7 +28,7 @@ class TestsPage : public SettingsDialog {
     };
   }
   void TearDown() override {
-    results::testFileChooser() = saved;
+    edition61::testFileChooser() = saved;
     SettingsDialog::TearDown();
   }
   std::string cell(int row, int column) { return gui::findControl("WinParam", "Grid3")->cell(row, column); }
@@ -43,7 +43,7 @@ class TestsPage : public SettingsDialog {
   std::string tests, outside;
   std::optional<std::string> chosen;
   std::vector<std::string> chooserCalls;
-  results::TestFileChooser saved;
+  edition61::TestFileChooser saved;
 };
 
 TEST_F(TestsPage, ListShowsInstalledTestsWithBlockedOnesColouredAndDamagedOnesUntitled) {
@@ -134,8 +134,8 @@ TEST_F(TestsPage, AppendCopiesReplacesOnlyAfterYesAndRefusesWhatIsNoTest) {
   EXPECT_EQ(chooserCalls.size(), 6u);
   EXPECT_EQ(chooserCalls[0], W("Добавить тест в |Файлы тестов vrd (*.vrd)"_w));
   EXPECT_EQ(messages, (std::vector<std::string>{W("Тест уже есть. Заменить ?"_w), W("Тест уже есть. Заменить ?"_w),
-                                                std::string(results::notATestMessage()),
-                                                std::string(results::sameFileMessage())}));
+                                                std::string(edition61::notATestMessage()),
+                                                std::string(edition61::sameFileMessage())}));
   EXPECT_FALSE(fs::exists(tests + "bad.vrd"));
   EXPECT_EQ(testfiles::FILEFROMARH(tests + "a.vrd").substr(0, 4), "New:") << "never copied onto itself";
   EXPECT_TRUE(d.faults().empty());
@@ -190,6 +190,6 @@ TEST_F(TestsPage, InformationWindowShowsTheSummaryAndClosesOnAClickBesideIt) {
     answerMessage();
     ASSERT_TRUE(menu("mnuTestInfo"));
   });
-  EXPECT_EQ(messages, std::vector<std::string>{std::string(results::testUnreadableMessage())});
+  EXPECT_EQ(messages, std::vector<std::string>{std::string(edition61::testUnreadableMessage())});
   EXPECT_TRUE(d.faults().empty());
 }

@@ -34,7 +34,7 @@ TEST(DesktopClose, ARunningTestRefusesItAndGoesOn) {
   ProgramFolder f;
   gui::TestDriver d;
   f.writeTest("T.vrd", sampleTest("Desk", {{1, 1, 1, "1", 'S', "A", "", ""}}));
-  vt::TestingWindow& w = openTester(f);
+  edition61::TestingWindow& w = openTester(f);
   w.win->activate();
   choose(d, "Smith", 1);
   ASSERT_TRUE(d.press(kWinTest, "Start"));

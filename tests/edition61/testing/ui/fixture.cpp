@@ -19,16 +19,16 @@ ProgramFolder::ProgramFolder() {
   std::string t = (fs::temp_directory_path() / "velmora-testui-XXXXXX").string();
   root = ::mkdtemp(t.data());
   std::string error;
-  EXPECT_TRUE(frame::layOutProgramFolder(root.string(), &error)) << error;
+  EXPECT_TRUE(edition61::layOutProgramFolder(root.string(), &error)) << error;
   fs::create_directories(root / "work");
-  st = frame::makeProgramState((root / "Velmora").string(), (root / "work").string(), 1280, 1024, "user",
-                               "STATION");
-  frame::createProgramFolders(st);
+  st =
+      edition61::makeProgramState((root / "Velmora").string(), (root / "work").string(), 1280, 1024, "user", "STATION");
+  edition61::createProgramFolders(st);
   for (const char* f : {"prti1.rtf", "prts1.rtf"})
     fs::copy_file(fs::path(VELMORA_SOURCE_DIR) / "dist" / "DOCUM" / f, root / "DOCUM" / f,
                   fs::copy_options::overwrite_existing);
   dbf::Engine e;
-  EXPECT_TRUE(results::createResultsTables(e, root / "WRK"));
+  EXPECT_TRUE(edition61::createResultsTables(e, root / "WRK"));
   frame::Settings s = settings();
   s.PATH_PRG = root.string();
   s.WRK_REG = 2;
@@ -47,7 +47,7 @@ void ProgramFolder::settings(const frame::Settings& s) {
   dbf::Table* t = e.open((root / "WRK" / "TPTL").string(), "SETT", false);
   ASSERT_TRUE(t);
   t->top();
-  frame::writeSettings(*t, s);
+  edition61::writeSettings(*t, s);
   t->commit();
 }
 
@@ -56,7 +56,7 @@ frame::Settings ProgramFolder::settings() {
   dbf::Table* t = e.open((root / "WRK" / "TPTL").string(), "SETT", true, true);
   if (!t) return {};
   t->top();
-  return frame::readSettings(*t);
+  return edition61::readSettings(*t);
 }
 
 void ProgramFolder::roster(const std::vector<std::pair<std::string, std::string>>& groups,
@@ -120,19 +120,19 @@ void writePicture(const fs::path& path, int w, int h) {
   ASSERT_TRUE(img.save(QString::fromStdString(path.string()), "PNG"));
 }
 
-velmora::testing::TestingWindow& openTester(ProgramFolder& f) {
+velmora::edition61::TestingWindow& openTester(ProgramFolder& f) {
   std::string error;
-  velmora::testing::TestingWindow* t = velmora::testing::openTesting(f.st, &error);
+  velmora::edition61::TestingWindow* t = velmora::edition61::openTesting(f.st, &error);
   EXPECT_TRUE(t) << error;
   return *t;
 }
 
 void choose(gui::TestDriver& d, const std::string& name, int test) {
-  ASSERT_TRUE(d.type(velmora::testing::kWinTest, "cboFio", name));
-  ASSERT_TRUE(d.choose(velmora::testing::kWinTest, "cboTema", test));
+  ASSERT_TRUE(d.type(velmora::edition61::kWinTest, "cboFio", name));
+  ASSERT_TRUE(d.choose(velmora::edition61::kWinTest, "cboTema", test));
 }
 
 void openQuestion(gui::TestDriver& d, int row) {
-  ASSERT_TRUE(d.choose(velmora::testing::kWinTest, "Grid1", row));
-  ASSERT_TRUE(d.dblclick(velmora::testing::kWinTest, "Grid1"));
+  ASSERT_TRUE(d.choose(velmora::edition61::kWinTest, "Grid1", row));
+  ASSERT_TRUE(d.dblclick(velmora::edition61::kWinTest, "Grid1"));
 }

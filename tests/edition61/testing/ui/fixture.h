@@ -14,13 +14,13 @@
 #include "edition61/testing/ui/testing_window.h"
 #include "window_test_names.h"
 
-using velmora::testing::kWinTest;
+using velmora::edition61::kWinTest;
 namespace vt = velmora::testing;
 namespace tf = velmora::testfiles;
 
 struct ProgramFolder {
   fs::path root;                       // the program folder
-  velmora::frame::ProgramState st;
+  velmora::edition61::ProgramState st;
   ProgramFolder();
   ~ProgramFolder();
   // Writes every field of the settings record.
@@ -47,7 +47,7 @@ velmora::testfiles::WorkingTest sampleTest(const std::string& title,
 void writePicture(const fs::path& path, int w, int h);
 
 // Opens testing mode on the folder.
-velmora::testing::TestingWindow& openTester(ProgramFolder& f);
+velmora::edition61::TestingWindow& openTester(ProgramFolder& f);
 // Chooses group, name and test in WinTest (test by its position in the list).
 void choose(velmora::gui::TestDriver& d, const std::string& name, int test);
 // Double-clicks row `row` of the question list.

@@ -22,13 +22,13 @@ namespace {
 
 
 // A one-minute test of two typed-text questions, started by "Smith".
-vt::TestingWindow& startTimed(ProgramFolder& f, gui::TestDriver& d, int qRep = 1) {
+edition61::TestingWindow& startTimed(ProgramFolder& f, gui::TestDriver& d, int qRep = 1) {
   frame::Settings set = f.settings();
   set.Q_REP = qRep;
   set.T_TIME = true;
   f.settings(set);
   f.writeTest("TIMED.vrd", sampleTest("Timed", {{1, 1, 1, "1", 'S', "A", "", ""}, {2, 1, 2, "1", 'S', "B", "", ""}}, 1));
-  vt::TestingWindow& w = openTester(f);
+  edition61::TestingWindow& w = openTester(f);
   choose(d, "Smith", 1);
   EXPECT_TRUE(d.press(kWinTest, "Start"));
   EXPECT_TRUE(w.s.running);
@@ -43,7 +43,7 @@ std::function<void(gui::Window&)> timeRunsOut(gui::TestDriver& d, std::string ex
   };
 }
 
-void expectEndedOnceByTime(ProgramFolder& f, gui::TestDriver& d, vt::TestingWindow& w) {
+void expectEndedOnceByTime(ProgramFolder& f, gui::TestDriver& d, edition61::TestingWindow& w) {
   EXPECT_FALSE(w.s.running);
   EXPECT_EQ(w.runner->runsEnded(), 1);
   EXPECT_EQ(d.pendingAnswers(), 0u);
@@ -60,24 +60,24 @@ TEST(TestingFaults, TimeRunningOutUnderAnyBoxEndsTheRunOnce) {
   struct Case {
     const char* what;
     int qRep;
-    std::function<void(gui::TestDriver&, vt::TestingWindow&)> act;
+    std::function<void(gui::TestDriver&, edition61::TestingWindow&)> act;
   };
   const std::vector<Case> cases = {
       {"empty answer refused", 1,
-       [](gui::TestDriver& d, vt::TestingWindow&) {
+       [](gui::TestDriver& d, edition61::TestingWindow&) {
          openQuestion(d, 1);
          d.answer("WinMsg", timeRunsOut(d, S("Вы не ввели ответ !"_w)), 2);
          d.answer("WinMsg", 2);  // "Ваше время вышло !"
          ASSERT_TRUE(d.press(kWinTest, "OtR"));
        }},
       {"stop asked, then confirmed", 1,
-       [](gui::TestDriver& d, vt::TestingWindow&) {
+       [](gui::TestDriver& d, edition61::TestingWindow&) {
          d.answer("WinMsg", timeRunsOut(d, S("Вы хотите прервать тестирование ?"_w)), 1);
          d.answer("WinMsg", 2);
          ASSERT_TRUE(d.press(kWinTest, "Start"));
        }},
       {"attempts left, then stop chosen", 2,
-       [](gui::TestDriver& d, vt::TestingWindow&) {
+       [](gui::TestDriver& d, edition61::TestingWindow&) {
          for (int row : {1, 2}) {
            openQuestion(d, row);
            ASSERT_TRUE(d.type(kWinTest, "txtDV", "x"));
@@ -90,7 +90,7 @@ TEST(TestingFaults, TimeRunningOutUnderAnyBoxEndsTheRunOnce) {
          }
        }},
       {"attempts left, then answering chosen", 2,
-       [](gui::TestDriver& d, vt::TestingWindow& w) {
+       [](gui::TestDriver& d, edition61::TestingWindow& w) {
          frame::Settings set = w.settings();
          for (int row : {1, 2}) {
            openQuestion(d, row);
@@ -108,7 +108,7 @@ TEST(TestingFaults, TimeRunningOutUnderAnyBoxEndsTheRunOnce) {
     SCOPED_TRACE(c.what);
     ProgramFolder f;
     gui::TestDriver d;
-    vt::TestingWindow& w = startTimed(f, d, c.qRep);
+    edition61::TestingWindow& w = startTimed(f, d, c.qRep);
     c.act(d, w);
     expectEndedOnceByTime(f, d, w);
   }
@@ -124,12 +124,12 @@ TEST(TestingFaults, TimeRunningOutClosesThePlanWindow) {
   t.media = {(f.root / "plan.png").string()};
   f.writeTest("PLAN.vrd", t);
   gui::TestDriver d;
-  vt::TestingWindow& w = openTester(f);
+  edition61::TestingWindow& w = openTester(f);
   choose(d, "Smith", 1);
   ASSERT_TRUE(d.press(kWinTest, "Start"));
   openQuestion(d, 1);
   d.answer("WinPlan", [&](gui::Window&) {
-    vt::SETPLANZONA(w, 20, 20);
+    edition61::SETPLANZONA(w, 20, 20);
     d.advance(60000);
   }, 1);
   d.answer("WinMsg", 2);
@@ -143,7 +143,7 @@ TEST(TestingFaults, MinuteCountdownEndsTheRunAtZero) {
   ProgramFolder f;
   f.writeTest("T.vrd", sampleTest("Two minutes", {{1, 1, 1, "1", 'S', "A", "", ""}}, 2));
   gui::TestDriver d;
-  vt::TestingWindow& w = openTester(f);
+  edition61::TestingWindow& w = openTester(f);
   choose(d, "Smith", 1);
   ASSERT_TRUE(d.press(kWinTest, "Start"));
   EXPECT_EQ(d.read(kWinTest, "lblTT", "caption"), "002");
@@ -185,7 +185,7 @@ TEST(TestingFaults, MediaWithFolderPartsAreNeitherExtractedNorPlayed) {
   }
   ASSERT_EQ(tf::LISTFILEARH(path), (std::vector<std::string>{"../escape.wav", "testd", "testc"}));
   gui::TestDriver d;
-  vt::TestingWindow& w = openTester(f);
+  edition61::TestingWindow& w = openTester(f);
   choose(d, "Smith", 1);
   ASSERT_TRUE(d.press(kWinTest, "Start"));
   ASSERT_TRUE(w.s.running);
@@ -210,7 +210,7 @@ TEST(TestingFaults, SoundQuestionGoesOnWithoutMediaBackend) {
   t.media = {(f.root / "tone.wav").string()};
   f.writeTest("SND.vrd", t);
   gui::TestDriver d;
-  vt::TestingWindow& w = openTester(f);
+  edition61::TestingWindow& w = openTester(f);
   choose(d, "Smith", 1);
   ASSERT_TRUE(d.press(kWinTest, "Start"));
   openQuestion(d, 1);
@@ -231,7 +231,7 @@ TEST(TestingFaults, NameAndTitleWithMarkupShowAsText) {
   ProgramFolder f;
   f.writeTest("H.vrd", sampleTest("<i>Title</i> & more", {{1, 1, 1, "1", 'S', "A", "", ""}}));
   gui::TestDriver d;
-  vt::TestingWindow& w = openTester(f);
+  edition61::TestingWindow& w = openTester(f);
   choose(d, "<b>Smith</b>", 1);
   ASSERT_TRUE(d.press(kWinTest, "Start"));
   d.answer("WinMsg", 1);  // stop the run: "Да"
@@ -239,7 +239,7 @@ TEST(TestingFaults, NameAndTitleWithMarkupShowAsText) {
   ASSERT_FALSE(w.s.running);
   EXPECT_NE(w.resultPage.find("&lt;b&gt;Smith&lt;/b&gt;"), std::string::npos) << w.resultPage;
   EXPECT_NE(w.resultPage.find("&lt;i&gt;Title&lt;/i&gt; &amp; more"), std::string::npos);
-  const std::string shown = vt::pageText(w);
+  const std::string shown = edition61::pageText(w);
   EXPECT_NE(shown.find("<b>Smith</b>"), std::string::npos) << shown;
   EXPECT_EQ(f.rows("test1").at(0)["TEST_END"], "1");
 }
@@ -248,7 +248,7 @@ TEST(TestingFaults, LeavingIsRefusedDuringARunAndEmptiesTheWorkingFolderAfter) {
   ProgramFolder f;
   f.writeTest("A.vrd", sampleTest("A", {{1, 1, 1, "1", 'S', "A", "", ""}}));
   gui::TestDriver d;
-  vt::TestingWindow& w = openTester(f);
+  edition61::TestingWindow& w = openTester(f);
   choose(d, "Smith", 1);
   ASSERT_TRUE(d.press(kWinTest, "Start"));
   EXPECT_TRUE(fs::exists(f.root / "work" / "A.vrd"));
@@ -264,7 +264,7 @@ TEST(TestingFaults, LeavingIsRefusedDuringARunAndEmptiesTheWorkingFolderAfter) {
   ASSERT_TRUE(d.press(kWinTest, "btnCancel"));
   EXPECT_FALSE(gui::findWindow(kWinTest));
   EXPECT_FALSE(fs::exists(f.root / "work" / "A.vrd"));
-  EXPECT_EQ(vt::testingWindow(f.st), nullptr);
+  EXPECT_EQ(edition61::testingWindow(f.st), nullptr);
   EXPECT_TRUE(d.faults().empty());
 }
 
@@ -274,15 +274,15 @@ TEST(TestingFaults, LeavingIsRefusedDuringARunAndEmptiesTheWorkingFolderAfter) {
 TEST(TestingFaults, LeavingWhileAPageIsWrittenStopsTheWrite) {
   ProgramFolder f;
   gui::TestDriver d;
-  vt::TestingWindow& w = openTester(f);
-  EXPECT_EQ(vt::testingWindow(f.st), &w);
+  edition61::TestingWindow& w = openTester(f);
+  EXPECT_EQ(edition61::testingWindow(f.st), &w);
   ASSERT_TRUE(w.browser);
-  ASSERT_TRUE(vt::setPageBody(w, "<p>before</p>"));
+  ASSERT_TRUE(edition61::setPageBody(w, "<p>before</p>"));
   d.answer("WinMsg", 2);  // "Тестирование завершено!"
   QTimer::singleShot(0, [&d] { EXPECT_TRUE(d.key(kWinTest, 'X', gui::key::Alt)); });
-  EXPECT_FALSE(vt::setPageBody(w, "<p>result</p>"));
+  EXPECT_FALSE(edition61::setPageBody(w, "<p>result</p>"));
   EXPECT_FALSE(gui::findWindow(kWinTest));
-  EXPECT_EQ(vt::testingWindow(f.st), nullptr);
+  EXPECT_EQ(edition61::testingWindow(f.st), nullptr);
   EXPECT_EQ(d.pendingAnswers(), 0u);
   EXPECT_TRUE(d.faults().empty());
 }
@@ -291,9 +291,9 @@ TEST(TestingFaults, LeavingWhileAPageIsWrittenStopsTheWrite) {
 TEST(TestingFaults, TheOpenTestingWindowBelongsToItsProgram) {
   ProgramFolder f, other;
   gui::TestDriver d;
-  vt::TestingWindow& w = openTester(f);
-  EXPECT_EQ(vt::testingWindow(f.st), &w);
-  EXPECT_EQ(vt::testingWindow(other.st), nullptr);
+  edition61::TestingWindow& w = openTester(f);
+  EXPECT_EQ(edition61::testingWindow(f.st), &w);
+  EXPECT_EQ(edition61::testingWindow(other.st), nullptr);
   EXPECT_EQ(f.st.testing.get(), &w);
   EXPECT_EQ(other.st.testing.get(), nullptr);
 }
@@ -308,7 +308,7 @@ TEST(TestingFaults, SectionChooserTakesTheMarkedSections) {
   t.comment.sections = {{1, "One", 1, 0, 5}, {2, "Two", 1, 0, 7}, {3, "Three", 1, 0, 11}};
   f.writeTest("S.vrd", t);
   gui::TestDriver d;
-  vt::TestingWindow& w = openTester(f);
+  edition61::TestingWindow& w = openTester(f);
   ASSERT_TRUE(d.type(kWinTest, "cboFio", "Smith"));
   d.answer("WinSect", [&](gui::Window&) {
     for (int row : {1, 3}) {
@@ -327,7 +327,7 @@ TEST(TestingFaults, SectionChooserTakesTheMarkedSections) {
 TEST(TestingFaults, AnEndThatCannotBeWrittenIsToldNamingTheRun) {
   ProgramFolder f;
   gui::TestDriver d;
-  vt::TestingWindow& w = startTimed(f, d);
+  edition61::TestingWindow& w = startTimed(f, d);
   const std::string runId = w.results.runId;
   ASSERT_FALSE(runId.empty());
   // another station holds the run's row while the run ends; its waits pass at once

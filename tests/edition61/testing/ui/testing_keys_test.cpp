@@ -22,13 +22,13 @@
 namespace {
 
 // The widget that has the keyboard in the testing window.
-QWidget* keyboardTarget(vt::TestingWindow& w) {
+QWidget* keyboardTarget(edition61::TestingWindow& w) {
   QWidget* f = w.win->widget()->focusWidget();
   return f ? f : w.win->widget();
 }
 
 // Double-clicks row `row` of the question list with the mouse.
-void doubleClickRow(vt::TestingWindow& w, int row) {
+void doubleClickRow(edition61::TestingWindow& w, int row) {
   auto* list = qobject_cast<QAbstractItemView*>(w.ctl("Grid1").widget());
   ASSERT_TRUE(list);
   QPoint at = list->visualRect(list->model()->index(row - 1, 0)).center();
@@ -37,9 +37,9 @@ void doubleClickRow(vt::TestingWindow& w, int row) {
   QApplication::processEvents();
 }
 
-vt::TestingWindow& startTest(ProgramFolder& f, gui::TestDriver& d, const tf::WorkingTest& t) {
+edition61::TestingWindow& startTest(ProgramFolder& f, gui::TestDriver& d, const tf::WorkingTest& t) {
   f.writeTest("T.vrd", t);
-  vt::TestingWindow& w = openTester(f);
+  edition61::TestingWindow& w = openTester(f);
   w.win->activate();
   choose(d, "Smith", 1);
   EXPECT_TRUE(d.press(kWinTest, "Start"));
@@ -60,7 +60,7 @@ TEST(TestingKeys, TypedAnswerBoxTakesTheFocusWhenItsQuestionIsDoubleClicked) {
     SCOPED_TRACE(std::string(1, c.type));
     ProgramFolder f;
     gui::TestDriver d;
-    vt::TestingWindow& w =
+    edition61::TestingWindow& w =
         startTest(f, d, sampleTest("Typed", {{1, 1, 1, "1", c.type, c.key, "", ""}, {2, 1, 2, "1", 'S', "B", "", ""}}));
     ASSERT_NO_FATAL_FAILURE(doubleClickRow(w, 1));
     QTest::qWait(300);  // the page has settled
@@ -81,7 +81,7 @@ struct Layout {
   QString text;
 };
 
-void pressAltX(vt::TestingWindow& w, const Layout& l) {
+void pressAltX(edition61::TestingWindow& w, const Layout& l) {
   for (QEvent::Type t : {QEvent::ShortcutOverride, QEvent::KeyPress, QEvent::KeyRelease}) {
     QKeyEvent e(t, l.key, Qt::AltModifier, 53, l.virtualKey, 0, l.text);
     QApplication::sendEvent(keyboardTarget(w), &e);
@@ -101,7 +101,7 @@ TEST(TestingKeys, AltXLeavesTheIdleWindowAndIsRefusedDuringARun) {
     SCOPED_TRACE(l.name);
     ProgramFolder f;
     gui::TestDriver d;
-    vt::TestingWindow& w = startTest(f, d, sampleTest("Keys", {{1, 1, 1, "1", 'S', "A", "", ""}}));
+    edition61::TestingWindow& w = startTest(f, d, sampleTest("Keys", {{1, 1, 1, "1", 'S', "A", "", ""}}));
     std::vector<std::string> said;
     auto box = [&d, &said] { answerMessageNotingIt(d, said); };
     box();
@@ -128,7 +128,7 @@ TEST(TestingKeys, AltXLeavesTheIdleWindowAndIsRefusedDuringARun) {
 TEST(TestingKeys, ADesktopCloseIsRefusedDuringARunAndLeavesTheIdleWindow) {
   ProgramFolder f;
   gui::TestDriver d;
-  vt::TestingWindow& w = startTest(f, d, sampleTest("Keys", {{1, 1, 1, "1", 'S', "A", "", ""}}));
+  edition61::TestingWindow& w = startTest(f, d, sampleTest("Keys", {{1, 1, 1, "1", 'S', "A", "", ""}}));
   std::vector<std::string> said;
   auto box = [&d, &said] { answerMessageNotingIt(d, said); };
   box();
@@ -157,7 +157,7 @@ TEST(TestingKeys, ChoosingTheSameTestAgainAsksForItsSectionsAgain) {
   t.comment.sections = {{1, "First", 1, 0, 0}, {2, "Second", 1, 0, 0}};
   f.writeTest("TWO.vrd", t);
   gui::TestDriver d;
-  vt::TestingWindow& w = openTester(f);
+  edition61::TestingWindow& w = openTester(f);
   ASSERT_TRUE(d.type(kWinTest, "cboFio", "Smith"));
 
   d.answer("WinSect", 0);  // closed with nothing chosen
@@ -216,7 +216,7 @@ TEST(TestingKeys, RunEndedWithAQuestionOpenLeavesTheListUsable) {
     set.T_TIME = true;
     f.settings(set);
     gui::TestDriver d;
-    vt::TestingWindow& w =
+    edition61::TestingWindow& w =
         startTest(f, d, sampleTest("Once", {{1, 1, 1, "1", 'S', "A", "", ""}, {2, 1, 2, "1", 'S', "B", "", ""}}, 1));
     openQuestion(d, 1);
     EXPECT_FALSE(w.ctl("Grid1").enabled()) << "an open question must be answered first";
@@ -242,7 +242,7 @@ TEST(TestingKeys, QuestionWithAHintIsRecordedWithItsText) {
   t.content.questions[0].html =
       S("<p>Какой город столица?</p>"_w) + tf::hintBlock(tf::Edition::v61, S("На реке Москве"_w));
   gui::TestDriver d;
-  vt::TestingWindow& w = startTest(f, d, t);
+  edition61::TestingWindow& w = startTest(f, d, t);
   openQuestion(d, 1);
   ASSERT_TRUE(d.press(kWinTest, "LOt2"));
   d.answer("WinMsg", 2);  // "На все вопросы даны ответы"
@@ -278,7 +278,7 @@ TEST(TestingKeys, RecordingPictureOnlyWhenResultsAreRecorded) {
       ASSERT_TRUE(sett->lockCurrent());
     }
     gui::TestDriver d;
-    vt::TestingWindow& w = openTester(f);
+    edition61::TestingWindow& w = openTester(f);
     EXPECT_EQ(w.has("Lan"), c.picture);
     EXPECT_EQ(w.recording(), c.picture);
     other.closeAll();

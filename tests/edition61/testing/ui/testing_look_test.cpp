@@ -61,15 +61,15 @@ int borderRow(const QImage& img, int x, int top, int bottom, QColor back) {
 }
 
 // A running test with one question of the given kind open.
-vt::TestingWindow& runWithQuestion(ProgramFolder& f, gui::TestDriver& d, char type, const std::string& answer,
-                                   const std::string& plan = "", int planHeight = 80, int planWidth = 120) {
+edition61::TestingWindow& runWithQuestion(ProgramFolder& f, gui::TestDriver& d, char type, const std::string& answer,
+                                          const std::string& plan = "", int planHeight = 80, int planWidth = 120) {
   tf::WorkingTest t = sampleTest("Look", {{1, 1, 1, "1", type, answer, "", plan}});
   if (!plan.empty()) {
     writePicture(f.root / plan, planWidth, planHeight);
     t.media = {(f.root / plan).string()};
   }
   f.writeTest("LOOK.vrd", t);
-  vt::TestingWindow& w = openTester(f);
+  edition61::TestingWindow& w = openTester(f);
   choose(d, "Smith", 1);
   EXPECT_TRUE(d.press(kWinTest, "Start"));
   openQuestion(d, 1);
@@ -180,10 +180,10 @@ TEST(TestingLook, SectionChooserShowsMarkPicturesWithoutAHeader) {
 TEST(TestingLook, PlanMarkerIsARingAroundADot) {
   ProgramFolder f;
   gui::TestDriver d;
-  vt::TestingWindow& w = runWithQuestion(f, d, 'P', "0 0 50 50", "plan.png");
+  edition61::TestingWindow& w = runWithQuestion(f, d, 'P', "0 0 50 50", "plan.png");
   QImage marker;
   d.answer("WinPlan", [&](gui::Window&) {
-    vt::SETPLANZONA(w, 40, 40);
+    edition61::SETPLANZONA(w, 40, 40);
     QWidget* m = widgetOf("WinPlan", "lblZona");
     ASSERT_NE(m, nullptr);
     marker = m->grab().toImage();
@@ -240,7 +240,7 @@ TEST(TestingLook, PlanTallerThanTheScreenScrollsInItsPanel) {
   ProgramFolder f;
   gui::TestDriver d;
   const int tall = f.st.screenHeight + 300;
-  vt::TestingWindow& w = runWithQuestion(f, d, 'P', "0 0 50 50", "tall.png", tall);
+  edition61::TestingWindow& w = runWithQuestion(f, d, 'P', "0 0 50 50", "tall.png", tall);
   bool checked = false;
   d.answer("WinPlan", [&](gui::Window& plan) {
     EXPECT_LT(plan.height(), f.st.screenHeight);
@@ -250,7 +250,7 @@ TEST(TestingLook, PlanTallerThanTheScreenScrollsInItsPanel) {
     EXPECT_EQ(bar->maximum() + panel->viewport()->height(), tall) << "the whole picture can be reached";
     // the marker goes where the picture is clicked, counted on the picture
     bar->setValue(bar->maximum());
-    vt::SETPLANZONA(w, 30, tall - 40);
+    edition61::SETPLANZONA(w, 30, tall - 40);
     EXPECT_EQ(w.s.planMarker.row, tall - 40);
     QWidget* marker = widgetOf("WinPlan", "lblZona");
     ASSERT_NE(marker, nullptr);

@@ -47,7 +47,7 @@ TEST(TestingRun, EveryAnswerKindFromChoiceToResultPage) {
   f.writeTest("ALL.vrd", t);
 
   gui::TestDriver d;
-  vt::TestingWindow& w = openTester(f);
+  edition61::TestingWindow& w = openTester(f);
   EXPECT_EQ(w.s.testTitles, std::vector<std::string>{S("Все виды ответов"_w)});
   EXPECT_EQ(d.read(kWinTest, "Start", "caption"), S("Старт тест"_w));
   EXPECT_FALSE(w.ctl("OtR").enabled());
@@ -61,12 +61,13 @@ TEST(TestingRun, EveryAnswerKindFromChoiceToResultPage) {
   ASSERT_TRUE(w.s.running) << (d.faults().empty() ? "" : d.faults().front());
   EXPECT_EQ(d.read(kWinTest, "Start", "caption"), S("Стоп тест"_w));
   EXPECT_FALSE(w.ctl("cboTema").enabled());
-  EXPECT_NE(vt::pageText(w).find("Description of the test"), std::string::npos) << vt::pageText(w) << "|" << w.st.tempFolder;
+  EXPECT_NE(edition61::pageText(w).find("Description of the test"), std::string::npos)
+      << edition61::pageText(w) << "|" << w.st.tempFolder;
   ASSERT_EQ(f.rows("test1").size(), 1u);
 
   // 1: choice, positions 2 and 4 ticked; labels beyond the key are hidden.
   openQuestion(d, 1);
-  EXPECT_NE(vt::pageText(w).find("Q1"), std::string::npos);
+  EXPECT_NE(edition61::pageText(w).find("Q1"), std::string::npos);
   EXPECT_TRUE(w.ctl("LOt4").visible());
   EXPECT_FALSE(w.ctl("LOt5").visible());
   ASSERT_TRUE(d.press(kWinTest, "LOt2"));
@@ -108,7 +109,7 @@ TEST(TestingRun, EveryAnswerKindFromChoiceToResultPage) {
   d.answer("WinPlan", [&](gui::Window& plan) {
     ASSERT_TRUE(plan.control("lblZona"));
     EXPECT_EQ(gui::property(*plan.control("lblZona"), "fontname"), "WingDings");
-    vt::SETPLANZONA(w, 60, 50);
+    edition61::SETPLANZONA(w, 60, 50);
   }, 1);
   ASSERT_TRUE(d.press(kWinTest, "twinPlan"));
   EXPECT_EQ(d.read(kWinTest, "lblPla", "caption"), S("Маркер установлен!"_w));
@@ -117,7 +118,7 @@ TEST(TestingRun, EveryAnswerKindFromChoiceToResultPage) {
   ASSERT_TRUE(d.choose(kWinTest, "cboSpis", S("Бета"_w)));
   ASSERT_TRUE(d.press(kWinTest, "OtR"));
   // 9: the sum of the drawn values.
-  const std::string shown = vt::pageText(w);
+  const std::string shown = edition61::pageText(w);
   const bool first = w.s.drawnVariant == 1;
   EXPECT_NE(shown.find(first ? S("Сложите 3 и 4"_w) : S("Сложите 5 и 7"_w)), std::string::npos) << shown;
   ASSERT_TRUE(d.type(kWinTest, "txtDV", first ? "7" : "12"));
@@ -133,7 +134,7 @@ TEST(TestingRun, EveryAnswerKindFromChoiceToResultPage) {
   EXPECT_EQ(d.read(kWinTest, "Start", "caption"), S("Старт тест"_w));
   EXPECT_TRUE(w.ctl("cboTema").enabled());
   EXPECT_EQ(d.read(kWinTest, "cboFio", "text"), "");
-  const std::string result = vt::pageText(w);
+  const std::string result = edition61::pageText(w);
   EXPECT_NE(result.find(S("Иванов И."_w)), std::string::npos) << result;
   EXPECT_NE(result.find(S("Хорошо"_w)), std::string::npos) << result;
 
