@@ -106,7 +106,7 @@ void runSettings(App& app) {
 
 }  // namespace
 
-std::string welcomePage() {
+std::string launcherWelcomePage() {
   return std::string(
       "about: <body oncontextmenu=\"return false\" bgcolor=\"#f8fafc\">  <CENTER><FONT size=6 "
       "color=\"#224499\"><BR><BR><BR>Добро пожаловать! </FONT></CENTER></body>"_w);
@@ -180,7 +180,7 @@ void buildLauncher(App& app) {
   if (app.withBrowser) {
     launcherView = new web::Browser();
     host.placeInHost(launcherView);
-    launcherView->navigate(welcomePage());
+    launcherView->navigate(launcherWelcomePage());
     app.OBROWSER = launcherView;
   }
 }

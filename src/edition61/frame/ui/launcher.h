@@ -38,7 +38,7 @@ struct App {
 };
 
 // The launcher's welcome page (windows-1251).
-std::string welcomePage();
+std::string launcherWelcomePage();
 
 // Builds WinSpl at row -500 with its controls and hot keys, and the page
 // view navigated to the welcome page.
