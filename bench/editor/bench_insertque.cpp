@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
   fs::create_directories(root);
   int status = 1;
   {
-    if (!frame::layOutProgramFolder(root.string(), nullptr)) return 1;
+    if (!frame::layOutProgramFolder(root.string())) return 1;
     frame::ProgramState st = frame::makeProgramState((root / "Velmora").string(), (root / "tmp").string(),
                                                      1280, 1024, "user", "comp");
     dbf::Engine engine;

@@ -208,10 +208,10 @@ const std::vector<std::string>& protocolPlaceholders() {
 }
 
 std::string readProtocolTemplate(const fs::path& templateFile) {
-  std::optional<std::string> data = sys::disk::readWholeFile(templateFile, kMostProtocolBytes);
-  if (!data) return repairTemplatePlaceholders("", protocolPlaceholders());
-  if (!data->empty() && data->back() == '\x1A') data->pop_back();
-  return repairTemplatePlaceholders(*data, protocolPlaceholders());
+  std::string data;
+  sys::disk::readWholeFile(templateFile, kMostProtocolBytes, data);  // empty when it cannot be read
+  if (!data.empty() && data.back() == '\x1A') data.pop_back();
+  return repairTemplatePlaceholders(data, protocolPlaceholders());
 }
 
 // CREATEFORMPROT: reads a protocol template and repairs its placeholders.
@@ -396,13 +396,11 @@ ProtocolResult appendToListProtocol(const ProtocolPlace& place, const TestRun& r
   std::string content;
   std::error_code ec;
   if (fs::exists(file, ec)) {
-    std::optional<std::string> old = sys::disk::readWholeFile(file, kMostProtocolBytes);
-    if (!old)
+    if (!sys::disk::readWholeFile(file, kMostProtocolBytes, content))
       return {false, {}, text::fromUtf8(file.string()) + kCrLf + form.texts->text(frame::CoreText::ProtocolNotRead)};
-    const std::size_t marker = old->rfind(kListMarker);
+    const std::size_t marker = content.rfind(kListMarker);
     if (marker == std::string::npos)
       return {false, {}, text::fromUtf8(file.string()) + kCrLf + form.texts->text(frame::CoreText::ProtocolNoMarker)};
-    content = std::move(*old);
     content.insert(marker, row);
   } else {
     content = fillPlaceholders(parts.head, pick(runVals, {"NAMETEST", "DATETEST", "SECTION"})) +

@@ -111,13 +111,13 @@ const std::vector<results::NamedValue>& pageCodes() {
 
 bool loadProtocolTemplate(const std::filesystem::path& templateFile, std::string_view charsetRtf,
                           std::string& text, std::string& fault) {
-  std::optional<std::string> data = sys::disk::readWholeFile(templateFile.string(), results::kMostProtocolBytes);
-  if (!data) {
+  std::string data;
+  if (!sys::disk::readWholeFile(templateFile.string(), results::kMostProtocolBytes, data)) {
     fault = "not a readable file";
     return false;
   }
-  if (!data->empty() && data->back() == '\x1A') data->pop_back();
-  text = repairRtfTags(*data, results::protocolPlaceholders(), charsetRtf);
+  if (!data.empty() && data.back() == '\x1A') data.pop_back();
+  text = repairRtfTags(data, results::protocolPlaceholders(), charsetRtf);
   return true;
 }
 

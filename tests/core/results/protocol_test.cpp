@@ -14,6 +14,7 @@
 #include "core/results/protocol.h"
 #include "core/results/rtf_template.h"
 #include "core/results/fixtures.h"
+#include "file_bytes.h"
 
 using namespace velmora::results;
 using namespace velmora::text::literals;
@@ -124,7 +125,7 @@ class ProtocolFiles : public ::testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
-  std::string read(const fs::path& p) { return *velmora::sys::disk::readWholeFile(p, kMostProtocolBytes); }
+  std::string read(const fs::path& p) { return velmora::testutil::diskFileBytes(p, kMostProtocolBytes); }
 };
 
 TEST_F(ProtocolFiles, IndividualProtocolHasARowPerQuestion) {

@@ -18,8 +18,8 @@ using namespace velmora;
 ProgramFolder::ProgramFolder() {
   std::string t = (fs::temp_directory_path() / "velmora-testui-XXXXXX").string();
   root = ::mkdtemp(t.data());
-  std::string error;
-  EXPECT_TRUE(frame::layOutProgramFolder(root.string(), &error)) << error;
+  const sys::Status laid = frame::layOutProgramFolder(root.string());
+  EXPECT_TRUE(laid) << laid.text;
   fs::create_directories(root / "work");
   st = frame::makeProgramState((root / "Velmora").string(), (root / "work").string(), 1280, 1024, "user",
                                "STATION");
@@ -121,9 +121,9 @@ void writePicture(const fs::path& path, int w, int h) {
 }
 
 velmora::testing::TestingWindow& openTester(ProgramFolder& f) {
-  std::string error;
-  velmora::testing::TestingWindow* t = velmora::testing::openTesting(f.st, &error);
-  EXPECT_TRUE(t) << error;
+  velmora::testing::TestingWindow* t = nullptr;
+  const sys::Status opened = velmora::testing::openTesting(f.st, t);
+  EXPECT_TRUE(opened) << opened.text;
   return *t;
 }
 
