@@ -345,7 +345,13 @@ TEST(Dbf, EachFailureCarriesItsCodeAndASuccessClearsIt) {
     int error = 0;  // the errno of the system call that failed
   };
   std::filesystem::create_directory(dir.file("folder.dbf"));
+  ASSERT_EQ(::mkfifo(dir.file("fifo.dbf").c_str(), 0600), 0);
   const std::vector<Case> cases = {
+      // What is no regular file: its own errno, not one an earlier call left.
+      {"a folder read-only", [&](Engine& e) { return e.open(dir.file("folder.dbf"), "RO", true, true) == nullptr; },
+       DbfCode::NotOpened, EISDIR},
+      {"a FIFO read-only", [&](Engine& e) { return e.open(dir.file("fifo.dbf"), "FIFO", true, true) == nullptr; },
+       DbfCode::NotOpened, EINVAL},
       {"bad field list", [](Engine& e) { return !e.create("mem:x", {{"A", 'C', 0}}); }, DbfCode::BadFields},
       {"kept existing file", [&](Engine& e) { return !e.create(file, {{"A", 'C', 1}}, false); }, DbfCode::NotCreated,
        EEXIST},
