@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/frame/core_texts.h"
+#include "platform/sys/status.h"
 #include "platform/text/strings.h"
 #include "core/results/test_run.h"
 
@@ -139,9 +140,9 @@ struct LoadedTemplate {
 LoadedTemplate loadTemplate(const fs::path& docFolder, std::string_view kind, std::string_view number,
                             const ProtocolForm& form);
 
-// The protocols' folder `name` under DOCUM, made when missing: 0 or the
-// errno of the failure to make it.
-int protocolFolder(const fs::path& docFolder, std::string_view name, fs::path& folder);
+// The protocols' folder `name` under DOCUM, made when missing; `folder`
+// gets its path either way. A failure to make it carries the errno.
+sys::Status protocolFolder(const fs::path& docFolder, std::string_view name, fs::path& folder);
 // The message of a protocol not written: the file (or folder) and why.
 std::string notWrittenMessage(const fs::path& file, int error,
                               const frame::CoreTexts& texts = frame::coreTexts61());

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <fstream>
 #include <map>
 
@@ -280,3 +281,27 @@ TEST_F(ProtocolFiles, ListTemplateWithoutRowPartWritesNothing) {
 }
 
 }  // namespace
+
+// The protocols' folder is made when missing; a folder that cannot be made
+// carries the errno, and the path is given either way for the message.
+TEST_F(ProtocolFiles, AFolderThatCannotBeMadeCarriesItsErrno) {
+  std::ofstream(doc / "TST") << "a file where the folder should be";
+  struct Case {
+    fs::path docFolder;
+    const char* name;
+    int error;  // 0 when made
+  } cases[] = {
+      {doc, "STD", 0},
+      {doc, "TST", ENOTDIR},
+      {doc / "TST", "STD", ENOTDIR},
+      {tmp.path / "none" / "DOCUM", "STD", 0},
+  };
+  for (const Case& c : cases) {
+    fs::path folder;
+    const velmora::sys::Status made = protocolFolder(c.docFolder, c.name, folder);
+    EXPECT_EQ(made.code, c.error ? static_cast<int>(velmora::sys::SysCode::Failed) : 0) << c.docFolder << c.name;
+    EXPECT_EQ(made.error, c.error) << c.docFolder << c.name;
+    EXPECT_EQ(folder, c.docFolder / c.name);
+    EXPECT_EQ(fs::is_directory(folder), c.error == 0) << folder;
+  }
+}

@@ -12,6 +12,7 @@
 
 #include "platform/sys/atomic_writer.h"
 #include "platform/sys/attributes.h"
+#include "platform/sys/file_lock.h"
 #include "platform/sys/files.h"
 #include "platform/sys/launch.h"
 #include "platform/sys/paths.h"
@@ -101,6 +102,11 @@ TEST(FileStatus, EachOperationNamesItsCauseAndErrno) {
       {"open an address of another scheme", [](Scene&) { return openDocument("ftp://host/x"); }, refused, 0},
       {"start a missing program", [](Scene&) { return spawnDetached({"/nonexistent/program"}); }, failed,
        ENOENT},
+      {"lock file in a missing folder", [](Scene& s) { return FileLock(s.d / "none/.lock", 1, 1).openStatus(); },
+       failed, ENOENT},
+      {"lock file below a file", [](Scene& s) { return FileLock(s.d / "f/.lock", 1, 1).openStatus(); }, failed,
+       ENOTDIR},
+      {"lock file", [](Scene& s) { return FileLock(s.d / ".lock", 1, 1).openStatus(); }, ok, 0},
   };
   for (const Case& c : cases) {
     Scene scene;
