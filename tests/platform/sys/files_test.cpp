@@ -72,10 +72,12 @@ TEST(WholeFile, ReadsOnlyRegularFilesUpToTheStatedSize) {
   TempFolder d;
   ASSERT_TRUE(writeWholeFile(d / "ten", "0123456789"));
   ASSERT_EQ(::mkfifo((d / "fifo").c_str(), 0600), 0);
+  std::filesystem::create_symlink(d / "fifo", d / "to_fifo");
   std::filesystem::create_symlink("/dev/zero", d / "zero.bht");
   std::filesystem::create_symlink(d / "ten", d / "link");
   ASSERT_TRUE(makeFolder(d / "folder"));
   const int ok = 0, refused = static_cast<int>(SysCode::Refused), tooLarge = static_cast<int>(SysCode::TooLarge);
+  const int failed = static_cast<int>(SysCode::Failed);
   struct Case {
     std::string name;
     std::uint64_t most;
@@ -88,6 +90,8 @@ TEST(WholeFile, ReadsOnlyRegularFilesUpToTheStatedSize) {
       {"fifo", 1 << 20, refused, 0},
       {"zero.bht", 1 << 20, refused, 0},
       {"folder", 1 << 20, refused, EISDIR},
+      {"to_fifo", 1 << 20, refused, 0},
+      {"missing", 1 << 20, failed, ENOENT},
   };
   for (const Case& c : cases) {
     // A FIFO read would wait for a writer forever and /dev/zero never ends:
