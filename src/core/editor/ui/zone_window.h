@@ -12,13 +12,13 @@
 
 namespace velmora::editor {
 
-// What the author chose in the zone window's menu (the values are the
-// menu's item numbers).
+// What the author chose in the zone window's menu: nothing, the plan only,
+// or the plan and the zone as the answer (the values are the items' numbers).
 enum class ZoneOutcome { Nothing = 0, PlanOnly = 1, PlanAndZone = 2 };
 
 // The author's choice and the zone, as the zone window leaves them.
 struct ZoneChoice {
-  ZoneOutcome outcome = ZoneOutcome::Nothing;  // NRETZONA: the plan and the zone as the answer, or less
+  ZoneOutcome outcome = ZoneOutcome::Nothing;  // NRETZONA
   Zone zone;  // AZONARCHW: all 0 until the zone is first moved or sized
 };
 
