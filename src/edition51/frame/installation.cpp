@@ -118,7 +118,7 @@ sys::Status readInstallation(const std::string& programFolder, Installation& out
     return damaged("the installation file " + path + " is not a settings file");
   std::string bytes;
   if (sys::Status read = sys::readWholeFile(path, kMaxInstallationFile, bytes); !read) {
-    read.text = "the installation file " + path + " cannot be read: " + read.text;
+    read.text = "the installation file " + path + " cannot be read";
     return read;
   }
   sys::Status parsed = parseInstallation(bytes, out);

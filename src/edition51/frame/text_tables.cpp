@@ -481,7 +481,7 @@ sys::Status loadInterfaceTexts(const std::string& programFolder, InterfaceTexts&
     return unfit("Velmora.lng is not a language file");
   std::string bytes;
   if (sys::Status read = sys::readWholeFile(path, kMaxLanguageFile, bytes); !read) {
-    read.text = "Velmora.lng cannot be read: " + read.text;
+    read.text = "Velmora.lng cannot be read";
     return read;
   }
   return parseLanguageFile(bytes, out);

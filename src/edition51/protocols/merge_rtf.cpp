@@ -149,7 +149,7 @@ sys::Status appendToRtfFile(const std::string& file, std::string_view text, std:
   if (std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
     std::string bytes;
     if (const sys::Status read = sys::disk::readWholeFile(file, maxSize, bytes); !read)
-      return sys::Status::failure(MergeCode::Unreadable, "the document cannot be read: " + read.text, read.error);
+      return sys::Status::failure(MergeCode::Unreadable, "the document cannot be read", read.error);
     host = rtf::read(bytes);
   } else {
     host = rtf::read(newMergeDocument(titleRtf));
