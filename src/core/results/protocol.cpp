@@ -157,27 +157,28 @@ const ProtocolForm& protocolForm61() {
   static const ProtocolForm form = [] {
     ProtocolForm f;
     f.words = protocolWords61();
-    f.repair = [](const fs::path& file, std::string& text, std::string& fault) {
+    f.repair = [](const fs::path& file, std::string& text) {
       text = readProtocolTemplate(file);
-      if (!isTemplateFault(text, &fault)) return true;
+      std::string fault;
+      if (!isTemplateFault(text, &fault)) return sys::Status::success();
       text.clear();
-      return false;
+      return sys::Status::failure(sys::SysCode::Refused, fault);
     };
     return f;
   }();
   return form;
 }
 
-LoadedTemplate loadTemplate(const fs::path& docFolder, std::string_view kind, std::string_view number,
-                            const ProtocolForm& form) {
+sys::Status loadTemplate(const fs::path& docFolder, std::string_view kind, std::string_view number,
+                         const ProtocolForm& form, std::string& text) {
+  text.clear();
   const fs::path file = sys::disk::findNoCaseOr(docFolder, std::string(kind) + plainFileName(number) + ".rtf");
   std::error_code ec;
   if (!fs::is_regular_file(file, ec))
-    return {{}, faultMessage(file, form.texts->text(frame::CoreText::TemplateMissing))};
-  LoadedTemplate out;
-  std::string fault;
-  if (!form.repair(file, out.text, fault)) return {{}, faultMessage(file, fault)};
-  return out;
+    return sys::Status::failure(sys::SysCode::Refused, faultMessage(file, form.texts->text(frame::CoreText::TemplateMissing)));
+  sys::Status repaired = form.repair(file, text);
+  if (!repaired) repaired.text = faultMessage(file, repaired.text);
+  return repaired;
 }
 
 sys::Status protocolFolder(const fs::path& docFolder, std::string_view name, fs::path& folder) {
@@ -347,12 +348,13 @@ ProtocolResult writePersonProtocol(const ProtocolPlace& place, const TestRun& ru
   ProtocolResult result;
   fs::path folder;
   const sys::Status folderMade = protocolFolder(place.docFolder, "STD", folder);
-  LoadedTemplate tpl = loadTemplate(place.docFolder, "prti", templateNumber, form);
-  if (!tpl.message.empty()) return {false, {}, std::move(tpl.message)};
+  std::string templateText;
+  if (const sys::Status loaded = loadTemplate(place.docFolder, "prti", templateNumber, form, templateText); !loaded)
+    return {false, {}, loaded.text};
   if (!folderMade) return {false, {}, notWrittenMessage(folder, folderMade.error, *form.texts)};
 
   const std::string content =
-      fillProtocol(splitTemplate(tpl.text, form.words), run, grade, points, place.today, form.words);
+      fillProtocol(splitTemplate(templateText, form.words), run, grade, points, place.today, form.words);
 
   const sys::Status written = writeNumbered(folder, plainFileName(run.person), content, result.file);
   result.written = written.ok();
@@ -376,9 +378,10 @@ ProtocolResult appendToListProtocol(const ProtocolPlace& place, const TestRun& r
   fs::path folder;
   const sys::Status folderMade = protocolFolder(place.docFolder, "TST", folder);
   const ProtocolForm& form = protocolForm61();
-  LoadedTemplate tpl = loadTemplate(place.docFolder, "prts", templateNumber, form);
-  if (!tpl.message.empty()) return {false, {}, std::move(tpl.message)};
-  const TemplateParts parts = splitTemplate(tpl.text);
+  std::string templateText;
+  if (const sys::Status loaded = loadTemplate(place.docFolder, "prts", templateNumber, form, templateText); !loaded)
+    return {false, {}, loaded.text};
+  const TemplateParts parts = splitTemplate(templateText);
   if (!parts.hasRow) return result;
 
   const std::vector<NamedValue> runVals = runValues(run, grade, points, place.today);

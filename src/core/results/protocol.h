@@ -122,23 +122,21 @@ struct ProtocolResult {
 // How an edition reads and fills its templates.
 struct ProtocolForm {
   ProtocolWords words;
-  // Reads and repairs a template file: its text, or false with the reason
-  // (windows-1251) in `fault`.
-  std::function<bool(const fs::path& file, std::string& text, std::string& fault)> repair;
+  // Reads and repairs a template file into `text`, left empty on failure;
+  // a failure's text is the reason (windows-1251).
+  std::function<sys::Status(const fs::path& file, std::string& text)> repair;
   // The edition's texts for the messages of a template that is not there
   // and of a protocol not written (must outlive the form).
   const frame::CoreTexts* texts = &frame::coreTexts61();
 };
 const ProtocolForm& protocolForm61();
 
-// The template DOCUM/<kind><n>.rtf read and repaired, or the message to show
-// (the file and why it can't be used).
-struct LoadedTemplate {
-  std::string text;
-  std::string message;
-};
-LoadedTemplate loadTemplate(const fs::path& docFolder, std::string_view kind, std::string_view number,
-                            const ProtocolForm& form);
+// The template DOCUM/<kind><n>.rtf read and repaired into `text`. A
+// failure's text is the message to show (the file and why it can't be
+// used): Refused for a template that is not there (no regular file), else
+// the form's cause.
+sys::Status loadTemplate(const fs::path& docFolder, std::string_view kind, std::string_view number,
+                         const ProtocolForm& form, std::string& text);
 
 // The protocols' folder `name` under DOCUM, made when missing; `folder`
 // gets its path either way. A failure to make it carries the errno.

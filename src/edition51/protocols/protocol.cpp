@@ -57,10 +57,12 @@ results::ProtocolResult listProtocol(const results::ProtocolPlace& place, const 
                                      const results::TestRun& run, const results::ProtocolForm& form,
                                      std::string_view templateNumber, std::string_view grade, int points,
                                      const fs::path& folder, const sys::Status& folderMade) {
-  results::LoadedTemplate tpl = results::loadTemplate(place.docFolder, "prts", templateNumber, form);
-  if (!tpl.message.empty()) return {false, {}, std::move(tpl.message)};
+  std::string templateText;
+  if (const sys::Status loaded = results::loadTemplate(place.docFolder, "prts", templateNumber, form, templateText);
+      !loaded)
+    return {false, {}, loaded.text};
   if (!folderMade) return {false, {}, results::notWrittenMessage(folder, folderMade.error, *form.texts)};
-  const results::TemplateParts parts = results::splitTemplate(tpl.text, form.words);
+  const results::TemplateParts parts = results::splitTemplate(templateText, form.words);
   // A row that shows no question value is the run's own row: once, not
   // once for every question.
   results::TestRun rows = run;

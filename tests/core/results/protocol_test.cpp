@@ -305,3 +305,33 @@ TEST_F(ProtocolFiles, AFolderThatCannotBeMadeCarriesItsErrno) {
     EXPECT_EQ(fs::is_directory(folder), c.error == 0) << folder;
   }
 }
+
+// A template that is not there or not usable is refused with the message to
+// show; a usable one comes back repaired.
+TEST_F(ProtocolFiles, ATemplateLoadsOrIsRefusedWithItsMessage) {
+  writeTemplate("prti1.rtf", std::string("{\\rtf1 [SURNAME] [Подпись]}"_w));
+  writeTemplate("prti2.rtf", "{\\rtf1 [SURNAME]}");
+  fs::create_directory(doc / "prti3.rtf");
+  struct Case {
+    const char* number;
+    int code;
+    std::string message;  // after the file's name and CR LF
+  } cases[] = {
+      {"1", static_cast<int>(velmora::sys::SysCode::Refused), std::string("Неизвестное обозначение"_w)},
+      {"3", static_cast<int>(velmora::sys::SysCode::Refused), std::string("Файл шаблона протокола не найден"_w)},
+      {"4", static_cast<int>(velmora::sys::SysCode::Refused), std::string("Файл шаблона протокола не найден"_w)},
+      {"2", 0, ""},
+  };
+  for (const Case& c : cases) {
+    std::string text = "before";
+    const velmora::sys::Status loaded = loadTemplate(doc, "prti", c.number, protocolForm61(), text);
+    EXPECT_EQ(loaded.code, c.code) << c.number << ": " << loaded.text;
+    if (c.code == 0) {
+      EXPECT_EQ(text, "{\\rtf1 SURNAME}");
+      continue;
+    }
+    EXPECT_EQ(text, "") << c.number;
+    const std::string file = text::fromUtf8((doc / ("prti" + std::string(c.number) + ".rtf")).string());
+    EXPECT_EQ(loaded.text.rfind(file + "\r\n" + c.message, 0), 0u) << c.number << ": " << loaded.text;
+  }
+}
