@@ -68,8 +68,8 @@ bool layOutExample(const fs::path& folder, const fs::path& source, std::string* 
   std::error_code ec;
   if (fs::exists(project, ec) || fs::exists(test, ec)) return true;
 
-  auto text = sys::disk::readWholeFile(source / "project.htm", 1 << 20);
-  if (!text) {
+  std::string text;
+  if (!sys::disk::readWholeFile(source / "project.htm", 1 << 20, text)) {
     *error = "cannot read " + (source / "project.htm").string();
     return false;
   }
@@ -81,7 +81,7 @@ bool layOutExample(const fs::path& folder, const fs::path& source, std::string* 
       return false;
     }
   }
-  if (!testfiles::CREATEBHT(project / utf8(name), text::fromUtf8(*text))) {
+  if (!testfiles::CREATEBHT(project / utf8(name), text::fromUtf8(text))) {
     *error = "cannot write the example project in " + project.string();
     return false;
   }
@@ -90,7 +90,7 @@ bool layOutExample(const fs::path& folder, const fs::path& source, std::string* 
   request.projectFolder = project;
   request.testsFolder = tests;
   request.programFolder = folder;
-  request.webAddress = std::string(edition61::CWWW1_DEFAULT);
+  request.webAddress = std::string(edition61::kDefaultSiteAddress);
   const edition61::BuildResult built = edition61::APPLP(request, [](std::string_view) { return false; });
   if (built.outcome != testfiles::BuildOutcome::Built) {
     *error = "the example test was not built: " + utf8(built.message.empty() ? built.logText : built.message);

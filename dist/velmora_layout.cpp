@@ -67,8 +67,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: velmora_layout FOLDER [--example SOURCE]\n");
     return 2;
   }
-  std::string error;
-  if (!velmora::edition61::layOutProgramFolder(argv[1], &error) ||
+  const velmora::sys::Status laid = velmora::edition61::layOutProgramFolder(argv[1]);
+  std::string error = laid.text;
+  if (!laid ||
       !layOutResultsTables(argv[1], &error) ||
       !layOutInstallation(argv[1], &error) || !layOutClassicSettings(argv[1], &error) ||
       (example && !velmora::layout::layOutExample(argv[1], argv[3], &error))) {

@@ -88,17 +88,17 @@ int main(int argc, char** argv) {
     // then opens the other of two equal projects from the list and previews
     // a question of it. A first round, not counted, keeps the two pages.
     auto session = edition51::editor::openEditor(ctx);
-    session->OBROWSER->waitForPage();
+    session->browser->waitForPage();
     int round = 0, listed = 0;
     std::string description, question;
     const auto open = [&] {
       d.choose("WinGen", "cboProject", 1 + (++round % 2));
-      session->OBROWSER->waitForPage();
+      session->browser->waitForPage();
       if (description.empty()) description = readFile(session->previewFile);
       d.choose("WinGen", "Grid1", kQuestions / 2);
-      session->OBROWSER->waitForPage();
+      session->browser->waitForPage();
       if (question.empty()) question = readFile(session->previewFile);
-      listed = session->ATEMA.questionCount;
+      listed = session->project.questionCount;
     };
     open();
     QWebEngineView bare;

@@ -47,9 +47,9 @@ int main(int argc, char** argv) {
   fs::create_directories(root);
   int status = 1;
   {
-    if (!edition61::layOutProgramFolder(root.string(), nullptr)) return 1;
-    edition61::ProgramState st =
-        edition61::makeProgramState((root / "Velmora").string(), (root / "tmp").string(), 1280, 1024, "user", "comp");
+    if (!edition61::layOutProgramFolder(root.string())) return 1;
+    edition61::ProgramState st = edition61::makeProgramState((root / "Velmora").string(), (root / "tmp").string(),
+                                                     1280, 1024, "user", "comp");
     dbf::Engine engine;
     if (!engine.open(st.workFolder + "TPTL.dbf", "SETT")) return 1;
     fs::path folder = sys::diskName(st.projectsFolder + "bench");

@@ -166,9 +166,8 @@ int main(int argc, char** argv) {
   const std::string bin = VELMORA_BINARY_DIR;
   char tmpl[] = "/tmp/velmora-bench-startup-XXXXXX";
   const std::string dir = mkdtemp(tmpl);
-  std::string error;
-  if (!velmora::edition61::layOutProgramFolder(dir, &error)) {
-    std::fprintf(stderr, "bench_startup: %s\n", error.c_str());
+  if (const velmora::sys::Status laid = velmora::edition61::layOutProgramFolder(dir); !laid) {
+    std::fprintf(stderr, "bench_startup: %s\n", laid.text.c_str());
     return 1;
   }
   // Edition 5.1 needs its installation values and a settings line.

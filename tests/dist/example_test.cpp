@@ -59,8 +59,9 @@ fs::path exampleTest(const fs::path& folder) {
 
 TEST(Example, TestBuiltFromTheProjectUsesEveryAnswerKindAndMedia) {
   Folder f;
+  const velmora::sys::Status laid = frame::layOutProgramFolder(f.root.string());
+  ASSERT_TRUE(laid) << laid.text;
   std::string error;
-  ASSERT_TRUE(edition61::layOutProgramFolder(f.root.string(), &error)) << error;
   ASSERT_TRUE(layout::layOutExample(f.root, kSource, &error)) << error;
 
   auto test = testfiles::readWorkingTest(velmora::sys::Path(exampleTest(f.root)).text());

@@ -16,6 +16,7 @@
 #include "edition61/results/results_tables.h"
 #include "stations/station_pool.h"
 #include "core/testing/attempts.h"
+#include "file_bytes.h"
 
 namespace velmora::soak {
 
@@ -188,7 +189,7 @@ inline Figures run(const Config& c, const fs::path& root) {
     fig.dayRows.extra += it == dayCounted.end() || it->second == 0;
   }
 
-  const std::string list = sys::disk::readWholeFile(root / "DOCUM" / "TST" / "SOAK_1.rtf", results::kMostProtocolBytes).value_or("");
+  const std::string list = testutil::diskFileBytes(root / "DOCUM" / "TST" / "SOAK_1.rtf", results::kMostProtocolBytes);
   for (std::size_t at = list.find("%%%"); at != std::string::npos; at = list.find("%%%", at + 1))
     ++fig.listMarkers;
   std::map<std::string, int> cells;

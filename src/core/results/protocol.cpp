@@ -105,30 +105,33 @@ std::vector<NamedValue> joined(std::vector<NamedValue> a, const std::vector<Name
 
 // Writes `content` to the first free DOCUM/STD/<base>_<k>.rtf; when all of
 // 1..98 are taken, over <base>_99.rtf. Stations claim a name by creating it.
-// The file written, or an empty path with `error` set to the errno.
-fs::path writeNumbered(const fs::path& folder, const std::string& base, const std::string& content,
-                       int& error) {
-  const auto failed = [&](const fs::path& file) {
-    error = errno ? errno : EIO;
-    std::error_code ec;
-    if (!file.empty()) fs::remove(file, ec);
-    return fs::path();
-  };
+// `written` gets the file written, or stays empty with the failure's errno
+// in the status.
+sys::Status writeNumbered(const fs::path& folder, const std::string& base, const std::string& content,
+                          fs::path& written) {
+  written.clear();
   for (int k = 1; k < kLastNumber; ++k) {
     const std::string name = base + "_" + plain(k) + ".rtf";
     if (sys::disk::findNoCase(folder, name)) continue;
     const fs::path file = folder / text::toUtf8(name);
-    errno = 0;
     if (!sys::disk::claimNewFile(file)) {
-      if (errno == EEXIST) continue;  // another station took it meanwhile
-      return failed({});
+      const int error = errno;
+      if (error == EEXIST) continue;  // another station took it meanwhile
+      return sys::Status::systemFailure("the protocol's name cannot be claimed", error ? error : EIO);
     }
-    if (sys::disk::writeWholeFile(file, content)) return file;
-    return failed(file);
+    const sys::Status status = sys::disk::writeWholeFile(file, content);
+    if (!status) {
+      std::error_code ec;
+      fs::remove(file, ec);
+      return status;
+    }
+    written = file;
+    return status;
   }
   const fs::path last = sys::disk::findNoCaseOr(folder, base + "_" + plain(kLastNumber) + ".rtf");
-  errno = 0;
-  return sys::disk::writeWholeFile(last, content) ? last : failed({});
+  const sys::Status status = sys::disk::writeWholeFile(last, content);
+  if (status) written = last;
+  return status;
 }
 
 }  // namespace
@@ -154,34 +157,36 @@ const ProtocolForm& protocolForm61() {
   static const ProtocolForm form = [] {
     ProtocolForm f;
     f.words = protocolWords61();
-    f.repair = [](const fs::path& file, std::string& text, std::string& fault) {
+    f.repair = [](const fs::path& file, std::string& text) {
       text = readProtocolTemplate(file);
-      if (!isTemplateFault(text, &fault)) return true;
+      std::string fault;
+      if (!isTemplateFault(text, &fault)) return sys::Status::success();
       text.clear();
-      return false;
+      return sys::Status::failure(sys::SysCode::Refused, fault);
     };
     return f;
   }();
   return form;
 }
 
-LoadedTemplate loadTemplate(const fs::path& docFolder, std::string_view kind, std::string_view number,
-                            const ProtocolForm& form) {
+sys::Status loadTemplate(const fs::path& docFolder, std::string_view kind, std::string_view number,
+                         const ProtocolForm& form, std::string& text) {
+  text.clear();
   const fs::path file = sys::disk::findNoCaseOr(docFolder, std::string(kind) + plainFileName(number) + ".rtf");
   std::error_code ec;
   if (!fs::is_regular_file(file, ec))
-    return {{}, faultMessage(file, form.texts->text(frame::CoreText::TemplateMissing))};
-  LoadedTemplate out;
-  std::string fault;
-  if (!form.repair(file, out.text, fault)) return {{}, faultMessage(file, fault)};
-  return out;
+    return sys::Status::failure(sys::SysCode::Refused, faultMessage(file, form.texts->text(frame::CoreText::TemplateMissing)));
+  sys::Status repaired = form.repair(file, text);
+  if (!repaired) repaired.text = faultMessage(file, repaired.text);
+  return repaired;
 }
 
-int protocolFolder(const fs::path& docFolder, std::string_view name, fs::path& folder) {
+sys::Status protocolFolder(const fs::path& docFolder, std::string_view name, fs::path& folder) {
   folder = sys::disk::findNoCaseOr(docFolder, name);
   std::error_code ec;
   fs::create_directories(folder, ec);
-  return ec ? ec.value() : 0;
+  if (ec) return sys::Status::systemFailure("the protocols' folder cannot be made", ec.value());
+  return sys::Status::success();
 }
 
 std::string notWrittenMessage(const fs::path& file, int error, const frame::CoreTexts& texts) {
@@ -208,10 +213,10 @@ const std::vector<std::string>& protocolPlaceholders() {
 }
 
 std::string readProtocolTemplate(const fs::path& templateFile) {
-  std::optional<std::string> data = sys::disk::readWholeFile(templateFile, kMostProtocolBytes);
-  if (!data) return repairTemplatePlaceholders("", protocolPlaceholders());
-  if (!data->empty() && data->back() == '\x1A') data->pop_back();
-  return repairTemplatePlaceholders(*data, protocolPlaceholders());
+  std::string data;
+  sys::disk::readWholeFile(templateFile, kMostProtocolBytes, data);  // empty when it cannot be read
+  if (!data.empty() && data.back() == '\x1A') data.pop_back();
+  return repairTemplatePlaceholders(data, protocolPlaceholders());
 }
 
 // CREATEFORMPROT: reads a protocol template and repairs its placeholders.
@@ -342,21 +347,22 @@ ProtocolResult writePersonProtocol(const ProtocolPlace& place, const TestRun& ru
                                    const ProtocolForm& form) {
   ProtocolResult result;
   fs::path folder;
-  const int folderError = protocolFolder(place.docFolder, "STD", folder);
-  LoadedTemplate tpl = loadTemplate(place.docFolder, "prti", templateNumber, form);
-  if (!tpl.message.empty()) return {false, {}, std::move(tpl.message)};
-  if (folderError) return {false, {}, notWrittenMessage(folder, folderError, *form.texts)};
+  const sys::Status folderMade = protocolFolder(place.docFolder, "STD", folder);
+  std::string templateText;
+  if (const sys::Status loaded = loadTemplate(place.docFolder, "prti", templateNumber, form, templateText); !loaded)
+    return {false, {}, loaded.text};
+  if (!folderMade) return {false, {}, notWrittenMessage(folder, folderMade.error, *form.texts)};
 
   const std::string content =
-      fillProtocol(splitTemplate(tpl.text, form.words), run, grade, points, place.today, form.words);
+      fillProtocol(splitTemplate(templateText, form.words), run, grade, points, place.today, form.words);
 
-  int error = 0;
-  result.file = writeNumbered(folder, plainFileName(run.person), content, error);
-  result.written = !result.file.empty();
+  const sys::Status written = writeNumbered(folder, plainFileName(run.person), content, result.file);
+  result.written = written.ok();
   if (result.written) setProtocolReadOnly(result.file, run.settings.readOnlyProtocols);
   else
     result.message =
-        notWrittenMessage(folder / text::toUtf8(plainFileName(run.person) + "_*.rtf"), error, *form.texts);
+        notWrittenMessage(folder / text::toUtf8(plainFileName(run.person) + "_*.rtf"),
+                          written.error ? written.error : EIO, *form.texts);
   return result;
 }
 
@@ -370,11 +376,12 @@ ProtocolResult appendToListProtocol(const ProtocolPlace& place, const TestRun& r
                                     std::string_view templateNumber, std::string_view grade, int points) {
   ProtocolResult result;
   fs::path folder;
-  const int folderError = protocolFolder(place.docFolder, "TST", folder);
+  const sys::Status folderMade = protocolFolder(place.docFolder, "TST", folder);
   const ProtocolForm& form = protocolForm61();
-  LoadedTemplate tpl = loadTemplate(place.docFolder, "prts", templateNumber, form);
-  if (!tpl.message.empty()) return {false, {}, std::move(tpl.message)};
-  const TemplateParts parts = splitTemplate(tpl.text);
+  std::string templateText;
+  if (const sys::Status loaded = loadTemplate(place.docFolder, "prts", templateNumber, form, templateText); !loaded)
+    return {false, {}, loaded.text};
+  const TemplateParts parts = splitTemplate(templateText);
   if (!parts.hasRow) return result;
 
   const std::vector<NamedValue> runVals = runValues(run, grade, points, place.today);
@@ -385,10 +392,10 @@ ProtocolResult appendToListProtocol(const ProtocolPlace& place, const TestRun& r
   const std::string name = base + "_" + plainFileName(templateNumber) + ".rtf";
 
   const fs::path file = sys::disk::findNoCaseOr(folder, name);
-  if (folderError) return {false, {}, notWrittenMessage(folder, folderError)};
+  if (!folderMade) return {false, {}, notWrittenMessage(folder, folderMade.error)};
   // Stations adding rows to one list protocol take turns.
   sys::FileLock lock(listProtocolLock(folder));
-  if (lock.openError()) return {false, {}, notWrittenMessage(file, lock.openError())};
+  if (!lock.opened()) return {false, {}, notWrittenMessage(file, lock.openStatus().error)};
   if (!lock.held()) {
     result.message = form.texts->text(frame::CoreText::ListProtocolBusy);
     return result;
@@ -396,20 +403,18 @@ ProtocolResult appendToListProtocol(const ProtocolPlace& place, const TestRun& r
   std::string content;
   std::error_code ec;
   if (fs::exists(file, ec)) {
-    std::optional<std::string> old = sys::disk::readWholeFile(file, kMostProtocolBytes);
-    if (!old)
+    if (!sys::disk::readWholeFile(file, kMostProtocolBytes, content))
       return {false, {}, text::fromUtf8(file.string()) + kCrLf + form.texts->text(frame::CoreText::ProtocolNotRead)};
-    const std::size_t marker = old->rfind(kListMarker);
+    const std::size_t marker = content.rfind(kListMarker);
     if (marker == std::string::npos)
       return {false, {}, text::fromUtf8(file.string()) + kCrLf + form.texts->text(frame::CoreText::ProtocolNoMarker)};
-    content = std::move(*old);
     content.insert(marker, row);
   } else {
     content = fillPlaceholders(parts.head, pick(runVals, {"NAMETEST", "DATETEST", "SECTION"})) +
               row + kListMarker + kCrLf + parts.foot;
   }
-  errno = 0;
-  if (!sys::disk::writeWholeFile(file, content)) return {false, {}, notWrittenMessage(file, errno ? errno : EIO)};
+  if (const sys::Status written = sys::disk::writeWholeFile(file, content); !written)
+    return {false, {}, notWrittenMessage(file, written.error ? written.error : EIO)};
   setProtocolReadOnly(file, run.settings.readOnlyProtocols);
   result.written = true;
   result.file = file;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/frame/core_texts.h"
+#include "platform/sys/status.h"
 #include "platform/text/strings.h"
 #include "core/results/test_run.h"
 
@@ -121,27 +122,25 @@ struct ProtocolResult {
 // How an edition reads and fills its templates.
 struct ProtocolForm {
   ProtocolWords words;
-  // Reads and repairs a template file: its text, or false with the reason
-  // (windows-1251) in `fault`.
-  std::function<bool(const fs::path& file, std::string& text, std::string& fault)> repair;
+  // Reads and repairs a template file into `text`, left empty on failure;
+  // a failure's text is the reason (windows-1251).
+  std::function<sys::Status(const fs::path& file, std::string& text)> repair;
   // The edition's texts for the messages of a template that is not there
   // and of a protocol not written (must outlive the form).
   const frame::CoreTexts* texts = &frame::coreTexts61();
 };
 const ProtocolForm& protocolForm61();
 
-// The template DOCUM/<kind><n>.rtf read and repaired, or the message to show
-// (the file and why it can't be used).
-struct LoadedTemplate {
-  std::string text;
-  std::string message;
-};
-LoadedTemplate loadTemplate(const fs::path& docFolder, std::string_view kind, std::string_view number,
-                            const ProtocolForm& form);
+// The template DOCUM/<kind><n>.rtf read and repaired into `text`. A
+// failure's text is the message to show (the file and why it can't be
+// used): Refused for a template that is not there (no regular file), else
+// the form's cause.
+sys::Status loadTemplate(const fs::path& docFolder, std::string_view kind, std::string_view number,
+                         const ProtocolForm& form, std::string& text);
 
-// The protocols' folder `name` under DOCUM, made when missing: 0 or the
-// errno of the failure to make it.
-int protocolFolder(const fs::path& docFolder, std::string_view name, fs::path& folder);
+// The protocols' folder `name` under DOCUM, made when missing; `folder`
+// gets its path either way. A failure to make it carries the errno.
+sys::Status protocolFolder(const fs::path& docFolder, std::string_view name, fs::path& folder);
 // The message of a protocol not written: the file (or folder) and why.
 std::string notWrittenMessage(const fs::path& file, int error,
                               const frame::CoreTexts& texts = frame::coreTexts61());

@@ -65,9 +65,9 @@ bool CREATEBHT(const std::filesystem::path& pathWithoutExtension, std::string_vi
 }
 
 ProjectRead readProjectFile(const std::filesystem::path& file, std::size_t cap, Signature signature) {
-  auto bytes = sys::disk::readWholeFile(file, kProjectTextCap);
-  if (!bytes) return {};
-  ProjectRead r = decodeProject(*bytes, cap, signature);
+  std::string bytes;
+  if (!sys::disk::readWholeFile(file, kProjectTextCap, bytes)) return {};
+  ProjectRead r = decodeProject(bytes, cap, signature);
   r.date = sys::disk::fileDate(file);
   return r;
 }

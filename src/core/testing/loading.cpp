@@ -63,10 +63,10 @@ bool writeWorkFile(const std::string& path, std::string_view bytes) {
 }  // namespace
 
 std::string copyToWorkFolder(const std::string& testFile, const std::string& workFolder) {
-  std::optional<std::string> bytes = sys::readWholeFile(testFile, testfiles::kMaxTestFileSize);
-  if (!bytes) return "";
+  std::string bytes;
+  if (!sys::readWholeFile(testFile, testfiles::kMaxTestFileSize, bytes)) return "";
   std::string copy = joinPath(workFolder, baseName(testFile));
-  return writeWorkFile(copy, *bytes) ? copy : "";
+  return writeWorkFile(copy, bytes) ? copy : "";
 }
 
 LoadStatus unpackTest(const std::string& copy, const std::string& workFolder, UnpackedTest& out) {

@@ -70,7 +70,7 @@ void buildLoadedProject(const ClassicState& st, editor::EditorSession& s) {
                         {st.text(ButtonText::Continue), st.text(ButtonText::Cancel)}) == 1;
   };
   place.progress = editor::conversionProgress(s, true);
-  const BuildReport r = buildTestFromProject(s.ATEMA, place);
+  const BuildReport r = buildTestFromProject(s.project, place);
   if (s.WinGen)
     if (gui::Control* label = s.WinGen->control("LblGen")) label->setVisible(false);
   if (r.outcome == testfiles::BuildOutcome::Cancelled) return;
@@ -83,9 +83,9 @@ void buildLoadedProject(const ClassicState& st, editor::EditorSession& s) {
   s.previewed = 0;
   if (s.WinGen)
     if (gui::Control* label = s.WinGen->control("LblQ")) label->setCaption("");
-  if (s.OBROWSER) {
-    if (!r.logPath.empty()) s.OBROWSER->navigate(r.logPath);
-    else s.OBROWSER->navigateHtml(r.logHtml);
+  if (s.browser) {
+    if (!r.logPath.empty()) s.browser->navigate(r.logPath);
+    else s.browser->navigateHtml(r.logHtml);
   }
   if (!r.message.empty()) frame::MSGMY(st.appName, r.message);
 }

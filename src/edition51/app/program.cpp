@@ -1,7 +1,6 @@
 #include "edition51/app/program.h"
 
 #include <QApplication>
-#include <optional>
 
 #include "edition51/app/classic_state.h"
 #include "edition51/app/editor_mode.h"
@@ -51,13 +50,13 @@ int runClassicProgram(int argc, char** argv, const ClassicProgramSeams& seams) {
   // The working folder follows the program file, so a copy started from
   // another program folder keeps its own.
   const std::string leaf = sys::workFolderLeaf("VR5", exe);
-  std::optional<std::string> work = sys::workFolder(leaf);
-  if (!work) {
+  std::string work;
+  if (!sys::workFolder(leaf, work)) {
     stopMessage(app.st.appName, std::string("Рабочая папка недоступна: "_w) + sys::runtimeBase() + "/" + leaf);
     return 1;
   }
   ClassicStartInput in{.programFile = exe,
-                       .workingFolder = *work,
+                       .workingFolder = work,
                        .screenWidth = gui::screenWidth(),
                        .screenHeight = gui::screenHeight(),
                        .keyboardLayout = std::to_string(kit::currentKeyboardLayout()),

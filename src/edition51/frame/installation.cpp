@@ -116,9 +116,12 @@ sys::Status readInstallation(const std::string& programFolder, Installation& out
     return sys::Status::systemFailure("the installation file " + path + " is missing", errno);
   if (!S_ISREG(st.st_mode) || static_cast<std::size_t>(st.st_size) > kMaxInstallationFile)
     return damaged("the installation file " + path + " is not a settings file");
-  const std::optional<std::string> bytes = sys::readWholeFile(path, kMaxInstallationFile);
-  if (!bytes) return sys::Status::systemFailure("the installation file " + path + " cannot be read", errno);
-  sys::Status parsed = parseInstallation(*bytes, out);
+  std::string bytes;
+  if (sys::Status read = sys::readWholeFile(path, kMaxInstallationFile, bytes); !read) {
+    read.text = "the installation file " + path + " cannot be read";
+    return read;
+  }
+  sys::Status parsed = parseInstallation(bytes, out);
   if (!parsed) parsed.text = "the installation file " + path + " is damaged: " + parsed.text;
   return parsed;
 }

@@ -128,9 +128,9 @@ std::optional<SettingsLine> readSettingsFile(const std::string& path, std::strin
   const std::string disk = sys::diskName(path);
   if (::lstat(disk.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
   if (static_cast<std::size_t>(st.st_size) > kMaxSettingsFile) return std::nullopt;
-  const std::optional<std::string> bytes = sys::readWholeFile(path, kMaxSettingsFile);
-  if (!bytes || bytes->size() > kMaxSettingsFile) return std::nullopt;
-  return parseSettingsLine(scrambleSettings(*bytes, key));
+  std::string bytes;
+  if (!sys::readWholeFile(path, kMaxSettingsFile, bytes)) return std::nullopt;
+  return parseSettingsLine(scrambleSettings(bytes, key));
 }
 
 sys::Status writeSettingsFile(const std::string& path, std::string_view key, const SettingsLine& line) {

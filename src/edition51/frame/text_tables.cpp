@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <cerrno>
 #include <charconv>
 
 #include "platform/sys/files.h"
@@ -480,9 +479,12 @@ sys::Status loadInterfaceTexts(const std::string& programFolder, InterfaceTexts&
   if (::lstat(sys::diskName(path).c_str(), &st) != 0) return sys::Status::success();
   if (!S_ISREG(st.st_mode) || static_cast<std::size_t>(st.st_size) > kMaxLanguageFile)
     return unfit("Velmora.lng is not a language file");
-  const std::optional<std::string> bytes = sys::readWholeFile(path, kMaxLanguageFile);
-  if (!bytes) return sys::Status::systemFailure("Velmora.lng cannot be read", errno);
-  return parseLanguageFile(*bytes, out);
+  std::string bytes;
+  if (sys::Status read = sys::readWholeFile(path, kMaxLanguageFile, bytes); !read) {
+    read.text = "Velmora.lng cannot be read";
+    return read;
+  }
+  return parseLanguageFile(bytes, out);
 }
 
 InterfaceTexts loadInterfaceTexts(const std::string& programFolder) {

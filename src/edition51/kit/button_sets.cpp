@@ -36,41 +36,41 @@ ButtonStyle redStartStyle() {
 
 ButtonTable startSet() {
   return {
-      .AOBCLR = {{0, 2, DARK, {155, 184, 236}, DARK, LIGHT, kBlack, kBlack, 1, DARK, DARK},
+      .styles = {{0, 2, DARK, {155, 184, 236}, DARK, LIGHT, kBlack, kBlack, 1, DARK, DARK},
                  greenStartStyle(),
                  {2, 2, CLRBTIT, CLRBTIT, CLRBTIT, CLRBTIT, {110, 150, 210}, MEDIUM, 0, kWhite, kWhite},
                  kCloseStyle},
-      .AOBUTTON = {{"WinSplbtnWWW", 2, ""}, {"WinTestStart", 1, ""}, {"WinTestWinClose", 3, "WC"}},
+      .buttons = {{"WinSplbtnWWW", 2, ""}, {"WinTestStart", 1, ""}, {"WinTestWinClose", 3, "WC"}},
   };
 }
 
 ButtonTable editorSet() {
   ButtonTable t{
-      .AOBCLR = {{0, 2, kEditorBlue, MEDIUM, kEditorBlue, kWhite, kBlack, kBlack, 1, DARK, DARK},
+      .styles = {{0, 2, kEditorBlue, MEDIUM, kEditorBlue, kWhite, kBlack, kBlack, 1, DARK, DARK},
                  {1, 4, kEditorBlue, LIGHT, kEditorBlue, kWhite, kBlack, DARK, 0, kWhite, kWhite},
                  {2, 2, MEDIUM, MEDIUM, MEDIUM, MEDIUM, kBlack, DARK, 0, {128, 128, 128}, DARK},
                  kCloseStyle},
-      .AOBUTTON = {{"WinGenWinClose", 3, "WC"}, {"WinMerButMer", 2, "RIGHT2"}},
+      .buttons = {{"WinGenWinClose", 3, "WC"}, {"WinMerButMer", 2, "RIGHT2"}},
   };
   // The tool bar buttons show their own picture while hovered too.
   const char* tools[] = {"NEW32", "OPEN32", "DEL32", "COPY32", "MERGE32", "CONVERT32", "CREATE32", "HELP"};
-  for (int i = 0; i < 8; ++i) t.AOBUTTON.push_back({"WinGentbar" + std::to_string(i + 1), 1, tools[i]});
+  for (int i = 0; i < 8; ++i) t.buttons.push_back({"WinGentbar" + std::to_string(i + 1), 1, tools[i]});
   return t;
 }
 
 const ListedButton* listedButton(const ButtonTable& table, std::string_view window, std::string_view control) {
   const std::string key = std::string(window) + std::string(control);
   if (key.empty()) return nullptr;
-  for (const ListedButton& b : table.AOBUTTON)
+  for (const ListedButton& b : table.buttons)
     if (b.name.starts_with(key)) return &b;
   return nullptr;
 }
 
 const ButtonStyle& buttonStyle(const ButtonTable& table, std::string_view window, std::string_view control) {
   if (const ListedButton* b = listedButton(table, window, control))
-    for (const ButtonStyle& s : table.AOBCLR)
+    for (const ButtonStyle& s : table.styles)
       if (s.number == b->style) return s;
-  return table.AOBCLR.front();
+  return table.styles.front();
 }
 
 std::string buttonPicture(const ButtonTable& table, std::string_view window, std::string_view control,
@@ -93,7 +93,7 @@ void useStartSet() { current() = startSet(); }
 void useEditorSet() { current() = editorSet(); }
 
 void markTestRunning(bool running) {
-  for (ButtonStyle& s : current().AOBCLR)
+  for (ButtonStyle& s : current().styles)
     if (s.number == 1) {
       s = running ? redStartStyle() : greenStartStyle();
       return;

@@ -26,8 +26,8 @@ struct ListedButton {
 // Style rows use the fill kinds 1-4 of the shared painter; any other kind
 // paints no fill (these buttons have no solid face).
 struct ButtonTable {
-  std::vector<common::ButtonStyle> AOBCLR;
-  std::vector<ListedButton> AOBUTTON;
+  std::vector<common::ButtonStyle> styles;  // AOBCLR
+  std::vector<ListedButton> buttons;        // AOBUTTON
 };
 
 ButtonTable startSet();

@@ -147,9 +147,10 @@ sys::Status appendToRtfFile(const std::string& file, std::string_view text, std:
   std::error_code ec;
   rtf::Document host;
   if (std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
-    const rtf::LoadedFile loaded = rtf::loadFile(file, maxSize);
-    if (!loaded.ok) return sys::Status::failure(MergeCode::Unreadable, "the document cannot be read");
-    host = rtf::read(loaded.bytes);
+    std::string bytes;
+    if (const sys::Status read = sys::disk::readWholeFile(file, maxSize, bytes); !read)
+      return sys::Status::failure(MergeCode::Unreadable, "the document cannot be read", read.error);
+    host = rtf::read(bytes);
   } else {
     host = rtf::read(newMergeDocument(titleRtf));
   }

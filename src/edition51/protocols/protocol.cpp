@@ -56,11 +56,13 @@ std::string titleBlock(const results::TestRun& run, const InterfaceTexts& texts,
 results::ProtocolResult listProtocol(const results::ProtocolPlace& place, const ProtocolRun& in,
                                      const results::TestRun& run, const results::ProtocolForm& form,
                                      std::string_view templateNumber, std::string_view grade, int points,
-                                     const fs::path& folder, int folderError) {
-  results::LoadedTemplate tpl = results::loadTemplate(place.docFolder, "prts", templateNumber, form);
-  if (!tpl.message.empty()) return {false, {}, std::move(tpl.message)};
-  if (folderError) return {false, {}, results::notWrittenMessage(folder, folderError, *form.texts)};
-  const results::TemplateParts parts = results::splitTemplate(tpl.text, form.words);
+                                     const fs::path& folder, const sys::Status& folderMade) {
+  std::string templateText;
+  if (const sys::Status loaded = results::loadTemplate(place.docFolder, "prts", templateNumber, form, templateText);
+      !loaded)
+    return {false, {}, loaded.text};
+  if (!folderMade) return {false, {}, results::notWrittenMessage(folder, folderMade.error, *form.texts)};
+  const results::TemplateParts parts = results::splitTemplate(templateText, form.words);
   // A row that shows no question value is the run's own row: once, not
   // once for every question.
   results::TestRun rows = run;
@@ -75,7 +77,7 @@ results::ProtocolResult listProtocol(const results::ProtocolPlace& place, const 
   // Stations adding to one list protocol take turns: each reads the file,
   // adds its run and writes it whole.
   sys::FileLock lock(results::listProtocolLock(folder));
-  if (lock.openError()) return {false, {}, results::notWrittenMessage(file, lock.openError(), *form.texts)};
+  if (!lock.opened()) return {false, {}, results::notWrittenMessage(file, lock.openStatus().error, *form.texts)};
   if (!lock.held()) return {false, {}, diskText(file) + kCrLf + in.texts.at(TestingMsg::TableBusy)};
   const sys::Status merged =
       appendToRtfFile(file.string(), filled, titleBlock(run, in.texts, place.today), results::kMostProtocolBytes);
@@ -94,13 +96,13 @@ results::ProtocolResult writeClassicProtocol(const results::ProtocolPlace& place
   // Both folders are made whatever the kind; the individual writer checks its own.
   fs::path individualFolder, listFolder;
   (void)results::protocolFolder(place.docFolder, "STD", individualFolder);
-  const int listError = results::protocolFolder(place.docFolder, "TST", listFolder);
+  const sys::Status listFolderMade = results::protocolFolder(place.docFolder, "TST", listFolder);
   const results::TestRun run = withSettings(in.run, in.settings);
   const ClassicCoreTexts words(in.texts);
   const results::ProtocolForm form = protocolForm51(in.texts, words, std::string(in.testContent), in.foreignTest, in.htmlEditorTest);
   if (kind == ProtocolKind::Individual)
     return results::writePersonProtocol(place, run, templateNumber, grade, points, form);
-  return listProtocol(place, in, run, form, templateNumber, grade, points, listFolder, listError);
+  return listProtocol(place, in, run, form, templateNumber, grade, points, listFolder, listFolderMade);
 }
 
 std::vector<results::ProtocolResult> protocolsAtEnd(const results::ProtocolPlace& place, const ProtocolRun& run,

@@ -109,16 +109,17 @@ const std::vector<results::NamedValue>& pageCodes() {
 
 }  // namespace
 
-bool loadProtocolTemplate(const std::filesystem::path& templateFile, std::string_view charsetRtf,
-                          std::string& text, std::string& fault) {
-  std::optional<std::string> data = sys::disk::readWholeFile(templateFile.string(), results::kMostProtocolBytes);
-  if (!data) {
-    fault = "not a readable file";
-    return false;
+sys::Status loadProtocolTemplate(const std::filesystem::path& templateFile, std::string_view charsetRtf,
+                                 std::string& text) {
+  text.clear();
+  std::string data;
+  if (sys::Status read = sys::disk::readWholeFile(templateFile.string(), results::kMostProtocolBytes, data); !read) {
+    read.text = "not a readable file";
+    return read;
   }
-  if (!data->empty() && data->back() == '\x1A') data->pop_back();
-  text = repairRtfTags(*data, results::protocolPlaceholders(), charsetRtf);
-  return true;
+  if (!data.empty() && data.back() == '\x1A') data.pop_back();
+  text = repairRtfTags(data, results::protocolPlaceholders(), charsetRtf);
+  return sys::Status::success();
 }
 
 std::string withSymbolFont(std::string_view rtf) {
@@ -174,21 +175,19 @@ results::ProtocolForm protocolForm51(const InterfaceTexts& texts, const frame::C
   w.questionRtf = [content = std::move(testContent), foreignTest, htmlEditorTest](const results::QuestionRow& q) {
     return questionRtfOf(content, q.num, foreignTest, htmlEditorTest);
   };
-  form.repair = [charset = texts.charsetRtf, unusable = texts.at(ProtocolText::NotAProtocol)](const std::filesystem::path& file,
-                                                                  std::string& text, std::string& fault) {
-    if (loadProtocolTemplate(file, charset, text, fault)) {
-      text = withSymbolFont(text);
-      return true;
-    }
-    fault = unusable;
-    return false;
+  form.repair = [charset = texts.charsetRtf, unusable = texts.at(ProtocolText::NotAProtocol)](
+                    const std::filesystem::path& file, std::string& text) {
+    sys::Status loaded = loadProtocolTemplate(file, charset, text);
+    if (loaded) text = withSymbolFont(text);
+    else loaded.text = unusable;
+    return loaded;
   };
   return form;
 }
 
-bool CREATEFORMPROT(const std::filesystem::path& templateFile, std::string_view charsetRtf,
-                    std::string& text, std::string& fault) {
-  return loadProtocolTemplate(templateFile, charsetRtf, text, fault);
+sys::Status CREATEFORMPROT(const std::filesystem::path& templateFile, std::string_view charsetRtf,
+                           std::string& text) {
+  return loadProtocolTemplate(templateFile, charsetRtf, text);
 }
 
 std::string FONTSYMB(std::string_view rtf) { return withSymbolFont(rtf); }

@@ -8,6 +8,7 @@
 
 #include "edition51/frame/text_tables.h"
 #include "core/results/protocol.h"
+#include "platform/sys/status.h"
 
 namespace velmora::edition51 {
 
@@ -17,13 +18,13 @@ inline constexpr int kSymbolFontNumber = 111;
 // Reads a template whole (a final 0x1A dropped; only a regular file of at
 // most results::kMostProtocolBytes, never a device or FIFO behind a link)
 // and repairs it with repairRtfTags and the 29 placeholders, which keep their
-// brackets; "fcharset0" becomes `charsetRtf`. False with the reason in
-// `fault` when the file can't be read.
-bool loadProtocolTemplate(const std::filesystem::path& templateFile, std::string_view charsetRtf,
-                          std::string& text, std::string& fault);
+// brackets; "fcharset0" becomes `charsetRtf`. When the file can't be read
+// the status carries the read's cause and errno, and `text` is left empty.
+sys::Status loadProtocolTemplate(const std::filesystem::path& templateFile, std::string_view charsetRtf,
+                                 std::string& text);
 // CREATEFORMPROT: reads a protocol template and repairs its placeholders.
-bool CREATEFORMPROT(const std::filesystem::path& templateFile, std::string_view charsetRtf,
-                    std::string& text, std::string& fault);
+sys::Status CREATEFORMPROT(const std::filesystem::path& templateFile, std::string_view charsetRtf,
+                           std::string& text);
 
 // The RTF text with the Symbol font added to its font table as font 111;
 // a text without a font table is given back unchanged.

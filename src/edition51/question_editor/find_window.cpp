@@ -38,7 +38,7 @@ void findInBox(RtfSession& s) {
          .caption = s.t(EditorText::SearchFor), .transparent = true, .font = {"Arial", 11}});
   // INIT_FIND: a selection becomes the find text.
   std::string initial;
-  if (rich::rangeSelRtf(*s.HED) > 0) initial = rich::getSelText(*s.HED);
+  if (rich::rangeSelRtf(*s.box) > 0) initial = rich::getSelText(*s.box);
   w.add({.name = "text_1", .kind = gui::Kind::TextBox, .x = 85, .y = top + 10, .width = 350, .height = 25,
          .caption = initial, .maxLength = 230, .font = {"Arial", 10}});
   w.add({.name = "frmOptions", .kind = gui::Kind::Frame, .x = 10, .y = top + 45, .width = 240, .height = 70,
@@ -72,7 +72,7 @@ void findInBox(RtfSession& s) {
   w.run();
   // FINDNEXT_CLICK: the window has closed; the hit is selected, or nothing was found.
   if (!request) return;
-  const rich::Found hit = rich::findChr(*s.HED, request->text, request->down, request->wholeWord, request->matchCase);
+  const rich::Found hit = rich::findChr(*s.box, request->text, request->down, request->wholeWord, request->matchCase);
   if (hit.position < 0) s.message(s.t(EditorText::NotFound));
 }
 

@@ -39,7 +39,7 @@ std::string missingQuestion(const RtfSession& s, const std::string& n) {
 // question, or one whose closing line is missing (an insertion needs a
 // line to go before).
 std::optional<QuestionPosition> closedQuestion(const RtfSession& s, long n, const std::string& numberText) {
-  const QuestionLines q = findQuestion(boxLines(*s.HED), n);
+  const QuestionLines q = findQuestion(boxLines(*s.box), n);
   if (!q.closed) {
     s.message(missingQuestion(s, numberText));
     return std::nullopt;
@@ -50,8 +50,8 @@ std::optional<QuestionPosition> closedQuestion(const RtfSession& s, long n, cons
 // Inserts the text at a position as one undoable step; false when the box
 // refused it (it would pass the box's limit).
 bool insertAt(RtfSession& s, int position, std::string_view text) {
-  rich::setSelRange(*s.HED, position, position);
-  return rich::replaceSel(*s.HED, text);
+  rich::setSelRange(*s.box, position, position);
+  return rich::replaceSel(*s.box, text);
 }
 
 long number(const frame::InputValue& v) { return static_cast<long>(v.number); }
@@ -79,10 +79,10 @@ LineSource boxLines(const rich::RichEditBox& box) {
           [b](int line) { return rich::getLineIndex(*b, line); }};
 }
 
-QuestionPosition questionPosition(const RtfSession& s, long n) { return findQuestion(boxLines(*s.HED), n).pos; }
+QuestionPosition questionPosition(const RtfSession& s, long n) { return findQuestion(boxLines(*s.box), n).pos; }
 
 bool questionHasObject(const RtfSession& s, std::string_view word, const QuestionPosition& pos) {
-  return objectInQuestion(boxLines(*s.HED), pos, word);
+  return objectInQuestion(boxLines(*s.box), pos, word);
 }
 
 void insertQuestion(RtfSession& s) {
@@ -109,8 +109,8 @@ void insertQuestion(RtfSession& s) {
   const std::string block = questionBlock(kTypes[static_cast<std::size_t>(type - 1)].letter, number((*values)[2]),
                                           sections[static_cast<std::size_t>(section - 1)].number,
                                           (*values)[3].text);
-  rich::setSelRange(*s.HED, -1, -1);
-  rich::replaceSel(*s.HED, block);
+  rich::setSelRange(*s.box, -1, -1);
+  rich::replaceSel(*s.box, block);
 }
 
 void insertHint(RtfSession& s) {
@@ -242,7 +242,7 @@ bool insertSound(RtfSession& s) {
   const int result = w.run();
   gui::stopSound();
   if (result != 1) return false;
-  const MediaFile media = copyIntoMediaFolder(path, s.PATHMEDIAEDIT, *s.texts, askReplace(s));
+  const MediaFile media = copyIntoMediaFolder(path, s.mediaFolder, *s.texts, askReplace(s));
   if (!media.ok()) {
     if (!media.message.empty()) s.message(media.message);
     return false;
@@ -303,12 +303,12 @@ bool insertPicture(RtfSession& s) {
   });
   w.center();
   if (w.run() != 1) return false;
-  const MediaFile media = copyIntoMediaFolder(path, s.PATHMEDIAEDIT, *s.texts, askReplace(s));
+  const MediaFile media = copyIntoMediaFolder(path, s.mediaFolder, *s.texts, askReplace(s));
   if (!media.ok()) {
     if (!media.message.empty()) s.message(media.message);
     return false;
   }
-  return rich::replaceSel(*s.HED, pictureReference(media.name, align, scale));
+  return rich::replaceSel(*s.box, pictureReference(media.name, align, scale));
 }
 
 void insertPlan(RtfSession& s) {
@@ -346,21 +346,21 @@ void insertPlan(RtfSession& s) {
   editor::showPlanWindow(path, gif.size, choice,
                          {s.t(EditorText::RightAnswerZone), s.t(EditorText::PlanAndChoice), s.t(EditorText::PlanOnly),
                           s.t(EditorText::EndUnchanged)});
-  if (choice.NRETZONA == 0) return;
-  const MediaFile media = copyIntoMediaFolder(path, s.PATHMEDIAEDIT, *s.texts, askReplace(s));
+  if (choice.outcome == editor::ZoneOutcome::Nothing) return;
+  const MediaFile media = copyIntoMediaFolder(path, s.mediaFolder, *s.texts, askReplace(s));
   if (!media.ok()) {
     if (!media.message.empty()) s.message(media.message);
     return;
   }
-  rich::RichEditBox& box = *s.HED;
+  rich::RichEditBox& box = *s.box;
   if (!insertAt(s, q->closePos, planLine(media.name))) return;
-  if (choice.NRETZONA == 2) {
+  if (choice.outcome == editor::ZoneOutcome::PlanAndZone) {
     // The [PLAN] line has pushed the closing line down by one: its old
     // number is now the [PLAN] line, the last one to look at.
     for (int line = q->openLine + 1; line <= q->closeLine; ++line) {
       const std::string old = rich::getLine(box, line);
       if (old.find("DETAIL") == std::string::npos) continue;
-      if (std::optional<std::string> key = planDetailLine(old, choice.AZONARCHW)) {
+      if (std::optional<std::string> key = planDetailLine(old, choice.zone)) {
         const int from = rich::getLineIndex(box, line);
         rich::setSelRange(box, from, from + static_cast<int>(old.size()));
         rich::replaceSel(box, *key);

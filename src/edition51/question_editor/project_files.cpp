@@ -20,16 +20,14 @@ std::string missingFile(const InterfaceTexts& t, const std::string& path) {
 
 }  // namespace
 
-std::optional<std::string> saveProjectFile(const std::string& path, std::string_view rtf,
-                                           const InterfaceTexts& texts) {
-  const sys::Status written = sys::writeWholeFile(path, rtf);
-  if (written) return std::nullopt;
-  const int error = written.error;
+sys::Status saveProjectFile(const std::string& path, std::string_view rtf, const InterfaceTexts& texts) {
+  sys::Status written = sys::writeWholeFile(path, rtf);
+  if (written) return written;
   // "Save" - "Project file", the file, and what the system said.
-  std::string m = texts.at(EditorMenuText::Save) + " - " + texts.at(GeneratorText::ProjectFile) +
-                  std::string(kCrLf) + path;
-  if (error != 0) m += std::string(kCrLf) + std::strerror(error);
-  return m;
+  written.text = texts.at(EditorMenuText::Save) + " - " + texts.at(GeneratorText::ProjectFile) +
+                 std::string(kCrLf) + path;
+  if (written.error != 0) written.text += std::string(kCrLf) + std::strerror(written.error);
+  return written;
 }
 
 std::optional<std::string> checkMediaChoice(const std::string& chosen, const InterfaceTexts& texts) {

@@ -9,14 +9,15 @@
 #include <string_view>
 
 #include "edition51/frame/text_tables.h"
+#include "platform/sys/status.h"
 
 namespace velmora::edition51::question_editor {
 
-// Writes the project file whole through a temporary file renamed over it:
-// none on success, else the message naming the file and the reason (the
-// file on disk is then the one before the save).
-std::optional<std::string> saveProjectFile(const std::string& path, std::string_view rtf,
-                                           const InterfaceTexts& texts);
+// Writes the project file whole through a temporary file renamed over it.
+// A failure carries the write's cause and errno, and as its text the message
+// naming the file and the reason (the file on disk is then the one before
+// the save).
+sys::Status saveProjectFile(const std::string& path, std::string_view rtf, const InterfaceTexts& texts);
 
 // A media file for the project: its plain name once it stands in the media
 // folder, or the message that refuses it.

@@ -41,14 +41,14 @@ void enable(const RtfSession& s, const char* name, bool on) {
 }
 
 void focusBack(RtfSession& s) {
-  if (s.HED) rich::backRtf(*s.HED);
+  if (s.box) rich::backRtf(*s.box);
 }
 
 // A tool bar action that does nothing while a size or colour change runs.
 gui::Handler tool(RtfSession& s, std::function<void(RtfSession&)> action) {
   RtfSession* sp = &s;
   return [sp, action] {
-    if (sp->LSETFONT) return;
+    if (sp->settingFormat) return;
     action(*sp);
   };
 }
@@ -137,12 +137,12 @@ void buildToolBar(RtfSession& s) {
            .sunken = true});
     x += kStyleSide + 2;
   }
-  pictureButton("Btn_Copy", "COPY", tip(EditorMenuText::Copy), tool(s, [](RtfSession& s) { rich::copyRtf(*s.HED), focusBack(s); }));
-  pictureButton("Btn_Paste", "PASTLE", tip(EditorMenuText::Paste), tool(s, [](RtfSession& s) { rich::pasteRtf(*s.HED), focusBack(s); }));
-  pictureButton("Btn_Cut", "CUT", tip(EditorMenuText::Cut), tool(s, [](RtfSession& s) { rich::cutRtf(*s.HED), focusBack(s); }));
-  pictureButton("Btn_Clear", "CLEAR", tip(EditorMenuText::Clear), tool(s, [](RtfSession& s) { rich::clearRtf(*s.HED), focusBack(s); }));
-  pictureButton("Btn_Undo", "UNDO", tip(EditorMenuText::Undo), tool(s, [](RtfSession& s) { rich::undoRtf(*s.HED), focusBack(s); }));
-  pictureButton("Btn_Redo", "REDO", tip(EditorMenuText::Redo), tool(s, [](RtfSession& s) { rich::redoRtf(*s.HED), focusBack(s); }));
+  pictureButton("Btn_Copy", "COPY", tip(EditorMenuText::Copy), tool(s, [](RtfSession& s) { rich::copyRtf(*s.box), focusBack(s); }));
+  pictureButton("Btn_Paste", "PASTLE", tip(EditorMenuText::Paste), tool(s, [](RtfSession& s) { rich::pasteRtf(*s.box), focusBack(s); }));
+  pictureButton("Btn_Cut", "CUT", tip(EditorMenuText::Cut), tool(s, [](RtfSession& s) { rich::cutRtf(*s.box), focusBack(s); }));
+  pictureButton("Btn_Clear", "CLEAR", tip(EditorMenuText::Clear), tool(s, [](RtfSession& s) { rich::clearRtf(*s.box), focusBack(s); }));
+  pictureButton("Btn_Undo", "UNDO", tip(EditorMenuText::Undo), tool(s, [](RtfSession& s) { rich::undoRtf(*s.box), focusBack(s); }));
+  pictureButton("Btn_Redo", "REDO", tip(EditorMenuText::Redo), tool(s, [](RtfSession& s) { rich::redoRtf(*s.box), focusBack(s); }));
   pictureButton("Btn_Find", "FIND", tip(EditorMenuText::Find), tool(s, [](RtfSession& s) {
                   findInBox(s);
                   focusBack(s);
@@ -177,9 +177,9 @@ std::vector<gui::MenuItem> contextMenu(RtfSession& s) {
       item("ItHint", EditorMenuText::InsertHint, [](RtfSession& s) { insertHint(s); }),
       item("ItPlan", EditorMenuText::InsertPlan, [](RtfSession& s) { insertPlan(s); }),
       {},
-      item("ItC_Copy", EditorMenuText::Copy, [](RtfSession& s) { rich::copyRtf(*s.HED); }),
-      item("ItC_Cut", EditorMenuText::Cut, [](RtfSession& s) { rich::cutRtf(*s.HED); }),
-      item("ItC_Paste", EditorMenuText::Paste, [](RtfSession& s) { rich::pasteRtf(*s.HED); }),
+      item("ItC_Copy", EditorMenuText::Copy, [](RtfSession& s) { rich::copyRtf(*s.box); }),
+      item("ItC_Cut", EditorMenuText::Cut, [](RtfSession& s) { rich::cutRtf(*s.box); }),
+      item("ItC_Paste", EditorMenuText::Paste, [](RtfSession& s) { rich::pasteRtf(*s.box); }),
       {},
       item("ItUp", EditorMenuText::SymbolUp, [](RtfSession& s) { raiseOrLowerCharacters(s, 80); }),
       item("ItDown", EditorMenuText::SymbolDown, [](RtfSession& s) { raiseOrLowerCharacters(s, -80); }),
@@ -222,7 +222,7 @@ void buildWindow(RtfSession& s) {
   auto* box = new rich::RichEditBox;
   box->setContextMenuPolicy(Qt::NoContextMenu);  // the window's own menu shows instead
   host.placeInHost(box);
-  s.HED = box;
+  s.box = box;
   host.setContextMenu(contextMenu(s));
   box->setMaxLength(kMostCharacters);
   // Typing, pasting or inserting past the limit changes nothing; the author
@@ -233,7 +233,7 @@ void buildWindow(RtfSession& s) {
   });
   const std::string today = QDate::currentDate().toString("dd.MM.yyyy").toStdString();
   w.add({.name = "StatusBar", .kind = gui::Kind::StatusBar,
-         .items = {s.CFILEEDIT, "  Row.:  ", "  Col.:  ", today}, .font = {"Arial", 8}});
+         .items = {s.projectFile, "  Row.:  ", "  Col.:  ", today}, .font = {"Arial", 8}});
   QObject::connect(box, &QTextEdit::cursorPositionChanged, box, [sp] {
     showFormatAtCaret(*sp);
     updateButtonsAndStatus(*sp);
@@ -252,10 +252,10 @@ int RtfSession::screenWidth() const { return ctx->screenWidth > 0 ? ctx->screenW
 int RtfSession::screenHeight() const { return ctx->screenHeight > 0 ? ctx->screenHeight : gui::screenHeight(); }
 
 void loadIntoBox(RtfSession& s, const std::string& text) {
-  rich::setSelRange(*s.HED, 0, 0);
+  rich::setSelRange(*s.box, 0, 0);
   showFormatAtCaret(s);
-  s.HED->loadRtf(text);
-  rich::modifyRtf(*s.HED, 1);
+  s.box->loadRtf(text);
+  rich::modifyRtf(*s.box, 1);
   updateButtonsAndStatus(s);
 }
 
@@ -263,26 +263,26 @@ void selectStartQuestion(RtfSession& s, long n) {
   if (n <= 0) return;
   const QuestionPosition p = questionPosition(s, n);
   if (p == QuestionPosition{}) {
-    rich::setSelRange(*s.HED, 0, 5);
+    rich::setSelRange(*s.box, 0, 5);
     return;
   }
-  rich::setSelRange(*s.HED, p.openPos, p.closePos + 5);
+  rich::setSelRange(*s.box, p.openPos, p.closePos + 5);
 }
 
 bool saveBoxToProject(RtfSession& s) {
-  if (std::optional<std::string> failure = saveProjectFile(s.CFILEEDIT, s.HED->saveRtf(), *s.texts)) {
-    s.message(*failure);
+  if (const sys::Status saved = saveProjectFile(s.projectFile, s.box->saveRtf(), *s.texts); !saved) {
+    s.message(saved.text);
     updateButtonsAndStatus(s);
     return false;
   }
-  rich::modifyRtf(*s.HED, 1);
-  s.LSAVE = true;
+  rich::modifyRtf(*s.box, 1);
+  s.savedOnce = true;
   updateButtonsAndStatus(s);
   return true;
 }
 
 void closeAskingToSave(RtfSession& s) {
-  if (rich::modifyRtf(*s.HED)) {
+  if (rich::modifyRtf(*s.box)) {
     const int answer = frame::MSGMYCHOICE(s.ctx->appName, s.t(EditorText::SaveChanges),
                                           {s.t(ButtonText::Yes), s.t(ButtonText::No)});
     // A save that fails keeps the window open, so the text is not lost.
@@ -295,9 +295,9 @@ void toggleStyle(RtfSession& s, int which) {
   const bool on = !s.styles[static_cast<std::size_t>(which - 1)];
   showStyle(s, which, on);
   switch (which) {
-    case 1: rich::setFontBoldRtf(*s.HED, on); break;
-    case 2: rich::setFontItalicRtf(*s.HED, on); break;
-    default: rich::setFontUnderlineRtf(*s.HED, on); break;
+    case 1: rich::setFontBoldRtf(*s.box, on); break;
+    case 2: rich::setFontItalicRtf(*s.box, on); break;
+    default: rich::setFontUnderlineRtf(*s.box, on); break;
   }
   focusBack(s);
 }
@@ -306,7 +306,7 @@ void applyChosenFace(RtfSession& s) {
   if (s.showingFormat) return;
   const int n = control(s, "Combo_1")->number();
   if (n < 1) return;
-  if (!rich::setFontNameRtf(*s.HED, ALISTFONT()[static_cast<std::size_t>(n - 1)]))
+  if (!rich::setFontNameRtf(*s.box, ALISTFONT()[static_cast<std::size_t>(n - 1)]))
     s.message(s.t(EditorText::FontNotChangeable));
 }
 
@@ -315,21 +315,21 @@ void applyChosenZoom(RtfSession& s) {
   const int n = control(s, "Combo_3")->number();
   if (n < 1) return;
   const ZoomEntry& z = ARATIOZOOM()[static_cast<std::size_t>(n - 1)];
-  rich::setZoom(*s.HED, z.numerator, z.denominator);
+  rich::setZoom(*s.box, z.numerator, z.denominator);
 }
 
 void applyChosenSizeOrColour(RtfSession& s, int which) {
   if (s.showingFormat) return;
   const int n = control(s, which == 1 ? "Combo_2" : "cboCLR")->number();
   if (n < 1) return;
-  const rich::SelRange remembered = rich::getSelRange(*s.HED);
+  const rich::SelRange remembered = rich::getSelRange(*s.box);
   // With nothing selected there is no character to change; the undo
   // history is emptied all the same.
   if (remembered.start == remembered.end) {
-    rich::clearUndoBuffer(*s.HED);
+    rich::clearUndoBuffer(*s.box);
     return;
   }
-  s.LSETFONT = true;
+  s.settingFormat = true;
   rich::FontInfo f;
   int mask = 0;
   if (which == 1) {
@@ -341,28 +341,28 @@ void applyChosenSizeOrColour(RtfSession& s, int which) {
   }
   // Only the one attribute changes, so every character keeps its own face,
   // style and the other of size and colour.
-  rich::setFontRtf(*s.HED, 1, f, mask);
-  rich::clearUndoBuffer(*s.HED);
-  rich::setSelRange(*s.HED, remembered.start, remembered.end);
-  s.LSETFONT = false;
+  rich::setFontRtf(*s.box, 1, f, mask);
+  rich::clearUndoBuffer(*s.box);
+  rich::setSelRange(*s.box, remembered.start, remembered.end);
+  s.settingFormat = false;
 }
 
 void showFormatAtCaret(RtfSession& s) {
-  if (!s.HED || !s.WinRTF) return;
-  const rich::FontInfo f = rich::getFontRtf(*s.HED, 1);
+  if (!s.box || !s.WinRTF) return;
+  const rich::FontInfo f = rich::getFontRtf(*s.box, 1);
   showStyle(s, 1, f.bold);
   showStyle(s, 2, f.italic);
   showStyle(s, 3, f.underline);
   s.showingFormat = true;
   if (int n = faceEntry(f.face); n > 0) control(s, "Combo_1")->setNumber(n);
   if (int n = sizeEntry(f.size); n > 0) control(s, "Combo_2")->setNumber(n);
-  if (!s.LSETFONT) control(s, "cboCLR")->setNumber(colourEntry(f.color));
+  if (!s.settingFormat) control(s, "cboCLR")->setNumber(colourEntry(f.color));
   s.showingFormat = false;
 }
 
 void updateButtonsAndStatus(RtfSession& s) {
-  if (!s.HED || !s.WinRTF) return;
-  rich::RichEditBox& box = *s.HED;
+  if (!s.box || !s.WinRTF) return;
+  rich::RichEditBox& box = *s.box;
   enable(s, "Btn_Find", true);
   enable(s, "Btn_Undo", rich::canUndo(box));
   enable(s, "Btn_Redo", rich::canRedo(box));
@@ -375,15 +375,15 @@ void updateButtonsAndStatus(RtfSession& s) {
     host->setMenuItemEnabled("ItC_Paste", rich::canPaste(box));
   }
   enable(s, "Btn_Save", rich::modifyRtf(box));
-  s.APOZ = rich::linePos(box);
+  s.caret = rich::linePos(box);
   if (gui::Control* bar = control(s, "StatusBar")) {
-    bar->setStatusText(2, "  Row.: " + std::to_string(s.APOZ.line + 1));
-    bar->setStatusText(3, "  Col.: " + std::to_string(s.APOZ.column + 1));
+    bar->setStatusText(2, "  Row.: " + std::to_string(s.caret.line + 1));
+    bar->setStatusText(3, "  Col.: " + std::to_string(s.caret.column + 1));
   }
 }
 
 bool raiseOrLowerCharacters(RtfSession& s, int offsetTwips) {
-  return rich::setYFontRtf(*s.HED, rich::rangeSelRtf(*s.HED), offsetTwips);
+  return rich::setYFontRtf(*s.box, rich::rangeSelRtf(*s.box), offsetTwips);
 }
 
 bool editProjectFile(const QuestionEditorContext& context) {
@@ -397,26 +397,26 @@ bool editProjectFile(const QuestionEditorContext& context) {
     s.ownTexts = builtInTexts();
     s.texts = &s.ownTexts;
   }
-  s.CFILEEDIT = context.projectFile;
-  s.PATHMEDIAEDIT = mediaFolderOf(context.projectFile);
+  s.projectFile = context.projectFile;
+  s.mediaFolder = mediaFolderOf(context.projectFile);
   // A project that is there but cannot be read is not opened: an empty box
   // saved over it would lose the questions.
-  std::optional<std::string> text = sys::readWholeFile(s.CFILEEDIT, kMostProjectBytes);
-  if (!text && sys::fileExists(s.CFILEEDIT)) {
-    frame::MSGMY(context.appName, s.t(GeneratorMsg::FileMissing) + "\r\n" + s.CFILEEDIT);
+  std::string text;
+  if (!sys::readWholeFile(s.projectFile, kMostProjectBytes, text) && sys::fileExists(s.projectFile)) {
+    frame::MSGMY(context.appName, s.t(GeneratorMsg::FileMissing) + "\r\n" + s.projectFile);
     return false;
   }
   buildWindow(s);
-  loadIntoBox(s, text.value_or(""));
+  loadIntoBox(s, text);
   // A longer project is opened whole, never cut: a save then writes all of
   // it. Only adding to it is refused until enough is taken out.
-  if (rich::textLength(*s.HED->document()) > kMostCharacters)
+  if (rich::textLength(*s.box->document()) > kMostCharacters)
     s.message(std::string("Проект длиннее "_w) + std::to_string(kMostCharacters) +
               std::string(" символов: он открыт целиком, но добавить текст можно, только когда часть удалена"_w));
   selectStartQuestion(s, context.question);
   focusBack(s);
   s.WinRTF->run();
-  return s.LSAVE;
+  return s.savedOnce;
 }
 
 }  // namespace velmora::edition51::question_editor

@@ -16,13 +16,13 @@ struct RtfSession {
   const QuestionEditorContext* ctx = nullptr;
   InterfaceTexts ownTexts;       // when the context brings none
   const InterfaceTexts* texts = nullptr;
-  std::string CFILEEDIT;         // the project file
-  std::string PATHMEDIAEDIT;     // its media folder, ending with "/"
+  std::string projectFile;       // CFILEEDIT: the project file
+  std::string mediaFolder;       // PATHMEDIAEDIT: its media folder, ending with "/"
   gui::Window* WinRTF = nullptr;
-  richedit::RichEditBox* HED = nullptr;  // the box EditRTF
-  bool LSAVE = false;            // saved at least once
-  bool LSETFONT = false;         // a size or colour change is running
-  richedit::LinePos APOZ;
+  richedit::RichEditBox* box = nullptr;  // HED: the box EditRTF
+  bool savedOnce = false;        // LSAVE: saved at least once
+  bool settingFormat = false;    // LSETFONT: a size or colour change is running
+  richedit::LinePos caret;       // APOZ: the caret's row and column in the status bar
   std::array<bool, 3> styles{};  // bold, italic, underline as the tool bar shows them
   // While the tool bar shows the format at the caret its lists change
   // without the author choosing: their change handlers then do nothing.

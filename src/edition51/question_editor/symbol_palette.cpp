@@ -33,11 +33,11 @@ std::vector<PaletteKey> paletteKeys() {
 }  // namespace
 
 bool insertSymbol(RtfSession& s, char character, int font) {
-  const rich::FontInfo f = rich::getFontRtf(*s.HED, 1);
+  const rich::FontInfo f = rich::getFontRtf(*s.box, 1);
   const SymbolFormat format{.halfPoints = 2 * f.size, .color = f.color, .bold = f.bold, .italic = f.italic,
                             .underline = f.underline};
   rich::setClipboardRtf(symbolRtf(character, font, format));
-  rich::pasteRtf(*s.HED);
+  rich::pasteRtf(*s.box);
   return true;
 }
 

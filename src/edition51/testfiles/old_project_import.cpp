@@ -126,11 +126,8 @@ ImportResult importOldProject(const std::string& oldProject, std::string_view ne
     return refuse(testfiles::linkRefusal(probe.link));
 
   std::string oldText;
-  if (const auto bytes = sys::readWholeFile(oldProject, kMostProjectBytes)) {
-    oldText = *bytes;
-  } else {
+  if (!sys::readWholeFile(oldProject, kMostProjectBytes, oldText))
     return refuse(std::string(kImportReadError) + oldProject);
-  }
   if (!sys::writeWholeFile(projectFile, convertOldProjectText(oldText)))
     return refuse(std::string(kImportWriteError) + projectFile);
 

@@ -31,9 +31,6 @@ namespace {
 using velmora::testing::EndKind;
 using velmora::testing::RunText;
 
-// What the page area was last told to show.
-enum PageShown { kQuestionPage = 1, kDescription = 2, kBlank = 3, kResult = 4 };
-
 const gui::Color kDigitsOff{0, 128, 0}, kDigitsOn{0, 255, 0};
 
 void setTimer(ClassicTester& t, const char* name, bool on) {
@@ -91,7 +88,7 @@ class ClassicRunView : public testing::TestingView {
   ClassicRunView(ClassicTester& t, const testing::RunTexts& texts) : t_(t), texts_(texts) {}
   void tell(const std::string& message) override { t_.tell(message); }
   int ask(const std::string& message, const std::string& first, const std::string& second) override {
-    const int r = frame::animatedMessageBox(t_.st.appName, message, t_.ACLRMSG, {first, second});
+    const int r = frame::animatedMessageBox(t_.st.appName, message, t_.messageColours, {first, second});
     if (t_.win) t_.win->activate();
     return r;
   }
@@ -116,7 +113,7 @@ class ClassicRunView : public testing::TestingView {
     // choosing it leaves the description shown.
     refreshQuestionList(t_, q);
     if (!t_.questionList.empty()) t_.ctl("Grid1").setNumber(1);
-    showPageFile(kDescription);
+    showPageFile(PageShown::Description);
     t_.ctl("Grid1").setFocus();
   }
   void resetAnswerArea(bool open, const std::string& ticks) override {
@@ -126,9 +123,9 @@ class ClassicRunView : public testing::TestingView {
     t_.ctl("OtR").setEnabled(open);
     if (!open) {
       t_.ctl("lblNQ").setCaption("");
-      if (t_.NSHOWHTML != kBlank) {
+      if (t_.pageShown != PageShown::Blank) {
         showBlankPage(t_);
-        t_.NSHOWHTML = kBlank;
+        t_.pageShown = PageShown::Blank;
       }
     }
     t_.ctl("twinSound").setEnabled(false);
@@ -142,7 +139,7 @@ class ClassicRunView : public testing::TestingView {
   }
   void showAnswerControl(const testing::ShownQuestion& q) override {
     showAnswerControls(t_, q);
-    showPageFile(kQuestionPage);
+    showPageFile(PageShown::Question);
     t_.ctl("lblNQ").setCaption(q.caption);
     focusTypedAnswer(t_);
   }
@@ -194,12 +191,12 @@ class ClassicRunView : public testing::TestingView {
   }
   void showResult(const testing::RunEnd& end) override {
     showWholePage(t_, t_.st.htmlHead + testing::resultBody51(end));
-    t_.NSHOWHTML = kResult;
+    t_.pageShown = PageShown::Result;
   }
 
  private:
   void showPageFile(PageShown what) {
-    t_.NSHOWHTML = what;
+    t_.pageShown = what;
     if (!t_.browser) return;
     t_.browser->navigate(sys::joinPath(t_.st.tempFolder, "sh.html"));
     t_.browser->waitForPage();

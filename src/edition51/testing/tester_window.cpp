@@ -29,15 +29,15 @@ void buildWindow(ClassicTester& t);
 // The session state as the window opens, the roster and the list of tests.
 void startSession(ClassicTester& t) {
   const ClassicState& st = t.st;
-  t.ACLRMSG = {{12, 36, 164}, {130, 170, 230}, st.colours[2]};
-  t.CHTMBLANK = "<body oncontextmenu=\"return false\" bgcolor=\"#e8eeff\"></body>";
-  t.NSHOWHTML = 0;
-  t.AGR.clear();
+  t.messageColours = {{12, 36, 164}, {130, 170, 230}, st.colours[2]};
+  t.blankPage = "<body oncontextmenu=\"return false\" bgcolor=\"#e8eeff\"></body>";
+  t.pageShown = PageShown::None;
+  t.groups.clear();
   t.groupNames.clear();
   // The roster's name in any letter case, as the tables are found.
   const std::optional<std::string> roster = sys::findNoCase(st.appFolder, kRosterFile);
   if (roster && sys::fileExists(*roster))
-    if (dbf::Table* grst = t.engine.open(*roster, "GRST", true, true)) t.AGR = rosterGroups(*grst);
+    if (dbf::Table* grst = t.engine.open(*roster, "GRST", true, true)) t.groups = rosterGroups(*grst);
   readClassicTestList(t);
 }
 
@@ -56,7 +56,7 @@ ClassicTestChoice ClassicTester::choice() const {
 }
 
 void ClassicTester::tell(std::string_view message) const {
-  frame::animatedMessageBox(st.appName, message, ACLRMSG);
+  frame::animatedMessageBox(st.appName, message, messageColours);
   // The keys go back to the testing window once the box is gone.
   if (win) win->activate();
 }
@@ -86,10 +86,10 @@ void runClassicTesting(ClassicApp& app, ClassicTesterSeams seams) {
 void readClassicTestList(ClassicTester& t) { velmora::testing::readTestList(t.s, t.st.testsFolder); }
 
 void showGroupNames(ClassicTester& t, int n) {
-  if (n < 1 || n > static_cast<int>(t.AGR.size())) return;
+  if (n < 1 || n > static_cast<int>(t.groups.size())) return;
   dbf::Table* grst = t.engine.select("GRST");
   if (!grst) return;
-  t.groupNames = rosterNames(*grst, t.AGR[static_cast<std::size_t>(n - 1)]);
+  t.groupNames = rosterNames(*grst, t.groups[static_cast<std::size_t>(n - 1)]);
   if (!t.win || !t.win->control("cboFio")) return;
   // The items change; the text typed in the box stays.
   gui::Control& fio = t.ctl("cboFio");
@@ -144,7 +144,7 @@ void showRunState(ClassicTester& t, bool running) {
 
 void showBlankPage(ClassicTester& t) {
   if (!t.browser) return;
-  t.browser->navigate("about:" + t.CHTMBLANK);
+  t.browser->navigate("about:" + t.blankPage);
   t.browser->waitForPage();
 }
 
@@ -214,7 +214,7 @@ void buildWindow(ClassicTester& t) {
          .caption = T(NounText::Test), .fore = white, .transparent = true, .align = gui::Align::Right,
          .font = f9b});
   w.add({.name = "cboGrup", .kind = gui::Kind::ComboBox, .x = X(60), .y = Y(22), .width = X(110), .height = Y(22),
-         .items = t.AGR, .font = f9, .editable = true,
+         .items = t.groups, .font = f9, .editable = true,
          .on = {.change = [tp] { showGroupNames(*tp, tp->ctl("cboGrup").number()); },
                 .keyPress = [](int, int) { return false; }}});
   w.add({.name = "cboFio", .kind = gui::Kind::ComboBox, .x = X(180), .y = Y(22), .width = X(250), .height = Y(22),

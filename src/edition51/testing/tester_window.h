@@ -26,6 +26,9 @@ inline constexpr const char* kWinTest = "WinTest";
 inline constexpr const char* kWinSect = "WinSect";
 
 struct ClassicTester;
+
+// What the page area was last told to show.
+enum class PageShown { None = 0, Question = 1, Description = 2, Blank = 3, Result = 4 };
 struct ClassicRun;
 
 // What the window asks of the run: get ready as the window opens, start
@@ -48,10 +51,10 @@ struct ClassicTester {
   ClassicState& st;
   ClassicTesterSeams run;
   velmora::testing::TestingSession s;      // LTEMA, the list of tests and the chosen sections
-  frame::MessageColours ACLRMSG;  // every message box of testing mode
-  std::string CHTMBLANK;          // the blank page's body
-  int NSHOWHTML = 0;              // what the page area was last told to show
-  std::vector<std::string> AGR;   // groups of the roster, sorted
+  frame::MessageColours messageColours;   // ACLRMSG: every message box of testing mode
+  std::string blankPage;                  // CHTMBLANK: the blank page's body
+  PageShown pageShown = PageShown::None;  // NSHOWHTML: what the page area was last told to show
+  std::vector<std::string> groups;        // AGR: groups of the roster, sorted
   std::vector<std::string> groupNames;  // AFIO: names of the chosen group, sorted
   dbf::Engine engine;             // the roster GRST while the window is open
   // The question list: the SHOW_Q caption and state of each row of the run.

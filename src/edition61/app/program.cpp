@@ -52,10 +52,9 @@ int runProgram(int argc, char** argv, const ProgramSeams& seams) {
 
   // The working folder follows the program file, so a copy started from
   // another program folder keeps its own.
-  sys::FolderCheck why{};
   const std::string leaf = sys::workFolderLeaf("VR6", exe);
-  std::optional<std::string> work = sys::workFolder(leaf, &why);
-  if (!work) {
+  std::string work;
+  if (!sys::workFolder(leaf, work)) {
     stopMessage(frame::CNAMEAPP, std::string("Рабочая папка недоступна: "_w) + sys::runtimeBase() + "/" + leaf);
     return 1;
   }
@@ -64,7 +63,7 @@ int runProgram(int argc, char** argv, const ProgramSeams& seams) {
   // goes before the application object, with the testing window's state.
   App app;
   StartUpInput in{.programFile = exe,
-                  .workingFolder = *work,
+                  .workingFolder = work,
                   .screenWidth = gui::screenWidth(),
                   .screenHeight = gui::screenHeight(),
                   .userName = sys::userName(),

@@ -80,19 +80,19 @@ void add(ProjectList& list, const std::string& name) {
 
 }  // namespace
 
-std::optional<std::string> saveProject(const ProjectRow& project, std::string_view bodyHtml) {
+sys::Status saveProject(const ProjectRow& project, std::string_view bodyHtml) {
   // Pictures inserted from the project folder are referenced by bare names.
   std::string prefix = "file://" + folderText(project.folder);
   std::string html = text::replaceAll(bodyHtml, prefix, "");
   TagRepair repaired = repairTags(html);
-  if (!repaired.ok) return std::string(bracketMismatchMessage());
-  if (!writeProjectFile(project.folder / sys::Path::fromText(project.name), repaired.text))
-    return std::string("Ошибка записи файла "_w) + sys::Path(projectFile(project)).text();
-  return std::nullopt;
+  if (!repaired.ok) return sys::Status::failure(sys::SysCode::Refused, std::string(bracketMismatchMessage()));
+  sys::Status written = writeProjectFile(project.folder / sys::Path::fromText(project.name), repaired.text);
+  if (!written) written.text = std::string("Ошибка записи файла "_w) + sys::Path(projectFile(project)).text();
+  return written;
 }
 
 // PROJECTSAVE: saves the edited page as the project file.
-std::optional<std::string> PROJECTSAVE(const ProjectRow& project, std::string_view bodyHtml) {
+sys::Status PROJECTSAVE(const ProjectRow& project, std::string_view bodyHtml) {
   return saveProject(project, bodyHtml);
 }
 

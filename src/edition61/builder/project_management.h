@@ -12,6 +12,7 @@
 
 #include "core/frame/core_texts.h"
 #include "core/testfiles/project_names.h"
+#include "platform/sys/status.h"
 
 namespace velmora::edition61 {
 
@@ -58,10 +59,11 @@ std::string projectTemplate(std::string_view title, std::string_view description
 
 // Saving the edited page: the body's inner HTML with the project folder's
 // "file://" prefix removed and broken tags repaired, written as the project
-// file. Returns the message to show, or nothing when saved.
-std::optional<std::string> saveProject(const ProjectRow& project, std::string_view bodyHtml);
+// file. A failure's text is the message to show: unpaired brackets are
+// Refused and the file kept; a failed write carries its cause and errno.
+sys::Status saveProject(const ProjectRow& project, std::string_view bodyHtml);
 // PROJECTSAVE: saves the edited page as the project file.
-std::optional<std::string> PROJECTSAVE(const ProjectRow& project, std::string_view bodyHtml);
+sys::Status PROJECTSAVE(const ProjectRow& project, std::string_view bodyHtml);
 
 // A project opened for the read-only preview.
 struct OpenedProject {

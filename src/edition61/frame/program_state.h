@@ -25,9 +25,10 @@ namespace velmora::edition61 {
 
 struct TestingWindow;
 
-// Web addresses of the product (settings of the installation).
-inline constexpr std::string_view CWWW1_DEFAULT = "https://velmora.example/";
-inline constexpr std::string_view CWWW3_DEFAULT = "https://velmora.example/tests/";
+// Web addresses of the product (settings of the installation): CWWW1, the
+// product's site, and CWWW3, its page of tests.
+inline constexpr std::string_view kDefaultSiteAddress = "https://velmora.example/";
+inline constexpr std::string_view kDefaultTestsAddress = "https://velmora.example/tests/";
 
 struct ProgramState {
   // Folders. appFolder has no trailing "/" (except the root itself); the
@@ -49,7 +50,7 @@ struct ProgramState {
   std::string appName, version, testFormat;  // CNAMEAPP, CVER, FORMATTEST
   std::string userName;      // USERNAME, trimmed
   std::string computerName;  // COMPNAME, trimmed, upper-cased
-  std::string siteAddress{CWWW1_DEFAULT}, testsAddress{CWWW3_DEFAULT};  // CWWW1, CWWW3
+  std::string siteAddress{kDefaultSiteAddress}, testsAddress{kDefaultTestsAddress};  // CWWW1, CWWW3
 
   std::array<common::ButtonStyle, 5> buttonStyles = common::ABUTSTYLES;
 

@@ -47,57 +47,57 @@ bool trimDayAttempts(dbf::Engine& engine, const std::string& pathWork, const tex
 
 namespace {
 
-bool makeFolder(const std::string& path, std::string* error) {
+sys::Status makeFolder(const std::string& path) {
   std::error_code ec;
   fs::create_directories(path, ec);
-  if (ec || !fs::is_directory(path)) {
-    if (error) *error = "cannot make folder " + path + ": " + ec.message();
-    return false;
-  }
-  return true;
+  if (ec || !fs::is_directory(path))
+    return sys::Status::systemFailure("cannot make folder " + path + ": " + ec.message(), ec ? ec.value() : ENOTDIR);
+  return sys::Status::success();
 }
 
-bool makeTable(dbf::Engine& engine, const std::string& file,
-               const std::vector<dbf::FieldDef>& fields, std::string* error) {
-  if (fs::exists(file)) return true;
-  if (!engine.create(file, fields)) {
-    if (error) *error = "cannot make table " + file + ": " + engine.lastError();
-    return false;
-  }
-  return true;
+// The engine's cause of a failed create or open, with the message to show.
+sys::Status engineFailure(const dbf::Engine& engine, std::string message) {
+  sys::Status status = engine.status();
+  status.text = std::move(message);
+  return status;
+}
+
+sys::Status makeTable(dbf::Engine& engine, const std::string& file, const std::vector<dbf::FieldDef>& fields) {
+  if (fs::exists(file)) return sys::Status::success();
+  if (!engine.create(file, fields)) return engineFailure(engine, "cannot make table " + file + ": " + engine.lastError());
+  return sys::Status::success();
 }
 
 }  // namespace
 
-bool layOutProgramFolder(const std::string& folderIn, std::string* error) {
+sys::Status layOutProgramFolder(const std::string& folderIn) {
   std::error_code ec;
   std::string folder = fs::absolute(folderIn, ec).lexically_normal().string();
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   for (const char* sub : {"TESTS", "DOCUM/STD", "DOCUM/TST", "PROJECT", "WRK"})
-    if (!makeFolder(folder + "/" + sub, error)) return false;
+    if (sys::Status made = makeFolder(folder + "/" + sub); !made) return made;
 
   dbf::Engine engine;
   const std::string work = folder + "/WRK/";
   const std::string settingsFile = work + "TPTL.dbf";
   if (!fs::exists(settingsFile)) {
-    if (!makeTable(engine, settingsFile, settingsFields(), error)) return false;
+    if (sys::Status made = makeTable(engine, settingsFile, settingsFields()); !made) return made;
     dbf::Table* t = engine.open(settingsFile, "SETT", /*shared=*/false);
-    if (!t || !t->append()) {
-      if (error) *error = "cannot write the settings record: " + engine.lastError();
-      return false;
-    }
+    if (!t) return engineFailure(engine, "cannot write the settings record: " + engine.lastError());
+    if (!t->append())
+      return sys::Status::failure(dbf::DbfCode::NotCreated, "cannot write the settings record: " + engine.lastError());
     writeSettings(*t, defaultSettings(folder));
     const bool written = t->commit();
     engine.close("SETT");
     if (!written) {
       fs::remove(settingsFile, ec);  // so the next lay-out makes it again
-      if (error) *error = "cannot write the settings record: " + settingsFile;
-      return false;
+      return sys::Status::failure(dbf::DbfCode::NotCreated, "cannot write the settings record: " + settingsFile);
     }
   }
-  return makeTable(engine, work + "GRP.dbf", groupFields(), error) &&
-         makeTable(engine, work + "STD.dbf", personFields(), error) &&
-         makeTable(engine, work + "TSTDAY.dbf", dayAttemptFields(), error);
+  for (const auto& [name, fields] : {std::pair{"GRP.dbf", &groupFields()}, std::pair{"STD.dbf", &personFields()},
+                                     std::pair{"TSTDAY.dbf", &dayAttemptFields()}})
+    if (sys::Status made = makeTable(engine, work + name, *fields); !made) return made;
+  return sys::Status::success();
 }
 
 }  // namespace velmora::edition61

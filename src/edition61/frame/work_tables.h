@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/dbf/dbf.h"
+#include "platform/sys/status.h"
 #include "platform/text/strings.h"
 
 namespace velmora::edition61 {
@@ -22,8 +23,9 @@ bool trimDayAttempts(dbf::Engine& engine, const std::string& pathWork, const tex
 
 // Lays out a program folder: the TESTS, DOCUM/STD, DOCUM/TST, PROJECT and
 // WRK folders, the settings table with its shipped record, and empty GRP,
-// STD and TSTDAY tables. Existing tables are left as they are. False with
-// `error` set when a folder or table can't be made.
-bool layOutProgramFolder(const std::string& folder, std::string* error);
+// STD and TSTDAY tables. Existing tables are left as they are. When a folder
+// or table can't be made the status says which, with the system's errno for
+// a folder and the table engine's code for a table.
+sys::Status layOutProgramFolder(const std::string& folder);
 
 }  // namespace velmora::edition61

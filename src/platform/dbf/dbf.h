@@ -75,7 +75,7 @@ class Engine {
   Table* open(const std::string& file, const std::string& alias = "", bool shared = true,
               bool readOnly = false);
   // The outcome of the last create or open: success, or a DbfCode with the
-  // text saying what failed.
+  // text saying what failed and the errno of a system call that failed.
   const sys::Status& status() const { return status_; }
   bool failed() const { return !status_.ok(); }
   const std::string& lastError() const { return status_.text; }

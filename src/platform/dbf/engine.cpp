@@ -72,8 +72,8 @@ bool Engine::create(const std::string& file, const std::vector<FieldDef>& fields
   status_ = sys::Status::success();
   std::vector<FieldDef> defs = fields;
   std::string problem = format::checkFields(defs);
-  auto fail = [&](DbfCode code, std::string why) {
-    status_ = sys::Status::failure(static_cast<int>(code), std::move(why));
+  auto fail = [&](DbfCode code, std::string why, int error = 0) {
+    status_ = sys::Status::failure(code, std::move(why), error);
     return false;
   };
   if (!problem.empty()) return fail(DbfCode::BadFields, problem);
@@ -89,16 +89,18 @@ bool Engine::create(const std::string& file, const std::vector<FieldDef>& fields
     return true;
   }
   sys::AtomicWriter out(sys::diskName(withExtension(file)));
-  if (!out.write(bytes) || !out.commit(true, replace))
-    return fail(DbfCode::NotCreated, "cannot create " + file + ": " + std::strerror(errno));
+  if (!out.write(bytes) || !out.commit(true, replace)) {
+    const int error = out.status().error;
+    return fail(DbfCode::NotCreated, "cannot create " + file + ": " + std::strerror(error), error);
+  }
   return true;
 }
 
 Table* Engine::open(const std::string& file, const std::string& alias, bool shared,
                     bool readOnly) {
   status_ = sys::Status::success();
-  auto fail = [&](DbfCode code, std::string why) -> Table* {
-    status_ = sys::Status::failure(static_cast<int>(code), std::move(why));
+  auto fail = [&](DbfCode code, std::string why, int error = 0) -> Table* {
+    status_ = sys::Status::failure(code, std::move(why), error);
     return nullptr;
   };
   std::string name = alias.empty() ? defaultAlias(file) : text::upper(alias);
@@ -120,8 +122,9 @@ Table* Engine::open(const std::string& file, const std::string& alias, bool shar
       storage = openFile(disk, !readOnly || !shared);
       if (!storage && readOnly && errno == EACCES) storage = openFile(disk, false);
       if (!storage) {
-        if (errno == ENOENT) return fail(DbfCode::NotFound, "file not found: " + path);
-        return fail(DbfCode::NotOpened, "cannot open " + path + ": " + std::strerror(errno));
+        const int error = errno;
+        if (error == ENOENT) return fail(DbfCode::NotFound, "file not found: " + path, error);
+        return fail(DbfCode::NotOpened, "cannot open " + path + ": " + std::strerror(error), error);
       }
       if (!storage->lock(kOpenByte, 1, !shared))
         return fail(DbfCode::InUse, "table " + path + " is in use by another user");

@@ -1,12 +1,6 @@
 #include "platform/rtf/reader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <vector>
 
 #include "platform/rtf/code_pages.h"
@@ -729,60 +723,6 @@ std::vector<Piece> tableText(const Document& doc, const Piece& raw) {
 
 TableHost ContinuedDocument::tableHost() const {
   return TableHost{rest_.codePage, rest_.defaultFont, [this](int n) { return font(n); }};
-}
-
-LoadedFile loadFile(const std::string& path, std::size_t maxSize) {
-  LoadedFile out;
-  struct stat st;
-  // stat follows a link, so a link to a device or FIFO is seen for what it
-  // points to and refused before anything opens it.
-  if (::stat(path.c_str(), &st) != 0) {
-    out.error = std::strerror(errno);
-    return out;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    out.error = "not a regular file";
-    return out;
-  }
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) {
-    out.error = std::strerror(errno);
-    return out;
-  }
-  // The file may have been replaced between the two looks: check what was opened.
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    out.error = "not a regular file";
-    return out;
-  }
-  if (static_cast<std::uint64_t>(st.st_size) > maxSize) {
-    ::close(fd);
-    out.error = "file too large";
-    return out;
-  }
-  out.bytes.reserve(static_cast<std::size_t>(st.st_size));
-  char chunk[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      out.error = std::strerror(errno);
-      break;
-    }
-    if (n == 0) break;
-    out.bytes.append(chunk, static_cast<std::size_t>(n));
-    if (out.bytes.size() > maxSize) {  // it grew while being read
-      out.error = "file too large";
-      break;
-    }
-  }
-  ::close(fd);
-  if (!out.error.empty()) {
-    out.bytes.clear();
-    return out;
-  }
-  out.ok = true;
-  return out;
 }
 
 }  // namespace velmora::rtf

@@ -83,15 +83,4 @@ class DocumentStart {
 // pictures stays well below it).
 inline constexpr std::size_t kMaxRtfFileSize = 64u * 1024u * 1024u;
 
-struct LoadedFile {
-  bool ok = false;
-  std::string bytes;
-  std::string error;  // why it was not read, when !ok
-};
-
-// Reads a whole RTF file of at most maxSize bytes. Only a regular file is
-// read: a link to a device or a FIFO is refused without opening it for a
-// blocking read, and a larger file is refused rather than cut.
-LoadedFile loadFile(const std::string& path, std::size_t maxSize = kMaxRtfFileSize);
-
 }  // namespace velmora::rtf

@@ -12,7 +12,7 @@ namespace velmora::sys {
 FileLock::FileLock(const std::string& lockFile, int attempts, int pauseMs) {
   fd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (fd_ < 0) {
-    openError_ = errno;
+    openStatus_ = Status::systemFailure("the lock file cannot be opened", errno);
     return;
   }
   struct flock fl {};

@@ -5,6 +5,8 @@
 #pragma once
 #include <string>
 
+#include "platform/sys/status.h"
+
 namespace velmora::sys {
 
 class FileLock {
@@ -16,15 +18,16 @@ class FileLock {
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
   bool held() const { return held_; }
-  // The errno of a lock file that could not be opened or made (a folder
-  // without write rights, a full disk); 0 when it was opened, so a lock
-  // not held is another holder's.
-  int openError() const { return openError_; }
+  // Whether the lock file was opened: then a lock not held is another
+  // holder's. Otherwise the status carries the errno of the open (a folder
+  // without write rights, a full disk).
+  bool opened() const { return openStatus_.ok(); }
+  const Status& openStatus() const { return openStatus_; }
 
  private:
   int fd_ = -1;
   bool held_ = false;
-  int openError_ = 0;
+  Status openStatus_;
 };
 
 }  // namespace velmora::sys

@@ -16,20 +16,44 @@ namespace velmora::sys {
 
 namespace disk {
 
-int openRegularAt(int folderFd, const std::string& path, std::uint64_t* size, bool followLink) {
+namespace {
+
+// Opens a regular file for reading as openRegularAt does; the status says
+// why nothing was opened.
+Status openRegular(int folderFd, const std::string& path, bool followLink, int& fd, std::uint64_t& size) {
   // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; it is
   // cleared again once the file is known to be a regular one.
-  int fd = ::openat(folderFd, path.c_str(),
-                    O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (followLink ? 0 : O_NOFOLLOW));
-  if (fd < 0) return -1;
+  fd = ::openat(folderFd, path.c_str(),
+                O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (followLink ? 0 : O_NOFOLLOW));
+  if (fd < 0) return Status::systemFailure("the file cannot be opened", errno);
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(fd, &st) != 0) {
+    const int error = errno;
     ::close(fd);
-    return -1;
+    fd = -1;
+    return Status::systemFailure("the file cannot be examined", error);
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    fd = -1;
+    return Status::failure(SysCode::Refused, "not a regular file", S_ISDIR(st.st_mode) ? EISDIR : 0);
   }
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  if (size) *size = static_cast<std::uint64_t>(st.st_size);
+  size = static_cast<std::uint64_t>(st.st_size);
+  return Status::success();
+}
+
+}  // namespace
+
+int openRegularAt(int folderFd, const std::string& path, std::uint64_t* size, bool followLink) {
+  int fd = -1;
+  std::uint64_t found = 0;
+  if (const Status opened = openRegular(folderFd, path, followLink, fd, found); !opened) {
+    if (opened.error != 0) errno = opened.error;  // for callers that report errno
+    return -1;
+  }
+  if (size) *size = found;
   return fd;
 }
 
@@ -39,14 +63,15 @@ int openRegularFile(const std::string& path, std::uint64_t* size) {
 
 int openPlainFile(const std::string& path, std::uint64_t* size) { return openRegularAt(AT_FDCWD, path, size, false); }
 
-std::optional<std::string> readWholeFile(const std::string& path, std::uint64_t maxBytes) {
+Status readWholeFile(const std::string& path, std::uint64_t maxBytes, std::string& out) {
+  out.clear();
   std::uint64_t size = 0;
-  int fd = openRegularFile(path, &size);
-  if (fd < 0) return std::nullopt;
-  std::string out;
+  int fd = -1;
+  if (Status opened = openRegular(AT_FDCWD, path, true, fd, size); !opened) return opened;
+  const Status tooLarge = Status::failure(SysCode::TooLarge, "larger than " + std::to_string(maxBytes) + " bytes");
   if (size > maxBytes) {
     ::close(fd);
-    return std::nullopt;
+    return tooLarge;
   }
   out.reserve(static_cast<size_t>(size));
   char buf[65536];
@@ -54,19 +79,22 @@ std::optional<std::string> readWholeFile(const std::string& path, std::uint64_t 
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;
+      const int error = errno;
       ::close(fd);
-      return std::nullopt;
+      out.clear();
+      return Status::systemFailure("the file cannot be read", error);
     }
     if (n == 0) break;
     // The file may grow while it is read: the limit holds for what is read.
     if (out.size() + static_cast<size_t>(n) > maxBytes) {
       ::close(fd);
-      return std::nullopt;
+      out.clear();
+      return tooLarge;
     }
     out.append(buf, static_cast<size_t>(n));
   }
   ::close(fd);
-  return out;
+  return Status::success();
 }
 
 bool plainFileExists(const std::string& path) {
@@ -89,8 +117,8 @@ bool claimNewFile(const std::string& path) {
 
 }  // namespace disk
 
-std::optional<std::string> readWholeFile(const std::string& path, std::uint64_t maxBytes) {
-  return disk::readWholeFile(diskName(path), maxBytes);
+Status readWholeFile(const std::string& path, std::uint64_t maxBytes, std::string& out) {
+  return disk::readWholeFile(diskName(path), maxBytes, out);
 }
 
 Status writeWholeFile(const std::string& path, std::string_view bytes) {

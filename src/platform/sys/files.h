@@ -16,8 +16,10 @@ namespace velmora::sys {
 // Whole-file reads take files anyone may drop into a shared folder: only a
 // regular file (links followed) of at most `maxBytes` bytes is read; a
 // device, a FIFO, a socket or a folder is refused without blocking, and a
-// larger file is refused before anything is read.
-std::optional<std::string> readWholeFile(const std::string& path, std::uint64_t maxBytes);
+// larger file is refused before anything is read. The bytes go into `out`,
+// left empty on failure; the status says why: the system call's errno,
+// Refused for what is no regular file (EISDIR for a folder), TooLarge.
+Status readWholeFile(const std::string& path, std::uint64_t maxBytes, std::string& out);
 
 // Writes the bytes through an AtomicWriter (atomic_writer.h) and flushes
 // them: readers see the old file or the new one and never a part, and the
@@ -66,7 +68,7 @@ int openRegularFile(const std::string& path, std::uint64_t* size = nullptr);
 int openPlainFile(const std::string& path, std::uint64_t* size = nullptr);
 // Either of them for a path taken from an open folder (AT_FDCWD for none).
 int openRegularAt(int folderFd, const std::string& path, std::uint64_t* size, bool followLink);
-std::optional<std::string> readWholeFile(const std::string& path, std::uint64_t maxBytes);
+Status readWholeFile(const std::string& path, std::uint64_t maxBytes, std::string& out);
 // The same rule for a name that must not be a link.
 bool plainFileExists(const std::string& path);
 Status writeWholeFile(const std::string& path, std::string_view bytes);  // as sys::writeWholeFile

@@ -73,8 +73,8 @@ PictureSize pictureSizeOf(std::string_view b) {
 }
 
 PictureSize pictureSize(const std::string& path) {
-  auto bytes = readWholeFile(path, kMostPictureBytes);
-  return bytes ? pictureSizeOf(*bytes) : PictureSize{};
+  std::string bytes;
+  return readWholeFile(path, kMostPictureBytes, bytes) ? pictureSizeOf(bytes) : PictureSize{};
 }
 
 }  // namespace velmora::sys

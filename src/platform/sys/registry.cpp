@@ -23,13 +23,13 @@ std::string configBase() {
 
 std::vector<Entry> load() {
   std::vector<Entry> out;
-  auto bytes = readWholeFile(registryFile(), kMostRegistryBytes);
-  if (!bytes) return out;
+  std::string bytes;
+  if (!readWholeFile(registryFile(), kMostRegistryBytes, bytes)) return out;
   size_t pos = 0;
-  while (pos < bytes->size()) {
-    size_t end = bytes->find('\n', pos);
-    if (end == std::string::npos) end = bytes->size();
-    std::string line = bytes->substr(pos, end - pos);
+  while (pos < bytes.size()) {
+    size_t end = bytes.find('\n', pos);
+    if (end == std::string::npos) end = bytes.size();
+    std::string line = bytes.substr(pos, end - pos);
     pos = end + 1;
     size_t t1 = line.find('\t');
     size_t t2 = t1 == std::string::npos ? t1 : line.find('\t', t1 + 1);

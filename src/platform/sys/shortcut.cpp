@@ -90,8 +90,8 @@ std::string desktopFolder() {
   std::string config = envValue("XDG_CONFIG_HOME");
   if (config.empty() || config.front() != '/') config = home + "/.config";
   // The folder list is a few lines; a larger file is not one.
-  if (auto text = disk::readWholeFile(config + "/user-dirs.dirs", 64 * 1024))
-    if (auto folder = desktopFromUserDirs(*text, home)) return programName(*folder);
+  if (std::string text; disk::readWholeFile(config + "/user-dirs.dirs", 64 * 1024, text))
+    if (auto folder = desktopFromUserDirs(text, home)) return programName(*folder);
   return joinPath(homeFolder(), "Desktop");
 }
 

@@ -20,9 +20,7 @@ SingleInstance::SingleInstance(const std::string& programPath, const std::string
     std::string rt = envValue("XDG_RUNTIME_DIR");
     if (!rt.empty()) {
       folder = programName(rt);
-    } else if (auto f = privateFolder("/tmp", "velmora-" + std::to_string(::geteuid()))) {
-      folder = *f;
-    } else {
+    } else if (!privateFolder("/tmp", "velmora-" + std::to_string(::geteuid()), folder)) {
       return;
     }
   }

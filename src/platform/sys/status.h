@@ -12,7 +12,8 @@ namespace velmora::sys {
 enum class SysCode : int {
   Failed = -301,       // a system call failed; the errno says why
   Unsupported = -302,  // the file system keeps no such thing (extended attributes)
-  Refused = -303,      // refused before any system call (a target no launcher takes)
+  Refused = -303,      // a target the service does not take (a link, no regular file, an address)
+  TooLarge = -304,     // a file larger than the caller takes
 };
 
 struct Status {

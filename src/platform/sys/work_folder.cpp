@@ -11,32 +11,45 @@
 
 namespace velmora::sys {
 
-FolderCheck checkPrivateFolder(const std::string& path) {
+Status checkPrivateFolder(const std::string& path) {
   const std::string p = diskName(path);
+  const auto refused = [](const char* why, int error) { return Status::failure(SysCode::Refused, why, error); };
   struct stat st{};
-  if (::lstat(p.c_str(), &st) != 0) return FolderCheck::Missing;
-  if (S_ISLNK(st.st_mode)) return FolderCheck::Link;
+  if (::lstat(p.c_str(), &st) != 0) return Status::systemFailure("the folder cannot be examined", errno);
+  if (S_ISLNK(st.st_mode)) return refused("the folder is a link", ELOOP);
   // Open without following links and check what was opened, so a swap
   // between the two calls is caught too.
   int fd = ::open(p.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return errno == ELOOP ? FolderCheck::Link : FolderCheck::NotFolder;
-  bool got = ::fstat(fd, &st) == 0;
+  if (fd < 0) {
+    const int error = errno;
+    if (error == ELOOP) return refused("the folder is a link", ELOOP);
+    if (error == ENOTDIR) return refused("no folder", ENOTDIR);
+    return Status::systemFailure("the folder cannot be opened", error);
+  }
+  const bool got = ::fstat(fd, &st) == 0;
+  const int error = errno;
   ::close(fd);
-  if (!got || !S_ISDIR(st.st_mode)) return FolderCheck::NotFolder;
-  if (st.st_uid != ::geteuid()) return FolderCheck::ForeignOwner;
-  if ((st.st_mode & 077) != 0) return FolderCheck::OpenToOthers;
-  return FolderCheck::Ok;
+  if (!got) return Status::systemFailure("the folder cannot be examined", error);
+  if (!S_ISDIR(st.st_mode)) return refused("no folder", ENOTDIR);
+  if (st.st_uid != ::geteuid()) return refused("the folder belongs to another user", 0);
+  if ((st.st_mode & 077) != 0) return refused("the folder is open to other users", 0);
+  return Status::success();
 }
 
-std::optional<std::string> privateFolder(const std::string& base, std::string_view leaf,
-                                         FolderCheck* why) {
+Status privateFolder(const std::string& base, std::string_view leaf, std::string& folder) {
+  folder.clear();
   std::string path = joinPath(base, leaf);
   while (path.size() > 1 && path.back() == '/') path.pop_back();
-  ::mkdir(diskName(path).c_str(), 0700);
-  FolderCheck c = checkPrivateFolder(path);
-  if (why) *why = c;
-  if (c != FolderCheck::Ok) return std::nullopt;
-  return path + "/";
+  const int madeError = ::mkdir(diskName(path).c_str(), 0700) == 0 ? 0 : errno;
+  const Status checked = checkPrivateFolder(path);
+  if (!checked) {
+    // A folder that could not be made says why.
+    if (madeError != 0 && madeError != EEXIST)
+      return Status::systemFailure("the folder cannot be made", madeError);
+    return checked;
+  }
+  folder = path + "/";
+  return checked;
 }
 
 std::string runtimeBase() {
@@ -50,8 +63,8 @@ std::string runtimeBase() {
   return "/tmp";
 }
 
-std::optional<std::string> workFolder(std::string_view leaf, FolderCheck* why) {
-  return privateFolder(runtimeBase(), leaf, why);
+Status workFolder(std::string_view leaf, std::string& folder) {
+  return privateFolder(runtimeBase(), leaf, folder);
 }
 
 std::string programKey(const std::string& programPath) {

@@ -3,27 +3,31 @@
 // folder that is a link, belongs to someone else or is open to others is
 // refused, so no other user can plant or read the working copies.
 #pragma once
-#include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/sys/status.h"
+
 namespace velmora::sys {
 
-enum class FolderCheck { Ok, Missing, NotFolder, Link, ForeignOwner, OpenToOthers };
+// Checks an existing folder without following a link at its last part:
+// success for a folder of this user that no one else may enter. A link
+// (ELOOP), what is no folder (ENOTDIR), another user's folder and one open
+// to others are Refused; a folder that cannot be looked at is Failed with
+// the errno (ENOENT when it is missing).
+Status checkPrivateFolder(const std::string& path);
 
-// Checks an existing folder without following a link at its last part.
-FolderCheck checkPrivateFolder(const std::string& path);
-
-// Creates (when missing) and checks base + "/" + leaf. The path with a
-// trailing "/", or none when the folder is refused; `why` gets the reason.
-std::optional<std::string> privateFolder(const std::string& base, std::string_view leaf,
-                                         FolderCheck* why = nullptr);
+// Creates (when missing) and checks base + "/" + leaf. `folder` gets the
+// path with a trailing "/", left empty when the folder is refused or cannot
+// be made (the status says why, as checkPrivateFolder does, or gives the
+// errno of the creation).
+Status privateFolder(const std::string& base, std::string_view leaf, std::string& folder);
 
 // $XDG_RUNTIME_DIR when it is set, else $TMPDIR, else "/tmp" (no trailing "/").
 std::string runtimeBase();
 
-// The working folder: runtimeBase() + "/" + leaf + "/".
-std::optional<std::string> workFolder(std::string_view leaf, FolderCheck* why = nullptr);
+// The working folder: runtimeBase() + "/" + leaf + "/", as privateFolder.
+Status workFolder(std::string_view leaf, std::string& folder);
 
 // 16 hex digits made from a program file's path: copies of the program
 // started from different program files get different keys, so they never

@@ -1,7 +1,7 @@
 // Russian text literals written in UTF-8 in the source become windows-1251
 // bytes at compile time:  "Программа уже запущена"_w  is a std::string_view
-// over static windows-1251 bytes. A character outside the code page stops
-// the build.
+// over static windows-1251 bytes, and "Программа уже запущена"_s a
+// std::string of them. A character outside the code page stops the build.
 #pragma once
 #include <cstddef>
 #include <string>
@@ -62,6 +62,13 @@ namespace literals {
 template <Utf8Literal L>
 constexpr std::string_view operator""_w() {
   return {Cp1251Literal<L>::value.data, Cp1251Literal<L>::value.size};
+}
+
+// "Старт тест"_s: the same bytes as an owned std::string, ready for
+// captions and messages.
+template <Utf8Literal L>
+std::string operator""_s() {
+  return std::string(operator""_w<L>());
 }
 }  // namespace literals
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <fstream>
 #include <map>
 
@@ -14,6 +15,7 @@
 #include "core/results/protocol.h"
 #include "core/results/rtf_template.h"
 #include "core/results/fixtures.h"
+#include "file_bytes.h"
 
 using namespace velmora::results;
 using namespace velmora::text::literals;
@@ -124,7 +126,7 @@ class ProtocolFiles : public ::testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
-  std::string read(const fs::path& p) { return *velmora::sys::disk::readWholeFile(p, kMostProtocolBytes); }
+  std::string read(const fs::path& p) { return velmora::testutil::diskFileBytes(p, kMostProtocolBytes); }
 };
 
 TEST_F(ProtocolFiles, IndividualProtocolHasARowPerQuestion) {
@@ -279,3 +281,57 @@ TEST_F(ProtocolFiles, ListTemplateWithoutRowPartWritesNothing) {
 }
 
 }  // namespace
+
+// The protocols' folder is made when missing; a folder that cannot be made
+// carries the errno, and the path is given either way for the message.
+TEST_F(ProtocolFiles, AFolderThatCannotBeMadeCarriesItsErrno) {
+  std::ofstream(doc / "TST") << "a file where the folder should be";
+  struct Case {
+    fs::path docFolder;
+    const char* name;
+    int error;  // 0 when made
+  } cases[] = {
+      {doc, "STD", 0},
+      {doc, "TST", ENOTDIR},
+      {doc / "TST", "STD", ENOTDIR},
+      {tmp.path / "none" / "DOCUM", "STD", 0},
+  };
+  for (const Case& c : cases) {
+    fs::path folder;
+    const velmora::sys::Status made = protocolFolder(c.docFolder, c.name, folder);
+    EXPECT_EQ(made.code, c.error ? static_cast<int>(velmora::sys::SysCode::Failed) : 0) << c.docFolder << c.name;
+    EXPECT_EQ(made.error, c.error) << c.docFolder << c.name;
+    EXPECT_EQ(folder, c.docFolder / c.name);
+    EXPECT_EQ(fs::is_directory(folder), c.error == 0) << folder;
+  }
+}
+
+// A template that is not there or not usable is refused with the message to
+// show; a usable one comes back repaired.
+TEST_F(ProtocolFiles, ATemplateLoadsOrIsRefusedWithItsMessage) {
+  writeTemplate("prti1.rtf", std::string("{\\rtf1 [SURNAME] [Подпись]}"_w));
+  writeTemplate("prti2.rtf", "{\\rtf1 [SURNAME]}");
+  fs::create_directory(doc / "prti3.rtf");
+  struct Case {
+    const char* number;
+    int code;
+    std::string message;  // after the file's name and CR LF
+  } cases[] = {
+      {"1", static_cast<int>(velmora::sys::SysCode::Refused), std::string("Неизвестное обозначение"_w)},
+      {"3", static_cast<int>(velmora::sys::SysCode::Refused), std::string("Файл шаблона протокола не найден"_w)},
+      {"4", static_cast<int>(velmora::sys::SysCode::Refused), std::string("Файл шаблона протокола не найден"_w)},
+      {"2", 0, ""},
+  };
+  for (const Case& c : cases) {
+    std::string text = "before";
+    const velmora::sys::Status loaded = loadTemplate(doc, "prti", c.number, protocolForm61(), text);
+    EXPECT_EQ(loaded.code, c.code) << c.number << ": " << loaded.text;
+    if (c.code == 0) {
+      EXPECT_EQ(text, "{\\rtf1 SURNAME}");
+      continue;
+    }
+    EXPECT_EQ(text, "") << c.number;
+    const std::string file = text::fromUtf8((doc / ("prti" + std::string(c.number) + ".rtf")).string());
+    EXPECT_EQ(loaded.text.rfind(file + "\r\n" + c.message, 0), 0u) << c.number << ": " << loaded.text;
+  }
+}

@@ -9,6 +9,7 @@
 #include "core/results/protocol.h"
 #include "core/results/rtf_template.h"
 #include "platform/text/cp1251.h"
+#include "file_bytes.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -59,12 +60,12 @@ TEST(ShippedTemplates, FilledProtocolsStayWellFormed) {
 
   const ProtocolResult ind = PROTOCOLSTD(place, run, "1", "5", 10);
   ASSERT_TRUE(ind.written);
-  EXPECT_TRUE(bracesBalanced(*velmora::sys::disk::readWholeFile(ind.file, kMostProtocolBytes)));
+  EXPECT_TRUE(bracesBalanced(velmora::testutil::diskFileBytes(ind.file, kMostProtocolBytes)));
 
   ProtocolResult list;
   for (int i = 0; i < 3; ++i) list = PROTOCOLTST(place, run, "1", "5", i);
   ASSERT_TRUE(list.written);
-  const std::string out = *velmora::sys::disk::readWholeFile(list.file, kMostProtocolBytes);
+  const std::string out = velmora::testutil::diskFileBytes(list.file, kMostProtocolBytes);
   EXPECT_TRUE(bracesBalanced(out));
   // The marker after the last row sits in a hidden group.
   const std::size_t marker = out.rfind("%%%");
@@ -107,7 +108,7 @@ TEST(ShippedTemplates, EveryListTemplateFillsAndOpensInAnOfficeSuite) {
     ProtocolResult written;
     for (int i = 0; i < 2; ++i) written = PROTOCOLTST(place, run, n, "5", i);
     ASSERT_TRUE(written.written) << n << ": " << written.message;
-    const std::string out = *velmora::sys::disk::readWholeFile(written.file, kMostProtocolBytes);
+    const std::string out = velmora::testutil::diskFileBytes(written.file, kMostProtocolBytes);
     EXPECT_TRUE(bracesBalanced(out)) << n;
     if (!officeSuiteInstalled()) continue;
     const std::optional<std::string> text = rtfAsText(written.file, tmp.path / "office");

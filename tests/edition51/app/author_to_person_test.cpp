@@ -108,7 +108,7 @@ TEST(ClassicAuthorToPerson, ProjectMadeEditedBuiltAndTaken) {
   ASSERT_EQ(st.testsFolder, f.tests());
   const edition51::editor::EditorContext ctx = edition51::classicEditorContext(st);
   auto session = edition51::editor::openEditor(ctx);
-  ASSERT_TRUE(session->OBROWSER->waitForPage());
+  ASSERT_TRUE(session->browser->waitForPage());
   EXPECT_EQ(d.read("WinGen", "Grid1", "rowcount"), "0");
 
   // A new project: one section, no questions yet.
@@ -175,7 +175,7 @@ TEST(ClassicAuthorToPerson, ProjectMadeEditedBuiltAndTaken) {
   EXPECT_FALSE(gui::isWindowDefined("WinRTF"));
 
   // Saved: the editor window shows the project as saved.
-  ASSERT_TRUE(session->OBROWSER->waitForPage());
+  ASSERT_TRUE(session->browser->waitForPage());
   EXPECT_EQ(d.read("WinGen", "Grid1", "rowcount"), "3");
   EXPECT_EQ(d.read("WinGen", "lblTema3", "forecolor"), "0,0,0");  // three questions, section total three
   const edition51::LoadedProject saved = edition51::loadProject(st.projectsFolder + "nature.RTF", st.texts);

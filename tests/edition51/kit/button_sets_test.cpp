@@ -23,7 +23,7 @@ TEST(ButtonSets, ListedButtonsFindTheirRowAndOthersTheFirst) {
   for (const Case& c : cases) {
     const ButtonStyle& s = buttonStyle(*c.table, c.window, c.control);
     EXPECT_EQ(s.number, c.style) << c.window << c.control;
-    EXPECT_EQ(&s, &c.table->AOBCLR[c.style]) << "the first row of that number";
+    EXPECT_EQ(&s, &c.table->styles[c.style]) << "the first row of that number";
   }
 }
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <fstream>
 
 #include "edition51/protocols/protocol_text.h"
@@ -105,8 +106,8 @@ TEST(TemplateRead, KeepsBracketsAndRepairsSplitNames) {
   const fs::path file = tmp.path / "prti1.rtf";
   std::ofstream(file, std::ios::binary)
       << "{\\rtf1{\\fonttbl{\\f0\\fcharset0 Arial;}}[SUR{\\b NAME}] [TABLEA][BALLQ]}\x1A";
-  std::string text, fault;
-  ASSERT_TRUE(CREATEFORMPROT(file, "fcharset204", text, fault));
+  std::string text;
+  ASSERT_TRUE(CREATEFORMPROT(file, "fcharset204", text));
   EXPECT_EQ(text, "{\\rtf1{\\fonttbl{\\f0\\fcharset204 Arial;}}[SURNAME] [TABLEA][BALLQ]}");
 }
 
@@ -116,10 +117,24 @@ TEST(TemplateRead, RefusesFifoAndLinkToOneWithoutBlocking) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const fs::path link = tmp.path / "prti3.rtf";
   fs::create_symlink(fifo, link);
-  for (const fs::path& p : {fifo, link}) {
-    std::string text, fault;
-    EXPECT_FALSE(CREATEFORMPROT(p, "fcharset204", text, fault)) << p;
-    EXPECT_FALSE(fault.empty());
+  // What cannot be read says why: the read's cause and errno.
+  struct Case {
+    fs::path file;
+    velmora::sys::SysCode code;
+    int error;
+  } cases[] = {
+      {fifo, velmora::sys::SysCode::Refused, 0},
+      {link, velmora::sys::SysCode::Refused, 0},
+      {tmp.path, velmora::sys::SysCode::Refused, EISDIR},
+      {tmp.path / "none.rtf", velmora::sys::SysCode::Failed, ENOENT},
+  };
+  for (const Case& c : cases) {
+    std::string text = "before";
+    const velmora::sys::Status read = CREATEFORMPROT(c.file, "fcharset204", text);
+    EXPECT_TRUE(read.is(c.code)) << c.file << ": " << read.code;
+    EXPECT_EQ(read.error, c.error) << c.file;
+    EXPECT_EQ(read.text, "not a readable file") << c.file;
+    EXPECT_EQ(text, "") << c.file;
   }
 }
 

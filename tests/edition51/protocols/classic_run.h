@@ -34,5 +34,6 @@ inline void writeFile(const fs::path& file, const std::string& bytes) {
 }
 
 inline std::string readFile(const fs::path& file) {
-  return velmora::sys::disk::readWholeFile(file.string(), 1 << 26).value_or("<unreadable>");
+  std::string bytes;
+  return velmora::sys::disk::readWholeFile(file.string(), 1 << 26, bytes) ? bytes : "<unreadable>";
 }

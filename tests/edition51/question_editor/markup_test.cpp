@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -177,14 +179,26 @@ TEST_F(MediaFiles, RefusalsNameTheProblem) {
 
 TEST_F(MediaFiles, FailedSaveIsReported) {
   write("blocker", "a file where the project's folder should be");
-  const std::optional<std::string> failure = saveProjectFile(path("blocker/p.rtf"), "{\\rtf1 new}", texts);
-  ASSERT_TRUE(failure.has_value());
-  EXPECT_NE(failure->find(path("blocker/p.rtf")), std::string::npos) << *failure;
+  // The message names the file and what the system said; the status keeps
+  // the write's cause and errno.
+  struct Case {
+    std::string file;
+    int error;
+  } cases[] = {
+      {path("blocker/p.rtf"), ENOTDIR},
+      {path("none/p.rtf"), ENOENT},
+  };
+  for (const Case& c : cases) {
+    const sys::Status failure = saveProjectFile(c.file, "{\\rtf1 new}", texts);
+    EXPECT_TRUE(failure.is(sys::SysCode::Failed)) << c.file << ": " << failure.code;
+    EXPECT_EQ(failure.error, c.error) << c.file;
+    EXPECT_NE(failure.text.find(c.file + "\r\n" + std::strerror(c.error)), std::string::npos) << failure.text;
+  }
 }
 
 TEST_F(MediaFiles, SaveReplacesTheWholeFileAndLeavesNoTemporaryFile) {
   write("p.rtf", std::string(5000, 'o'));
-  EXPECT_EQ(saveProjectFile(path("p.rtf"), "{\\rtf1 new}", texts), std::nullopt);
+  EXPECT_TRUE(saveProjectFile(path("p.rtf"), "{\\rtf1 new}", texts));
   std::ifstream in(path("p.rtf"));
   EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "{\\rtf1 new}");
   int entries = 0;

@@ -34,8 +34,6 @@ using gui::TestDriver;
 
 namespace {
 
-std::string W(std::string_view s) { return std::string(s); }
-
 const std::string kHead =
     "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset204 Arial;}"
     "{\\f1\\froman\\fcharset204 Times New Roman;}}{\\colortbl ;\\red255\\green0\\blue0;}\\pard\\f0\\fs20 ";
@@ -54,7 +52,7 @@ class RtfEditor : public ::testing::Test {
     ctx.screenWidth = 1280;
     ctx.screenHeight = 1024;
     ctx.projectFile = folder / "proj.rtf";
-    ctx.sections = {testfiles::CountedSection{{1, W("Первый"_w)}}, testfiles::CountedSection{{4, W("Второй"_w)}}};
+    ctx.sections = {testfiles::CountedSection{{1, "Первый"_s}}, testfiles::CountedSection{{4, "Второй"_s}}};
     writeFile(ctx.projectFile, kHead + kBody);
   }
 
@@ -122,7 +120,7 @@ TEST_F(RtfEditor, OpensOnTheQuestionAndSavesOnlyWhenAsked) {
     message("But1");
     ASSERT_TRUE(d.press("WinRTF", "Btn_Close"));
   }));
-  EXPECT_EQ(boxes, std::vector<std::string>{W("Сохранить изменения ?"_w)});
+  EXPECT_EQ(boxes, std::vector<std::string>{"Сохранить изменения ?"_s});
   EXPECT_EQ(savedText().substr(0, 9), "X[HEADER]");
 }
 
@@ -136,7 +134,7 @@ TEST_F(RtfEditor, ADesktopCloseAsksAboutUnsavedChanges) {
     ASSERT_TRUE(d.closeByUser("WinRTF"));
     EXPECT_FALSE(gui::isWindowDefined("WinRTF"));
   }));
-  EXPECT_EQ(boxes, std::vector<std::string>{W("Сохранить изменения ?"_w)});
+  EXPECT_EQ(boxes, std::vector<std::string>{"Сохранить изменения ?"_s});
   EXPECT_EQ(savedText().substr(0, 9), "X[HEADER]");
   boxes.clear();
   EXPECT_FALSE(editWith([&] {
@@ -152,7 +150,7 @@ TEST_F(RtfEditor, AProjectThatCannotBeReadIsNotOpened) {
   fs::resize_file(ctx.projectFile, kMostProjectBytes + 1);
   message();
   EXPECT_FALSE(RTFEDIT(ctx));
-  EXPECT_EQ(boxes, std::vector<std::string>{W("Отсутствует файл "_w) + "\r\n" + ctx.projectFile});
+  EXPECT_EQ(boxes, std::vector<std::string>{"Отсутствует файл "_s + "\r\n" + ctx.projectFile});
   EXPECT_FALSE(gui::isWindowDefined("WinRTF"));
   EXPECT_EQ(fs::file_size(ctx.projectFile), kMostProjectBytes + 1);
   EXPECT_TRUE(d.faults().empty());
@@ -301,7 +299,7 @@ TEST_F(RtfEditor, FindDownAndUpWithWholeWordAndCase) {
       const richedit::SelRange r = richedit::getSelRange(box());
       if (c.found >= 0) EXPECT_EQ(r, (richedit::SelRange{c.found, c.found + static_cast<int>(c.text.size())})) << c.text;
     });
-    EXPECT_EQ(boxes, c.found < 0 ? std::vector<std::string>{W("Не найдено"_w)} : std::vector<std::string>{})
+    EXPECT_EQ(boxes, c.found < 0 ? std::vector<std::string>{"Не найдено"_s} : std::vector<std::string>{})
         << c.text << " " << c.caret;
   }
   // The selection becomes the next search's text and the search goes on after it.
@@ -349,7 +347,7 @@ TEST_F(RtfEditor, EveryInsertionWritesItsTags) {
       ASSERT_TRUE(d.choose("WinEdit", "Control_02", 2));
       EXPECT_EQ(d.read("WinEdit", "Control_03"), "0");  // the points start at 0
       w.control("Control_03")->setValue("3");
-      w.control("Control_04")->setValue(W("Сколько?"_w));
+      w.control("Control_04")->setValue("Сколько?"_s);
       d.press("WinEdit", "BUTTON_1");
     });
     ASSERT_TRUE(d.chooseMenu("WinRTF", "ItQue"));
@@ -397,12 +395,12 @@ TEST_F(RtfEditor, EveryInsertionWritesItsTags) {
   });
   EXPECT_TRUE(d.faults().empty());
   const std::string sep(60, '-');
-  const std::string want = W(
+  const std::string want = std::string(
       "[HEADER] Test [HEADER]\r[SECTION]\r1:One:2:0:0\r[SECTION]\r------\r"
       "[QUE]\r[DETAIL] P 12 30 100 40:2:1  [DETAIL]\rFirst~ pic.jpg: R: 50 ~ question\r[WAVE] ring.wav [WAVE]\r"
       "[PLAN] plan.gif [PLAN]\r[QUE]\r------\r"
       "[QUE]\r[DETAIL] S  * * * * * * * * * *  :1:1 [DETAIL]\rSecond question\r[HINT]\rLook\r[HINT]\r[QUE]\r\r") +
-      sep + W("\r[QUE]\r[DETAIL] S  * * * * * * * * * *  :3:4 [DETAIL]\rСколько?\r[QUE]\r"_w);
+      sep + "\r[QUE]\r[DETAIL] S  * * * * * * * * * *  :3:4 [DETAIL]\rСколько?\r[QUE]\r"_s;
   EXPECT_EQ(savedText().substr(0, want.size()), want);
   for (const char* name : {"ring.wav", "pic.jpg", "plan.gif"}) EXPECT_TRUE(fs::exists(folder / ("proj/" + std::string(name)))) << name;
 }
@@ -446,13 +444,13 @@ TEST_F(RtfEditor, RefusalsChangeNothing) {
     };
   };
   const std::vector<Case> cases{
-      {"ItHint", hintForm("3"), W("Отсутствует вопрос N3"_w)},
-      {"ItHint", hintForm("0"), W("Отсутствует вопрос N0"_w)},
-      {"ItWave", waveForm(folder / "ring.wav", "9"), W("Отсутствует вопрос N 9"_w)},
-      {"ItWave", waveForm(folder / "none.wav", "1"), W("Отсутствует файл "_w) + "\r\n" + (folder / "none.wav")},
-      {"ItWave", waveForm(badName, "1"), W("Недопустимое имя файла: a[1].wav"_w)},
-      {"ItPlan", planForm(small, "1"), W("Маленький размер для плана"_w) + "\r\nw = 49 h = 300"},
-      {"ItPlan", planForm(gif("big.gif", 1251, 300), "1"), W("Большой размер для плана"_w) + "\r\nw = 1251 h = 300"},
+      {"ItHint", hintForm("3"), "Отсутствует вопрос N3"_s},
+      {"ItHint", hintForm("0"), "Отсутствует вопрос N0"_s},
+      {"ItWave", waveForm(folder / "ring.wav", "9"), "Отсутствует вопрос N 9"_s},
+      {"ItWave", waveForm(folder / "none.wav", "1"), "Отсутствует файл "_s + "\r\n" + (folder / "none.wav")},
+      {"ItWave", waveForm(badName, "1"), "Недопустимое имя файла: a[1].wav"_s},
+      {"ItPlan", planForm(small, "1"), "Маленький размер для плана"_s + "\r\nw = 49 h = 300"},
+      {"ItPlan", planForm(gif("big.gif", 1251, 300), "1"), "Большой размер для плана"_s + "\r\nw = 1251 h = 300"},
       {"ItPlan", planForm(file("nogif.gif", "not a picture"), "1"), ""},
   };
   editWith([&] {
@@ -473,7 +471,7 @@ TEST_F(RtfEditor, RefusalsChangeNothing) {
     hintForm("2")(*this);
     message();
     ASSERT_TRUE(d.chooseMenu("WinRTF", "ItHint"));
-    EXPECT_EQ(boxes, std::vector<std::string>{W("Объект уже есть"_w)});
+    EXPECT_EQ(boxes, std::vector<std::string>{"Объект уже есть"_s});
   });
   EXPECT_TRUE(d.faults().empty());
   EXPECT_FALSE(fs::exists(folder / "proj/a[1].wav"));
@@ -496,7 +494,7 @@ TEST_F(RtfEditor, LeftOpenCasesRefuse) {
     ASSERT_TRUE(d.chooseMenu("WinRTF", "ItQue"));  // no form opens
     EXPECT_EQ(box().saveRtf(), before);
   });
-  EXPECT_EQ(boxes, (std::vector<std::string>{W("Отсутствует вопрос N1"_w), W("Не выбран раздел"_w)}));
+  EXPECT_EQ(boxes, (std::vector<std::string>{"Отсутствует вопрос N1"_s, "Не выбран раздел"_s}));
   EXPECT_TRUE(d.faults().empty());
 }
 
@@ -515,7 +513,7 @@ TEST_F(RtfEditor, MediaCopyThatFailsInsertsNoReference) {
     ASSERT_TRUE(d.chooseMenu("WinRTF", "ItWave"));
     EXPECT_EQ(box().saveRtf(), before);
   });
-  EXPECT_EQ(boxes, std::vector<std::string>{W("Отсутствует файл "_w) + "\r\n" + (folder / "proj/ring.wav")});
+  EXPECT_EQ(boxes, std::vector<std::string>{"Отсутствует файл "_s + "\r\n" + (folder / "proj/ring.wav")});
 }
 
 TEST_F(RtfEditor, AMediaFileOfTheSameNameIsReplacedOnlyWhenTheAuthorSaysYes) {
@@ -622,7 +620,7 @@ TEST_F(RtfEditor, SaveThatCannotWriteIsReportedAndTheTextStaysUnsaved) {
   EXPECT_FALSE(result);  // never saved
   ASSERT_EQ(boxes.size(), 3u);
   EXPECT_NE(boxes[0].find(ctx.projectFile), std::string::npos) << boxes[0];
-  EXPECT_EQ(boxes[1], W("Сохранить изменения ?"_w));
+  EXPECT_EQ(boxes[1], "Сохранить изменения ?"_s);
   EXPECT_EQ(boxes[2], boxes[0]);
   EXPECT_EQ(readFile(ctx.projectFile), kHead + kBody);
 }

@@ -21,8 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string W(std::string_view s) { return std::string(s); }
-
 void write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 std::string read(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -87,15 +85,15 @@ TEST(ClassicBuilder, ProjectProblemsStopWithTheirMessageAndWriteNothing) {
     void (*change)(Project&);
     std::string message;
   } cases[] = {
-      {"empty title", [](Project& p) { p.title = ""; }, W("Ошибка заголовка файла"_w)},
-      {"title the comment can't carry", [](Project& p) { p.title = "a:b"; }, W("Ошибка заголовка файла"_w)},
-      {"no sections", [](Project& p) { p.sections = ""; }, W("Отсутствует [SECTION]"_w)},
+      {"empty title", [](Project& p) { p.title = ""; }, "Ошибка заголовка файла"_s},
+      {"title the comment can't carry", [](Project& p) { p.title = "a:b"; }, "Ошибка заголовка файла"_s},
+      {"no sections", [](Project& p) { p.sections = ""; }, "Отсутствует [SECTION]"_s},
       {"section line in error", [](Project& p) { p.sections = "1:First:1:0:0\\par 2:Second:1"; },
-       W("Раздел -> Error"_w)},
+       "Раздел -> Error"_s},
       {"pick above total", [](Project& p) { p.sections = "1:First:1:0:0\\par 2:Second:1:2:0"; },
-       "Second\r\n" + W("Выбрать>Всего"_w)},
+       "Second\r\n" + "Выбрать>Всего"_s},
       {"zero threshold in the last entry", [](Project& p) { p.rule = "PROC:90=5:0=2"; },
-       W("Отсутствует [RESULT]"_w)},
+       "Отсутствует [RESULT]"_s},
   };
   for (const Case& c : cases) {
     Project p;
@@ -116,7 +114,7 @@ TEST(ClassicBuilder, ProjectProblemsStopWithTheirMessageAndWriteNothing) {
 
 TEST(ClassicBuilder, AnswerKeyChecksByType) {
   const auto texts = builtInTexts();
-  const std::string notMatching = W("Не соответствует ответу"_w), badFormat = W("Неверный формат ответа"_w);
+  const std::string notMatching = "Не соответствует ответу"_s, badFormat = "Неверный формат ответа"_s;
   struct Case {
     std::string answer, plan;
     std::vector<std::string> problems;
@@ -135,9 +133,9 @@ TEST(ClassicBuilder, AnswerKeyChecksByType) {
       {"I 2131", "", {}},
       {"I x", "", {" I - " + notMatching}},
       {"P 1 2 3 4", "plan.gif", {}},
-      {"P 1 2 3", "", {" P - " + notMatching, " P -  " + W("Отсутствует"_w) + " PLAN"}},
+      {"P 1 2 3", "", {" P - " + notMatching, " P -  " + "Отсутствует"_s + " PLAN"}},
       {"0101", "", {}},
-      {"0000", "", {" " + W("Отсутствует правильный ответ"_w)}},
+      {"0000", "", {" " + "Отсутствует правильный ответ"_s}},
       {"0100000001", "", {" " + badFormat + " >9"}},
       {"01x", "", {" " + badFormat}},
       {"V 2=a,b", "", {" " + badFormat}},  // this edition has no list or formula keys
@@ -164,9 +162,9 @@ TEST(ClassicBuilder, BuildsTheTestRewritesTheProjectAndLogsAsHtml) {
 
   // The log page: everything taken from the project or settings is escaped.
   EXPECT_EQ(read(f.log()), r.logHtml);
-  EXPECT_NE(r.logHtml.find(W("Тема: A&lt;b&gt; &amp; C Файл проекта: phys.rtf<br>"_w)), std::string::npos);
+  EXPECT_NE(r.logHtml.find("Тема: A&lt;b&gt; &amp; C Файл проекта: phys.rtf<br>"_s), std::string::npos);
   EXPECT_NE(r.logHtml.find("v5.1  https://velmora.example/?a=1&amp;b=2<br>"), std::string::npos);
-  EXPECT_NE(r.logHtml.find(W("<br><font color=green><b>Test Ok! </b></font>  Файл phys.vrd"_w)),
+  EXPECT_NE(r.logHtml.find("<br><font color=green><b>Test Ok! </b></font>  Файл phys.vrd"_s),
             std::string::npos);
   EXPECT_TRUE(r.logHtml.ends_with("</font></body></html>"));
 
@@ -201,25 +199,25 @@ TEST(ClassicBuilder, BuildsTheTestRewritesTheProjectAndLogsAsHtml) {
 }
 
 TEST(ClassicBuilder, QuestionAndMediaProblemsAreLoggedAndNoTestIsWritten) {
-  const std::string absent = W("Отсутствует"_w);
+  const std::string absent = "Отсутствует"_s;
   struct Case {
     const char* what;
     Question second;
     std::string logged;
   } cases[] = {
-      {"answer without points and section", {"Capital", "S Moscow"}, absent + " " + W("Раздел"_w) + "N 0"},
+      {"answer without points and section", {"Capital", "S Moscow"}, absent + " " + "Раздел"_s + "N 0"},
       {"no key", {"Capital", ""}, " " + absent + " [DETAIL]"},
-      {"short answer", {"Capital", "S:2:2"}, W("Отсутствует информация об ответе"_w)},
-      {"missing sound", {"Capital [WAVE] bell.wav [WAVE]", "S Moscow:2:2"}, W("Отсутствует файл "_w) + " bell.wav"},
+      {"short answer", {"Capital", "S:2:2"}, "Отсутствует информация об ответе"_s},
+      {"missing sound", {"Capital [WAVE] bell.wav [WAVE]", "S Moscow:2:2"}, "Отсутствует файл "_s + " bell.wav"},
       {"a name with mark-up characters", {"Capital [WAVE] a&b<i>.wav [WAVE]", "S Moscow:2:2"},
-       W("Отсутствует файл "_w) + " a&b.wav"},
+       "Отсутствует файл "_s + " a&b.wav"},
       {"sound of another format", {"Capital [WAVE] plan.gif [WAVE]", "S Moscow:2:2"},
-       W("Вопрос должен иметь вид"_w) + " plan.gif"},
+       "Вопрос должен иметь вид"_s + " plan.gif"},
       {"plan of another format", {"Capital [PLAN] ring.wav [PLAN]", "P 1 2 3 4:2:2"},
-       W("Вопрос должен иметь вид"_w) + " ring.wav"},
+       "Вопрос должен иметь вид"_s + " ring.wav"},
       {"plan named nowhere", {"Capital PLAN here", "S Moscow:2:2"}, " " + absent + " [PLAN]"},
       {"plan outside the media folder", {"Capital [PLAN] ../plan.gif [PLAN]", "S Moscow:2:2"},
-       W("Отсутствует файл "_w) + " ../plan.gif"},
+       "Отсутствует файл "_s + " ../plan.gif"},
   };
   for (const Case& c : cases) {
     Project p;
@@ -276,7 +274,7 @@ TEST(ClassicBuilder, SectionCountsMustMatch) {
   Folder f(p);
   const BuildReport r = f.build();
   EXPECT_EQ(r.outcome, tf::BuildOutcome::Refused);
-  EXPECT_NE(r.logHtml.find(velmora::text::htmlEscape(W("Раздел N1 Количество вопросов 2 <> 1"_w))),
+  EXPECT_NE(r.logHtml.find(velmora::text::htmlEscape("Раздел N1 Количество вопросов 2 <> 1"_s)),
             std::string::npos)
       << r.logHtml;
 }
@@ -285,7 +283,7 @@ TEST(ClassicBuilder, AMissingPictureIsLoggedWithItsPathAndTheTestStillWritten) {
   Folder f(Project{}, {"ring.wav"});
   const BuildReport r = f.build();
   EXPECT_EQ(r.outcome, tf::BuildOutcome::Built) << r.logHtml;
-  EXPECT_NE(r.logHtml.find("<br>" + std::string(kLogErrorMark) + W("Отсутствует "_w) + f.t.path() +
+  EXPECT_NE(r.logHtml.find("<br>" + std::string(kLogErrorMark) + "Отсутствует "_s + f.t.path() +
                            "/PROJECT/phys/PLAN.GIF"),
             std::string::npos)
       << r.logHtml;
@@ -303,7 +301,7 @@ TEST(ClassicBuilder, AnExistingTestIsReplacedOnlyWhenAsked) {
   };
   const BuildReport kept = APPLP(loadProject(f.projectFile, builtInTexts()), place);
   EXPECT_EQ(kept.outcome, tf::BuildOutcome::Cancelled);
-  EXPECT_EQ(asked, W("Генерация была проведена ранее"_w));
+  EXPECT_EQ(asked, "Генерация была проведена ранее"_s);
   EXPECT_EQ(read(f.test()), "old");
   EXPECT_FALSE(fs::exists(f.log()));
 
@@ -329,7 +327,7 @@ TEST(ClassicBuilder, TableCellsReachTheBuiltTest) {
   std::string page = test->content.questions[0].html;
   for (std::size_t k = 1; k <= r.styles.size(); ++k)
     page = velmora::text::replaceAll(page, "</span><span class=\"fnt" + std::to_string(k) + "\">", "");
-  EXPECT_NE(page.find(W("ячейка один"_w) + "\tcell two\r" + W("три"_w) + "\t4\r"), std::string::npos) << page;
+  EXPECT_NE(page.find("ячейка один"_s + "\tcell two\r" + "три"_s + "\t4\r"), std::string::npos) << page;
 }
 
 // The builder works on the project as loaded and writes its text back: a
@@ -357,7 +355,7 @@ TEST(ClassicBuilder, AProjectFileSavedAfterTheLoadingIsNeverWrittenOver) {
     const BuildReport r = APPLP(loaded, place);
     EXPECT_FALSE(r.projectSaved);
     EXPECT_EQ(read(f.projectFile), newer.rtf());
-    EXPECT_EQ(r.message, W("Файл проекта изменился после загрузки и не перезаписан"_w) + "\r\n" + f.projectFile);
+    EXPECT_EQ(r.message, "Файл проекта изменился после загрузки и не перезаписан"_s + "\r\n" + f.projectFile);
     if (!duringBuild) {
       EXPECT_EQ(r.outcome, tf::BuildOutcome::Stopped);
       EXPECT_FALSE(fs::exists(f.test()));

@@ -29,6 +29,7 @@
 #include "platform/web/browser.h"
 #include "core/results/rtf_template.h"
 #include "core/testfiles/test_format.h"
+#include "file_bytes.h"
 
 namespace tf = velmora::testfiles;
 
@@ -206,7 +207,7 @@ TEST(ClassicRun, EditionFiveTestAnsweredToTheEnd) {
   const std::string result = pageText(t);
   EXPECT_NE(result.find(person), std::string::npos) << result;
   EXPECT_NE(result.find(S("Химия 8"_w)), std::string::npos) << result;
-  EXPECT_EQ(t.NSHOWHTML, 4);
+  EXPECT_EQ(t.pageShown, PageShown::Result);
   screenshot("result_page");
 
   const auto runs = rows(f.app.st.appFolder + "/std.dvr", "FIO_");
@@ -228,7 +229,7 @@ TEST(ClassicRun, EditionFiveTestAnsweredToTheEnd) {
   ASSERT_TRUE(fs::exists(stdFolder));
   std::vector<fs::path> protocols(fs::directory_iterator(stdFolder), fs::directory_iterator{});
   ASSERT_EQ(protocols.size(), 1u);
-  const std::string rtf = sys::disk::readWholeFile(protocols[0].string(), 1 << 20).value_or("");
+  const std::string rtf = velmora::testutil::diskFileBytes(protocols[0]);
   EXPECT_NE(rtf.find("<RES= 4>"), std::string::npos) << rtf;
   EXPECT_NE(rtf.find("<FIO= " + results::rtfEscape(person) + ">"), std::string::npos) << rtf;
   EXPECT_NE(rtf.find("<TEST= " + results::rtfEscape(S("Химия 8"_w))), std::string::npos) << rtf;
@@ -439,7 +440,7 @@ TEST(ClassicRun, RunRowsKeepTheTitleTheGroupAndTheQuestionTexts) {
     for (const auto& e : fs::directory_iterator(folder))
       if (e.path().extension() == ".rtf") files.push_back(e.path());
     ASSERT_EQ(files.size(), 1u) << kind;
-    const std::string rtf = sys::disk::readWholeFile(files[0].string(), 1 << 20).value_or("");
+    const std::string rtf = velmora::testutil::diskFileBytes(files[0]);
     EXPECT_EQ(rtf.find("(" + section), std::string::npos) << kind << ": " << rtf;
     EXPECT_NE(rtf.find(results::rtfEscape(title)), std::string::npos) << kind << ": " << rtf;
   }

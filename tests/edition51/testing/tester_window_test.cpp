@@ -102,9 +102,9 @@ TEST(ClassicTester, WindowAndControlsAtTheBaseSize) {
   EXPECT_EQ(d.read(kWinTest, "Browser", "width"), "640");
   EXPECT_EQ(d.read(kWinTest, "Grid1", "rowcount"), "0");
   EXPECT_EQ(d.read(kWinTest, "WinClose", "width"), "20") << "in pixels, not scaled";
-  EXPECT_EQ(t.NSHOWHTML, 0);
-  EXPECT_EQ(t.ACLRMSG.text, (common::Colour{12, 36, 164}));
-  EXPECT_EQ(t.ACLRMSG.frame, f.app.st.colours[2]);
+  EXPECT_EQ(t.pageShown, PageShown::None);
+  EXPECT_EQ(t.messageColours.text, (common::Colour{12, 36, 164}));
+  EXPECT_EQ(t.messageColours.frame, f.app.st.colours[2]);
 }
 
 TEST(ClassicTester, ScaledLayoutFontsAndStatisticsOff) {
@@ -205,7 +205,7 @@ TEST(ClassicTester, RosterGroupsAndTheirNames) {
             {"9A", "Gone G.", true}},
            "GRST.DBF");
   ClassicTester& t = f.open();
-  EXPECT_EQ(t.AGR, (std::vector<std::string>{"9A", "9B"}));
+  EXPECT_EQ(t.groups, (std::vector<std::string>{"9A", "9B"}));
   EXPECT_EQ(d.read(kWinTest, "cboGrup", "items"), "9A\r\n9B");
   ASSERT_TRUE(d.type(kWinTest, "cboFio", "Typed T."));
   ASSERT_TRUE(d.choose(kWinTest, "cboGrup", 1));

@@ -26,7 +26,7 @@ using velmora::testutil::waitForPath;
 
 TEST(Instance, SecondStartShowsTheMessageAndEnds) {
   TempFolder dir;
-  ASSERT_TRUE(velmora::edition61::layOutProgramFolder(dir.path.string(), nullptr));
+  ASSERT_TRUE(velmora::edition61::layOutProgramFolder(dir.path.string()));
   const std::string program = dir.file("Velmora");
   fs::copy_file(std::string(VELMORA_BINARY_DIR) + "/src/edition61/app/Velmora", program);
   fs::create_directories(dir.file("rt"));
@@ -74,7 +74,7 @@ TEST(Instance, CopiesFromTwoProgramFoldersKeepTheirOwnWorkingFolders) {
   std::vector<std::string> work;
   for (const char* folder : {"a", "b"}) {
     fs::create_directories(dir.file(folder));
-    ASSERT_TRUE(velmora::edition61::layOutProgramFolder(dir.file(folder), nullptr));
+    ASSERT_TRUE(velmora::edition61::layOutProgramFolder(dir.file(folder)));
     const std::string program = dir.file(std::string(folder) + "/Velmora");
     fs::copy_file(std::string(VELMORA_BINARY_DIR) + "/src/edition61/app/Velmora", program);
     copies.push_back(startProgram(program, env, -1));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "platform/text/literal.h"
 #include "platform/sys/paths.h"
 #include "core/testfiles/project_file.h"
@@ -176,12 +178,33 @@ TEST_F(Projects, SavingRepairsTagsDropsTheFolderPrefixAndRefusesUnpairedBrackets
   make("p", "old text");
   const ProjectRow& row = list.APROJECTS[0];
   std::string prefix = "file://" + velmora::sys::Path(row.folder).text() + "/";
-  EXPECT_EQ(PROJECTSAVE(row, "[<B>QUE</B>] <IMG src=\"" + prefix + "a.gif\"> [QUE]"), std::nullopt);
+  EXPECT_TRUE(PROJECTSAVE(row, "[<B>QUE</B>] <IMG src=\"" + prefix + "a.gif\"> [QUE]"));
   EXPECT_EQ(readProjectFile(list.root / "p" / "p.bht").text, "[QUE] <IMG src=\"a.gif\"> [QUE]");
 
   std::string before = readBytes(list.root / "p" / "p.bht");
-  EXPECT_EQ(PROJECTSAVE(row, "[QUE] one [ more [QUE]"), std::string("Несоответствие количества [ ]"_w));
+  const velmora::sys::Status refused = PROJECTSAVE(row, "[QUE] one [ more [QUE]");
+  EXPECT_TRUE(refused.is(velmora::sys::SysCode::Refused));
+  EXPECT_EQ(refused.error, 0);
+  EXPECT_EQ(refused.text, std::string("Несоответствие количества [ ]"_w));
   EXPECT_EQ(readBytes(list.root / "p" / "p.bht"), before);
+}
+
+// A save that cannot be written tells the file and keeps the write's cause.
+TEST_F(Projects, AFailedSaveNamesTheFileAndCarriesTheErrno) {
+  make("p", "old text");
+  const ProjectRow gone{"p", list.root / "gone"};
+  const ProjectRow blocked{"p", list.root / "p" / "p.bht"};  // a file where the folder should be
+  struct Case {
+    const ProjectRow* row;
+    int error;
+  } cases[] = {{&gone, ENOENT}, {&blocked, ENOTDIR}};
+  for (const Case& c : cases) {
+    const velmora::sys::Status saved = PROJECTSAVE(*c.row, "[QUE] text [QUE]");
+    EXPECT_TRUE(saved.is(velmora::sys::SysCode::Failed)) << c.row->folder << ": " << saved.code;
+    EXPECT_EQ(saved.error, c.error) << c.row->folder;
+    EXPECT_EQ(saved.text, std::string("Ошибка записи файла "_w) + velmora::sys::Path(c.row->folder / "p.bht").text());
+  }
+  EXPECT_EQ(readProjectFile(list.root / "p" / "p.bht").text, "old text");
 }
 
 TEST_F(Projects, DeletingAsksAndRemovesOnlyTheProjectsOwnFolder) {

@@ -49,7 +49,7 @@ int rowsOf(const std::string& file, bool withDeleted) {
 
 TEST(StartUp, StateFoldersAndTrim) {
   Folder f;
-  ASSERT_TRUE(layOutProgramFolder(f.dir.path.string(), nullptr));
+  ASSERT_TRUE(layOutProgramFolder(f.dir.path.string()));
   fs::remove_all(f.dir.file("TESTS"));
   fs::remove_all(f.dir.file("DOCUM"));
   fs::create_directories(f.dir.file("run"));
@@ -77,7 +77,7 @@ TEST(StartUp, StateFoldersAndTrim) {
 
 TEST(StartUp, TrimSkippedWhenHeldOrMissing) {
   Folder f;
-  ASSERT_TRUE(layOutProgramFolder(f.dir.path.string(), nullptr));
+  ASSERT_TRUE(layOutProgramFolder(f.dir.path.string()));
   const std::string day = f.dir.file("WRK/TSTDAY.dbf");
   {
     dbf::Engine e;
@@ -122,7 +122,7 @@ TEST(StartUp, PageViewValuesOnlyUnderAnExistingKey) {
 
 TEST(StartUp, MissingWorkTable) {
   Folder f;
-  ASSERT_TRUE(layOutProgramFolder(f.dir.path.string(), nullptr));
+  ASSERT_TRUE(layOutProgramFolder(f.dir.path.string()));
   ProgramState st = makeProgramState(f.program(), f.dir.file("w"), 800, 600, "", "");
   EXPECT_EQ(missingWorkTable(st, {"TPTL", "GRP", "STD", "TSTDAY"}), "");
   fs::rename(f.dir.file("WRK/GRP.dbf"), f.dir.file("WRK/grp.DBF"));

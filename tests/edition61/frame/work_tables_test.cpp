@@ -5,7 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "core/common/password_check.h"
@@ -63,7 +66,8 @@ class WorkTables : public ::testing::Test {
   void SetUp() override {
     char tmpl[] = "/tmp/vrworkXXXXXX";
     dir = mkdtemp(tmpl);
-    ASSERT_TRUE(layOutProgramFolder(dir, &error)) << error;
+    const sys::Status laid = layOutProgramFolder(dir);
+    ASSERT_TRUE(laid) << laid.text;
     sett = engine.open(dir + "/WRK/TPTL.dbf", "SETT", /*shared=*/true);
     ASSERT_NE(sett, nullptr) << engine.lastError();
   }
@@ -72,7 +76,7 @@ class WorkTables : public ::testing::Test {
     fs::remove_all(dir);
   }
 
-  std::string dir, error;
+  std::string dir;
   dbf::Engine engine;
   dbf::Table* sett = nullptr;
   std::vector<std::string> messages;
@@ -104,7 +108,8 @@ TEST_F(WorkTables, LayoutShipsTheDefaultRecordAndEmptyTables) {
   // A second run keeps what is there.
   sett->setNumber("T_REP", 42);
   sett->commit();
-  ASSERT_TRUE(layOutProgramFolder(dir, &error)) << error;
+  const sys::Status again = layOutProgramFolder(dir);
+  ASSERT_TRUE(again) << again.text;
   EXPECT_EQ(readSettings(*sett).T_REP, 42);
 }
 
@@ -257,4 +262,31 @@ TEST_F(WorkTables, StartUpTrimKeepsOnlyTodaysRows) {
   EXPECT_EQ(t->getTrim("FIO_"), "new2");
 
   EXPECT_FALSE(trimDayAttempts(engine, dir + "/missing/", today));
+}
+
+// A lay-out that cannot make a folder says which one, with the system's
+// errno, and makes nothing after it.
+TEST(ProgramFolderLayout, AFolderThatCannotBeMadeNamesItsCause) {
+  struct Case {
+    const char* what;
+    const char* file;     // made as a plain file before the lay-out, under the folder
+    const char* refused;  // the folder named in the message, under the folder
+  } cases[] = {
+      {"the program folder is a file", "", "/TESTS"},
+      {"WRK is a file", "/WRK", "/WRK"},
+  };
+  for (const Case& c : cases) {
+    char tmpl[] = "/tmp/vrlayoutXXXXXX";
+    const std::string top = mkdtemp(tmpl);
+    const std::string folder = top + "/VR";
+    if (*c.file) fs::create_directory(folder);
+    std::ofstream(folder + c.file) << "in the way";
+    const sys::Status laid = layOutProgramFolder(folder);
+    EXPECT_TRUE(laid.is(sys::SysCode::Failed)) << c.what << ": " << laid.code;
+    EXPECT_EQ(laid.error, ENOTDIR) << c.what;
+    EXPECT_EQ(laid.text, "cannot make folder " + folder + c.refused + ": " + std::strerror(ENOTDIR)) << c.what;
+    std::error_code ec;
+    EXPECT_FALSE(fs::exists(folder + "/WRK/TPTL.dbf", ec)) << c.what;
+    fs::remove_all(top);
+  }
 }

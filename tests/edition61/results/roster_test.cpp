@@ -25,8 +25,8 @@ class Roster : public ::testing::Test {
   void SetUp() override {
     char tmpl[] = "/tmp/vrrosterXXXXXX";
     dir = mkdtemp(tmpl);
-    std::string error;
-    ASSERT_TRUE(edition61::layOutProgramFolder(dir, &error)) << error;
+    const sys::Status laid = edition61::layOutProgramFolder(dir);
+    ASSERT_TRUE(laid) << laid.text;
     grp = engine.open(grpFile(), "GRP", true);
     persons = engine.open(stdFile(), "STD", true);
     ASSERT_TRUE(grp && persons) << engine.lastError();

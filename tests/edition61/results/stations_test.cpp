@@ -15,6 +15,7 @@
 #include "platform/sys/files.h"
 #include "core/results/protocol.h"
 #include "edition61/results/results_tables.h"
+#include "file_bytes.h"
 
 using velmora::results::kMostProtocolBytes;
 using velmora::results::ProtocolPlace;
@@ -109,7 +110,7 @@ TEST(Stations, RunsOfEightStationsAreRecordedOnce) {
   }
   EXPECT_EQ(answers.size(), std::size_t(kStations * kRuns * kAnswers));
 
-  const std::string list = *velmora::sys::disk::readWholeFile(doc / "TST" / "ALGEBRA_1.rtf", kMostProtocolBytes);
+  const std::string list = velmora::testutil::diskFileBytes(doc / "TST" / "ALGEBRA_1.rtf", kMostProtocolBytes);
   for (int s = 0; s < kStations; ++s)
     for (int r = 0; r < kRuns; ++r) {
       const std::string cell = "| " + personOf(s, r) + "|";

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -341,11 +342,24 @@ TEST(Dbf, EachFailureCarriesItsCodeAndASuccessClearsIt) {
     const char* what;
     std::function<bool(Engine&)> fails;  // true when the call failed
     DbfCode code;
+    int error = 0;  // the errno of the system call that failed
   };
+  std::filesystem::create_directory(dir.file("folder.dbf"));
+  ASSERT_EQ(::mkfifo(dir.file("fifo.dbf").c_str(), 0600), 0);
   const std::vector<Case> cases = {
+      // What is no regular file: its own errno, not one an earlier call left.
+      {"a folder read-only", [&](Engine& e) { return e.open(dir.file("folder.dbf"), "RO", true, true) == nullptr; },
+       DbfCode::NotOpened, EISDIR},
+      {"a FIFO read-only", [&](Engine& e) { return e.open(dir.file("fifo.dbf"), "FIFO", true, true) == nullptr; },
+       DbfCode::NotOpened, EINVAL},
       {"bad field list", [](Engine& e) { return !e.create("mem:x", {{"A", 'C', 0}}); }, DbfCode::BadFields},
-      {"kept existing file", [&](Engine& e) { return !e.create(file, {{"A", 'C', 1}}, false); }, DbfCode::NotCreated},
-      {"missing file", [&](Engine& e) { return e.open(dir.file("none")) == nullptr; }, DbfCode::NotFound},
+      {"kept existing file", [&](Engine& e) { return !e.create(file, {{"A", 'C', 1}}, false); }, DbfCode::NotCreated,
+       EEXIST},
+      {"file in a missing folder", [&](Engine& e) { return !e.create(dir.file("none/t"), {{"A", 'C', 1}}); },
+       DbfCode::NotCreated, ENOENT},
+      {"missing file", [&](Engine& e) { return e.open(dir.file("none")) == nullptr; }, DbfCode::NotFound, ENOENT},
+      {"a folder", [&](Engine& e) { return e.open(dir.file("folder.dbf")) == nullptr; }, DbfCode::NotOpened,
+       EISDIR},
       {"missing memory table", [](Engine& e) { return e.open("mem:none") == nullptr; }, DbfCode::NotFound},
       {"alias taken", [&](Engine& e) { return e.open(file, "FIRST") == nullptr; }, DbfCode::AliasInUse},
       {"damaged header", [&](Engine& e) { return e.open(damaged) == nullptr; }, DbfCode::Damaged},
@@ -356,6 +370,7 @@ TEST(Dbf, EachFailureCarriesItsCodeAndASuccessClearsIt) {
   for (const Case& c : cases) {
     EXPECT_TRUE(c.fails(e)) << c.what;
     EXPECT_EQ(e.status().code, static_cast<int>(c.code)) << c.what << ": " << e.lastError();
+    EXPECT_EQ(e.status().error, c.error) << c.what << ": " << e.lastError();
     EXPECT_TRUE(e.failed()) << c.what;
     EXPECT_EQ(e.status().text, e.lastError()) << c.what;
     EXPECT_FALSE(e.lastError().empty()) << c.what;

@@ -14,19 +14,17 @@ using namespace velmora::text::literals;
 
 namespace {
 
-std::string W(std::string_view s) { return std::string(s); }
-
 Window& sample() {
-  Window& w = defineWindow({.name = "WinTest", .width = 500, .height = 400, .title = W("Тестирование"_w)});
+  Window& w = defineWindow({.name = "WinTest", .width = 500, .height = 400, .title = "Тестирование"_s});
   w.add({.name = "lblTit", .kind = Kind::Label, .x = 10, .y = 10, .width = 200, .height = 20,
-         .caption = W("Группа"_w)});
+         .caption = "Группа"_s});
   w.add({.name = "txtFio", .kind = Kind::TextBox, .x = 10, .y = 40, .width = 200, .height = 22});
   w.add({.name = "txtNum", .kind = Kind::TextBox, .x = 10, .y = 70, .width = 60, .height = 22,
          .mode = TextMode::Number, .mask = "9999"});
   w.add({.name = "txtDate", .kind = Kind::TextBox, .x = 80, .y = 70, .width = 100, .height = 22,
          .mode = TextMode::Date});
   w.add({.name = "cboGrp", .kind = Kind::ComboBox, .x = 10, .y = 100, .width = 200, .height = 22,
-         .items = {W("Первая"_w), W("Вторая"_w), "Third"}});
+         .items = {"Первая"_s, "Вторая"_s, "Third"}});
   w.add({.name = "chkA", .kind = Kind::CheckBox, .x = 10, .y = 130, .width = 100, .height = 22, .caption = "A"});
   w.add({.name = "SpN", .kind = Kind::Spinner, .x = 120, .y = 130, .width = 60, .height = 22, .caption = "5",
          .min = 1, .max = 9});
@@ -35,7 +33,7 @@ Window& sample() {
   w.add({.name = "lstTests", .kind = Kind::ListBox, .x = 220, .y = 10, .width = 150, .height = 100,
          .items = {"a", "b"}});
   w.add({.name = "GridQ", .kind = Kind::Grid, .x = 220, .y = 120, .width = 270, .height = 100,
-         .items = {"N", W("Вопрос"_w)}});
+         .items = {"N", "Вопрос"_s}});
   w.add({.name = "edtMemo", .kind = Kind::EditBox, .x = 10, .y = 230, .width = 200, .height = 60});
   w.add({.name = "Control_03D", .kind = Kind::DatePicker, .x = 190, .y = 70, .width = 20, .height = 22});
   w.add({.name = "tabs", .kind = Kind::Tabs, .x = 220, .y = 230, .width = 270, .height = 100,
@@ -56,7 +54,7 @@ TEST(Controls, FoundByWindowAndControlNameAsObjectNames) {
   EXPECT_EQ(findControl("WinTest", "cboGrp")->widget()->window(), w.widget());
   EXPECT_EQ(findControl("WinTest", "nothing"), nullptr);
   EXPECT_EQ(findControl("WinNone", "cboGrp"), nullptr);
-  EXPECT_EQ(w.title(), W("Тестирование"_w));
+  EXPECT_EQ(w.title(), "Тестирование"_s);
   // A control on a tab page sits on that page.
   QWidget* onPage = findControl("WinTest", "lblOnPage2")->widget();
   EXPECT_FALSE(onPage->isVisibleTo(w.widget())) << "page 2 is not the current page";
@@ -67,8 +65,8 @@ TEST(Controls, ValuesByPropertyName) {
   TestDriver d;
   Window& w = sample();
   struct Case { const char* control; std::string set, property, read; } cases[] = {
-      {"lblTit", W("Фамилия И О"_w), "caption", W("Фамилия И О"_w)},
-      {"txtFio", W("  Иванов  "_w), "value", W("  Иванов  "_w)},
+      {"lblTit", "Фамилия И О"_s, "caption", "Фамилия И О"_s},
+      {"txtFio", "  Иванов  "_s, "value", "  Иванов  "_s},
       {"cboGrp", "2", "value", "2"},
       {"cboGrp", "3", "text", "Third"},
       {"chkA", "1", "value", "1"},
@@ -95,7 +93,7 @@ TEST(Controls, ValuesByPropertyName) {
   EXPECT_EQ(property(*lbl, "visible"), "0");
   EXPECT_TRUE(setProperty(*lbl, "x", "33"));
   EXPECT_EQ(lbl->widget()->x(), 33);
-  EXPECT_EQ(property(*w.control("cboGrp"), "items"), W("Первая"_w) + "\r\n" + W("Вторая"_w) + "\r\nThird");
+  EXPECT_EQ(property(*w.control("cboGrp"), "items"), "Первая"_s + "\r\n" + "Вторая"_s + "\r\nThird");
   EXPECT_EQ(property(*w.control("txtDate"), "value"), "05.03.2024");
 }
 
@@ -128,7 +126,7 @@ TEST(Controls, GridRowsAndBrowseFromACallback) {
   TestDriver d;
   Window& w = sample();
   Control* g = w.control("GridQ");
-  g->setRows({{"1", W("Вопрос"_w)}, {"2", "second"}});
+  g->setRows({{"1", "Вопрос"_s}, {"2", "second"}});
   EXPECT_EQ(g->rowCount(), 2);
   EXPECT_EQ(g->cell(2, 2), "second");
   g->setCell(2, 2, "changed");
@@ -221,7 +219,7 @@ TEST(Controls, ResizableWindowKeepsItsBoundsAndReportsEverySize) {
                             .onSize = [&] { ++sizes; }, .minWidth = 300, .maxWidth = 300,
                             .minHeight = 120});
   w.add({.name = "tb", .kind = Kind::ToolBar,
-         .tools = {{.name = "butNew", .picture = "", .caption = W("Новый"_w), .click = [] {}}}});
+         .tools = {{.name = "butNew", .picture = "", .caption = "Новый"_s, .click = [] {}}}});
   w.show();
   sizes = 0;
   w.resize(500, 50);  // the width is fixed and the height has a floor
@@ -231,5 +229,5 @@ TEST(Controls, ResizableWindowKeepsItsBoundsAndReportsEverySize) {
   w.widget()->resize(300, 260);  // as the frame does it
   EXPECT_EQ(w.widget()->findChild<QWidget*>("client")->height(), 260);
   EXPECT_GE(sizes, 2);
-  EXPECT_EQ(property(*findControl("WinSized", "butNew"), "caption"), W("Новый"_w));
+  EXPECT_EQ(property(*findControl("WinSized", "butNew"), "caption"), "Новый"_s);
 }

@@ -22,8 +22,6 @@ using namespace velmora::text::literals;
 
 namespace {
 
-std::string W(std::string_view s) { return std::string(s); }
-
 // A two-button box like the program's message boxes: 1 for the first button,
 // 2 for the second or when closed otherwise.
 int askBox(const std::string& text) {
@@ -31,9 +29,9 @@ int askBox(const std::string& text) {
                             .caption = false, .closeResult = 2});
   w.add({.name = "lblMess", .kind = Kind::Label, .y = 40, .width = 320, .height = 20, .caption = text});
   w.add({.name = "But1", .kind = Kind::OwnerButton, .x = 35, .y = 70, .width = 120, .height = 20,
-         .caption = W("Да"_w), .on = {.click = [] { findWindow("WinMsg")->close(1); }}});
+         .caption = "Да"_s, .on = {.click = [] { findWindow("WinMsg")->close(1); }}});
   w.add({.name = "But2", .kind = Kind::OwnerButton, .x = 165, .y = 70, .width = 120, .height = 20,
-         .caption = W("Нет"_w), .on = {.click = [] { findWindow("WinMsg")->close(2); }}});
+         .caption = "Нет"_s, .on = {.click = [] { findWindow("WinMsg")->close(2); }}});
   return w.run();
 }
 
@@ -46,7 +44,7 @@ std::optional<std::string> askName() {
          .caption = "OK", .on = {.click = [&out] {
            std::string v = findControl("WinEdit", "Control_01")->value();
            if (v.empty()) {
-             askBox(W("Отсутствует Фамилия И О"_w));  // stays open
+             askBox("Отсутствует Фамилия И О"_s);  // stays open
              return;
            }
            out = v;
@@ -68,7 +66,7 @@ TEST(Driver, PressTypeChooseRunHandlers) {
          .on = {.change = [&] { log.push_back("change"); }, .lostFocus = [&] { log.push_back("lost"); }}});
   w.add({.name = "txtN", .kind = Kind::TextBox, .y = 30, .width = 100, .height = 20, .mode = TextMode::Number,
          .mask = "99"});
-  w.add({.name = "cboTema", .kind = Kind::ComboBox, .y = 60, .width = 100, .height = 20, .items = {"a", W("б"_w)},
+  w.add({.name = "cboTema", .kind = Kind::ComboBox, .y = 60, .width = 100, .height = 20, .items = {"a", "б"_s},
          .on = {.change = [&] { log.push_back("tema " + findControl("WinTest", "cboTema")->value()); }}});
   w.add({.name = "btnStart", .kind = Kind::Button, .y = 90, .width = 100, .height = 20, .caption = "Start",
          .on = {.click = [&] { log.push_back("start"); }}});
@@ -78,11 +76,11 @@ TEST(Driver, PressTypeChooseRunHandlers) {
          .on = {.click = [&] { log.push_back("link"); }}});
   w.activate();
 
-  ASSERT_TRUE(d.type("WinTest", "txtFio", W("Ян Ё"_w)));
-  EXPECT_EQ(d.read("WinTest", "txtFio"), W("Ян Ё"_w));
+  ASSERT_TRUE(d.type("WinTest", "txtFio", "Ян Ё"_s));
+  EXPECT_EQ(d.read("WinTest", "txtFio"), "Ян Ё"_s);
   ASSERT_TRUE(d.type("WinTest", "txtN", "1x23"));
   EXPECT_EQ(d.read("WinTest", "txtN"), "12") << "the mask takes two digits only";
-  ASSERT_TRUE(d.choose("WinTest", "cboTema", W("б"_w)));
+  ASSERT_TRUE(d.choose("WinTest", "cboTema", "б"_s));
   EXPECT_FALSE(d.choose("WinTest", "cboTema", 3));
   EXPECT_TRUE(d.press("WinTest", "btnStart"));
   EXPECT_FALSE(d.press("WinTest", "btnOff")) << "a disabled button cannot be pressed";
@@ -140,12 +138,12 @@ TEST(Driver, NestedModalsAreAnsweredInOrder) {
   d.answer("WinEdit", [&](Window&) {
     EXPECT_TRUE(d.press("WinEdit", "BUTTON_1"));
     EXPECT_TRUE(isWindowDefined("WinEdit")) << "the form stays open after the message";
-    EXPECT_TRUE(d.type("WinEdit", "Control_01", W("Петров П П"_w)));
+    EXPECT_TRUE(d.type("WinEdit", "Control_01", "Петров П П"_s));
     EXPECT_TRUE(d.press("WinEdit", "BUTTON_1"));
   });
   d.answer("WinMsg", [&](Window&) { shown = d.read("WinMsg", "lblMess"); }, 2);
-  EXPECT_EQ(askName(), W("Петров П П"_w));
-  EXPECT_EQ(shown, W("Отсутствует Фамилия И О"_w));
+  EXPECT_EQ(askName(), "Петров П П"_s);
+  EXPECT_EQ(shown, "Отсутствует Фамилия И О"_s);
   EXPECT_EQ(d.pendingAnswers(), 0u);
   EXPECT_TRUE(d.faults().empty());
 

@@ -15,10 +15,12 @@
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
 #include "platform/text/literal.h"
+#include "file_bytes.h"
 #include "temp_folder.h"
 
 using namespace velmora::sys;
 using namespace velmora::text::literals;
+using velmora::testutil::fileBytes;
 using velmora::testutil::TempFolder;
 
 TEST(AtomicWriter, StreamsWritesAndCopiesIntoOneFile) {
@@ -33,7 +35,7 @@ TEST(AtomicWriter, StreamsWritesAndCopiesIntoOneFile) {
   ASSERT_TRUE(out.writeAt(0, "HEAD"));
   EXPECT_FALSE(fileExists(d / "t.vrd"));  // nothing under the name before the commit
   ASSERT_TRUE(out.commit(false));
-  EXPECT_EQ(*readWholeFile(d / "t.vrd", 1 << 20), "HEAD:01236789");
+  EXPECT_EQ(fileBytes(d / "t.vrd"), "HEAD:01236789");
   EXPECT_EQ(listFiles(d.path(), "*"), (std::vector<std::string>{"src", "t.vrd"}));
 }
 
@@ -48,7 +50,7 @@ TEST(AtomicWriter, ShortSourceOrNoCommitLeavesTheOldFile) {
     EXPECT_FALSE(out.commit());
   }
   { AtomicWriter out(d / "t"); ASSERT_TRUE(out.write("never committed")); }
-  EXPECT_EQ(*readWholeFile(d / "t", 1 << 20), "old");
+  EXPECT_EQ(fileBytes(d / "t"), "old");
   EXPECT_EQ(listFiles(d.path(), "*"), (std::vector<std::string>{"src", "t"}));
 }
 
@@ -65,7 +67,7 @@ TEST(AtomicWriter, ACommitThatMustNotReplaceKeepsTheFileThere) {
     EXPECT_FALSE(second.commit(false, false));
     EXPECT_EQ(errno, EEXIST);
   }
-  EXPECT_EQ(*readWholeFile(d / "t", 1 << 20), "first");
+  EXPECT_EQ(fileBytes(d / "t"), "first");
   EXPECT_EQ(listFiles(d.path(), "*"), (std::vector<std::string>{"t"})) << "no temporary file is left";
 }
 
@@ -173,7 +175,7 @@ TEST(AtomicWriter, AKilledWritersLeftoverGoesAtTheNextWriteALiveOnesAndLookAlike
   (void)!::write(go[1], &c, 1);
   ::waitpid(live, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_EQ(*readWholeFile(d / "LOAD_2.rtf", 1 << 20), "{\\rtf1 whole}");
+  EXPECT_EQ(fileBytes(d / "LOAD_2.rtf"), "{\\rtf1 whole}");
 }
 
 TEST(PlainName, StaysInsideItsFolder) {
@@ -194,9 +196,12 @@ TEST(DiskNames, LookupAndClaimTakeNamesAsTheDiskSpellsThem) {
   auto found = disk::findNoCase(d.path(), "пРОТОКОЛ.rtf"_w);
   ASSERT_TRUE(found);
   EXPECT_EQ(*found, onDisk);
-  EXPECT_EQ(*disk::readWholeFile(*found, 1 << 20), "p");
+  std::string bytes;
+  EXPECT_TRUE(disk::readWholeFile(*found, 1 << 20, bytes));
+  EXPECT_EQ(bytes, "p");
   EXPECT_FALSE(disk::claimNewFile(onDisk));
   EXPECT_TRUE(disk::claimNewFile(d / "n_1.rtf"));
   EXPECT_FALSE(disk::claimNewFile(d / "n_1.rtf"));
-  EXPECT_EQ(*disk::readWholeFile(d / "n_1.rtf", 1 << 20), "");
+  EXPECT_TRUE(disk::readWholeFile(d / "n_1.rtf", 1 << 20, bytes));
+  EXPECT_EQ(bytes, "");
 }

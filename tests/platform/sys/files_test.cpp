@@ -14,10 +14,12 @@
 #include "platform/sys/attributes.h"
 #include "platform/sys/files.h"
 #include "platform/text/literal.h"
+#include "file_bytes.h"
 #include "temp_folder.h"
 
 using namespace velmora::sys;
 using namespace velmora::text::literals;
+using velmora::testutil::fileBytes;
 using velmora::testutil::TempFolder;
 
 TEST(WholeFile, ReplacesContentAndKeepsPermissionBits) {
@@ -26,7 +28,7 @@ TEST(WholeFile, ReplacesContentAndKeepsPermissionBits) {
   ASSERT_TRUE(writeWholeFile(f, "old"));
   ASSERT_TRUE(setReadOnly(f, true));
   ASSERT_TRUE(writeWholeFile(f, std::string("new\0bytes", 9)));
-  EXPECT_EQ(*readWholeFile(f, 1 << 20), std::string("new\0bytes", 9));
+  EXPECT_EQ(fileBytes(f), std::string("new\0bytes", 9));
   EXPECT_TRUE(isReadOnly(f));
   EXPECT_EQ(listFiles(d.path(), "*"), std::vector<std::string>{"a.txt"});  // no temporary left
 }
@@ -47,7 +49,7 @@ TEST(WholeFile, FailedWriteLeavesTheOldFileAndNoTemporary) {
   waitpid(pid, &status, 0);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the write should have reported failure";
-  EXPECT_EQ(*readWholeFile(f, 1 << 20), "old content");
+  EXPECT_EQ(fileBytes(f), "old content");
   EXPECT_EQ(listFiles(d.path(), "*"), std::vector<std::string>{"test.vrd"});
 }
 
@@ -70,32 +72,54 @@ TEST(WholeFile, ReadsOnlyRegularFilesUpToTheStatedSize) {
   TempFolder d;
   ASSERT_TRUE(writeWholeFile(d / "ten", "0123456789"));
   ASSERT_EQ(::mkfifo((d / "fifo").c_str(), 0600), 0);
+  std::filesystem::create_symlink(d / "fifo", d / "to_fifo");
   std::filesystem::create_symlink("/dev/zero", d / "zero.bht");
   std::filesystem::create_symlink(d / "ten", d / "link");
   ASSERT_TRUE(makeFolder(d / "folder"));
+  const int ok = 0, refused = static_cast<int>(SysCode::Refused), tooLarge = static_cast<int>(SysCode::TooLarge);
+  const int failed = static_cast<int>(SysCode::Failed);
   struct Case {
     std::string name;
     std::uint64_t most;
-    bool read;
+    int code;   // 0 when read
+    int error;  // the errno kept
   } cases[] = {
-      {"ten", 10, true},       {"ten", 9, false},       {"link", 10, true},
-      {"fifo", 1 << 20, false}, {"zero.bht", 1 << 20, false}, {"folder", 1 << 20, false},
+      {"ten", 10, ok, 0},
+      {"ten", 9, tooLarge, 0},
+      {"link", 10, ok, 0},
+      {"fifo", 1 << 20, refused, 0},
+      {"zero.bht", 1 << 20, refused, 0},
+      {"folder", 1 << 20, refused, EISDIR},
+      {"to_fifo", 1 << 20, refused, 0},
+      {"missing", 1 << 20, failed, ENOENT},
   };
   for (const Case& c : cases) {
     // A FIFO read would wait for a writer forever and /dev/zero never ends:
-    // the child is stopped after a few seconds and 256 MiB.
+    // the child is stopped after a few seconds and 256 MiB. It ends with 1
+    // when the read reports the expected cause and leaves nothing behind.
     velmora::testutil::ChildEnd end = velmora::testutil::runBounded(
-        [&] { return readWholeFile(d / c.name, c.most).has_value() ? 1 : 0; }, 5, rlim_t{256} << 20);
+        [&] {
+          std::string bytes = "before";
+          const Status status = readWholeFile(d / c.name, c.most, bytes);
+          const bool cleared = status.ok() || bytes.empty();
+          return status.code == c.code && status.error == c.error && cleared ? 1 : 0;
+        },
+        5, rlim_t{256} << 20);
     ASSERT_TRUE(end.exited) << c.name << " ended by signal " << end.signal;
-    EXPECT_EQ(end.code, c.read ? 1 : 0) << c.name << " at most " << c.most;
+    EXPECT_EQ(end.code, 1) << c.name << " at most " << c.most << ": expected code " << c.code << ", errno "
+                           << c.error;
   }
-  EXPECT_EQ(*readWholeFile(d / "ten", 10), "0123456789");
+  EXPECT_EQ(fileBytes(d / "ten"), "0123456789");
 }
 
 TEST(WholeFile, MissingFolderFails) {
   TempFolder d;
   EXPECT_FALSE(writeWholeFile(d / "no/such.txt", "x"));
-  EXPECT_FALSE(readWholeFile(d / "no/such.txt", 1 << 20));
+  std::string bytes = "before";
+  const Status read = readWholeFile(d / "no/such.txt", 1 << 20, bytes);
+  EXPECT_TRUE(read.is(SysCode::Failed));
+  EXPECT_EQ(read.error, ENOENT);
+  EXPECT_EQ(bytes, "");
 }
 
 TEST(NoCase, FindsCyrillicAndLatinNamesWhateverTheCase) {
@@ -132,9 +156,9 @@ TEST(FileOps, CopyRenameEraseReportResults) {
   writeWholeFile(d / "a", "A");
   writeWholeFile(d / "b", "B");
   EXPECT_FALSE(copyFile(d / "a", d / "b", false));
-  EXPECT_EQ(*readWholeFile(d / "b", 1 << 20), "B");
+  EXPECT_EQ(fileBytes(d / "b"), "B");
   EXPECT_TRUE(copyFile(d / "a", d / "b"));
-  EXPECT_EQ(*readWholeFile(d / "b", 1 << 20), "A");
+  EXPECT_EQ(fileBytes(d / "b"), "A");
   EXPECT_FALSE(copyFile(d / "none", d / "c"));
   EXPECT_TRUE(renameFile(d / "b", d / "c"));
   EXPECT_FALSE(fileExists(d / "b"));

@@ -32,8 +32,9 @@ struct RecordingOpener {
   }
   std::string waitLog() {
     for (int i = 0; i < 500 && !fileExists(log); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    auto s = readWholeFile(log, 1 << 20);
-    return s ? *s : "";
+    std::string s;
+    readWholeFile(log, 1 << 20, s);  // empty when it cannot be read
+    return s;
   }
 };
 
@@ -56,7 +57,9 @@ TEST(Launch, OtherSchemesAreRefused) {
   const std::string last = "https://example.org/last";
   ASSERT_EQ(openDocument(last).code, 0);
   EXPECT_EQ(o.waitLog(), last + "\n");
-  EXPECT_EQ(readWholeFile(o.calls, 1 << 20).value_or(""), last + "\n");
+  std::string calls;
+  EXPECT_TRUE(readWholeFile(o.calls, 1 << 20, calls));
+  EXPECT_EQ(calls, last + "\n");
 }
 
 TEST(Launch, FilesGoAsAbsolutePathsAndMustExist) {

@@ -20,9 +20,9 @@ TEST(Shortcut, LauncherFileContent) {
              std::string("Тест"_w), "/opt/Velmora 6"};
   ASSERT_TRUE(createShortcut(std::string("Velmora-KD (Тест)"_w), s, d.path()));
   std::string file = d.path() + "/" + std::string("Velmora-KD (Тест)"_w) + ".desktop";
-  auto text = readWholeFile(file, 1 << 20);
-  ASSERT_TRUE(text);
-  EXPECT_EQ(*text,
+  std::string text;
+  ASSERT_TRUE(readWholeFile(file, 1 << 20, text));
+  EXPECT_EQ(text,
             "[Desktop Entry]\nType=Application\nVersion=1.0\n"
             "Name=Velmora-KD (\xD0\xA2\xD0\xB5\xD1\x81\xD1\x82)\n"
             "Comment=\xD0\xA2\xD0\xB5\xD1\x81\xD1\x82\n"

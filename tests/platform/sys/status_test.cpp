@@ -12,13 +12,16 @@
 
 #include "platform/sys/atomic_writer.h"
 #include "platform/sys/attributes.h"
+#include "platform/sys/file_lock.h"
 #include "platform/sys/files.h"
 #include "platform/sys/launch.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/plain_folder.h"
+#include "file_bytes.h"
 #include "temp_folder.h"
 
 using namespace velmora::sys;
+using velmora::testutil::fileBytes;
 using velmora::testutil::TempFolder;
 
 namespace {
@@ -42,6 +45,15 @@ Status copyIntoHeldFolder(const Scene& s, const char* name, bool replace) {
   return status;
 }
 
+// Reads a file of the scene; the bytes handed back must be empty on failure.
+Status readBack(const Scene& s, const char* name, std::uint64_t most) {
+  std::string bytes = "before";
+  Status status = readWholeFile(s.d / name, most, bytes);
+  if (!status && !bytes.empty()) return Status::failure(-1, "bytes left behind", status.error);
+  if (status && bytes != "x") return Status::failure(-1, "read the wrong bytes");
+  return status;
+}
+
 }  // namespace
 
 TEST(FileStatus, EachOperationNamesItsCauseAndErrno) {
@@ -52,7 +64,13 @@ TEST(FileStatus, EachOperationNamesItsCauseAndErrno) {
     int error;  // the errno kept, 0 for none
   };
   const int ok = 0, failed = static_cast<int>(SysCode::Failed), refused = static_cast<int>(SysCode::Refused);
+  const int tooLarge = static_cast<int>(SysCode::TooLarge);
   const Case cases[] = {
+      {"read a missing file", [](Scene& s) { return readBack(s, "none", 100); }, failed, ENOENT},
+      {"read below a file", [](Scene& s) { return readBack(s, "f/a", 100); }, failed, ENOTDIR},
+      {"read a folder", [](Scene& s) { return readBack(s, "sub", 100); }, refused, EISDIR},
+      {"read a file over the limit", [](Scene& s) { return readBack(s, "f", 0); }, tooLarge, 0},
+      {"read through a link", [](Scene& s) { return readBack(s, "link", 1); }, ok, 0},
       {"write into a folder that does not exist", [](Scene& s) { return writeWholeFile(s.d / "none/a", "x"); },
        failed, ENOENT},
       {"write below a file", [](Scene& s) { return writeWholeFile(s.d / "f/a", "x"); }, failed, ENOTDIR},
@@ -84,6 +102,11 @@ TEST(FileStatus, EachOperationNamesItsCauseAndErrno) {
       {"open an address of another scheme", [](Scene&) { return openDocument("ftp://host/x"); }, refused, 0},
       {"start a missing program", [](Scene&) { return spawnDetached({"/nonexistent/program"}); }, failed,
        ENOENT},
+      {"lock file in a missing folder", [](Scene& s) { return FileLock(s.d / "none/.lock", 1, 1).openStatus(); },
+       failed, ENOENT},
+      {"lock file below a file", [](Scene& s) { return FileLock(s.d / "f/.lock", 1, 1).openStatus(); }, failed,
+       ENOTDIR},
+      {"lock file", [](Scene& s) { return FileLock(s.d / ".lock", 1, 1).openStatus(); }, ok, 0},
   };
   for (const Case& c : cases) {
     Scene scene;
@@ -104,7 +127,7 @@ TEST(FileStatus, AtomicWriterKeepsTheFirstErrno) {
   EXPECT_FALSE(keep.commit(false, false));
   EXPECT_TRUE(keep.status().is(SysCode::Failed));
   EXPECT_EQ(keep.status().error, EEXIST);
-  EXPECT_EQ(*readWholeFile(d / "kept", 100), "old");
+  EXPECT_EQ(fileBytes(d / "kept"), "old");
 
   AtomicWriter nowhere(diskName(d / "none/file"));
   EXPECT_FALSE(nowhere.write("x"));

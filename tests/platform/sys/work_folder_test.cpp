@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <sys/stat.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -12,13 +13,15 @@ using velmora::testutil::TempFolder;
 
 TEST(WorkFolder, CreatedPrivateAndReused) {
   TempFolder d;
-  auto p = privateFolder(d.path(), "VR6");
-  ASSERT_TRUE(p);
-  EXPECT_EQ(*p, d / "VR6/");
+  std::string p;
+  ASSERT_TRUE(privateFolder(d.path(), "VR6", p));
+  EXPECT_EQ(p, d / "VR6/");
   struct stat st{};
-  ASSERT_EQ(stat(p->c_str(), &st), 0);
+  ASSERT_EQ(stat(p.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
-  EXPECT_EQ(privateFolder(d.path(), "VR6"), p);
+  std::string again;
+  EXPECT_TRUE(privateFolder(d.path(), "VR6", again));
+  EXPECT_EQ(again, p);
 }
 
 TEST(WorkFolder, RefusesWhatOthersCouldReach) {
@@ -28,15 +31,28 @@ TEST(WorkFolder, RefusesWhatOthersCouldReach) {
   mkdir((d / "open").c_str(), 0700);
   chmod((d / "open").c_str(), 0755);
   close(creat((d / "file").c_str(), 0600));
-  struct Case { const char* leaf; FolderCheck why; } cases[] = {
-      {"link", FolderCheck::Link},
-      {"open", FolderCheck::OpenToOthers},
-      {"file", FolderCheck::NotFolder},
+  // What stands in the way, with its cause: refused for what others could
+  // reach, the errno of the creation for a folder that cannot be made.
+  const int refused = static_cast<int>(SysCode::Refused), failed = static_cast<int>(SysCode::Failed);
+  struct Case {
+    const char* leaf;
+    int code;
+    int error;
+    const char* text;
+  } cases[] = {
+      {"link", refused, ELOOP, "the folder is a link"},
+      {"open", refused, 0, "the folder is open to other users"},
+      {"file", refused, ENOTDIR, "no folder"},
+      {"none/VR6", failed, ENOENT, "the folder cannot be made"},
+      {"file/VR6", failed, ENOTDIR, "the folder cannot be made"},
   };
   for (const Case& c : cases) {
-    FolderCheck why = FolderCheck::Ok;
-    EXPECT_FALSE(privateFolder(d.path(), c.leaf, &why)) << c.leaf;
-    EXPECT_EQ(why, c.why) << c.leaf;
+    std::string folder = "before";
+    const Status status = privateFolder(d.path(), c.leaf, folder);
+    EXPECT_EQ(status.code, c.code) << c.leaf;
+    EXPECT_EQ(status.error, c.error) << c.leaf;
+    EXPECT_EQ(status.text, c.text) << c.leaf;
+    EXPECT_EQ(folder, "") << c.leaf;
   }
   struct stat st{};
   ASSERT_EQ(stat((d / "open").c_str(), &st), 0);
@@ -48,17 +64,19 @@ TEST(WorkFolder, RefusesAForeignOwner) {
   mkdir((d / "VR6").c_str(), 0700);
   if (chown((d / "VR6").c_str(), 65534, 65534) != 0)
     GTEST_SKIP() << "cannot give a folder to another user without privileges";
-  FolderCheck why = FolderCheck::Ok;
-  EXPECT_FALSE(privateFolder(d.path(), "VR6", &why));
-  EXPECT_EQ(why, FolderCheck::ForeignOwner);
+  std::string folder;
+  const Status status = privateFolder(d.path(), "VR6", folder);
+  EXPECT_TRUE(status.is(SysCode::Refused));
+  EXPECT_EQ(status.text, "the folder belongs to another user");
 }
 
 TEST(WorkFolder, UnderTheRuntimeFolder) {
   TempFolder d;
   std::string old = getenv("XDG_RUNTIME_DIR") ? getenv("XDG_RUNTIME_DIR") : "";
   setenv("XDG_RUNTIME_DIR", (d.path() + "/").c_str(), 1);
-  auto p = workFolder("VR5");
+  std::string p;
+  const Status made = workFolder("VR5", p);
   if (old.empty()) unsetenv("XDG_RUNTIME_DIR"); else setenv("XDG_RUNTIME_DIR", old.c_str(), 1);
-  ASSERT_TRUE(p);
-  EXPECT_EQ(*p, d / "VR5/");
+  ASSERT_TRUE(made);
+  EXPECT_EQ(p, d / "VR5/");
 }

@@ -43,7 +43,7 @@ void keepZoneInPlan(ZoneChoice& choice) {
   // Setting the place or size calls this again, which then finds nothing to change.
   if (limited.width != now.width || limited.height != now.height) zone->resize(limited.width, limited.height);
   if (limited.x != now.x || limited.y != now.y) zone->move(limited.x, limited.y);
-  choice.AZONARCHW = zoneOf(limited, planRect);
+  choice.zone = zoneOf(limited, planRect);
 }
 
 // MOVESIZEZONA: keeps the zone window over the plan and records the zone.
@@ -72,20 +72,20 @@ void openZoneWindow(ZoneChoice& choice, const ZoneMenuTexts& texts) {
   w.add({.name = "lblZona", .kind = gui::Kind::Label, .transparent = true,
          .on = {.mouseDown = [self] { frame::dragWindow(self); }}});
   fitBody(w);
-  auto choose = [self, c](int n) {
-    return [self, c, n] {
+  auto choose = [self, c](ZoneOutcome outcome) {
+    return [self, c, outcome] {
       keepZoneInPlan(*c);
-      c->NRETZONA = n;
+      c->outcome = outcome;
       self->close();
     };
   };
   std::string firstLine = texts.showZone;
   w.control("lblZona")->setContextMenu({
       {.name = "ZonaShow", .caption = texts.showZone,
-       .action = [c, firstLine] { frame::MSGMY(frame::CNAMEAPP, zoneMessage(firstLine, c->AZONARCHW)); }},
-      {.name = "Zona2", .caption = texts.planAndChoice, .action = choose(2)},
-      {.name = "Zona1", .caption = texts.planOnly, .action = choose(1)},
-      {.name = "Zona0", .caption = texts.noChange, .action = choose(0)},
+       .action = [c, firstLine] { frame::MSGMY(frame::CNAMEAPP, zoneMessage(firstLine, c->zone)); }},
+      {.name = "Zona2", .caption = texts.planAndChoice, .action = choose(ZoneOutcome::PlanAndZone)},
+      {.name = "Zona1", .caption = texts.planOnly, .action = choose(ZoneOutcome::PlanOnly)},
+      {.name = "Zona0", .caption = texts.noChange, .action = choose(ZoneOutcome::Nothing)},
   });
   if (gui::Control* timer = gui::findControl("WinPlan", "TmrClose")) timer->start();
   w.center();

@@ -12,10 +12,14 @@
 
 namespace velmora::editor {
 
+// What the author chose in the zone window's menu: nothing, the plan only,
+// or the plan and the zone as the answer (the values are the items' numbers).
+enum class ZoneOutcome { Nothing = 0, PlanOnly = 1, PlanAndZone = 2 };
+
 // The author's choice and the zone, as the zone window leaves them.
 struct ZoneChoice {
-  int NRETZONA = 0;  // 0 nothing, 1 the plan only, 2 the plan and the zone as the answer
-  Zone AZONARCHW;    // all 0 until the zone is first moved or sized
+  ZoneOutcome outcome = ZoneOutcome::Nothing;  // NRETZONA
+  Zone zone;  // AZONARCHW: all 0 until the zone is first moved or sized
 };
 
 // The texts of the context menu; the first is also the zone message's first line.

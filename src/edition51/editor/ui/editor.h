@@ -61,12 +61,14 @@ struct EditorSession {
 
   const EditorContext* ctx = nullptr;
   gui::Window* WinGen = nullptr;
-  web::Browser* OBROWSER = nullptr;
-  std::vector<std::string> APROJECT;  // the projects when the window opened
-  std::array<int, 3> ACLRRGB{};       // the theme's light, medium and dark as red + 256 * green + 65536 * blue
-  EditorProject ATEMA;                // the loaded project (empty until one is loaded)
-  int previewed = 0;                  // the question shown in the preview, 0 = the description
-  std::string SHOWWAVE, SHOWPLAN;     // full paths of the previewed question's sound and plan
+  web::Browser* browser = nullptr;       // OBROWSER: the preview page
+  std::vector<std::string> projectNames;  // APROJECT: the projects when the window opened
+  // ACLRRGB: the theme's light, medium and dark as red + 256 * green + 65536 * blue
+  std::array<int, 3> themeRgb{};
+  EditorProject project;     // ATEMA: the loaded project (empty until one is loaded)
+  int previewed = 0;         // the question shown in the preview, 0 = the description
+  // SHOWWAVE, SHOWPLAN: full paths of the previewed question's sound and plan
+  std::string previewSound, previewPlan;
   std::string previewFile;            // the preview page in the working folder
   // Grid1's rows as loaded: {number, points, section}; a header click
   // sorts the grid itself.

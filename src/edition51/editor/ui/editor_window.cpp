@@ -40,11 +40,11 @@ bool writePreviewFile(const std::string& path, std::string_view page) {
 }
 
 void showPage(EditorSession& s, const std::string& page) {
-  if (!s.OBROWSER) return;
+  if (!s.browser) return;
   if (!s.previewFile.empty() && writePreviewFile(s.previewFile, page))
-    s.OBROWSER->navigate(s.previewFile);
+    s.browser->navigate(s.previewFile);
   else
-    s.OBROWSER->navigateHtml(page, s.ATEMA.mediaFolder);
+    s.browser->navigateHtml(page, s.project.mediaFolder);
 }
 
 // Centres the cells of every column of a grid but the one given, whose
@@ -94,7 +94,7 @@ void openHelp(EditorSession& s) {
 
 void openTransfer(EditorSession& s) {
   if (!requireProject(s)) return;
-  transferQuestions(*s.ctx, s.APROJECT);
+  transferQuestions(*s.ctx, s.projectNames);
 }
 
 void buildControls(EditorSession& s) {
@@ -140,7 +140,7 @@ void buildControls(EditorSession& s) {
          .caption = t.at(T::Generator, 15), .transparent = true, .font = {"Arial", double(c.font9)}});
   y += 19;
   w.add({.name = "cboProject", .kind = gui::Kind::ComboBox, .x = left, .y = y, .width = colW, .height = 22,
-         .items = s.APROJECT, .back = light, .font = {"Arial", double(c.font9)}, .listHeight = scaled(400, c.heightScale),
+         .items = s.projectNames, .back = light, .font = {"Arial", double(c.font9)}, .listHeight = scaled(400, c.heightScale),
          .listBack = light});
   y += 28;
   const std::vector<std::string> heads = {t.at(T::Nouns, 3), t.at(T::Nouns, 17), t.at(T::Nouns, 16)};
@@ -201,7 +201,7 @@ void buildControls(EditorSession& s) {
          .height = std::min(scaled(320, c.heightScale), height - y - 10)});
   auto* browser = new web::Browser;
   w.control("Browser")->placeInHost(browser);
-  s.OBROWSER = browser;
+  s.browser = browser;
   // The combo speaks only once it is filled: the window's start-up loads the first project.
   w.control("cboProject")->events().change = [sp] { loadChosenProject(*sp); };
 }
@@ -219,7 +219,7 @@ void clearShown(EditorSession& s) {
 }  // namespace
 
 bool requireProject(EditorSession& s) {
-  if (s.ATEMA.loaded()) return true;
+  if (s.project.loaded()) return true;
   frame::MSGMY(s.ctx->appName, s.ctx->texts.at(T::GeneratorMsg, 3));
   return false;
 }
@@ -258,19 +258,19 @@ void loadChosenProject(EditorSession& s) {
   const InterfaceTexts& t = c.texts;
   gui::Window& w = *s.WinGen;
   const std::string name = chosenProject(s);
-  s.ATEMA = {};
+  s.project = {};
   s.previewed = 0;
-  s.SHOWWAVE.clear();
-  s.SHOWPLAN.clear();
+  s.previewSound.clear();
+  s.previewPlan.clear();
   s.questionRows.clear();
   clearShown(s);
   if (name.empty()) {
     // No project in the folder: empty grids and labels, and an empty page.
-    if (s.OBROWSER) s.OBROWSER->navigateHtml("<html><body></body></html>");
+    if (s.browser) s.browser->navigateHtml("<html><body></body></html>");
     return;
   }
-  s.ATEMA = loadEditorProject(projectFileOf(c.projectsFolder, name), t, &s.previewProgress);
-  const EditorProject& p = s.ATEMA;
+  s.project = loadEditorProject(projectFileOf(c.projectsFolder, name), t, &s.previewProgress);
+  const EditorProject& p = s.project;
 
   for (const QuestionRow& q : p.questions)
     s.questionRows.push_back({std::to_string(q.number), text::formatNumber(q.points),
@@ -303,16 +303,16 @@ int chosenQuestion(const EditorSession& s) {
 }
 
 void previewChosenQuestion(EditorSession& s) {
-  if (!s.WinGen || !s.ATEMA.loaded()) return;
+  if (!s.WinGen || !s.project.loaded()) return;
   gui::Window& w = *s.WinGen;
   const int number = chosenQuestion(s);
-  if (number < 1 || number > s.ATEMA.questionCount || number == s.previewed) return;
-  const QuestionRow& q = s.ATEMA.questions[static_cast<std::size_t>(number - 1)];
-  const QuestionPreview preview = previewQuestion(s.ATEMA, q, s.ctx->texts, &s.previewProgress);
+  if (number < 1 || number > s.project.questionCount || number == s.previewed) return;
+  const QuestionRow& q = s.project.questions[static_cast<std::size_t>(number - 1)];
+  const QuestionPreview preview = previewQuestion(s.project, q, s.ctx->texts, &s.previewProgress);
   showPage(s, preview.page);
   s.previewed = number;
-  s.SHOWWAVE = preview.sound.empty() ? "" : s.ATEMA.mediaFolder + preview.sound;
-  s.SHOWPLAN = preview.plan.empty() ? "" : s.ATEMA.mediaFolder + preview.plan;
+  s.previewSound = preview.sound.empty() ? "" : s.project.mediaFolder + preview.sound;
+  s.previewPlan = preview.plan.empty() ? "" : s.project.mediaFolder + preview.plan;
   w.control("LblQ")->setCaption(s.ctx->texts.at(T::Nouns, 3) + " " + std::to_string(number));
   w.control("bWave")->setEnabled(!preview.sound.empty());
   w.control("bPlan")->setEnabled(!preview.plan.empty());
@@ -337,7 +337,7 @@ std::unique_ptr<EditorSession> openEditor(const EditorContext& ctx) {
   EditorSession* sp = s.get();
   s->ctx = &ctx;
   s->previewProgress = conversionProgress(*s, false);
-  s->APROJECT = listProjects(ctx.projectsFolder);
+  s->projectNames = listProjects(ctx.projectsFolder);
   if (!ctx.workFolder.empty()) s->previewFile = ctx.workFolder + "sh.html";
   resources::init();
   registerClassicEditorPictures();
@@ -346,8 +346,8 @@ std::unique_ptr<EditorSession> openEditor(const EditorContext& ctx) {
   // the launcher puts its start set back when the editor closes.
   kit::useEditorSet();
   // The menus drawn while the editor is open take the theme's colours.
-  for (std::size_t i = 0; i < s->ACLRRGB.size(); ++i) s->ACLRRGB[i] = ctx.colours[i].number();
-  frame::setMenuColours(s->ACLRRGB);
+  for (std::size_t i = 0; i < s->themeRgb.size(); ++i) s->themeRgb[i] = ctx.colours[i].number();
+  frame::setMenuColours(s->themeRgb);
 
   const int width = scaled(800, ctx.widthScale), height = scaled(575, ctx.heightScale);
   gui::Window& w = gui::defineWindow({
@@ -360,7 +360,7 @@ std::unique_ptr<EditorSession> openEditor(const EditorContext& ctx) {
       .back = frame::guiColour(ctx.colours[1]),
       .icon = "VRKDI",
       .onRelease = [sp] {
-        sp->OBROWSER = nullptr;
+        sp->browser = nullptr;
         sp->WinGen = nullptr;
       },
       .toolTipBack = frame::guiColour(ctx.colours[2]),
@@ -372,7 +372,7 @@ std::unique_ptr<EditorSession> openEditor(const EditorContext& ctx) {
   else w.move(0, 0);
   w.activate();
   // Choosing the first project loads it; with no project the window opens empty.
-  if (!s->APROJECT.empty())
+  if (!s->projectNames.empty())
     w.control("cboProject")->setNumber(1);
   else
     loadChosenProject(*s);

@@ -32,9 +32,9 @@ struct MergeState {
   gui::Window* win = nullptr;
   richedit::RichEditBox* edit1 = nullptr;
   richedit::RichEditBox* edit2 = nullptr;
-  std::string CFILESAVE;
-  int NLINECOUNT1 = 0;
-  int OLDQUE = 1;
+  std::string targetFile;   // CFILESAVE: the project questions are copied into
+  int sourceLineCount = 0;  // NLINECOUNT1: lines of the source project as loaded
+  int lastQuestion = 1;     // OLDQUE: the source question chosen last
   bool saved = false;
 };
 
@@ -57,7 +57,7 @@ void loadSourceProject(MergeState& m) {
   const int questions = listedQuestionCount(raw);
   m.edit1->loadRtf(CLEARTAG(raw, ATAGTEST(), m.ctx->texts.charsetRtf));
   richedit::setZoom(*m.edit1, 2, 3);
-  m.NLINECOUNT1 = richedit::getLineCount(*m.edit1);
+  m.sourceLineCount = richedit::getLineCount(*m.edit1);
   std::vector<std::string> numbers;
   for (int n = 1; n <= questions; ++n) numbers.push_back(text::padLeft(std::to_string(n), 6));
   m.win->control("List1")->setItems(numbers);
@@ -69,7 +69,7 @@ void loadTargetProject(MergeState& m) {
   if (!file.empty()) READFROMSTREAM(file, raw);
   m.edit2->loadRtf(raw);
   richedit::setZoom(*m.edit2, 2, 3);
-  m.CFILESAVE = file;
+  m.targetFile = file;
 }
 
 void selectSourceQuestion(MergeState& m) {
@@ -78,7 +78,7 @@ void selectSourceQuestion(MergeState& m) {
   // and after each copy, so no question lingers there.
   kit::CLEARCLIPBOARD();
   std::vector<std::string> lines = boxLines(*m.edit1);
-  if (static_cast<int>(lines.size()) > m.NLINECOUNT1 + 1) lines.resize(static_cast<std::size_t>(m.NLINECOUNT1 + 1));
+  if (static_cast<int>(lines.size()) > m.sourceLineCount + 1) lines.resize(static_cast<std::size_t>(m.sourceLineCount + 1));
   const std::optional<QuestionLines> found = findQuestionLines(lines, n);
   if (!found) {
     richedit::setSelRange(*m.edit1, 0, 0);
@@ -87,8 +87,8 @@ void selectSourceQuestion(MergeState& m) {
   const int from = richedit::getLineIndex(*m.edit1, found->opening);
   const int to = richedit::getLineIndex(*m.edit1, found->closing + 1);
   richedit::setSelRange(*m.edit1, from, to);
-  if (n < m.OLDQUE) richedit::lineScroll(*m.edit1, -(found->closing - found->opening + 1));
-  m.OLDQUE = n;
+  if (n < m.lastQuestion) richedit::lineScroll(*m.edit1, -(found->closing - found->opening + 1));
+  m.lastQuestion = n;
 }
 
 void copyQuestionToTarget(MergeState& m) {
@@ -107,10 +107,10 @@ void copyQuestionToTarget(MergeState& m) {
 }
 
 void saveTarget(MergeState& m) {
-  if (m.CFILESAVE.empty()) return;
+  if (m.targetFile.empty()) return;
   // A save that did not reach the disk is said so; the edits stay in the box.
-  if (!sys::writeWholeFile(m.CFILESAVE, m.edit2->saveRtf())) {
-    frame::MSGMY(m.ctx->appName, std::string(kWriteError) + m.CFILESAVE);
+  if (!sys::writeWholeFile(m.targetFile, m.edit2->saveRtf())) {
+    frame::MSGMY(m.ctx->appName, std::string(kWriteError) + m.targetFile);
     return;
   }
   m.saved = true;

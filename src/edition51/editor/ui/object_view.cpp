@@ -12,7 +12,7 @@ void showQuestionObject(EditorSession& s, const std::string& control) {
   const EditorContext& c = *s.ctx;
   const InterfaceTexts& t = c.texts;
   const bool plan = control == "bPlan";
-  const std::string file = plan ? s.SHOWPLAN : s.SHOWWAVE;
+  const std::string file = plan ? s.previewPlan : s.previewSound;
   if (file.empty()) return;
   const int width = plan ? 700 : 470, height = plan ? 500 : 150;
   gui::Window& w = gui::defineWindow({.name = "WinObj", .kind = gui::WindowKind::Modal, .width = width,

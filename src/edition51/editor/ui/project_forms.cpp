@@ -33,7 +33,7 @@ std::vector<std::string> saveCancel(const InterfaceTexts& t) { return {t.at(T::B
 
 // The base name of the loaded project's file.
 std::string loadedName(const EditorSession& s) {
-  const std::string& file = s.ATEMA.projectFile;
+  const std::string& file = s.project.projectFile;
   const std::size_t slash = file.find_last_of('/');
   const std::string base = slash == std::string::npos ? file : file.substr(slash + 1);
   return base.substr(0, base.rfind('.'));
@@ -73,7 +73,7 @@ void editLoadedProject(EditorSession& s) {
     unavailable(s, s.ctx->texts.at(T::Generator, 3));
     return;
   }
-  if (s.ctx->editQuestions(s.ATEMA.projectFile, question)) loadChosenProject(s);
+  if (s.ctx->editQuestions(s.project.projectFile, question)) loadChosenProject(s);
 }
 
 void deleteLoadedProject(EditorSession& s) {
@@ -82,7 +82,7 @@ void deleteLoadedProject(EditorSession& s) {
   const std::string name = loadedName(s);
   if (frame::MSGMY(s.ctx->appName, t.at(T::Generator, 4) + " " + name, {t.at(T::Buttons, 3), t.at(T::Buttons, 4)}) != 1)
     return;
-  const OperationResult r = deleteProject(s.ATEMA.projectFile);
+  const OperationResult r = deleteProject(s.project.projectFile);
   say(s, r.message);
   if (!r.done) return;
   removeProjectItem(s, chosenProject(s));
@@ -95,7 +95,7 @@ void copyLoadedProject(EditorSession& s) {
   const auto v = frame::askRecord(" " + t.at(T::Generator, 5) + " " + loadedName(s),
                                   {frame::textField(t.at(T::Generator, 15), "", 40)}, 1, saveCancel(t));
   if (!v || v->empty()) return;
-  const OperationResult r = copyProject(s.ctx->projectsFolder, s.ATEMA.projectFile, (*v)[0].text, t);
+  const OperationResult r = copyProject(s.ctx->projectsFolder, s.project.projectFile, (*v)[0].text, t);
   say(s, r.message);
   if (r.done) chooseProject(s, r.project, true);
 }
@@ -131,7 +131,7 @@ void buildWorkingTest(EditorSession& s) {
   // The builder works on the project as loaded and writes its text back:
   // a file saved since (a question transfer, another station) is loaded
   // again first, so no saved question is written over.
-  if (changedOnDisk(s.ATEMA)) loadChosenProject(s);
+  if (changedOnDisk(s.project)) loadChosenProject(s);
   if (s.ctx->build) s.ctx->build(s);
   else unavailable(s, s.ctx->texts.at(T::Generator, 8));
 }

@@ -2,7 +2,7 @@
 
 #include "core/frame/program_identity.h"
 #include "core/frame/ui/dialogs.h"
-#include "platform/text/literal_string.h"
+#include "platform/text/literal.h"
 
 namespace velmora::edition61 {
 

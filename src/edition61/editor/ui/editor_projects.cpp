@@ -39,7 +39,7 @@ void projectSave(EditorSession& s) {
   if (!row || !s.WEBBROWSER) return;
   std::optional<std::string> html = s.WEBBROWSER->bodyInnerHtml();
   if (!html) return;
-  if (std::optional<std::string> message = saveProject(*row, *html)) s.dialogs.message(*message);
+  if (const sys::Status saved = saveProject(*row, *html); !saved) s.dialogs.message(saved.text);
 }
 
 void projectChange(EditorSession& s) {

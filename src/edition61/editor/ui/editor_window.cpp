@@ -16,7 +16,7 @@
 #include "platform/gui/window.h"
 #include "platform/sys/launch.h"
 #include "platform/sys/paths.h"
-#include "platform/text/literal_string.h"
+#include "platform/text/literal.h"
 #include "platform/web/browser.h"
 #include "core/resources/resources.h"
 

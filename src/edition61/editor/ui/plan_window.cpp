@@ -34,12 +34,12 @@ void insertPlan(EditorSession& s) {
     return;
   }
   showPlanWindow(*file, size, choice);
-  if (choice.NRETZONA == 0) return;
+  if (choice.outcome == ::velmora::editor::ZoneOutcome::Nothing) return;
   gui::processEvents();
   std::string name = copyIntoProject(s, *file);
   if (name.empty()) return;
   std::string withPlan = withBlockAtEnd(q, planBlock(name));
-  if (choice.NRETZONA == 2) withPlan = withZoneKey(withPlan, choice.AZONARCHW);
+  if (choice.outcome == ::velmora::editor::ZoneOutcome::PlanAndZone) withPlan = withZoneKey(withPlan, choice.zone);
   pasteOverSelection(s, withPlan);
 }
 

@@ -9,7 +9,7 @@
 #include "core/frame/ui/dialogs.h"
 #include "platform/gui/window.h"
 #include "platform/sys/files.h"
-#include "platform/text/literal_string.h"
+#include "platform/text/literal.h"
 
 namespace velmora::edition61 {
 

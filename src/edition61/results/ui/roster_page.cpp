@@ -3,7 +3,7 @@
 #include "edition61/frame/ui/settings_dialog.h"
 #include "core/frame/ui/dialogs.h"
 #include "platform/gui/window.h"
-#include "platform/text/literal_string.h"
+#include "platform/text/literal.h"
 #include "edition61/results/roster.h"
 #include "edition61/results/ui/settings_pages.h"
 

@@ -5,7 +5,7 @@
 #include "platform/gui/file_dialog.h"
 #include "platform/gui/window.h"
 #include "platform/sys/paths.h"
-#include "platform/text/literal_string.h"
+#include "platform/text/literal.h"
 #include "edition61/results/installed_tests.h"
 #include "edition61/results/ui/settings_pages.h"
 

@@ -11,7 +11,7 @@
 #include "core/testing/question_record.h"
 #include "edition61/testing/ui/messages.h"
 #include "edition61/testing/ui/testing_window.h"
-#include "platform/text/literal_string.h"
+#include "platform/text/literal.h"
 
 namespace velmora::edition61 {
 

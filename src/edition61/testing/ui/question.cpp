@@ -3,7 +3,7 @@
 // and the statistics.
 #include "platform/gui/sound.h"
 #include "platform/gui/window.h"
-#include "platform/text/literal_string.h"
+#include "platform/text/literal.h"
 #include "platform/text/strings.h"
 #include "platform/web/browser.h"
 #include "edition61/results/results_tables.h"

@@ -4,7 +4,7 @@
 #include "core/frame/html_blocks.h"
 #include "platform/gui/window.h"
 #include "platform/sys/paths.h"
-#include "platform/text/literal_string.h"
+#include "platform/text/literal.h"
 #include "platform/text/strings.h"
 #include "platform/web/browser.h"
 #include "core/results/protocol.h"

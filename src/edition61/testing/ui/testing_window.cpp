@@ -8,7 +8,7 @@
 #include "edition61/frame/settings_record.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
-#include "platform/text/literal_string.h"
+#include "platform/text/literal.h"
 #include "platform/text/strings.h"
 #include "platform/web/browser.h"
 #include "edition61/results/results_folder.h"
@@ -34,10 +34,10 @@ namespace {
 // The results folder of the settings record: tables opened when it can be
 // entered; otherwise recording is switched off for every station, under the
 // settings record's lock (never without it).
-bool openResults(TestingWindow& t, std::string* error) {
+sys::Status openResults(TestingWindow& t) {
   dbf::Table* sett = t.table("SETT");
   const frame::Settings set = t.settings();
-  if (set.WRK_REG <= 1) return true;
+  if (set.WRK_REG <= 1) return sys::Status::success();
   std::filesystem::path folder = resultsTablesFolder(set.PATH_PRG, sys::diskName(t.st.appFolder));
   t.s.resultsWorkFolder = sys::programName(folder.string());
   t.s.resultsFolder = sys::folderOf(t.s.resultsWorkFolder.substr(0, t.s.resultsWorkFolder.size() - 1));
@@ -48,17 +48,14 @@ bool openResults(TestingWindow& t, std::string* error) {
       sett->commit();
       sett->unlock();
     }
-    return true;
+    return sys::Status::success();
   }
-  if (!openResultsTables(t.engine, folder)) {
-    if (error) *error = t.engine.lastError();
-    return false;
-  }
+  if (!results::openResultsTables(t.engine, folder)) return t.engine.status();
   t.resultsOpen = true;
   t.results.engine = &t.engine;
   // Results tables that another station keeps locked are reported in the stop box.
   t.results.locks = frame::stopBoxLockServices();
-  return true;
+  return sys::Status::success();
 }
 
 }  // namespace
@@ -71,34 +68,36 @@ TestingWindow* testingWindow(const ProgramState& st) {
   return t && t->win && gui::findWindow(kWinTest) == t->win ? t : nullptr;
 }
 
-TestingWindow* openTesting(ProgramState& st, std::string* error) {
-  if (TestingWindow* open = testingWindow(st)) return open;
+sys::Status openTesting(ProgramState& st, TestingWindow*& window) {
+  window = testingWindow(st);
+  if (window) return sys::Status::success();
   auto t = std::make_unique<TestingWindow>(st);
   const std::pair<const char*, bool> tables[] = {
       {"TPTL", false}, {"GRP", true}, {"STD", true}, {"TSTDAY", false}};
   const char* aliases[] = {"SETT", "GRP", "STD", "TSTDAY"};
   for (int i = 0; i < 4; ++i) {
     if (!t->engine.open(sys::joinPath(st.workFolder, tables[i].first), aliases[i], true, tables[i].second)) {
-      if (error) *error = st.workFolder + tables[i].first + ": " + t->engine.lastError();
-      return nullptr;
+      sys::Status failed = t->engine.status();
+      failed.text = st.workFolder + tables[i].first + ": " + failed.text;
+      return failed;
     }
   }
-  if (!openResults(*t, error)) return nullptr;
+  if (sys::Status results = openResults(*t); !results) return results;
   SETSCREEN(st, *t->table("SETT"));
   t->qInd = t->settings().Q_IND;
   readTestList(t->s, st.testsFolder);
   // The state of the previous opening, its window gone, is deleted here.
   TestingWindow& open = st.testing.hold(std::move(t));
   buildTestingWindow(open);
-  return &open;
+  window = &open;
+  return sys::Status::success();
 }
 
 bool runTestingMode(ProgramState& st) {
-  std::string error;
-  TestingWindow* t = openTesting(st, &error);
-  if (!t) {
+  TestingWindow* t = nullptr;
+  if (const sys::Status opened = openTesting(st, t); !opened) {
     TestingWindow box(st);
-    stopBox(box, error);
+    stopBox(box, opened.text);
     return false;
   }
   t->win->run();

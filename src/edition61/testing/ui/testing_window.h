@@ -12,6 +12,7 @@
 #include "edition61/frame/settings_record.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/window.h"
+#include "platform/sys/status.h"
 #include "core/results/test_run.h"
 #include "edition61/results/results_tables.h"
 #include "core/testing/run_controller.h"
@@ -68,9 +69,10 @@ struct TestingWindow {
 // open). The program context owns its state (ProgramState::testing).
 TestingWindow* testingWindow(const ProgramState& st);
 
-// Opens testing mode: the tables, the test list and WinTest. Gives nullptr,
-// with `error` set, when a shared table can't be opened.
-TestingWindow* openTesting(ProgramState& st, std::string* error = nullptr);
+// Opens testing mode: the tables, the test list and WinTest, handed back in
+// `window` (nullptr on failure). When a shared table can't be opened the
+// status carries the table engine's code and the message to show.
+sys::Status openTesting(ProgramState& st, TestingWindow*& window);
 // Testing mode as the launcher calls it: opens WinTest and waits until it
 // is released; a shared table that can't be opened is told in a message
 // box and testing mode does not open. True when testing mode opened.

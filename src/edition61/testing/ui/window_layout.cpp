@@ -3,7 +3,7 @@
 
 #include "platform/gui/sound.h"
 #include "platform/gui/window.h"
-#include "platform/text/literal_string.h"
+#include "platform/text/literal.h"
 #include "platform/web/browser.h"
 #include "core/testing/question_record.h"
 #include "core/testing/question_table.h"

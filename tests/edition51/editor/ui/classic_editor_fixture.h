@@ -20,8 +20,6 @@ using namespace velmora::edition51::editor;
 using namespace velmora::text::literals;
 namespace fs = std::filesystem;
 
-inline std::string W(std::string_view s) { return std::string(s); }
-
 inline const std::string kHead =
     "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset204 Arial;}}\\pard ";
 
@@ -63,7 +61,7 @@ class ClassicEditor : public ::testing::Test {
 
   void open() {
     session = openEditor(ctx);
-    ASSERT_TRUE(session->OBROWSER->waitForPage());
+    ASSERT_TRUE(session->browser->waitForPage());
   }
   std::string read(const char* control, const char* property = "value") { return d.read("WinGen", control, property); }
 

@@ -31,10 +31,10 @@ TEST_F(EditorWindow, ShowsTheFirstProjectAndPreviewsQuestionsInTheWorkFolder) {
   EXPECT_EQ(read("lblTema1", "caption"), "Alpha test");
   EXPECT_EQ(read("Grid1", "rowcount"), "3");
   EXPECT_EQ(read("Grid2", "rowcount"), "1");
-  EXPECT_EQ(read("lblTema3", "caption"), W("Количество вопросов - 3"_w));
+  EXPECT_EQ(read("lblTema3", "caption"), "Количество вопросов - 3"_s);
   // Three questions against a section total of two: the count is red.
   EXPECT_EQ(read("lblTema3", "forecolor"), "255,0,0");
-  EXPECT_EQ(read("lblRez", "caption"), W("Расчет оценки (Балл)"_w));
+  EXPECT_EQ(read("lblRez", "caption"), "Расчет оценки (Балл)"_s);
   EXPECT_EQ(read("EditRez"), "3=5");
   // The cells are centred, but for the section names at the left.
   const auto alignment = [](const char* grid, int row, int column) {
@@ -53,12 +53,12 @@ TEST_F(EditorWindow, ShowsTheFirstProjectAndPreviewsQuestionsInTheWorkFolder) {
   EXPECT_FALSE(fs::exists(folder.path() + "/sh.html"));
 
   ASSERT_TRUE(d.choose("WinGen", "Grid1", 2));
-  ASSERT_TRUE(session->OBROWSER->waitForPage());
-  EXPECT_EQ(read("LblQ", "caption"), W("Вопрос 2"_w));
+  ASSERT_TRUE(session->browser->waitForPage());
+  EXPECT_EQ(read("LblQ", "caption"), "Вопрос 2"_s);
   EXPECT_EQ(read("bWave", "enabled"), "1");
   EXPECT_EQ(read("bPlan", "enabled"), "1");
-  EXPECT_EQ(session->SHOWWAVE, projects() + "Alpha/ring.wav");
-  EXPECT_NE(session->OBROWSER->bodyInnerText().value_or("").find("Second"), std::string::npos);
+  EXPECT_EQ(session->previewSound, projects() + "Alpha/ring.wav");
+  EXPECT_NE(session->browser->bodyInnerText().value_or("").find("Second"), std::string::npos);
   EXPECT_EQ(slurp(page).find("ring.wav"), std::string::npos);
 
   d.answer("WinObj", [this](gui::Window& w) { boxes.push_back(w.control("lblFile")->value()); }, 0);
@@ -68,16 +68,16 @@ TEST_F(EditorWindow, ShowsTheFirstProjectAndPreviewsQuestionsInTheWorkFolder) {
     EXPECT_NE(w.control("Play1Play"), nullptr);
   }, 0);
   ASSERT_TRUE(d.press("WinGen", "bWave"));
-  EXPECT_EQ(boxes, (std::vector<std::string>{W("План "_w) + projects() + "Alpha/map.gif",
-                                             W("Звук "_w) + projects() + "Alpha/ring.wav"}));
+  EXPECT_EQ(boxes, (std::vector<std::string>{"План "_s + projects() + "Alpha/map.gif",
+                                             "Звук "_s + projects() + "Alpha/ring.wav"}));
 
   ASSERT_TRUE(d.choose("WinGen", "Grid1", 3));
-  ASSERT_TRUE(session->OBROWSER->waitForPage());
+  ASSERT_TRUE(session->browser->waitForPage());
   EXPECT_EQ(read("bWave", "enabled"), "0");
 
   // Another project replaces everything shown.
   ASSERT_TRUE(d.choose("WinGen", "cboProject", 2));
-  ASSERT_TRUE(session->OBROWSER->waitForPage());
+  ASSERT_TRUE(session->browser->waitForPage());
   EXPECT_EQ(read("lblTema1", "caption"), "Beta test");
   EXPECT_EQ(read("Grid1", "rowcount"), "1");
   EXPECT_EQ(read("lblTema3", "forecolor"), "0,0,0");
@@ -96,8 +96,8 @@ TEST_F(EditorWindow, HeaderLabelSortsAndThePreviewFollowsTheQuestionNumber) {
   EXPECT_EQ(grid->cell(1, 1), "3");
   EXPECT_EQ(grid->cell(3, 1), "2");
   ASSERT_TRUE(d.choose("WinGen", "Grid1", 3));
-  ASSERT_TRUE(session->OBROWSER->waitForPage());
-  EXPECT_EQ(read("LblQ", "caption"), W("Вопрос 2"_w));
+  ASSERT_TRUE(session->browser->waitForPage());
+  EXPECT_EQ(read("LblQ", "caption"), "Вопрос 2"_s);
 }
 
 TEST_F(EditorWindow, OpeningPutsTheEditorButtonSetInPlace) {
@@ -120,17 +120,17 @@ TEST_F(EditorWindow, EmptyFolderOpensEmptyAndRefusesWhatNeedsAProject) {
     box();
     ASSERT_TRUE(d.press("WinGen", tool)) << tool;
   }
-  EXPECT_EQ(boxes, std::vector<std::string>(5, W("Отсутствует наименование файла"_w)));
+  EXPECT_EQ(boxes, std::vector<std::string>(5, "Отсутствует наименование файла"_s));
   EXPECT_EQ(calls, 0);
   EXPECT_TRUE(fs::is_empty(projects()));
 
   // A new project is made and shown.
-  form({W("Химия"_w), "About", "2", "3", "-", W("Химия"_w)});
+  form({"Химия"_s, "About", "2", "3", "-", "Химия"_s});
   ASSERT_TRUE(d.press("WinGen", "tbar1"));
-  EXPECT_TRUE(fs::is_regular_file(sys::diskName(projects() + W("Химия.RTF"_w))));
-  EXPECT_TRUE(fs::is_directory(sys::diskName(projects() + W("Химия"_w))));
-  EXPECT_EQ(read("cboProject", "text"), W("Химия"_w));
-  EXPECT_EQ(read("lblTema1", "caption"), W("Химия"_w));
+  EXPECT_TRUE(fs::is_regular_file(sys::diskName(projects() + "Химия.RTF"_s)));
+  EXPECT_TRUE(fs::is_directory(sys::diskName(projects() + "Химия"_s)));
+  EXPECT_EQ(read("cboProject", "text"), "Химия"_s);
+  EXPECT_EQ(read("lblTema1", "caption"), "Химия"_s);
   EXPECT_EQ(read("Grid1", "rowcount"), "3");
   EXPECT_EQ(read("Grid2", "rowcount"), "2");
   EXPECT_TRUE(d.faults().empty());
@@ -143,11 +143,11 @@ TEST_F(EditorWindow, NewProjectRefusals) {
     std::vector<std::string> form;
     std::string message;
   } cases[] = {
-      {{"", "", "1", "1", "-", "X"}, W("Отсутствует наименование теста"_w)},
-      {{"T", "", "1", "1", "-", ""}, W("Отсутствует наименование файла"_w)},
-      {{"T", "", "1", "1", "-", "../up"}, W("Недопустимое имя проекта: ../up"_w)},
-      {{"T", "", "1", "1", "-", "sub/x"}, W("Недопустимое имя проекта: sub/x"_w)},
-      {{"T", "", "1", "1", "-", "beta"}, projects() + "beta.RTF " + W("уже существует"_w)},
+      {{"", "", "1", "1", "-", "X"}, "Отсутствует наименование теста"_s},
+      {{"T", "", "1", "1", "-", ""}, "Отсутствует наименование файла"_s},
+      {{"T", "", "1", "1", "-", "../up"}, "Недопустимое имя проекта: ../up"_s},
+      {{"T", "", "1", "1", "-", "sub/x"}, "Недопустимое имя проекта: sub/x"_s},
+      {{"T", "", "1", "1", "-", "beta"}, projects() + "beta.RTF " + "уже существует"_s},
   };
   for (const Case& c : cases) {
     form(c.form);
@@ -175,13 +175,13 @@ TEST_F(EditorWindow, CopyAndDeleteChangeTheListAndLoadTheProject) {
   form({"Beta"});
   box();
   ASSERT_TRUE(d.press("WinGen", "tbar4"));
-  EXPECT_EQ(boxes.back(), projects() + "Beta.rtf " + W("уже существует"_w));
+  EXPECT_EQ(boxes.back(), projects() + "Beta.rtf " + "уже существует"_s);
 
   // "Отмена" keeps the project.
   box("But2");
   ASSERT_TRUE(d.press("WinGen", "tbar3"));
   EXPECT_TRUE(fs::exists(projects() + "Gamma.rtf"));
-  EXPECT_EQ(boxes.back(), W("Удалить проект Gamma"_w));
+  EXPECT_EQ(boxes.back(), "Удалить проект Gamma"_s);
   box("But1");
   ASSERT_TRUE(d.press("WinGen", "tbar3"));
   EXPECT_FALSE(fs::exists(projects() + "Gamma.rtf"));
@@ -201,7 +201,7 @@ TEST_F(EditorWindow, EditBuildAndImportGoThroughTheirSeams) {
     return true;
   };
   std::string built;
-  ctx.build = [&built](EditorSession& s) { built = s.ATEMA.title + ":" + std::to_string(s.ATEMA.questionCount); };
+  ctx.build = [&built](EditorSession& s) { built = s.project.title + ":" + std::to_string(s.project.questionCount); };
   open();
   ASSERT_TRUE(d.choose("WinGen", "Grid1", 2));
   ASSERT_TRUE(d.press("WinGen", "tbar2"));
@@ -225,7 +225,7 @@ TEST_F(EditorWindow, EditBuildAndImportGoThroughTheirSeams) {
   form({old, "a/b"});
   box();
   ASSERT_TRUE(d.press("WinGen", "tbar6"));
-  EXPECT_EQ(boxes.back(), W("Недопустимое имя проекта: \"a/b\""_w));
+  EXPECT_EQ(boxes.back(), "Недопустимое имя проекта: \"a/b\""_s);
   EXPECT_TRUE(d.faults().empty());
 }
 
@@ -244,7 +244,7 @@ TEST_F(EditorWindow, ThemeColoursOfTheToolTipsTheProjectListAndTheMenus) {
   ctx.colours = {common::Colour{226, 234, 242}, common::Colour{180, 192, 202}, common::Colour{95, 123, 158}};
   ctx.heightScale = 0.5;
   open();
-  EXPECT_EQ(session->ACLRRGB, (std::array<int, 3>{226 + 256 * 234 + 65536 * 242, 180 + 256 * 192 + 65536 * 202,
+  EXPECT_EQ(session->themeRgb, (std::array<int, 3>{226 + 256 * 234 + 65536 * 242, 180 + 256 * 192 + 65536 * 202,
                                                   95 + 256 * 123 + 65536 * 158}));
 
   QWidget* button = gui::findControl("WinGen", "tbar1")->widget();

@@ -111,8 +111,8 @@ TEST_F(MergeWindow, RefusesLinesThatAreNotFreeOrLieInsideAQuestion) {
     EXPECT_TRUE(w.control("ButMer")->enabled());
   }, 0);
   EXPECT_FALSE(MERGETEST(ctx, {"A", "B"}));
-  EXPECT_EQ(boxes, (std::vector<std::string>{W("Вставлять только на свободную строку"_w),
-                                             W("Вставить внутрь вопроса нельзя"_w)}));
+  EXPECT_EQ(boxes, (std::vector<std::string>{"Вставлять только на свободную строку"_s,
+                                             "Вставить внутрь вопроса нельзя"_s}));
   EXPECT_TRUE(d.faults().empty());
 }
 

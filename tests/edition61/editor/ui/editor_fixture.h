@@ -43,7 +43,7 @@ inline const std::string kSmall = W("[HEADER] Малый тест [HEADER][DESCR
 class EditorWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(edition61::layOutProgramFolder(folder.path(), nullptr));
+    ASSERT_TRUE(edition61::layOutProgramFolder(folder.path()));
     st = edition61::makeProgramState(folder.path() + "/Velmora", folder.path() + "/tmp", 1280, 1024, "user", "comp");
     ASSERT_NE(engine.open(st.workFolder + "TPTL.dbf", "SETT"), nullptr);
     sys::setTextViewer({"/bin/sh", "-c", "printf '%s' \"$0\" > '" + viewerRecord() + "'"});

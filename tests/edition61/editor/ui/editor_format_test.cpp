@@ -47,7 +47,7 @@ const std::string kProject = W(
 class EditorFormat : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(edition61::layOutProgramFolder(folder.path(), nullptr));
+    ASSERT_TRUE(edition61::layOutProgramFolder(folder.path()));
     st = edition61::makeProgramState(folder.path() + "/Velmora", folder.path() + "/tmp", 1280, 1024, "user", "comp");
     ASSERT_NE(engine.open(st.workFolder + "TPTL.dbf", "SETT"), nullptr);
     fs::create_directories(projectFolder());

@@ -9,6 +9,7 @@
 #include "platform/gui/control_properties.h"
 #include "edition61/testing/ui/testing_window.h"
 #include "core/testfiles/media_folder.h"
+#include "file_bytes.h"
 
 #include <tuple>
 
@@ -128,7 +129,7 @@ TEST_F(EditorInsert, HintSoundAndTheirRefusals) {
   const std::string withSound = W("[QUE] Столица? [DETAIL]SМосква:1:1[DETAIL] [HINT] <BR>  * * * * * * * * * * "
                                   "* * * * * * <BR>[HINT]<BR> [WAVE] zvuk.wav [WAVE] <BR> [QUE]"_w);
   EXPECT_EQ(page(), withSound);
-  EXPECT_EQ(sys::disk::readWholeFile(projectFolder("Альфа"_w) / "zvuk.wav", 1 << 20), "RIFF....WAVE");
+  EXPECT_EQ(velmora::testutil::diskFileBytes(projectFolder("Альфа"_w) / "zvuk.wav"), "RIFF....WAVE");
   selectQuestion();
   box();
   ASSERT_TRUE(d.press("WinGen", "AUDI"));
@@ -176,12 +177,12 @@ TEST_F(EditorInsert, AMediaFileOfTheSameNameIsReplacedOnlyWhenTheAuthorSaysYes) 
   insertPicture(chosen, true, "But2");
   EXPECT_EQ(boxes, std::vector<std::string>{editor::replaceMediaQuestion("pic.gif")});
   EXPECT_EQ(count("<IMG"), "0");
-  EXPECT_EQ(sys::disk::readWholeFile(there, 1 << 20), "the author's other picture");
+  EXPECT_EQ(velmora::testutil::diskFileBytes(there), "the author's other picture");
   // "Да": replaced and inserted.
   insertPicture(chosen, true, "But1");
   EXPECT_EQ(boxes.size(), 2u);
   EXPECT_EQ(count("<IMG"), "1");
-  EXPECT_EQ(sys::disk::readWholeFile(there, 1 << 20), sys::disk::readWholeFile(chosen, 1 << 20));
+  EXPECT_EQ(velmora::testutil::diskFileBytes(there), velmora::testutil::diskFileBytes(chosen));
   // The same file again: no question.
   insertPicture(chosen, false, nullptr);
   EXPECT_EQ(boxes.size(), 2u);
@@ -487,7 +488,7 @@ TEST_F(EditorInsert, ProjectMadeWithTheInsertCommandsRunsInTestingMode) {
   ASSERT_TRUE(d.press("WinGen", "SAVE"));
   ASSERT_TRUE(d.press("WinGen", "butCreate"));
   EXPECT_TRUE(boxes.empty()) << boxes.front();
-  std::string log = sys::disk::readWholeFile(sys::diskName(st.appFolder + "/projectlog.txt"), 1 << 20).value_or("");
+  std::string log = velmora::testutil::fileBytes(st.appFolder + "/projectlog.txt");
   EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
   std::optional<testfiles::WorkingTest> t = testfiles::readWorkingTest(st.testsFolder + "itog.vrd");
   ASSERT_TRUE(t) << log;
@@ -514,9 +515,9 @@ TEST_F(EditorInsert, ProjectMadeWithTheInsertCommandsRunsInTestingMode) {
   edition61::writeSettings(*engine.select("SETT"), set);
   engine.closeAll();
   fs::create_directories(sys::diskName(st.tempFolder));
-  std::string error;
-  edition61::TestingWindow* w = edition61::openTesting(st, &error);
-  ASSERT_TRUE(w) << error;
+  edition61::TestingWindow* w = nullptr;
+  const sys::Status opened = edition61::openTesting(st, w);
+  ASSERT_TRUE(opened) << opened.text;
   ASSERT_TRUE(d.type(edition61::kWinTest, "cboFio", "Tester"));
   ASSERT_TRUE(d.choose(edition61::kWinTest, "cboTema", 1));
   ASSERT_TRUE(d.press(edition61::kWinTest, "Start"));

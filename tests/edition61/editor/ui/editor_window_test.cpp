@@ -9,6 +9,7 @@
 #include "platform/gui/clipboard.h"
 #include "platform/gui/control_properties.h"
 #include "platform/sys/files.h"
+#include "file_bytes.h"
 
 TEST_F(EditorWindow, OpensWithTheListedProjectsAndNothingOpened) {
   makeProject("Бета"_w, kSmall);
@@ -240,7 +241,7 @@ TEST_F(EditorWindow, ProjectOfEveryKindBuildsIntoATestThatReadsBack) {
 
   ASSERT_TRUE(d.press("WinGen", "butCreate"));
   EXPECT_TRUE(boxes.empty());
-  std::string log = sys::disk::readWholeFile(sys::diskName(st.appFolder + "/projectlog.txt"), 1 << 20).value_or("");
+  std::string log = velmora::testutil::fileBytes(st.appFolder + "/projectlog.txt");
   EXPECT_NE(log.find("Файл itog.vrd"_w), std::string::npos) << log;
   EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
   EXPECT_EQ(viewerStarted(), sys::diskName(st.appFolder + "/projectlog.txt"));
@@ -345,10 +346,10 @@ TEST_F(EditorWindow, BuildLogIsShownInAWindowOfItsOwnWhenNoViewerStarts) {
   ASSERT_TRUE(d.press("WinGen", "butCreate"));
   gui::Window* log = gui::findWindow("WinLog");
   ASSERT_TRUE(log);
-  std::optional<std::string> written = sys::readWholeFile(st.appFolder + "/projectlog.txt", 1 << 20);
-  ASSERT_TRUE(written);
-  EXPECT_EQ(log->control("edtLog")->value(), *written);
-  EXPECT_NE(written->find(".vrd"), std::string::npos) << *written;
+  std::string written;
+  ASSERT_TRUE(sys::readWholeFile(st.appFolder + "/projectlog.txt", 1 << 20, written));
+  EXPECT_EQ(log->control("edtLog")->value(), written);
+  EXPECT_NE(written.find(".vrd"), std::string::npos) << written;
   EXPECT_EQ(gui::property(*log->control("edtLog"), "readonly"), "1");
   EXPECT_TRUE(d.press("WinLog", "ButClose"));
   EXPECT_FALSE(gui::findWindow("WinLog"));

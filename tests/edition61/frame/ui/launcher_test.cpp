@@ -39,7 +39,7 @@ struct Program {
   App app;
   std::vector<std::string> calls;
   Program() {
-    EXPECT_TRUE(layOutProgramFolder(dir.path.string(), nullptr));
+    EXPECT_TRUE(layOutProgramFolder(dir.path.string()));
     fs::create_directories(dir.file("tmp"));
     app.st = makeProgramState(dir.file("Velmora"), dir.file("tmp"), 800, 600, "ann", "box");
     app.withBrowser = false;
@@ -110,7 +110,7 @@ TEST(Launcher, ControlsAsLaidOut) {
 TEST(Launcher, LinkShowsTheWholeAddress) {
   TestDriver d;
   Program p;
-  ASSERT_EQ(p.app.st.testsAddress, std::string(CWWW3_DEFAULT));
+  ASSERT_EQ(p.app.st.testsAddress, std::string(kDefaultTestsAddress));
   p.run(d, std::nullopt, [&](Window& w) {
     auto* link = qobject_cast<QLabel*>(w.control("lblWWW1")->widget());
     ASSERT_NE(link, nullptr);

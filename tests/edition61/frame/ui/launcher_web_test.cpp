@@ -19,7 +19,7 @@ using velmora::testing_support::TempFolder;
 TEST(LauncherPage, WelcomePageUntilTheFirstMode) {
   gui::TestDriver d;
   TempFolder dir;
-  ASSERT_TRUE(layOutProgramFolder(dir.path.string(), nullptr));
+  ASSERT_TRUE(layOutProgramFolder(dir.path.string()));
   App app;
   app.st = makeProgramState(dir.file("Velmora"), dir.file("tmp"), 800, 600, "", "");
   int testingRuns = 0;

@@ -27,8 +27,8 @@ class SettingsDialog : public ::testing::Test {
   void SetUp() override {
     char tmpl[] = "/tmp/vrsettingsXXXXXX";
     dir = mkdtemp(tmpl);
-    std::string error;
-    ASSERT_TRUE(velmora::edition61::layOutProgramFolder(dir, &error)) << error;
+    const velmora::sys::Status laid = velmora::edition61::layOutProgramFolder(dir);
+    ASSERT_TRUE(laid) << laid.text;
     st = velmora::edition61::makeProgramState(dir + "/Velmora", dir + "/tmp", 1280, 1024, "user", "host");
     desktop = dir + "/Desktop";
     fs::create_directory(desktop);

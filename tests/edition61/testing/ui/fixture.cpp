@@ -18,8 +18,8 @@ using namespace velmora;
 ProgramFolder::ProgramFolder() {
   std::string t = (fs::temp_directory_path() / "velmora-testui-XXXXXX").string();
   root = ::mkdtemp(t.data());
-  std::string error;
-  EXPECT_TRUE(edition61::layOutProgramFolder(root.string(), &error)) << error;
+  const sys::Status laid = edition61::layOutProgramFolder(root.string());
+  EXPECT_TRUE(laid) << laid.text;
   fs::create_directories(root / "work");
   st =
       edition61::makeProgramState((root / "Velmora").string(), (root / "work").string(), 1280, 1024, "user", "STATION");
@@ -120,10 +120,10 @@ void writePicture(const fs::path& path, int w, int h) {
   ASSERT_TRUE(img.save(QString::fromStdString(path.string()), "PNG"));
 }
 
-velmora::edition61::TestingWindow& openTester(ProgramFolder& f) {
-  std::string error;
-  velmora::edition61::TestingWindow* t = velmora::edition61::openTesting(f.st, &error);
-  EXPECT_TRUE(t) << error;
+velmora::testing::TestingWindow& openTester(ProgramFolder& f) {
+  velmora::testing::TestingWindow* t = nullptr;
+  const sys::Status opened = velmora::testing::openTesting(f.st, t);
+  EXPECT_TRUE(opened) << opened.text;
   return *t;
 }
 

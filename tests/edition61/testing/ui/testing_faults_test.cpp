@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QTimer>
+#include <cerrno>
 #include <fstream>
 
 #include "core/frame/table_lock.h"
@@ -346,4 +347,41 @@ TEST(TestingFaults, AnEndThatCannotBeWrittenIsToldNamingTheRun) {
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_NE(shown[0].find(runId), std::string::npos) << text::toUtf8(shown[0]);
   EXPECT_EQ(f.rows("test1").at(0)["TEST_END"], "");
+}
+
+// A shared table that cannot be opened keeps testing mode closed, and the
+// failure says which table and why: the table engine's code, and the
+// message the stop box shows.
+TEST(TestingFaults, ATableThatCannotBeOpenedNamesItsCause) {
+  struct Case {
+    const char* file;   // in WRK
+    bool damage;        // damaged in place, else removed
+    dbf::DbfCode code;
+    int error;          // the errno of the system call that failed
+    const char* named;  // the table the message starts with; none for a results table
+  } cases[] = {
+      {"GRP.dbf", false, dbf::DbfCode::NotFound, ENOENT, "GRP: "},
+      {"STD.dbf", true, dbf::DbfCode::Damaged, 0, "STD: "},
+      {"test2.dbf", false, dbf::DbfCode::NotFound, ENOENT, nullptr},
+      {"test1.dbf", true, dbf::DbfCode::Damaged, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    ProgramFolder f;
+    gui::TestDriver d;
+    const fs::path file = f.root / "WRK" / c.file;
+    if (c.damage)
+      std::ofstream(file, std::ios::binary | std::ios::trunc) << "no table";
+    else
+      fs::remove(file);
+    vt::TestingWindow* w = nullptr;
+    const sys::Status opened = vt::openTesting(f.st, w);
+    EXPECT_TRUE(opened.is(c.code)) << c.file << ": " << opened.code << " " << opened.text;
+    EXPECT_EQ(opened.error, c.error) << c.file;
+    if (c.named)
+      EXPECT_EQ(opened.text.rfind(f.st.workFolder + c.named, 0), 0u) << c.file << ": " << opened.text;
+    else
+      EXPECT_FALSE(opened.text.empty()) << c.file;
+    EXPECT_EQ(w, nullptr) << c.file;
+    EXPECT_EQ(vt::testingWindow(f.st), nullptr) << c.file;
+  }
 }
