@@ -59,7 +59,7 @@ fs::path exampleTest(const fs::path& folder) {
 
 TEST(Example, TestBuiltFromTheProjectUsesEveryAnswerKindAndMedia) {
   Folder f;
-  const velmora::sys::Status laid = frame::layOutProgramFolder(f.root.string());
+  const velmora::sys::Status laid = edition61::layOutProgramFolder(f.root.string());
   ASSERT_TRUE(laid) << laid.text;
   std::string error;
   ASSERT_TRUE(layout::layOutExample(f.root, kSource, &error)) << error;

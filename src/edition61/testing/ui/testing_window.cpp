@@ -50,7 +50,7 @@ sys::Status openResults(TestingWindow& t) {
     }
     return sys::Status::success();
   }
-  if (!results::openResultsTables(t.engine, folder)) return t.engine.status();
+  if (!openResultsTables(t.engine, folder)) return t.engine.status();
   t.resultsOpen = true;
   t.results.engine = &t.engine;
   // Results tables that another station keeps locked are reported in the stop box.

@@ -120,9 +120,9 @@ void writePicture(const fs::path& path, int w, int h) {
   ASSERT_TRUE(img.save(QString::fromStdString(path.string()), "PNG"));
 }
 
-velmora::testing::TestingWindow& openTester(ProgramFolder& f) {
-  velmora::testing::TestingWindow* t = nullptr;
-  const sys::Status opened = velmora::testing::openTesting(f.st, t);
+velmora::edition61::TestingWindow& openTester(ProgramFolder& f) {
+  velmora::edition61::TestingWindow* t = nullptr;
+  const sys::Status opened = velmora::edition61::openTesting(f.st, t);
   EXPECT_TRUE(opened) << opened.text;
   return *t;
 }

@@ -373,8 +373,8 @@ TEST(TestingFaults, ATableThatCannotBeOpenedNamesItsCause) {
       std::ofstream(file, std::ios::binary | std::ios::trunc) << "no table";
     else
       fs::remove(file);
-    vt::TestingWindow* w = nullptr;
-    const sys::Status opened = vt::openTesting(f.st, w);
+    edition61::TestingWindow* w = nullptr;
+    const sys::Status opened = edition61::openTesting(f.st, w);
     EXPECT_TRUE(opened.is(c.code)) << c.file << ": " << opened.code << " " << opened.text;
     EXPECT_EQ(opened.error, c.error) << c.file;
     if (c.named)
@@ -382,6 +382,6 @@ TEST(TestingFaults, ATableThatCannotBeOpenedNamesItsCause) {
     else
       EXPECT_FALSE(opened.text.empty()) << c.file;
     EXPECT_EQ(w, nullptr) << c.file;
-    EXPECT_EQ(vt::testingWindow(f.st), nullptr) << c.file;
+    EXPECT_EQ(edition61::testingWindow(f.st), nullptr) << c.file;
   }
 }
