@@ -1,7 +1,8 @@
 // The classic builder on the classic RTF project of 1,500 questions (the
 // editor's load not counted), against the floor of the same file converted
-// to HTML by the converter and that HTML compressed by libbz2 at -9, in the
-// same process and run.
+// to HTML by the converter and that HTML compressed by libbz2 at -9, the
+// built test's bytes written flushed and its log written, in the same
+// process and run.
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 
 #include "bench/rtf/classic_project.h"
 #include "bare_bz.h"
+#include "bare_files.h"
 #include "bench_form.h"
 #include "edition51/testfiles/rtf_to_html.h"
 #include "edition51/testfiles/test_builder.h"
@@ -24,6 +26,11 @@ namespace fs = std::filesystem;
 using namespace velmora;
 
 namespace {
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
 
 }  // namespace
 
@@ -42,14 +49,27 @@ int main() {
   place.testsFolder = (top / "TESTS").string() + "/";
   place.programFolder = top.string() + "/";
   place.webAddress = "https://velmora.example/";
-  bool good = true;
-  bench::compare("classic-build-1500", 1.2, "the converter on the same file, its HTML compressed by libbz2 at -9, in-process",
+  // the bytes the build writes: the test file (flushed) and its log
+  if (edition51::APPLP(project, place).outcome != testfiles::BuildOutcome::Built) {
+    std::printf("the classic builder did not build the bench project\n");
+    return 1;
+  }
+  const std::string builtBytes = readFile((top / "TESTS" / "bench.vrd").string());
+  const std::string logBytes = readFile((top / std::string(edition51::kBuildLogFile)).string());
+  const std::string floorTest = (top / "floor.vrd").string();
+  const std::string floorLog = (top / "floorlog.html").string();
+  bool good = !builtBytes.empty() && !logBytes.empty();
+  bench::compare("classic-build-1500", 1.2,
+                 "the converter on the same file, its HTML compressed by libbz2 at -9, in-process; the test's bytes "
+                 "written to a fresh file, flushed and renamed, its folder flushed; the log written",
                  5, [&] { good = edition51::APPLP(project, place).outcome == testfiles::BuildOutcome::Built && good; },
                  [&] {
                    std::vector<std::string> styles;
                    edition51::HtmlConversion c;
                    c.styles = &styles;
-                   good = bench::bareCompress(edition51::RTFTOHTML(rtf, c)) && good;
+                   good = bench::bareCompress(edition51::RTFTOHTML(rtf, c)) &&
+                          bench::bareWrite(floorTest, builtBytes, true) && bench::bareWrite(floorLog, logBytes, false) &&
+                          good;
                  });
   fs::remove_all(top);
   if (!good) {

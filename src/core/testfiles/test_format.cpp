@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/frame/byte_escape.h"
 #include "core/frame/program_identity.h"
@@ -268,6 +269,13 @@ std::string descriptionHtml(std::string_view content) {
 std::string contentFromDescription(std::string_view content) {
   std::size_t p = content.find(kDescrMarker);
   return p == std::string_view::npos ? std::string() : std::string(content.substr(p));
+}
+
+std::string contentFromDescription(std::string&& content) {
+  const std::size_t p = content.find(kDescrMarker);
+  if (p == std::string::npos) return {};
+  content.erase(0, p);
+  return std::move(content);
 }
 
 std::string questionHtml(std::string_view content, int number) {

@@ -160,8 +160,10 @@ std::string gradingRuleText(std::string_view content);
 std::string contentStyle(std::string_view content);
 // The description page's HTML between the first two "[DESCR]" markers, trimmed.
 std::string descriptionHtml(std::string_view content);
-// The content from the first "[DESCR]" on.
+// The content from the first "[DESCR]" on; the second form cuts a content
+// no longer needed in place instead of copying the megabytes after it.
 std::string contentFromDescription(std::string_view content);
+std::string contentFromDescription(std::string&& content);
 // A question's HTML between its two "[QUE" n "]" markers, trimmed.
 std::string questionHtml(std::string_view content, int number);
 

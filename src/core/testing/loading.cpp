@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace velmora::testing {
 
@@ -110,7 +111,7 @@ LoadStatus startRun(TestingSession& s, dbf::Engine& engine, const std::string& t
     engine.drop(kQuestionTableFile);
     return LoadStatus::TableFailed;
   }
-  std::string description = applyTestContent(s, test.content, chosen.creator, blocks.head, blocks.body, edition);
+  std::string description = applyTestContent(s, std::move(test.content), chosen.creator, blocks.head, blocks.body, edition);
   filterSections(*table, s.chosenSections);
   drawOrderAndSelection(*table, s.chosenSections, settings.qSel);
   s.questionCount = numberQuestions(*table, settings.qMix, edition);

@@ -28,6 +28,7 @@ dbf::Table* createQuestionTable(dbf::Engine& engine, const TestingEdition& editi
 dbf::Table* CREATEDBFTESTMEM(dbf::Engine& engine) { return createQuestionTable(engine); }
 
 bool fillQuestionTable(dbf::Table& test, const std::vector<testfiles::LoadedQuestionLine>& lines) {
+  test.reserve(static_cast<uint32_t>(lines.size()));
   for (const auto& q : lines) {
     if (!test.append()) return false;
     test.setNumber(qfield::Q_NUM, q.number);

@@ -2,9 +2,11 @@
 
 #include "core/testing/grading.h"
 
+#include <utility>
+
 namespace velmora::testing {
 
-std::string applyTestContent(TestingSession& s, std::string_view content, std::string_view creator,
+std::string applyTestContent(TestingSession& s, std::string content, std::string_view creator,
                              std::string_view htmlHead, std::string_view htmlBody,
                              const TestingEdition& edition) {
   GradingRule rule = parseGradingRule(testfiles::gradingRuleText(content));
@@ -14,8 +16,9 @@ std::string applyTestContent(TestingSession& s, std::string_view content, std::s
   s.pageHead = std::string(htmlHead) + testfiles::contentStyle(content) + frame.bodyStart;
   s.preformatted = frame.preformatted;
   s.foreignTest = frame.foreign;
-  s.testContent = testfiles::contentFromDescription(content);
-  return testfiles::descriptionHtml(content);
+  std::string description = testfiles::descriptionHtml(content);
+  s.testContent = testfiles::contentFromDescription(std::move(content));
+  return description;
 }
 
 }  // namespace velmora::testing

@@ -18,8 +18,8 @@ using testfiles::questionHtml;
 // Fills the session from the test content: ARESULT and CPROCBALL from the
 // grading rule, CZAGHTML from the page head blocks and the style block
 // framed by the edition's page rule for the creator (LPRE, LEXETEST),
-// TEXTTEST. Gives the description HTML.
-std::string applyTestContent(TestingSession& s, std::string_view content, std::string_view creator,
+// TEXTTEST, which takes over `content`. Gives the description HTML.
+std::string applyTestContent(TestingSession& s, std::string content, std::string_view creator,
                              std::string_view htmlHead, std::string_view htmlBody,
                              const TestingEdition& edition = edition61());
 

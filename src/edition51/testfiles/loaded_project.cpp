@@ -46,11 +46,14 @@ LoadedProject loadProject(const std::string& projectFile, const InterfaceTexts& 
   return p;
 }
 
-bool changedOnDisk(const LoadedProject& project) {
+ProjectOnDisk projectOnDisk(const LoadedProject& project) {
   std::string now;
   readFileText(project.projectFile, now);
-  return now != project.fileBytes && now != project.text;
+  if (now == project.text) return ProjectOnDisk::Repaired;
+  return now == project.fileBytes ? ProjectOnDisk::AsLoaded : ProjectOnDisk::Changed;
 }
+
+bool changedOnDisk(const LoadedProject& project) { return projectOnDisk(project) == ProjectOnDisk::Changed; }
 
 LoadedProject projectFromBytes(const std::string& projectFile, std::string_view bytes, const InterfaceTexts& texts) {
   LoadedProject p;

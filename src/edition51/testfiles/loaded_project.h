@@ -59,9 +59,16 @@ LoadedProject loadProject(const std::string& projectFile, const InterfaceTexts& 
 // The same for the bytes of a project file already read.
 LoadedProject projectFromBytes(const std::string& projectFile, std::string_view bytes, const InterfaceTexts& texts);
 
+// What the project file holds now, read again.
+enum class ProjectOnDisk {
+  Changed,   // neither what was loaded nor the repaired text: the project
+             // must be loaded again before its text is written
+  AsLoaded,  // the bytes that were loaded, which the repair changed
+  Repaired,  // the repaired text the builder writes back, already
+};
+ProjectOnDisk projectOnDisk(const LoadedProject& project);
 // True when the project file now holds something other than what was
-// loaded and other than the repaired text the builder writes back: the
-// project must be loaded again before its text is written.
+// loaded and other than the repaired text the builder writes back.
 bool changedOnDisk(const LoadedProject& project);
 
 }  // namespace velmora::edition51

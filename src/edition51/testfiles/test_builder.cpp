@@ -12,7 +12,9 @@
 #include "edition51/testfiles/rtf_to_html.h"
 #include "core/frame/html_blocks.h"
 #include "core/frame/program_identity.h"
+#include "platform/sys/atomic_writer.h"
 #include "platform/sys/files.h"
+#include "platform/sys/paths.h"
 #include "platform/text/cp1251.h"
 #include "platform/text/literal.h"
 #include "platform/text/strings.h"
@@ -371,14 +373,21 @@ BuildReport buildTestFromProject(const LoadedProject& project, const BuildPlace&
 
   // G. The log page, then the repaired project text back into its file.
   b.log += "</font></body></html>";
+  // Every build writes its log afresh: it replaces the old one whole but is
+  // not waited for on the disk, as the test file is.
   const std::string logPath = place.programFolder + std::string(kBuildLogFile);
-  if (sys::writeWholeFile(logPath, b.log)) report.logPath = logPath;
+  sys::AtomicWriter logFile(sys::diskName(logPath));
+  if (logFile.write(b.log) && logFile.commit(false)) report.logPath = logPath;
   report.logHtml = std::move(b.log);
-  if (changedOnDisk(project)) {
+  const ProjectOnDisk onDisk = projectOnDisk(project);
+  if (onDisk == ProjectOnDisk::Changed) {
     report.message = projectChangedMessage(project.projectFile);
     return report;
   }
-  report.projectSaved = sys::writeWholeFile(project.projectFile, project.text).ok();
+  // A file that holds the repaired text already is left as it is: the same
+  // bytes written again would only wait for the disk.
+  report.projectSaved =
+      onDisk == ProjectOnDisk::Repaired || sys::writeWholeFile(project.projectFile, project.text).ok();
   if (!report.projectSaved && report.message.empty()) report.message = std::string(kImportWriteError) + project.projectFile;
   return report;
 }

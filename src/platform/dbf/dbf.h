@@ -133,6 +133,10 @@ class Table {
   // added and the file as long as before, when the header lock can't be
   // had, `fill` gives false or a write fails. Shared tables append this way.
   virtual bool appendRecord(const std::function<bool(Table&)>& fill) = 0;
+  // Makes room for `records` records in all at once, so a memory table
+  // filled row by row is not moved and grown again at every few appends;
+  // a file table takes no notice. Nothing visible changes.
+  virtual void reserve(uint32_t records) = 0;
   virtual bool deleteCurrent() = 0;     // marks the current record deleted
   virtual bool recall() = 0;            // clears the mark
   virtual bool isDeleted() const = 0;

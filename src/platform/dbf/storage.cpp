@@ -92,9 +92,19 @@ class MemStorage : public Storage {
     return true;
   }
   bool write(uint64_t at, const void* from, std::size_t n) override {
+    // A write that reaches past the end (an append over the end mark) adds
+    // its bytes without blanking the new room first.
+    if (at <= b_->size() && at + n >= b_->size()) {
+      b_->resize(static_cast<std::size_t>(at));
+      b_->append(static_cast<const char*>(from), n);
+      return true;
+    }
     if (b_->size() < at + n) b_->resize(at + n, '\0');
     std::memcpy(b_->data() + at, from, n);
     return true;
+  }
+  void reserve(uint64_t bytes) override {
+    if (bytes > b_->capacity()) b_->reserve(static_cast<std::size_t>(bytes));
   }
   uint64_t size() override { return b_->size(); }
   bool truncate(uint64_t n) override {

@@ -30,6 +30,9 @@ class Storage {
   virtual uint64_t size() = 0;
   virtual bool truncate(uint64_t n) = 0;
   virtual bool sync() = 0;
+  // Room for the bytes to grow to `bytes` without being moved again (memory
+  // tables); a file takes no notice.
+  virtual void reserve(uint64_t bytes) { (void)bytes; }
   // One attempt; `exclusive` asks for a write lock, else a read lock.
   virtual bool lock(int64_t start, int64_t length, bool exclusive) = 0;
   virtual void unlock(int64_t start, int64_t length) = 0;

@@ -486,6 +486,11 @@ bool TableImpl::append() {
   return true;
 }
 
+void TableImpl::reserve(uint32_t records) {
+  // the header, the records and the end mark
+  storage_->reserve(offsetOf(records + 1) + 1);
+}
+
 bool TableImpl::appendRecord(const std::function<bool(Table&)>& fill) {
   if (readOnly_) return false;
   settle();

@@ -47,6 +47,7 @@ class TableImpl final : public Table {
 
   bool append() override;
   bool appendRecord(const std::function<bool(Table&)>& fill) override;
+  void reserve(uint32_t records) override;
   bool deleteCurrent() override { return writeFlag(format::kDeleted); }
   bool recall() override { return writeFlag(format::kLive); }
   bool isDeleted() const override;

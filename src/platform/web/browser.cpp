@@ -62,18 +62,25 @@ bool startsWithNoCase(std::string_view s, std::string_view prefix) {
 }
 
 // Makes the program's own "Symbol" and "Wingdings" faces the page's fonts of
-// those names, ahead of any system font, from the bytes of their files.
+// those names, ahead of any system font, from the bytes of their files,
+// ready before the page's first line is laid out. The bytes go in as a data
+// address: once the engine holds them from an earlier page it hands the face
+// over at once; otherwise the face is made from the bytes decoded by the
+// script, which would cost every page shown some ten milliseconds.
 QString symbolFaceScript() {
   QString js = QStringLiteral(
       "(function () {\n"
       "  if (!document.fonts || window.__velFaces) return;\n"
       "  window.__velFaces = true;\n"
       "  function add(name, b64) {\n"
-      "    var bin = atob(b64), bytes = new Uint8Array(bin.length);\n"
-      "    for (var i = 0; i < bin.length; i++) bytes[i] = bin.charCodeAt(i);\n"
-      "    var face = new FontFace(name, bytes.buffer);\n"
-      "    document.fonts.add(face);\n"
+      "    var face = new FontFace(name, 'url(data:font/ttf;base64,' + b64 + ')');\n"
       "    face.load();\n"
+      "    if (face.status !== 'loaded') {\n"
+      "      var bin = atob(b64), bytes = new Uint8Array(bin.length);\n"
+      "      for (var i = 0; i < bin.length; i++) bytes[i] = bin.charCodeAt(i);\n"
+      "      face = new FontFace(name, bytes.buffer);\n"
+      "    }\n"
+      "    document.fonts.add(face);\n"
       "  }\n");
   for (const fonts::Face& face : fonts::symbolFaces())
     js += QStringLiteral("  add('%1', '%2');\n").arg(face.family, QString::fromLatin1(face.data.toBase64()));

@@ -1,6 +1,7 @@
 #include "edition51/testfiles/test_builder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -376,6 +377,40 @@ TEST(ClassicBuilder, AProjectFileSavedAfterTheLoadingIsNeverWrittenOver) {
   const BuildReport second = APPLP(loaded, f.place());
   EXPECT_EQ(second.outcome, tf::BuildOutcome::Built) << second.message;
   EXPECT_TRUE(second.projectSaved);
+}
+
+// The repaired text is written back only over a file that does not hold it
+// yet: a file that holds it already is left as it is (the same file, not
+// written again), and the build counts it as saved.
+TEST(ClassicBuilder, AProjectFileHoldingTheRepairedTextIsNotWrittenAgain) {
+  Project broken;
+  broken.header = "[HEA{\\b DER]}";  // repaired by the loading
+  struct Case {
+    const char* what;
+    Project project;
+    bool firstWrites;  // the first build writes the file
+  } cases[] = {{"a project needing no repair", Project{}, false}, {"a repaired project", broken, true}};
+  const auto fileId = [](const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0);
+    return st.st_ino;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Folder f(c.project);
+    const LoadedProject loaded = loadProject(f.projectFile, builtInTexts());
+    EXPECT_EQ(loaded.text != loaded.fileBytes, c.firstWrites);
+    ino_t last = fileId(f.projectFile);
+    for (int build = 1; build <= 2; ++build) {
+      const BuildReport r = APPLP(loaded, f.place());
+      ASSERT_EQ(r.outcome, tf::BuildOutcome::Built) << r.logHtml;
+      EXPECT_TRUE(r.projectSaved) << build;
+      EXPECT_EQ(read(f.projectFile), loaded.text) << build;
+      const ino_t now = fileId(f.projectFile);
+      EXPECT_EQ(now != last, build == 1 && c.firstWrites) << build;
+      last = now;
+    }
+  }
 }
 
 // A test the other edition's builder wrote, read by the shared reader with

@@ -281,6 +281,47 @@ TEST(Dbf, MemoryTablesLiveUntilDropped) {
   EXPECT_FALSE(std::filesystem::exists("mem:quest.dbf"));
 }
 
+// Room made ahead for fewer, as many or more rows than come changes nothing
+// a reader sees: rows appended both ways, changed and deleted read back
+// alike in a memory table and in a file.
+TEST(Dbf, RoomMadeAheadChangesNoRow) {
+  TempFolder dir;
+  for (const uint32_t room : {0u, 3u, 6u, 100u}) {
+    SCOPED_TRACE("room for " + std::to_string(room));
+    Engine e;
+    const std::string file = (dir.path / ("room" + std::to_string(room))).string();
+    for (const std::string& name : {std::string("mem:room"), file}) {
+      ASSERT_TRUE(e.create(name, {{"K", 'N', 5}, {"T", 'C', 300}}));
+      Table* t = e.open(name, name == file ? "ONDISK" : "INMEM");
+      ASSERT_NE(t, nullptr);
+      t->reserve(room);
+      for (int k = 1; k <= 6; ++k) {
+        const std::string text(static_cast<std::size_t>(k * 40), static_cast<char>('a' + k));
+        if (k % 2) {
+          ASSERT_TRUE(t->append());
+          t->setNumber("K", k);
+          t->set("T", text);
+        } else {
+          ASSERT_TRUE(t->appendRecord([&](Table& r) { return r.setNumber("K", k) && r.set("T", text); }));
+        }
+      }
+      ASSERT_TRUE(t->go(2));
+      t->set("T", "changed");
+      ASSERT_TRUE(t->go(5));
+      t->deleteCurrent();
+      t->unlock();
+      EXPECT_EQ(t->recordCount(), 6u) << name;
+      EXPECT_EQ(visited(t), (std::vector<uint32_t>{1, 2, 3, 4, 6})) << name;
+      for (const uint32_t r : {1u, 2u, 3u, 6u}) {
+        ASSERT_TRUE(t->go(r));
+        EXPECT_EQ(t->getNumber("K"), r) << name;
+        const std::string text = r == 2 ? "changed" : std::string(r * 40, static_cast<char>('a' + r));
+        EXPECT_EQ(t->getTrim("T"), text) << name << " row " << r;
+      }
+    }
+  }
+}
+
 TEST(Dbf, EachEngineKeepsItsOwnMemoryTables) {
   // Two runs in one process each make the question table under one name.
   Engine first, second;

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -216,6 +217,47 @@ TEST(Browser, ElementIdsIgnoreCaseForThePagesOwnScriptsToo) {
   ASSERT_TRUE(b->runScript("document.querySelector('td').click()"));
   EXPECT_EQ(b->runScript("getComputedStyle(document.getElementById('oBv')).display")->toString(),
             "block");
+}
+
+// The program's "Symbol" and "Wingdings" faces are ready before a page's
+// first script runs and its first line is laid out: the page's own script
+// measures its signs in the face, never in a stand-in that is swapped later.
+TEST(Browser, SymbolFacesAreReadyBeforeThePageIsLaidOut) {
+  QTemporaryDir tmp;
+  ASSERT_TRUE(tmp.isValid());
+  const std::string page =
+      "<html><head><script>var st = [];"
+      "document.fonts.forEach(function (f) { st.push(f.family + ' ' + f.status); });"
+      "window.early = st.sort().join();</script></head><body>"
+      "<span id=s style=\"font-family:Symbol\">abg</span> <span id=w style=\"font-family:Wingdings\">\xA4\xA4</span>"
+      "<span id=p>abg</span>"
+      "<script>window.widths = [s, w, p].map(function (e) { return e.getBoundingClientRect().width; });</script>"
+      "</body></html>";
+  const std::string file = text::fromUtf8(tmp.path().toStdString()) + "/faces.htm";
+  writeFile(QString::fromStdString(utf8Of(file)), page);
+  struct Case {
+    const char* how;
+    std::string target;
+  } cases[] = {{"inline page", "about:" + page}, {"file", file}};
+  // Each page twice in one view: the faces are made from their bytes on the
+  // first and taken from the engine's memory on the second.
+  for (const Case& c : cases) {
+    auto b = newBrowser();
+    for (int load = 1; load <= 2; ++load) {
+      SCOPED_TRACE(std::string(c.how) + ", load " + std::to_string(load));
+      b->navigate(c.target);
+      ASSERT_TRUE(b->waitForPage());
+      EXPECT_EQ(b->runScript("window.early")->toString().toStdString(), "Symbol loaded,Wingdings loaded");
+      // the widths the page measured while it loaded are those of the faces
+      const QString now = QStringLiteral("[s, w, p].map(function (e) { return e.getBoundingClientRect().width; })");
+      const QVariantList early = b->runScript("window.widths")->toList(), later = b->runScript(now)->toList();
+      ASSERT_EQ(early.size(), 3);
+      ASSERT_EQ(later.size(), 3);
+      for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(early[i].toDouble(), later[i].toDouble()) << i;
+      // the letters in the Symbol face take other room than in the page's own face
+      EXPECT_GT(std::abs(early[0].toDouble() - early[2].toDouble()), 2);
+    }
+  }
 }
 
 TEST(Browser, WaitsAreBoundedWhenThePageNeverFinishes) {
