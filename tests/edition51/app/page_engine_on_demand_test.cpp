@@ -1,11 +1,13 @@
-// Velmora5 shows its launcher without the page engine and the media libraries
-// loaded; they are loaded when a page view is made and a sound played, and
-// work then.
+// Velmora5 shows its launcher without the page engine, the media libraries
+// and the image format plugins loaded (its pictures are read by their
+// endings); the engine and the media libraries are loaded when a page view is
+// made and a sound played, and work then.
 #include <gtest/gtest.h>
 #include <link.h>
 
 #include <QCoreApplication>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "edition51/ui/fixture.h"
@@ -45,9 +47,10 @@ TEST(PageEngineOnDemand, LoadedWithTheFirstViewAndTheFirstSound) {
     std::function<void()> act;
     bool engine;  // the page engine loaded after the step
     bool media;   // the media libraries loaded after the step
+    std::optional<bool> imagePlugins;  // any image format plugin loaded (unset: not asked)
   };
   const Step steps[] = {
-      {"launcher shown", [] {}, false, false},
+      {"launcher shown", [] {}, false, false, false},
       {"page view shown",
        [&] {
          view = new velmora::web::Browser();
@@ -55,18 +58,19 @@ TEST(PageEngineOnDemand, LoadedWithTheFirstViewAndTheFirstSound) {
          ASSERT_TRUE(view->waitForPage());
          EXPECT_EQ(view->bodyInnerText().value_or("?"), "Страница"_w);
        },
-       true, false},
+       true, false, std::nullopt},
       {"sound played",
        [] {
          EXPECT_TRUE(velmora::gui::playSound(VELMORA_SOURCE_DIR "/tests/data/sound/tone.wav"));
          velmora::gui::stopSound();
        },
-       true, true}};
+       true, true, std::nullopt}};
   for (const Step& s : steps) {
     SCOPED_TRACE(s.what);
     s.act();
     EXPECT_EQ(loaded("libQt6WebEngineCore"), s.engine);
     EXPECT_EQ(loaded("libQt6Multimedia"), s.media);
+    if (s.imagePlugins) EXPECT_EQ(loaded("imageformats/"), *s.imagePlugins);
   }
   delete view;
   launcher.release();
