@@ -2,10 +2,11 @@
 // page services the windows call. The engine is a module loaded when the
 // first view is made (engine.h), so a program that never shows a page never
 // loads it; when the module cannot be loaded the view says so in its place
-// and on stderr, and every call fails. Every text in and out is windows-1251 bytes. Every call is synchronous for
-// the caller: it waits in a local event loop, bounded by a timeout, while
-// user input is held back; a call that times out or fails returns false,
-// std::nullopt or an empty result.
+// and on stderr, a navigation ends at once with nothing shown, and every
+// call on the page fails. Every text in and out is windows-1251 bytes. Every
+// call is synchronous for the caller: it waits in a local event loop,
+// bounded by a timeout, while user input is held back; a call that times out
+// or fails returns false, std::nullopt or an empty result.
 #pragma once
 #include <QUrl>
 #include <QVariant>

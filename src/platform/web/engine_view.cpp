@@ -39,6 +39,13 @@ class EngineView final : public QWebEngineView, public Engine {
     connect(this, &QWebEngineView::printFinished, this, [this](bool ok) { events_.printFinished(ok); });
   }
 
+  ~EngineView() override {
+    // The page may still report while the view goes; the reports end here,
+    // before what they call goes.
+    QObject::disconnect(page(), nullptr, this, nullptr);
+    QObject::disconnect(this, &QWebEngineView::printFinished, this, nullptr);
+  }
+
   QWidget* widget() override { return this; }
 
   void addPageScript(const QString& name, const QString& source, bool subFrames) override {
