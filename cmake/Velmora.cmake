@@ -35,6 +35,24 @@ function(velmora_library name)
   endif()
 endfunction()
 
+# velmora_module(name FOR library SOURCES ... [LIBS ...])
+# A module `library` loads at run time (platform/sys/modules.h) rather than
+# linking what it holds, so the programs start without loading its large
+# libraries. It is built with `library` into the build tree's module folder,
+# which every program, test and benchmark linking `library` finds on its run
+# path. It takes only the outside libraries it glues: a copy of one of the
+# project's libraries in it would be a second copy of that library's state.
+function(velmora_module name)
+  cmake_parse_arguments(A "" "FOR" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} MODULE ${A_SOURCES})
+  set_property(GLOBAL APPEND PROPERTY VELMORA_LIBRARIES ${name})
+  set_target_properties(${name} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/modules)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${name} PRIVATE ${A_LIBS})
+  add_dependencies(${A_FOR} ${name})
+  target_link_options(${A_FOR} INTERFACE "LINKER:-rpath,${CMAKE_BINARY_DIR}/modules")
+endfunction()
+
 # velmora_gtest(name SOURCES ... [LIBS ...] [ENV ...])
 # A GoogleTest program whose cases are registered with CTest one by one.
 # Tests run with the source tree's tests/data at VELMORA_TEST_DATA.

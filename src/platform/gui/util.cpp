@@ -1,4 +1,6 @@
 #include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QPixmapCache>
 
 #include "platform/gui/impl.h"
@@ -20,6 +22,22 @@ QFont qfont(const Font& f, const QFont& base) {
   return q;
 }
 
+namespace {
+
+// Reads a picture file as its ending names it, and by its content only when
+// that fails: asking every image plugin whether it reads the file would load
+// all of them, and the libraries they need, with the first window's pictures.
+bool readPicture(const QString& path, QPixmap& px) {
+  QImageReader byEnding(path, QFileInfo(path).suffix().toLower().toLatin1());
+  byEnding.setAutoDetectImageFormat(false);
+  const QImage image = byEnding.read();
+  if (image.isNull()) return px.load(path);
+  px = QPixmap::fromImage(image);
+  return true;
+}
+
+}  // namespace
+
 // A picture by file path, by resource path (":/…"), or by resource name
 // looked up under ":/pictures/" with the usual endings.
 QPixmap loadPicture(const std::string& name) {
@@ -30,7 +48,7 @@ QPixmap loadPicture(const std::string& name) {
   QStringList tries{n};
   for (const char* ext : {"", ".png", ".bmp", ".gif", ".ico", ".jpg"}) tries << ":/pictures/" + n + ext;
   for (const QString& t : tries) {
-    if (QFile::exists(t) && px.load(t)) {
+    if (QFile::exists(t) && readPicture(t, px)) {
       QPixmapCache::insert(n, px);
       return px;
     }

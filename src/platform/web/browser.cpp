@@ -1,21 +1,16 @@
 #include "platform/web/browser.h"
 
 #include <QEventLoop>
-#include <QPrintDialog>
-#include <QPageLayout>
-#include <QPageSize>
+#include <QLabel>
 #include <QPointer>
-#include <QPrinter>
 #include <QTimer>
-#include <QUrl>
-#include <QWebEnginePage>
-#include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
-#include <QWebEngineSettings>
+#include <QVBoxLayout>
 
 #include "platform/fonts/symbol_fonts.h"
+#include "platform/sys/modules.h"
 #include "platform/text/cp1251.h"
 #include "platform/web/browser_script.h"
+#include "platform/web/engine.h"
 #include "platform/web/html_normalise.h"
 
 namespace velmora::web {
@@ -91,62 +86,60 @@ QString symbolFaceScript() {
 // The engine refuses inline pages above this size.
 constexpr std::size_t kInlineLimit = 2 * 1024 * 1024 - 1024;
 
-}  // namespace
-
-Browser::Browser(QWidget* parent) : QWebEngineView(parent) {
-  QWebEngineSettings* s = page()->settings();
-  s->setDefaultTextEncoding(QStringLiteral("windows-1251"));
-  s->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, true);
-  s->setAttribute(QWebEngineSettings::JavascriptCanPaste, true);
-  s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
-  s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-  // The fonts the pages were written for; the system maps them to
-  // metric-compatible faces.
-  s->setFontFamily(QWebEngineSettings::StandardFont, QStringLiteral("Times New Roman"));
-  s->setFontFamily(QWebEngineSettings::SerifFont, QStringLiteral("Times New Roman"));
-  s->setFontFamily(QWebEngineSettings::SansSerifFont, QStringLiteral("Arial"));
-  s->setFontFamily(QWebEngineSettings::FixedFont, QStringLiteral("Courier New"));
-
-  QWebEngineScript helper;
-  helper.setName(QStringLiteral("velmora-page-helper"));
-  helper.setSourceCode(QString::fromUtf8(kPageHelperScript));
-  helper.setInjectionPoint(QWebEngineScript::DocumentCreation);
-  helper.setWorldId(QWebEngineScript::MainWorld);
-  helper.setRunsOnSubFrames(false);
-  page()->scripts().insert(helper);
-
-  QWebEngineScript faces;
-  faces.setName(QStringLiteral("velmora-symbol-faces"));
-  faces.setSourceCode(symbolFaceScript());
-  faces.setInjectionPoint(QWebEngineScript::DocumentCreation);
-  faces.setWorldId(QWebEngineScript::MainWorld);
-  faces.setRunsOnSubFrames(true);
-  page()->scripts().insert(faces);
-
-  connect(page(), &QWebEnginePage::loadStarted, this, [this] {
-    loading_ = true;
-    ++pageSerial_;
-  });
-  // A load that another navigation cut short also reports its end; the page
-  // counts as loaded only when the engine has nothing loading any more.
-  connect(page(), &QWebEnginePage::loadFinished, this, [this](bool) {
-    if (!page()->isLoading()) loading_ = false;
-  });
-  connect(page(), &QWebEnginePage::pdfPrintingFinished, this, [this](const QString&, bool ok) {
-    printOk_ = ok;
-    printing_ = false;
-  });
-  connect(this, &QWebEngineView::printFinished, this, [this](bool ok) {
-    printOk_ = ok;
-    printing_ = false;
-  });
+// The engine module's entry point, looked up on the first view; when the
+// module cannot be loaded the reason is told once on stderr.
+const sys::ModuleEntry& engineModule() {
+  static const sys::ModuleEntry entry = [] {
+    sys::ModuleEntry e = sys::loadModuleEntry(kEngineModule, kMakeEngine);
+    if (!e.address) qWarning("web: %s; pages are not shown", e.error.c_str());
+    return e;
+  }();
+  return entry;
 }
 
-Browser::~Browser() = default;
+}  // namespace
+
+Browser::Browser(QWidget* parent) : QWidget(parent) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  const sys::ModuleEntry& module = engineModule();
+  if (!module.address) {
+    auto* reason = new QLabel(QString::fromStdString(module.error), this);
+    reason->setWordWrap(true);
+    layout->addWidget(reason);
+    return;
+  }
+  EngineEvents events;
+  events.loadStarted = [this] {
+    loading_ = true;
+    ++pageSerial_;
+  };
+  // A load that another navigation cut short also reports its end; the page
+  // counts as loaded only when the engine has nothing loading any more.
+  events.loadFinished = [this] {
+    if (!engine_ || !engine_->isLoading()) loading_ = false;
+    emit loadEnded();
+  };
+  events.printFinished = [this](bool ok) {
+    printOk_ = ok;
+    printing_ = false;
+  };
+  engine_.reset(reinterpret_cast<MakeEngine>(module.address)(this, std::move(events)));
+  layout->addWidget(engine_->widget());
+  setFocusProxy(engine_->widget());
+  engine_->addPageScript(QStringLiteral("velmora-page-helper"), QString::fromUtf8(kPageHelperScript), false);
+  engine_->addPageScript(QStringLiteral("velmora-symbol-faces"), symbolFaceScript(), true);
+}
+
+Browser::~Browser() {
+  // The engine's view goes first, while the state its reports touch is here.
+  engine_.reset();
+}
 
 void Browser::beginNavigation() {
   navigated_ = true;
-  loading_ = true;
+  // Without the engine nothing loads: the navigation ends at once, empty.
+  loading_ = engine_ != nullptr;
   ++pageSerial_;
 }
 
@@ -160,7 +153,7 @@ void Browser::navigate(std::string_view target) {
                        ? QUrl(path)
                        : QUrl::fromLocalFile(path);
   beginNavigation();
-  page()->load(url);
+  if (engine_) engine_->load(url);
 }
 
 void Browser::navigateHtml(std::string_view html, std::string_view baseFolder) {
@@ -173,11 +166,14 @@ void Browser::navigateHtml(std::string_view html, std::string_view baseFolder) {
   beginNavigation();
   // Larger pages go in as an empty page that is then written.
   const bool inlineFits = html.size() <= kInlineLimit;
-  page()->setContent(inlineFits ? QByteArray(html.data(), static_cast<qsizetype>(html.size()))
+  if (!engine_) return;
+  engine_->setContent(inlineFits ? QByteArray(html.data(), static_cast<qsizetype>(html.size()))
                                 : QByteArray(),
                      QStringLiteral("text/html;charset=windows-1251"), base);
   if (!inlineFits && waitForPage()) documentWrite(html);
 }
+
+QUrl Browser::url() const { return engine_ ? engine_->url() : QUrl(); }
 
 int Browser::readyState() const {
   if (!navigated_) return 0;
@@ -204,7 +200,7 @@ bool Browser::waitUntil(const std::function<bool()>& done, int ms) {
   });
   connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
   // A finished load is looked at at once rather than at the next tick.
-  connect(page(), &QWebEnginePage::loadFinished, &loop, [&] {
+  connect(this, &Browser::loadEnded, &loop, [&] {
     if (!self || done()) loop.quit();
   });
   tick.start(5);
@@ -219,8 +215,9 @@ std::optional<QVariant> Browser::runScript(const QString& source) {
     QVariant value;
     QEventLoop* loop = nullptr;
   };
+  if (!engine_) return std::nullopt;
   auto state = std::make_shared<State>();
-  page()->runJavaScript(source, QWebEngineScript::MainWorld, [state](const QVariant& v) {
+  engine_->runJavaScript(source, [state](const QVariant& v) {
     state->value = v;
     state->done = true;
     if (state->loop) state->loop->quit();
@@ -288,13 +285,14 @@ bool Browser::execCommand(std::string_view name, bool showUi, std::string_view v
   // Cut, copy and paste go through the page's own command, which scripts of
   // these pages may use on the clipboard: it acts at once and needs no
   // keyboard focus in the view (a tool button pressed keeps it elsewhere).
-  static const std::pair<const char*, QWebEnginePage::WebAction> kViewActions[] = {
-      {"UNDO", QWebEnginePage::Undo}, {"REDO", QWebEnginePage::Redo},
-      {"SELECTALL", QWebEnginePage::SelectAll}};
+  static const std::pair<const char*, Engine::Action> kViewActions[] = {
+      {"UNDO", Engine::Action::Undo}, {"REDO", Engine::Action::Redo},
+      {"SELECTALL", Engine::Action::SelectAll}};
   const std::string upperName = text::upper(name);
   for (const auto& [n, action] : kViewActions) {
     if (upperName == n) {
-      page()->triggerAction(action);
+      if (!engine_) return false;
+      engine_->trigger(action);
       return true;
     }
   }
@@ -377,35 +375,28 @@ bool Browser::controlRemoveAttribute(std::string_view name) {
   return callBool(QStringLiteral("controlRemoveAttribute(%1)").arg(jsString(name)));
 }
 
-bool Browser::printWith(std::unique_ptr<QPrinter> printer) {
-  if (printing_) return false;
-  // The printer stays with the view until the next print: the engine may
-  // still be using it when the wait runs out.
-  printer_ = std::move(printer);
-  printing_ = true;
-  printOk_ = false;
-  print(printer_.get());
+bool Browser::waitForPrint() {
   waitUntil([this] { return !printing_; }, pageTimeout_);
   return !printing_ && printOk_;
 }
 
 bool Browser::printToPdf(std::string_view path) {
-  // The engine writes the PDF itself: text stays text, and nothing is
-  // rendered to printer-resolution pictures first.
-  if (printing_) return false;
+  if (printing_ || !engine_) return false;
   printing_ = true;
   printOk_ = false;
-  page()->printToPdf(toQ(path), QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
-  waitUntil([this] { return !printing_; }, pageTimeout_);
-  return !printing_ && printOk_;
+  engine_->printToPdf(toQ(path));
+  return waitForPrint();
 }
 
 bool Browser::printWithDialog() {
-  if (printing_) return false;
-  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-  QPrintDialog dialog(printer.get(), this);
-  if (dialog.exec() != QDialog::Accepted) return false;
-  return printWith(std::move(printer));
+  if (printing_ || !engine_) return false;
+  printing_ = true;
+  printOk_ = false;
+  if (!engine_->printWithDialog(this)) {
+    printing_ = false;
+    return false;
+  }
+  return waitForPrint();
 }
 
 }  // namespace velmora::web

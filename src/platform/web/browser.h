@@ -1,10 +1,17 @@
-// The HTML view: a Qt WebEngine view with the page services the windows call.
-// Every text in and out is windows-1251 bytes. Every call is synchronous for
-// the caller: it waits in a local event loop, bounded by a timeout, while
-// user input is held back; a call that times out or fails returns false,
-// std::nullopt or an empty result.
+// The HTML view: a widget showing pages through the page engine, with the
+// page services the windows call. The engine is a module loaded when the
+// first view is made (engine.h), so a program that never shows a page never
+// loads it; when the module cannot be loaded the view says so in its place
+// and on stderr, a navigation ends at once with nothing shown, and every
+// call on the page fails. Every text in and out is windows-1251 bytes. Every
+// call is synchronous for the caller: it waits in a local event loop,
+// bounded by a timeout, while user input is held back; a call that times out
+// or fails returns false, std::nullopt or an empty result.
 #pragma once
-#include <QWebEngineView>
+#include <QUrl>
+#include <QVariant>
+#include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,11 +19,11 @@
 
 #include "platform/web/text_range.h"
 
-class QPrinter;
-
 namespace velmora::web {
 
-class Browser : public QWebEngineView {
+class Engine;
+
+class Browser : public QWidget {
   Q_OBJECT
  public:
   explicit Browser(QWidget* parent = nullptr);
@@ -35,6 +42,9 @@ class Browser : public QWebEngineView {
   // addresses resolve. Loading runs on; readyState / waitForPage follow it.
   void navigate(std::string_view target);
   void navigateHtml(std::string_view html, std::string_view baseFolder = {});
+
+  // The address of the page shown (empty before the first one).
+  QUrl url() const;
 
   // 0 before the first navigation, 1 while a page loads, 4 once it has
   // loaded (the engine's error page for a file that cannot be loaded counts).
@@ -98,6 +108,10 @@ class Browser : public QWebEngineView {
   // Runs JavaScript in the page and returns its value (invalid on failure).
   std::optional<QVariant> runScript(const QString& source);
 
+ signals:
+  // A page load ended (also one another navigation cut short).
+  void loadEnded();
+
  private:
   void beginNavigation();
   bool waitUntil(const std::function<bool()>& done, int ms);
@@ -105,14 +119,15 @@ class Browser : public QWebEngineView {
   bool callBool(const QString& call);
   std::optional<std::string> callText(const QString& call);
   bool rangeOk(const TextRange& r) const;
-  bool printWith(std::unique_ptr<QPrinter> printer);
+  bool waitForPrint();
+
+  std::unique_ptr<Engine> engine_;  // null when the engine module cannot be loaded
 
   int scriptTimeout_ = 10000;
   int pageTimeout_ = 30000;
   bool navigated_ = false;
   bool loading_ = false;
   unsigned long long pageSerial_ = 0;
-  std::unique_ptr<QPrinter> printer_;
   bool printing_ = false;
   bool printOk_ = false;
 };
