@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
 
     gui::TestDriver d;
     std::unique_ptr<edition61::EditorSession> s = edition61::openEditor(st, engine);
-    web::Browser& b = *s->WEBBROWSER;
+    web::Browser& b = *s->browser;
     b.waitForPage();
     d.dblclick("WinGen", "Grid1");
     d.press("WinGen", "BUTEDT");

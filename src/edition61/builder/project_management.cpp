@@ -57,7 +57,7 @@ fs::path projectFile(const ProjectRow& row) {
 }
 
 bool validRow(const ProjectList& list, int row) {
-  return row >= 1 && static_cast<std::size_t>(row) <= list.APROJECTS.size();
+  return row >= 1 && static_cast<std::size_t>(row) <= list.projects.size();
 }
 
 // Whether `p` exists in any form (a dangling link counts).
@@ -74,8 +74,8 @@ bool holdsBracket(std::string_view s) {
 }
 
 void add(ProjectList& list, const std::string& name) {
-  list.APROJECTS.push_back({name, list.root / sys::Path::fromText(name)});
-  list.NROWPRJ = static_cast<int>(list.APROJECTS.size());
+  list.projects.push_back({name, list.root / sys::Path::fromText(name)});
+  list.openRow = static_cast<int>(list.projects.size());
 }
 
 }  // namespace
@@ -97,9 +97,9 @@ sys::Status PROJECTSAVE(const ProjectRow& project, std::string_view bodyHtml) {
 }
 
 std::optional<OpenedProject> openProjectRow(ProjectList& list, int row, const ProjectDialogs& dialogs) {
-  list.NROWPRJ = validRow(list, row) ? row : 0;
-  if (list.NROWPRJ == 0) return std::nullopt;
-  const ProjectRow& project = list.APROJECTS[static_cast<std::size_t>(row - 1)];
+  list.openRow = validRow(list, row) ? row : 0;
+  if (list.openRow == 0) return std::nullopt;
+  const ProjectRow& project = list.projects[static_cast<std::size_t>(row - 1)];
   ProjectRead read = readProjectFile(projectFile(project));
   if (!read.ok()) {
     if (dialogs.message) dialogs.message(project.name);
@@ -167,9 +167,9 @@ bool makeNewProject(ProjectList& list, const ProjectDialogs& dialogs) {
 bool NEWTEMA(ProjectList& list, const ProjectDialogs& dialogs) { return makeNewProject(list, dialogs); }
 
 bool deleteChosenProject(ProjectList& list, const ProjectDialogs& dialogs) {
-  if (!validRow(list, list.NROWPRJ)) return false;
-  std::size_t index = static_cast<std::size_t>(list.NROWPRJ - 1);
-  std::string name = list.APROJECTS[index].name;
+  if (!validRow(list, list.openRow)) return false;
+  std::size_t index = static_cast<std::size_t>(list.openRow - 1);
+  std::string name = list.projects[index].name;
   std::optional<std::string> plain = plainProjectName(name);
   if (!plain || *plain != name) {
     dialogs.message(refusedNameMessage(name));
@@ -189,8 +189,8 @@ bool deleteChosenProject(ProjectList& list, const ProjectDialogs& dialogs) {
     }
     fs::remove(folder, ec);
   }
-  list.APROJECTS.erase(list.APROJECTS.begin() + static_cast<std::ptrdiff_t>(index));
-  list.NROWPRJ = list.APROJECTS.empty() ? 0 : 1;
+  list.projects.erase(list.projects.begin() + static_cast<std::ptrdiff_t>(index));
+  list.openRow = list.projects.empty() ? 0 : 1;
   return true;
 }
 
@@ -198,8 +198,8 @@ bool deleteChosenProject(ProjectList& list, const ProjectDialogs& dialogs) {
 bool DELTEMA(ProjectList& list, const ProjectDialogs& dialogs) { return deleteChosenProject(list, dialogs); }
 
 bool copyChosenProject(ProjectList& list, const ProjectDialogs& dialogs) {
-  if (!validRow(list, list.NROWPRJ)) return false;
-  std::string oldName = list.APROJECTS[static_cast<std::size_t>(list.NROWPRJ - 1)].name;
+  if (!validRow(list, list.openRow)) return false;
+  std::string oldName = list.projects[static_cast<std::size_t>(list.openRow - 1)].name;
   std::optional<std::string> plainOld = plainProjectName(oldName);
   if (!plainOld || *plainOld != oldName) {
     dialogs.message(refusedNameMessage(oldName));

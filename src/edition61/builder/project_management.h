@@ -26,8 +26,8 @@ struct ProjectRow {
 // The editor's list of projects and the row last opened (0 = none).
 struct ProjectList {
   std::filesystem::path root;      // the projects folder PROJECT
-  std::vector<ProjectRow> APROJECTS;
-  int NROWPRJ = 0;
+  std::vector<ProjectRow> projects;  // APROJECTS
+  int openRow = 0;  // NROWPRJ: the row last opened, from 1 (0 = none)
 };
 
 // The filled new-project form.
@@ -70,7 +70,7 @@ struct OpenedProject {
   std::string text;   // the project text
   std::string label;  // title + " - " + number of questions (lblTema)
 };
-// Opens row `row` (from 1): sets NROWPRJ and reads the project file. A file
+// Opens row `row` (from 1): sets openRow and reads the project file. A file
 // that is no project shows a stop box with the project's name (the row stays
 // chosen). Nothing when no row is chosen or the file is unusable.
 std::optional<OpenedProject> openProjectRow(ProjectList& list, int row, const ProjectDialogs& dialogs);
@@ -78,7 +78,7 @@ std::optional<OpenedProject> openProjectRow(ProjectList& list, int row, const Pr
 std::optional<OpenedProject> PROJECTCHANGE(ProjectList& list, int row, const ProjectDialogs& dialogs);
 
 // The next three return true when they changed the list; the editor then runs
-// PROJECTCHANGE on list.NROWPRJ.
+// PROJECTCHANGE on list.openRow.
 bool makeNewProject(ProjectList& list, const ProjectDialogs& dialogs);
 // NEWTEMA: makes a new project.
 bool NEWTEMA(ProjectList& list, const ProjectDialogs& dialogs);

@@ -6,11 +6,11 @@ namespace velmora::edition61 {
 
 PasteStep pasteStep(ClipboardState& state, std::string_view clip) {
   PasteStep step;
-  if (state.LCLBOARD) {
+  if (state.ownCopy) {
     step.pasteCommand = true;
-    state.CLBOARD = std::string(clip);
-    state.LCLBOARD = false;
-  } else if (std::string_view(state.CLBOARD).substr(0, clip.size()) == clip) {
+    state.copiedText = std::string(clip);
+    state.ownCopy = false;
+  } else if (std::string_view(state.copiedText).substr(0, clip.size()) == clip) {
     step.pasteCommand = true;
   } else {
     step.html = foreignPasteHtml(clip);

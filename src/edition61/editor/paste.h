@@ -9,8 +9,8 @@ namespace velmora::edition61 {
 
 // The clipboard state of the editor session.
 struct ClipboardState {
-  bool LCLBOARD = false;  // true after the copy button, until the next paste
-  std::string CLBOARD;    // the clipboard text seen at the last paste of the editor's own copy
+  bool ownCopy = false;  // LCLBOARD: true after the copy button, until the next paste
+  std::string copiedText;  // CLBOARD: the clipboard text seen at the last paste of the editor's own copy
 };
 
 struct PasteStep {

@@ -54,7 +54,7 @@ struct Projects : ::testing::Test {
   void make(const std::string& name, const std::string& text) {
     fs::create_directory(list.root / name);
     ASSERT_TRUE(CREATEBHT(list.root / name / name, text));
-    list.APROJECTS.push_back({name, list.root / name});
+    list.projects.push_back({name, list.root / name});
   }
   std::size_t entries(const fs::path& p) {
     std::size_t n = 0;
@@ -113,10 +113,10 @@ TEST_F(Projects, NewProjectIsCreatedListedAndEscaped) {
   dialogs.form = NewProjectForm{" A & <B> ", "one\r\ntwo", 1, 1, false, " new "};
   ASSERT_TRUE(NEWTEMA(list, dialogs.get()));
   EXPECT_TRUE(dialogs.messages.empty());
-  ASSERT_EQ(list.APROJECTS.size(), 1u);
-  EXPECT_EQ(list.APROJECTS[0].name, "new");
-  EXPECT_EQ(list.APROJECTS[0].folder, list.root / "new");
-  EXPECT_EQ(list.NROWPRJ, 1);
+  ASSERT_EQ(list.projects.size(), 1u);
+  EXPECT_EQ(list.projects[0].name, "new");
+  EXPECT_EQ(list.projects[0].folder, list.root / "new");
+  EXPECT_EQ(list.openRow, 1);
   ProjectRead r = readProjectFile(list.root / "new" / "new.bht");
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(r.text, projectTemplate("A &amp; &lt;B&gt;", "one <BR>two", 1, 1, false));
@@ -151,7 +151,7 @@ TEST_F(Projects, NewProjectRefusals) {
   }
   dialogs.form.reset();
   EXPECT_FALSE(NEWTEMA(list, dialogs.get()));
-  EXPECT_EQ(list.APROJECTS.size(), 1u);
+  EXPECT_EQ(list.projects.size(), 1u);
   EXPECT_EQ(entries(list.root), 1u);
   EXPECT_EQ(entries(top.path), 1u);
 }
@@ -160,23 +160,23 @@ TEST_F(Projects, OpeningShowsTitleAndHalfCountsOrRefusesADamagedFile) {
   make("p", "[HEADER] <B>Physics</B> [HEADER][QUE]1[QUE][QUE]2[QUE][QUE]");
   fs::create_directory(list.root / "bad");
   writeBytes(list.root / "bad" / "bad.bht", "BZh9 not a project");
-  list.APROJECTS.push_back({"bad", list.root / "bad"});
+  list.projects.push_back({"bad", list.root / "bad"});
 
   auto opened = PROJECTCHANGE(list, 1, dialogs.get());
   ASSERT_TRUE(opened);
   EXPECT_EQ(opened->label, "Physics - 2.5");
-  EXPECT_EQ(list.NROWPRJ, 1);
+  EXPECT_EQ(list.openRow, 1);
 
   EXPECT_FALSE(PROJECTCHANGE(list, 2, dialogs.get()));
   EXPECT_EQ(dialogs.messages, std::vector<std::string>{"bad"});
-  EXPECT_EQ(list.NROWPRJ, 2);
+  EXPECT_EQ(list.openRow, 2);
   EXPECT_FALSE(PROJECTCHANGE(list, 0, dialogs.get()));
-  EXPECT_EQ(list.NROWPRJ, 0);
+  EXPECT_EQ(list.openRow, 0);
 }
 
 TEST_F(Projects, SavingRepairsTagsDropsTheFolderPrefixAndRefusesUnpairedBrackets) {
   make("p", "old text");
-  const ProjectRow& row = list.APROJECTS[0];
+  const ProjectRow& row = list.projects[0];
   std::string prefix = "file://" + velmora::sys::Path(row.folder).text() + "/";
   EXPECT_TRUE(PROJECTSAVE(row, "[<B>QUE</B>] <IMG src=\"" + prefix + "a.gif\"> [QUE]"));
   EXPECT_EQ(readProjectFile(list.root / "p" / "p.bht").text, "[QUE] <IMG src=\"a.gif\"> [QUE]");
@@ -211,7 +211,7 @@ TEST_F(Projects, DeletingAsksAndRemovesOnlyTheProjectsOwnFolder) {
   make("a", "x");
   make("b", "y");
   writeBytes(list.root / "b" / "pic.gif", "GIF");
-  list.NROWPRJ = 2;
+  list.openRow = 2;
   dialogs.confirmAnswer = false;
   EXPECT_FALSE(DELTEMA(list, dialogs.get()));
   EXPECT_EQ(dialogs.confirms, std::vector<std::string>{std::string("Удалить проект b"_w)});
@@ -220,37 +220,37 @@ TEST_F(Projects, DeletingAsksAndRemovesOnlyTheProjectsOwnFolder) {
   dialogs.confirmAnswer = true;
   ASSERT_TRUE(DELTEMA(list, dialogs.get()));
   EXPECT_FALSE(fs::exists(list.root / "b"));
-  ASSERT_EQ(list.APROJECTS.size(), 1u);
-  EXPECT_EQ(list.NROWPRJ, 1);
+  ASSERT_EQ(list.projects.size(), 1u);
+  EXPECT_EQ(list.openRow, 1);
 
   // A project folder that is a link to a folder outside: nothing outside goes.
   fs::create_directory(top.path / "outside");
   writeBytes(top.path / "outside" / "keep.txt", "k");
   fs::create_directory_symlink(top.path / "outside", list.root / "link");
-  list.APROJECTS.push_back({"link", list.root / "link"});
+  list.projects.push_back({"link", list.root / "link"});
   // A row whose name is no plain name is refused before anything is asked.
-  list.APROJECTS.push_back({"..", top.path});
-  list.NROWPRJ = 3;
+  list.projects.push_back({"..", top.path});
+  list.openRow = 3;
   dialogs.confirms.clear();
   EXPECT_FALSE(DELTEMA(list, dialogs.get()));
   EXPECT_TRUE(dialogs.confirms.empty());
-  EXPECT_EQ(list.APROJECTS.size(), 3u);
-  list.NROWPRJ = 2;
+  EXPECT_EQ(list.projects.size(), 3u);
+  list.openRow = 2;
   EXPECT_TRUE(DELTEMA(list, dialogs.get()));
   EXPECT_TRUE(fs::exists(top.path / "outside" / "keep.txt"));
 
-  list.APROJECTS.pop_back();
-  list.NROWPRJ = 1;
+  list.projects.pop_back();
+  list.openRow = 1;
   EXPECT_TRUE(DELTEMA(list, dialogs.get()));
-  EXPECT_TRUE(list.APROJECTS.empty());
-  EXPECT_EQ(list.NROWPRJ, 0);
+  EXPECT_TRUE(list.projects.empty());
+  EXPECT_EQ(list.openRow, 0);
 }
 
 TEST_F(Projects, CopyingCopiesEveryFileAndRenamesTheProjectFile) {
   make("src", "[HEADER] S [HEADER]");
   writeBytes(list.root / "src" / "src.htm", "<html>");
   writeBytes(list.root / "src" / "a.gif", "GIF89a");
-  list.NROWPRJ = 1;
+  list.openRow = 1;
   dialogs.copyName = " dst ";
   ASSERT_TRUE(COPYTEMA(list, dialogs.get()));
   EXPECT_EQ(dialogs.copyTitles, std::vector<std::string>{std::string("Копировать проект:  src"_w)});
@@ -258,10 +258,10 @@ TEST_F(Projects, CopyingCopiesEveryFileAndRenamesTheProjectFile) {
   EXPECT_FALSE(fs::exists(list.root / "dst" / "src.bht"));
   EXPECT_EQ(readBytes(list.root / "dst" / "src.htm"), "<html>");
   EXPECT_EQ(readBytes(list.root / "dst" / "a.gif"), "GIF89a");
-  EXPECT_EQ(list.APROJECTS.back().name, "dst");
-  EXPECT_EQ(list.NROWPRJ, 2);
+  EXPECT_EQ(list.projects.back().name, "dst");
+  EXPECT_EQ(list.openRow, 2);
 
-  list.NROWPRJ = 1;
+  list.openRow = 1;
   struct Case {
     std::optional<std::string> typed;
     std::vector<std::string> messages;
@@ -278,7 +278,7 @@ TEST_F(Projects, CopyingCopiesEveryFileAndRenamesTheProjectFile) {
     EXPECT_FALSE(COPYTEMA(list, dialogs.get()));
     EXPECT_EQ(dialogs.messages, c.messages);
   }
-  EXPECT_EQ(list.APROJECTS.size(), 2u);
+  EXPECT_EQ(list.projects.size(), 2u);
   EXPECT_EQ(entries(list.root), 2u);
   EXPECT_EQ(entries(top.path), 1u);
 }

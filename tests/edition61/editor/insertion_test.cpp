@@ -10,7 +10,6 @@ using namespace velmora::edition61;
 using namespace velmora::text::literals;
 
 namespace {
-std::string W(std::string_view s) { return std::string(s); }
 }  // namespace
 
 TEST(Insertion, QuestionBlockOfEachTypeEscapesTheTypedText) {
@@ -19,11 +18,11 @@ TEST(Insertion, QuestionBlockOfEachTypeEscapesTheTypedText) {
     long points, section;
     std::string typed, block;
   } cases[] = {
-      {1, 2, 1, W("Вопрос"_w),
-       W(" <BR><BR>[QUE] <BR>[DETAIL]  000000000:2:1 [DETAIL] <BR>Вопрос <BR>[QUE] <BR><BR>"_w)},
-      {2, 0, 3, W("  x < 5 && y > 2\r\nдальше  "_w),
-       W(" <BR><BR>[QUE] <BR>[DETAIL] S  * * * * * * * * * *  :0:3 [DETAIL] <BR>"
-         "x &lt; 5 &amp;&amp; y &gt; 2<BR>дальше <BR>[QUE] <BR><BR>"_w)},
+      {1, 2, 1, "Вопрос"_s,
+       " <BR><BR>[QUE] <BR>[DETAIL]  000000000:2:1 [DETAIL] <BR>Вопрос <BR>[QUE] <BR><BR>"_s},
+      {2, 0, 3, "  x < 5 && y > 2\r\nдальше  "_s,
+       " <BR><BR>[QUE] <BR>[DETAIL] S  * * * * * * * * * *  :0:3 [DETAIL] <BR>"
+         "x &lt; 5 &amp;&amp; y &gt; 2<BR>дальше <BR>[QUE] <BR><BR>"_s},
       {5, 10, 2, "", " <BR><BR>[QUE] <BR>[DETAIL] R000000000:10:2 [DETAIL] <BR> <BR>[QUE] <BR><BR>"},
       {7, 1, 1, "", " <BR><BR>[QUE] <BR>[DETAIL] P  * * * * * * * * * *  :1:1 [DETAIL] <BR> <BR>[QUE] <BR><BR>"},
   };
@@ -54,10 +53,10 @@ TEST(Insertion, NewQuestionGoesBeforeQuestionNOrAtTheEnd) {
 }
 
 TEST(Insertion, SectionsFromTheSectionList) {
-  auto s = sectionChoices(W("[SECTION] <b>1</b>:Первый:5:0:0* 2:'a*b':3:0:0 * [SECTION]"_w));
+  auto s = sectionChoices("[SECTION] <b>1</b>:Первый:5:0:0* 2:'a*b':3:0:0 * [SECTION]"_s);
   ASSERT_EQ(s.size(), 2u);
   EXPECT_EQ(s[0].number, 1);
-  EXPECT_EQ(s[0].name, W("Первый"_w));
+  EXPECT_EQ(s[0].name, "Первый"_s);
   EXPECT_EQ(s[1].number, 2);
   EXPECT_EQ(s[1].name, "'a*b'");  // a quote groups across the separator
   // Written without "*" between descriptors: one section.

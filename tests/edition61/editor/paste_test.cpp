@@ -15,19 +15,19 @@ TEST(Paste, OwnCopyPastesWithFormattingForeignTextAsLines) {
       {false, "from outside", false, "from outside"},
       {true, "own copy", true, ""},          // the copy button's copy
       {false, "own copy", true, ""},         // pasted again
-      {false, "own", true, ""},              // CLBOARD begins with it
+      {false, "own", true, ""},              // copiedText begins with it
       {false, "other\r\nlines", false, "other<br>lines"},
-      {false, "own copy", true, ""},         // CLBOARD stays from the own copy
+      {false, "own copy", true, ""},         // copiedText stays from the own copy
   };
   ClipboardState state;
   for (const Step& s : steps) {
-    if (s.copyButton) state.LCLBOARD = true;
+    if (s.copyButton) state.ownCopy = true;
     PasteStep p = pasteStep(state, s.clip);
     EXPECT_EQ(p.pasteCommand, s.pasteCommand) << s.clip;
     EXPECT_EQ(p.html, s.html) << s.clip;
-    EXPECT_FALSE(state.LCLBOARD);
+    EXPECT_FALSE(state.ownCopy);
   }
-  EXPECT_EQ(state.CLBOARD, "own copy");
+  EXPECT_EQ(state.copiedText, "own copy");
 }
 
 TEST(Paste, ForeignTextKeepsItsMarkupButLosesActiveContent) {

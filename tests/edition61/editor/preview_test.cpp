@@ -11,15 +11,14 @@ using namespace velmora::text::literals;
 
 namespace {
 
-std::string W(std::string_view s) { return std::string(s); }
 
-std::string question(std::string_view body) { return "[QUE]" + W(body) + "[QUE]<HR>"; }
+std::string question(std::string_view body) { return "[QUE]" + std::string(body) + "[QUE]<HR>"; }
 
 const std::string kButton = "<button id=OBV>?</button>";
 
 // The question's part of the preview body, between its caption and its rule.
 std::string shown(const edition61::PreviewBody& b, int n) {
-  std::string caption = W(" </FONT><FONT color=blue size=3 ><u> Вопрос № "_w) + std::to_string(n) + "</u> </FONT>";
+  std::string caption = " </FONT><FONT color=blue size=3 ><u> Вопрос № "_s + std::to_string(n) + "</u> </FONT>";
   std::size_t at = b.html.find(caption);
   if (at == std::string::npos) return "<none>";
   at += caption.size();
@@ -34,13 +33,13 @@ struct FixedDraw {
 }  // namespace
 
 TEST(Preview, DescriptionThenNumberedQuestionsWithoutKeysAndMediaTags) {
-  std::string project = W("[HEADER] Тест [HEADER][DESCR] <b>Про</b> тест [DESCR]"_w) +
+  std::string project = "[HEADER] Тест [HEADER][DESCR] <b>Про</b> тест [DESCR]"_s +
                         question(" Сколько? [DETAIL] N5:1:1 [DETAIL] [WAVE]a.wav[WAVE] <BR>"_w) +
                         question("[PLAN]p.gif[PLAN] Где?[DETAIL]P1 2 3 4:1:1[DETAIL]"_w);
   edition61::PreviewBody b = edition61::previewBody(project, kButton);
-  EXPECT_EQ(b.html, W("</FONT><FONT color=blue size=3 ><u> Описание теста</u> </FONT><b>Про</b> тест<BR><HR>"
+  EXPECT_EQ(b.html, "</FONT><FONT color=blue size=3 ><u> Описание теста</u> </FONT><b>Про</b> тест<BR><HR>"
                       " </FONT><FONT color=blue size=3 ><u> Вопрос № 1</u> </FONT>Сколько?   <BR><HR>"
-                      " </FONT><FONT color=blue size=3 ><u> Вопрос № 2</u> </FONT>Где?<HR>"_w));
+                      " </FONT><FONT color=blue size=3 ><u> Вопрос № 2</u> </FONT>Где?<HR>"_s);
   EXPECT_TRUE(b.withoutKey.empty());
 }
 
@@ -51,7 +50,7 @@ TEST(Preview, QuestionWithoutKeyIsReportedAndStillShown) {
   EXPECT_EQ(b.withoutKey, (std::vector<long>{2, 3}));
   EXPECT_EQ(shown(b, 2), "two");
   EXPECT_EQ(shown(b, 3), "three");
-  EXPECT_EQ(edition61::missingKeyMessage(), W("Отсутствует [DETAIL]"_w));
+  EXPECT_EQ(edition61::missingKeyMessage(), "Отсутствует [DETAIL]"_s);
 }
 
 TEST(Preview, StopsAtTheFirstEmptyQuestionAndAfterTwoThousand) {
@@ -70,10 +69,10 @@ TEST(Preview, HintBecomesAHiddenBlockOpenedByItsButton) {
   std::string project = question("Say hi [HINT]hi[HINT] now [DETAIL]Shi:1:1[DETAIL]");
   edition61::PreviewBody b = edition61::previewBody(project, kButton);
   EXPECT_EQ(shown(b, 1),
-            W("Say hi <div class=\"divh\" id=\"obv1\"><table border=1 width=\"100%\" cellpadding=\"10\" "
+            "Say hi <div class=\"divh\" id=\"obv1\"><table border=1 width=\"100%\" cellpadding=\"10\" "
               "cellspacing=1><tr><td onclick=document.getElementById(\"obv1\").style.display=\"none\"; > "
               "<u><b><font color=\"red\" size=1>Подсказка</font></b></u>hi </td></tr></table></div> now "
-              "<button id=obv1>?</button>"_w));
+              "<button id=obv1>?</button>"_s);
 }
 
 TEST(Preview, ValuesOfAZQuestionArePutIn) {
@@ -98,7 +97,7 @@ TEST(Preview, ValuesOfAZQuestionArePutIn) {
   };
   for (const Case& c : cases) {
     FixedDraw fixed(c.r);
-    std::string project = question(W(c.text) + "[DETAIL]" + c.key + ":1:1[DETAIL]");
+    std::string project = question(std::string(c.text) + "[DETAIL]" + c.key + ":1:1[DETAIL]");
     EXPECT_EQ(shown(edition61::previewBody(project, kButton), 1), c.expected) << c.key << " r=" << c.r;
   }
 }

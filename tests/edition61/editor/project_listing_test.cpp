@@ -18,10 +18,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string W(std::string_view s) { return std::string(s); }
 
 void makeFolder(const testutil::TempFolder& t, std::string_view cp1251) {
-  fs::create_directory(sys::diskName(t / W(cp1251)));
+  fs::create_directory(sys::diskName(t / std::string(cp1251)));
 }
 
 // Sets the DOS attribute bits as a Windows station on the share keeps them;
@@ -36,13 +35,13 @@ TEST(ProjectListing, OnlyPlainFoldersWithoutDotSortedByName) {
   testutil::TempFolder t;
   for (auto n : {"Физика"_w, "алгебра"_w, "Biology"_w, "v1.2"_w, "Ёлка"_w, "Ель"_w}) makeFolder(t, n);
   std::ofstream(sys::diskName(t / "loose")) << "x";               // a file, not a folder
-  fs::create_directory_symlink(sys::diskName(t / W("Физика"_w)), t / "link");  // a link to a folder
+  fs::create_directory_symlink(sys::diskName(t / "Физика"_s), t / "link");  // a link to a folder
   makeFolder(t, "locked");
   fs::permissions(t / "locked", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
 
   EXPECT_EQ(edition61::listProjects(t.path()),
-            (std::vector<std::string>{"Biology", W("алгебра"_w), W("Ель"_w), W("Ёлка"_w), W("Физика"_w)}));
+            (std::vector<std::string>{"Biology", "алгебра"_s, "Ель"_s, "Ёлка"_s, "Физика"_s}));
   fs::permissions(t / "locked", fs::perms::owner_write, fs::perm_options::add);
 }
 

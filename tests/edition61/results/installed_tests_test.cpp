@@ -23,7 +23,6 @@ using namespace velmora::text::literals;
 
 namespace {
 
-std::string W(std::string_view s) { return std::string(s); }
 
 // An in-memory item of a container.
 std::string item(const std::string& name, const std::string& data) { return "~" + text::padRight(name, 19) + data; }
@@ -50,7 +49,7 @@ struct Folders {
 
 TEST(InstalledTests, ListShowsEveryTestFileBlockedOnesAndDamagedOnesIncluded) {
   Folders f;
-  ASSERT_TRUE(writeSampleTest(f.tests + "/b.vrd", W("Алгебра"_w)));
+  ASSERT_TRUE(writeSampleTest(f.tests + "/b.vrd", "Алгебра"_s));
   ASSERT_TRUE(writeSampleTest(f.tests + "/a.vrd", "Geometry"));
   ASSERT_EQ(sys::setHidden(f.tests + "/a.vrd", true).code, 0);
   writeBytes(f.tests + "/c.vrd", "not a container at all");
@@ -63,7 +62,7 @@ TEST(InstalledTests, ListShowsEveryTestFileBlockedOnesAndDamagedOnesIncluded) {
   EXPECT_EQ(list[0].title, "Geometry");
   EXPECT_EQ(list[1].file, "b.vrd");
   EXPECT_FALSE(list[1].blocked);
-  EXPECT_EQ(list[1].title, W("Алгебра"_w));
+  EXPECT_EQ(list[1].title, "Алгебра"_s);
   EXPECT_EQ(list[1].date, text::formatDate(text::today()));
   EXPECT_EQ(list[2].file, "c.vrd");
   EXPECT_EQ(list[2].title, "") << "a damaged file is listed without a title";
@@ -187,9 +186,9 @@ TEST(InstalledTests, BlockingAndErasingReportFailures) {
   EXPECT_FALSE(fs::exists(path));
 
   // A missing file: each failure carries the message shown to the user.
-  EXPECT_EQ(setTestBlocked(path, true).text, W("Не удалось изменить признак блокировки теста"_w));
+  EXPECT_EQ(setTestBlocked(path, true).text, "Не удалось изменить признак блокировки теста"_s);
   const sys::Status erased = eraseTest(path);
-  EXPECT_EQ(erased.text, W("Не удалось удалить файл теста"_w));
+  EXPECT_EQ(erased.text, "Не удалось удалить файл теста"_s);
   EXPECT_EQ(erased.error, ENOENT);
 }
 
@@ -223,11 +222,11 @@ TEST(InstalledTests, ALinkIsListedAsDamagedAndNothingFollowsIt) {
 TEST(InstalledTests, SummaryTextListsFileCreatorSectionsRuleAndDescription) {
   Folders f;
   const std::string path = f.tests + "/alg.vrd";
-  ASSERT_TRUE(writeSampleTest(path, W("Алгебра"_w), W("BALL:10=отлично:0=плохо"_w),
-                              W("<p>Проверка&nbsp;<b>знаний</b></p>"_w)));
-  std::optional<std::string> text = testInfoText(path, W(" Алгебра "_w), "alg.vrd ", "31.12.2024");
+  ASSERT_TRUE(writeSampleTest(path, "Алгебра"_s, "BALL:10=отлично:0=плохо"_s,
+                              "<p>Проверка&nbsp;<b>знаний</b></p>"_s));
+  std::optional<std::string> text = testInfoText(path, " Алгебра "_s, "alg.vrd ", "31.12.2024");
   ASSERT_TRUE(text);
-  EXPECT_EQ(*text, W("\r\n"
+  EXPECT_EQ(*text, "\r\n"
                      "Алгебра\r\n"
                      "Файл теста:\r\n"
                      "alg.vrd от 31.12.2024 г.\r\n"
@@ -241,7 +240,7 @@ TEST(InstalledTests, SummaryTextListsFileCreatorSectionsRuleAndDescription) {
                      "10=отлично\r\n"
                      "0=плохо\r\n"
                      "\r\n"
-                     "Проверка знаний\r\n"_w));
+                     "Проверка знаний\r\n"_s);
 }
 
 TEST(InstalledTests, SummaryOfADamagedTestIsNotMade) {

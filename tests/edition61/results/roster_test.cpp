@@ -18,7 +18,6 @@ using namespace velmora::text::literals;
 
 namespace {
 
-std::string W(std::string_view s) { return std::string(s); }
 
 class Roster : public ::testing::Test {
  protected:
@@ -105,12 +104,12 @@ TEST_F(Roster, NewGroupNumberIsOneAboveTheLargestOfEveryRowDeletedOnesIncluded) 
 }
 
 TEST_F(Roster, AddGroupWritesTheNumberAndNameAndIsRefusedBeyond9999) {
-  RosterChange first = addGroup(*grp, W("Группа 1"_w));
+  RosterChange first = addGroup(*grp, "Группа 1"_s);
   ASSERT_TRUE(first.done);
   EXPECT_EQ(first.id, "0001");
   ASSERT_TRUE(grp->go(first.recno));
   EXPECT_EQ(grp->getTrim("ID_"), "0001");
-  EXPECT_EQ(grp->getTrim("NAME_"), W("Группа 1"_w));
+  EXPECT_EQ(grp->getTrim("NAME_"), "Группа 1"_s);
   EXPECT_FALSE(grp->tableLocked());
 
   putGroup("9999", "last");
@@ -182,7 +181,7 @@ TEST_F(Roster, GroupDeletionCountsMembersInTheTableNotInAList) {
   }
   RosterChange refused = deleteGroup(*grp, *persons, g1);
   EXPECT_FALSE(refused.done);
-  EXPECT_EQ(refused.message, W("Группа содержит фамилии. Удалять нельзя"_w));
+  EXPECT_EQ(refused.message, "Группа содержит фамилии. Удалять нельзя"_s);
   grp->go(g1);
   EXPECT_FALSE(grp->isDeleted());
 
@@ -199,17 +198,17 @@ TEST_F(Roster, NewPersonGetsAnIdentifierNoRowHoldsDrawnUnderTheLock) {
   const uint32_t g = putGroup("0003", "three");
   StillClock still;
   // The clock's first two draws are held already, one by a deleted row.
-  putPerson(W("Ив"_w) + "4036360000", "0001", "a");
-  putPerson(W("Ив"_w) + "4036360001", "0001", "b", true);
+  putPerson("Ив"_s + "4036360000", "0001", "a");
+  putPerson("Ив"_s + "4036360001", "0001", "b", true);
 
-  RosterChange added = addPerson(*grp, g, *persons, {W("  Иванов И.И. "_w), {2024, 2, 1}, "extra"}, still.clock());
+  RosterChange added = addPerson(*grp, g, *persons, {"  Иванов И.И. "_s, {2024, 2, 1}, "extra"}, still.clock());
   ASSERT_TRUE(added.done) << added.message;
-  EXPECT_EQ(added.id, W("Ив"_w) + "4036360002");
+  EXPECT_EQ(added.id, "Ив"_s + "4036360002");
   EXPECT_EQ(still.waits, 2);
   ASSERT_TRUE(persons->go(added.recno));
   EXPECT_EQ(persons->getTrim("ID_STD"), added.id);
   EXPECT_EQ(persons->getTrim("ID_G"), "0003");
-  EXPECT_EQ(persons->getTrim("STD_"), W("Иванов И.И."_w));
+  EXPECT_EQ(persons->getTrim("STD_"), "Иванов И.И."_s);
   EXPECT_EQ(persons->getDate("DATE_BEG"), (text::Date{2024, 2, 1}));
   EXPECT_EQ(persons->getTrim("DOP_"), "extra");
   EXPECT_FALSE(persons->tableLocked());
@@ -225,10 +224,10 @@ TEST_F(Roster, PersonIsNotAddedToAGroupDeletedMeanwhile) {
 }
 
 TEST_F(Roster, MembersFollowTableOrderAndTheGroupPrefix) {
-  putPerson("P1", "0001", W("Яковлев"_w));
+  putPerson("P1", "0001", "Яковлев"_s);
   putPerson("P2", "0002", "Other");
   putPerson("P3", "0001", "Deleted", true);
-  putPerson("P4", "0001", W("Антонов"_w));
+  putPerson("P4", "0001", "Антонов"_s);
   persons->set("DOP_", "  note ");
   persons->setDate("DATE_BEG", {2023, 9, 1});
   persons->commit();
@@ -237,7 +236,7 @@ TEST_F(Roster, MembersFollowTableOrderAndTheGroupPrefix) {
   ASSERT_EQ(m.size(), 2u);
   EXPECT_EQ(m[0].id, "P1");
   EXPECT_EQ(m[0].number, 1);
-  EXPECT_EQ(m[0].name, W("Яковлев"_w));
+  EXPECT_EQ(m[0].name, "Яковлев"_s);
   EXPECT_EQ(m[1].id, "P4");
   EXPECT_EQ(m[1].number, 2);
   EXPECT_EQ(m[1].date, "01.09.2023");

@@ -18,10 +18,10 @@ gui::Color guiRgb(Rgb c) { return {c.r, c.g, c.b}; }
 
 void commandWithItem(EditorSession& s, const char* control, const char* command,
                      const std::vector<std::string>* names) {
-  if (!s.WinGen || !s.WEBBROWSER) return;
+  if (!s.WinGen || !s.browser) return;
   const int n = s.WinGen->control(control)->number();
   if (n < 1 || (names && n > static_cast<int>(names->size()))) return;
-  s.WEBBROWSER->execCommand(command, false, names ? (*names)[static_cast<std::size_t>(n - 1)] : std::to_string(n));
+  s.browser->execCommand(command, false, names ? (*names)[static_cast<std::size_t>(n - 1)] : std::to_string(n));
 }
 
 // Whether the page has an object selected whose tag is `tag`.
@@ -41,7 +41,7 @@ std::string chooseColourFromPalette(EditorSession& s) {
   std::string result;
   if (!s.WinGen) return result;
   // Beside the editing panel, whose top is under the main tool bar.
-  const int x = s.WinGen->x() + s.ARC[0] + 200;
+  const int x = s.WinGen->x() + s.editPanel[0] + 200;
   const int y = s.WinGen->y() + static_cast<int>(55 * s.st->heightScale) + 35;
   auto self = std::make_shared<gui::Window*>(nullptr);
   gui::Window& w = gui::defineWindow({.name = "WinClr", .kind = gui::WindowKind::Child, .x = x, .y = y,
@@ -77,15 +77,15 @@ std::string SETCOLORHTML(EditorSession& s) { return chooseColourFromPalette(s); 
 
 void colourCommand(EditorSession& s, const char* command) {
   const std::string colour = chooseColourFromPalette(s);
-  if (!colour.empty() && s.WEBBROWSER) s.WEBBROWSER->execCommand(command, false, colour);
+  if (!colour.empty() && s.browser) s.browser->execCommand(command, false, colour);
 }
 
 void INSERTHTML(EditorSession& s, std::string_view html) {
-  if (web::Browser* b = s.WEBBROWSER) b->pasteHtml(b->selectionRange(), html);
+  if (web::Browser* b = s.browser) b->pasteHtml(b->selectionRange(), html);
 }
 
 void setSelectedTableAttribute(EditorSession& s, std::string_view name, std::string_view value) {
-  web::Browser* b = s.WEBBROWSER;
+  web::Browser* b = s.browser;
   if (b && objectSelected(*b, "TABLE")) b->controlSetAttribute(name, value);
 }
 
@@ -95,7 +95,7 @@ void SETTBLATTRIB(EditorSession& s, std::string_view name, std::string_view valu
 }
 
 void setSelectedPictureAttribute(EditorSession& s, std::string_view name, std::optional<std::string_view> value) {
-  web::Browser* b = s.WEBBROWSER;
+  web::Browser* b = s.browser;
   if (!b || !objectSelected(*b, "IMG")) return;
   if (value) b->controlSetAttribute(name, *value);
   else b->controlRemoveAttribute(name);
@@ -107,14 +107,14 @@ void SETIMGATTRIB(EditorSession& s, std::string_view name, std::optional<std::st
 }
 
 void findInPage(EditorSession& s, std::string_view text, int mode) {
-  web::Browser* b = s.WEBBROWSER;
+  web::Browser* b = s.browser;
   if (!b || text.empty() || !b->hasElement("edt")) return;
   // A search of a page shown since then starts again from the top.
-  if (mode == 0 || !b->isCurrent(s.RNGFIND)) s.RNGFIND = b->elementTextRange("edt");
-  if (!b->findText(s.RNGFIND, text)) return;
-  b->select(s.RNGFIND);
-  b->collapse(s.RNGFIND, false);
-  b->scrollIntoView(s.RNGFIND);
+  if (mode == 0 || !b->isCurrent(s.searchRange)) s.searchRange = b->elementTextRange("edt");
+  if (!b->findText(s.searchRange, text)) return;
+  b->select(s.searchRange);
+  b->collapse(s.searchRange, false);
+  b->scrollIntoView(s.searchRange);
 }
 
 // FINDHTML: finds text in the page.

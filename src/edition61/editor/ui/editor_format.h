@@ -53,11 +53,11 @@ void showSelectedObject(EditorSession& s);
 // SHOWOBJ: shows the selected plan picture or sound in its own window.
 void SHOWOBJ(EditorSession& s);
 
-// The source view WinHtml of the page's HTML `CTEXT`; its save button
+// The source view WinHtml of the page's HTML `pageHtml`; its save button
 // writes it as <project>.htm or as the project file (saveSourceView). Returns
 // when the window has closed.
-void showPageSource(EditorSession& s, std::string_view CTEXT);
+void showPageSource(EditorSession& s, std::string_view pageHtml);
 // SHOWHTMLCODE: shows the page's HTML source in its own window.
-void SHOWHTMLCODE(EditorSession& s, std::string_view CTEXT);
+void SHOWHTMLCODE(EditorSession& s, std::string_view pageHtml);
 
 }  // namespace velmora::edition61

@@ -26,7 +26,7 @@ namespace {
 // A folder that takes no file still gets the page, resolving in the same
 // folder.
 bool loadPage(EditorSession& s, std::string_view page) {
-  web::Browser* b = s.WEBBROWSER;
+  web::Browser* b = s.browser;
   const ProjectRow* row = s.chosen();
   if (!b || !row) return false;
   fs::path temporary = row->folder / std::string(kTemporaryPage);
@@ -49,13 +49,13 @@ void enableEditing(EditorSession& s, bool on) {
 }  // namespace
 
 void showProjectPage(EditorSession& s, std::string_view projectText) {
-  s.LONKEY = false;
-  s.HTMLPRE = std::string(projectText);
+  s.pageEditable = false;
+  s.previewedText = std::string(projectText);
   if (!s.WinGen) return;
   PreviewBody body = previewBody(projectText, frame::hintButtonHtml());
   loadPage(s, previewPage(testfiles::CSTYLE()));
   for (std::size_t i = 0; i < body.withoutKey.size(); ++i) frame::MSGMY(frame::CNAMEAPP, missingKeyMessage());
-  if (s.WEBBROWSER) s.WEBBROWSER->setBodyInnerHtml(body.html);
+  if (s.browser) s.browser->setBodyInnerHtml(body.html);
   s.WinGen->control("BUTEDT")->setEnabled(true);
 }
 
@@ -64,18 +64,18 @@ void SHOWTESTNOEDIT(EditorSession& s, std::string_view projectText) { showProjec
 
 void startEditingProject(EditorSession& s) {
   if (!s.WinGen || !s.chosen()) return;
-  s.LONKEY = true;
+  s.pageEditable = true;
   enableEditing(s, true);
   s.WinGen->control("BUTEDT")->setEnabled(false);
   loadPage(s, editPage());
-  if (s.WEBBROWSER) s.WEBBROWSER->setBodyInnerHtml(s.HTMLPRE);
+  if (s.browser) s.browser->setBodyInnerHtml(s.previewedText);
 }
 
 // SHOWTESTEDIT: makes the chosen project's page editable.
 void SHOWTESTEDIT(EditorSession& s) { startEditingProject(s); }
 
 void pasteClipboard(EditorSession& s) {
-  web::Browser* b = s.WEBBROWSER;
+  web::Browser* b = s.browser;
   if (!b || !s.WinGen) return;
   // Through the hidden edit box, so every line ends in CR LF.
   gui::Control* clip = s.WinGen->control("edtclip");
@@ -89,8 +89,8 @@ void pasteClipboard(EditorSession& s) {
 void INSCLIP(EditorSession& s) { pasteClipboard(s); }
 
 void editKeyPressed(EditorSession& s, char key) {
-  web::Browser* b = s.WEBBROWSER;
-  if (!s.LONKEY || !b) return;
+  web::Browser* b = s.browser;
+  if (!s.pageEditable || !b) return;
   if (key == 'R') b->breakLine(b->selectionRange());
   else if (key == 'D') b->clearSelection();
 }
@@ -99,19 +99,19 @@ void editKeyPressed(EditorSession& s, char key) {
 void RETDELDOWN(EditorSession& s, char key) { editKeyPressed(s, key); }
 
 void PRINTPRJ(EditorSession& s) {
-  if (s.projects.NROWPRJ > 0 && s.print) s.print();
+  if (s.projects.openRow > 0 && s.print) s.print();
 }
 
 void showWelcome(EditorSession& s) {
-  s.LONKEY = false;
-  s.HTMLPRE.clear();
+  s.pageEditable = false;
+  s.previewedText.clear();
   if (!s.WinGen) return;
   enableEditing(s, false);
   s.WinGen->control("BUTEDT")->setEnabled(false);
   s.WinGen->control("lblTema")->setCaption("");
-  if (s.WEBBROWSER) {
-    s.WEBBROWSER->navigate(welcomePage());
-    s.WEBBROWSER->waitForPage();
+  if (s.browser) {
+    s.browser->navigate(welcomePage());
+    s.browser->waitForPage();
   }
 }
 

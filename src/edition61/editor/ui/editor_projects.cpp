@@ -16,19 +16,19 @@ void showWelcome(EditorSession& s);
 
 namespace {
 
-// The list shows the rows of APROJECTS again with the chosen one selected,
+// The list shows the rows of projects again with the chosen one selected,
 // and the chosen project is opened; with no row left the welcome page is
 // shown and nothing can be edited or saved.
 void afterListChange(EditorSession& s) {
   gui::Control* grid = s.WinGen->control("Grid1");
   std::vector<std::string> names;
-  for (const auto& row : s.projects.APROJECTS) names.push_back(row.name);
+  for (const auto& row : s.projects.projects) names.push_back(row.name);
   grid->setItems(names);
-  if (s.projects.NROWPRJ == 0) {
+  if (s.projects.openRow == 0) {
     showWelcome(s);
     return;
   }
-  grid->setNumber(s.projects.NROWPRJ);
+  grid->setNumber(s.projects.openRow);
   projectChange(s);
 }
 
@@ -36,8 +36,8 @@ void afterListChange(EditorSession& s) {
 
 void projectSave(EditorSession& s) {
   const ProjectRow* row = s.chosen();
-  if (!row || !s.WEBBROWSER) return;
-  std::optional<std::string> html = s.WEBBROWSER->bodyInnerHtml();
+  if (!row || !s.browser) return;
+  std::optional<std::string> html = s.browser->bodyInnerHtml();
   if (!html) return;
   if (const sys::Status saved = saveProject(*row, *html); !saved) s.dialogs.message(saved.text);
 }
@@ -53,7 +53,7 @@ void projectChange(EditorSession& s) {
   s.WinGen->control("lblTema")->setCaption(opened->label);
   showProjectPage(s, opened->text);
   if (s.WinGen) grid->setFocus();
-  s.RNGFIND = {};
+  s.searchRange = {};
 }
 
 void newProject(EditorSession& s) {
@@ -61,11 +61,11 @@ void newProject(EditorSession& s) {
 }
 
 void deleteProject(EditorSession& s) {
-  if (s.projects.NROWPRJ > 0 && deleteChosenProject(s.projects, s.dialogs)) afterListChange(s);
+  if (s.projects.openRow > 0 && deleteChosenProject(s.projects, s.dialogs)) afterListChange(s);
 }
 
 void copyProject(EditorSession& s) {
-  if (s.projects.NROWPRJ > 0 && copyChosenProject(s.projects, s.dialogs)) afterListChange(s);
+  if (s.projects.openRow > 0 && copyChosenProject(s.projects, s.dialogs)) afterListChange(s);
 }
 
 void buildTest(EditorSession& s) {

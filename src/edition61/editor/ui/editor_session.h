@@ -32,14 +32,14 @@ struct EditorSession {
   ProgramState* st = nullptr;
   dbf::Engine* engine = nullptr;  // holds the settings table SETT
   gui::Window* WinGen = nullptr;
-  web::Browser* WEBBROWSER = nullptr;
+  web::Browser* browser = nullptr;  // WEBBROWSER: the editing page
 
-  bool LONKEY = false;  // the editable page is shown
-  web::TextRange RNGFIND;  // the running search; none at first, and opening a project ends it
-  ProjectList projects;  // APROJECTS and NROWPRJ
-  std::string HTMLPRE;  // the project text of the project last previewed
-  ClipboardState clipboard;  // LCLBOARD, CLBOARD
-  int ARC[2] = {145, 640};  // left edge and width of the editing panel
+  bool pageEditable = false;  // LONKEY: the editable page is shown
+  web::TextRange searchRange;  // RNGFIND: the running search; none at first, and opening a project ends it
+  ProjectList projects;
+  std::string previewedText;  // HTMLPRE: the project text of the project last previewed
+  ClipboardState clipboard;
+  int editPanel[2] = {145, 640};  // ARC: left edge and width of the editing panel
 
   // The message boxes and forms of the project operations.
   ProjectDialogs dialogs;
@@ -47,9 +47,9 @@ struct EditorSession {
   std::function<bool()> print;
 
   const ProjectRow* chosen() const {
-    int n = projects.NROWPRJ;
-    return n >= 1 && static_cast<std::size_t>(n) <= projects.APROJECTS.size()
-               ? &projects.APROJECTS[static_cast<std::size_t>(n - 1)]
+    int n = projects.openRow;
+    return n >= 1 && static_cast<std::size_t>(n) <= projects.projects.size()
+               ? &projects.projects[static_cast<std::size_t>(n - 1)]
                : nullptr;
   }
 };

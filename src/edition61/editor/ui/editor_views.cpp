@@ -29,7 +29,7 @@ gui::Color colour(const common::Colour& c) { return {c.r, c.g, c.b}; }
 }  // namespace
 
 void showSelectedObject(EditorSession& s) {
-  web::Browser* b = s.WEBBROWSER;
+  web::Browser* b = s.browser;
   const ProjectRow* row = s.chosen();
   if (!b || !row || !s.WinGen) return;
   if (b->selectionType() == "Control") return;
@@ -95,16 +95,16 @@ void saveSourceView(EditorSession& s, gui::Window& window) {
   }
   window.close(2);
   // The project is read back from its file and previewed; edit mode ends.
-  s.WinGen->control("Grid1")->setNumber(s.projects.NROWPRJ);
+  s.WinGen->control("Grid1")->setNumber(s.projects.openRow);
   projectChange(s);
 }
 
 }  // namespace
 
-void showPageSource(EditorSession& s, std::string_view CTEXT) {
+void showPageSource(EditorSession& s, std::string_view pageHtml) {
   const ProjectRow* row = s.chosen();
   if (!row || !s.WinGen) return;
-  const std::string text = sourceViewText(CTEXT, folderAddress(sys::Path(row->folder).text()));
+  const std::string text = sourceViewText(pageHtml, folderAddress(sys::Path(row->folder).text()));
   // The window's height counts its caption; the controls lie in the area below it.
   const int height = static_cast<int>(550 * s.st->heightScale);
   constexpr int kCaption = 30;
@@ -123,6 +123,6 @@ void showPageSource(EditorSession& s, std::string_view CTEXT) {
 }
 
 // SHOWHTMLCODE: shows the page's HTML source in its own window.
-void SHOWHTMLCODE(EditorSession& s, std::string_view CTEXT) { showPageSource(s, CTEXT); }
+void SHOWHTMLCODE(EditorSession& s, std::string_view pageHtml) { showPageSource(s, pageHtml); }
 
 }  // namespace velmora::edition61

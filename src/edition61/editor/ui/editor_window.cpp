@@ -46,7 +46,7 @@ gui::ToolButton editTool(const char* picture, std::string_view tooltip, std::fun
 // An editing command of the page.
 std::function<void()> command(EditorSession* s, const char* name) {
   return [s, name] {
-    if (s->WEBBROWSER) s->WEBBROWSER->execCommand(name);
+    if (s->browser) s->browser->execCommand(name);
   };
 }
 
@@ -93,8 +93,8 @@ std::vector<gui::ToolButton> editingTools(EditorSession* s) {
       editTool("CUT", "Вырезать"_w, command(s, "Cut")),
       editTool("COPY", "Копировать"_w,
                [s] {
-                 if (s->WEBBROWSER) s->WEBBROWSER->execCommand("Copy");
-                 s->clipboard.LCLBOARD = true;
+                 if (s->browser) s->browser->execCommand("Copy");
+                 s->clipboard.ownCopy = true;
                }),
       editTool("PASTE", "Вставить"_w, [s] { pasteClipboard(*s); }),
       sep,
@@ -136,9 +136,9 @@ void layOutEditorWindow(EditorSession& s) {
   if (h < 70) h = 70;
   w->control("Grid1")->move(1, top);
   w->control("Grid1")->resize(scaled(140, st.widthScale), h);
-  w->control("Win1")->move(s.ARC[0], top);
-  w->control("Win1")->resize(s.ARC[1], h);
-  w->control("Browser")->resize(s.ARC[1] - 2, h - 64);
+  w->control("Win1")->move(s.editPanel[0], top);
+  w->control("Win1")->resize(s.editPanel[1], h);
+  w->control("Browser")->resize(s.editPanel[1] - 2, h - 64);
 }
 
 void buildControls(EditorSession& s) {
@@ -147,7 +147,7 @@ void buildControls(EditorSession& s) {
   const ProgramState& st = *s.st;
   const gui::Color dark = colour(st.colours[2]), medium = colour(st.colours[1]), white{255, 255, 255};
   const int top = scaled(55, st.heightScale), stripH = scaled(21, st.heightScale);
-  const int x0 = s.ARC[0], width = scaled(800, st.widthScale);
+  const int x0 = s.editPanel[0], width = scaled(800, st.widthScale);
 
   w.add({.name = "ToolBar_M", .kind = gui::Kind::ToolBar, .x = 0, .y = 0, .width = width,
          .height = top - stripH, .font = {"Arial", 11},
@@ -163,23 +163,23 @@ void buildControls(EditorSession& s) {
   w.add({.name = "lblPrj", .kind = gui::Kind::Label, .x = 1, .y = top - stripH, .width = scaled(140, st.widthScale),
          .height = stripH, .caption = "Проекты"_s, .fore = white, .transparent = true,
          .align = gui::Align::Center, .font = {"Arial", double(st.font9)}});
-  w.add({.name = "lblTema", .kind = gui::Kind::Label, .x = x0, .y = top - stripH, .width = s.ARC[1],
+  w.add({.name = "lblTema", .kind = gui::Kind::Label, .x = x0, .y = top - stripH, .width = s.editPanel[1],
          .height = stripH, .fore = white, .transparent = true, .align = gui::Align::Center,
          .font = {"Arial", double(st.font9)}});
 
   std::vector<std::string> names;
-  for (const auto& row : s.projects.APROJECTS) names.push_back(row.name);
+  for (const auto& row : s.projects.projects) names.push_back(row.name);
   w.add({.name = "Grid1", .kind = gui::Kind::ListBox, .x = 1, .y = top, .width = scaled(140, st.widthScale),
          .height = 100, .items = names, .font = {"Arial", 9},
          .on = {.dblclick = [sp] { projectChange(*sp); }}});
 
   // The editing panel Win1: its controls lie on the window at the panel's place.
-  w.add({.name = "Win1", .kind = gui::Kind::Label, .x = x0, .y = top, .width = s.ARC[1], .height = 100,
+  w.add({.name = "Win1", .kind = gui::Kind::Label, .x = x0, .y = top, .width = s.editPanel[1], .height = 100,
          .back = medium});
-  w.add({.name = "ToolBar_1", .kind = gui::Kind::ToolBar, .x = x0, .y = top, .width = s.ARC[1], .height = 31,
+  w.add({.name = "ToolBar_1", .kind = gui::Kind::ToolBar, .x = x0, .y = top, .width = s.editPanel[1], .height = 31,
          .back = medium, .tools = editingTools(sp), .toolSize = 24});
   const int y1 = top + 31;
-  w.add({.name = "lblFonWin1", .kind = gui::Kind::Label, .x = x0, .y = y1, .width = s.ARC[1], .height = 30,
+  w.add({.name = "lblFonWin1", .kind = gui::Kind::Label, .x = x0, .y = y1, .width = s.editPanel[1], .height = 30,
          .back = dark});
   w.add({.name = "lblFont", .kind = gui::Kind::Label, .x = x0 + 4, .y = y1 + 7, .width = 40, .height = 17,
          .caption = "Шрифт"_s, .fore = white, .transparent = true, .font = {"Arial", 9}});
@@ -200,18 +200,18 @@ void buildControls(EditorSession& s) {
          .picture = "FIND2", .on = {.click = [sp] { findFromBox(*sp, 1); }}});
   w.add({.name = "FIND1", .kind = gui::Kind::Button, .x = x0 + 468, .y = y1 + 4, .width = 22, .height = 22,
          .picture = "FIND1", .on = {.click = [sp] { findFromBox(*sp, 0); }}});
-  w.add({.name = "BUTEDT", .kind = gui::Kind::OwnerButton, .x = x0 + s.ARC[1] - 134, .y = y1 + 3,
+  w.add({.name = "BUTEDT", .kind = gui::Kind::OwnerButton, .x = x0 + s.editPanel[1] - 134, .y = y1 + 3,
          .width = 100, .height = 24, .caption = "Редактировать"_s, .font = {"Arial", 9},
          .on = {.click = [sp] { startEditingProject(*sp); }}});
-  w.add({.name = "BUTPRINT", .kind = gui::Kind::OwnerButton, .x = x0 + s.ARC[1] - 30, .y = y1 + 3,
+  w.add({.name = "BUTPRINT", .kind = gui::Kind::OwnerButton, .x = x0 + s.editPanel[1] - 30, .y = y1 + 3,
          .width = 26, .height = 24, .picture = "PRINT", .tooltip = "Печать"_s,
          .on = {.click = [sp] { PRINTPRJ(*sp); }}});
 
-  w.add({.name = "Browser", .kind = gui::Kind::Host, .x = x0 + 1, .y = top + 61, .width = s.ARC[1] - 2,
+  w.add({.name = "Browser", .kind = gui::Kind::Host, .x = x0 + 1, .y = top + 61, .width = s.editPanel[1] - 2,
          .height = 100});
   auto* browser = new web::Browser;
   w.control("Browser")->placeInHost(browser);
-  s.WEBBROWSER = browser;
+  s.browser = browser;
   w.add({.name = "edtclip", .kind = gui::Kind::EditBox, .x = 0, .y = 0, .width = 1, .height = 1,
          .visible = false});
 }
@@ -226,7 +226,7 @@ void hotKeys(EditorSession& s) {
 }
 
 void INITEDIT(EditorSession& s) {
-  if (s.WEBBROWSER) s.WEBBROWSER->navigate(welcomePage());
+  if (s.browser) s.browser->navigate(welcomePage());
 }
 
 }  // namespace
@@ -237,14 +237,14 @@ std::unique_ptr<EditorSession> openEditor(ProgramState& st, dbf::Engine& engine)
   s->st = &st;
   s->engine = &engine;
   if (dbf::Table* sett = engine.select("SETT")) SETSCREEN(st, *sett);
-  s->ARC[0] = scaled(145, st.widthScale);
-  s->ARC[1] = scaled(640, st.widthScale);
+  s->editPanel[0] = scaled(145, st.widthScale);
+  s->editPanel[1] = scaled(640, st.widthScale);
   s->projects.root = sys::diskName(st.projectsFolder);
   for (std::string& name : listProjects(st.projectsFolder))
-    s->projects.APROJECTS.push_back({name, s->projects.root / sys::diskName(name)});
+    s->projects.projects.push_back({name, s->projects.root / sys::diskName(name)});
   s->dialogs = projectDialogs(st);
   frame::installButtonPainter();
-  s->print = [sp] { return sp->WEBBROWSER && sp->WEBBROWSER->printWithDialog(); };
+  s->print = [sp] { return sp->browser && sp->browser->printWithDialog(); };
   resources::init();
   registerEditorPictures();
 
@@ -268,7 +268,7 @@ std::unique_ptr<EditorSession> openEditor(ProgramState& st, dbf::Engine& engine)
   s->WinGen = &w;
   buildControls(*s);
   hotKeys(*s);
-  if (!s->projects.APROJECTS.empty()) w.control("Grid1")->setNumber(1);
+  if (!s->projects.projects.empty()) w.control("Grid1")->setNumber(1);
   for (const char* name : {"BUTEDT", "ToolBar_1", "cboFont", "cboSize"}) w.control(name)->setEnabled(false);
   layOutEditorWindow(*s);
   w.center();
@@ -287,7 +287,7 @@ void runEditorMode(ProgramState& st, dbf::Engine& engine) {
 
 void forgetEditorWindow(EditorSession& s) {
   // The browser goes with the window's widgets; the session forgets it first.
-  s.WEBBROWSER = nullptr;
+  s.browser = nullptr;
   s.WinGen = nullptr;
   if (s.engine) s.engine->closeAll();
 }

@@ -46,7 +46,7 @@ bool alreadyHas(const std::string& question, std::string_view tag) {
 }
 
 void pasteOverSelection(EditorSession& s, std::string_view html) {
-  if (web::Browser* b = s.WEBBROWSER) b->pasteHtml(b->selectionRange(), html);
+  if (web::Browser* b = s.browser) b->pasteHtml(b->selectionRange(), html);
 }
 
 bool mediaNameUsable(const std::string& name) {
@@ -74,22 +74,22 @@ std::string copyIntoProject(EditorSession& s, const std::string& chosen) {
 }
 
 void runInsertCommand(EditorSession& s, int kind) {
-  web::Browser* b = s.WEBBROWSER;
-  if (!b || !s.LONKEY) return;
+  web::Browser* b = s.browser;
+  if (!b || !s.pageEditable) return;
   if (b->selectionType() == "Control") {
     message("Снимите выделение"_w);
     return;
   }
-  std::string CTEXT = b->bodyInnerHtml().value_or("");
+  std::string pageHtml = b->bodyInnerHtml().value_or("");
   switch (kind) {
-    case kInsertQuestion: insertQuestion(s, CTEXT); break;
+    case kInsertQuestion: insertQuestion(s, pageHtml); break;
     case kInsertSound: insertSound(s); break;
     case kInsertHint: insertHint(s); break;
     case kInsertPlan: insertPlan(s); break;
     case kInsertPicture: insertPicture(s); break;
     case kInsertTable: insertTable(s); break;
     case kInsertSymbol: insertSymbol(s); break;
-    case kShowSource: showPageSource(s, CTEXT); break;
+    case kShowSource: showPageSource(s, pageHtml); break;
     default: break;
   }
   gui::processEvents();
@@ -99,7 +99,7 @@ void runInsertCommand(EditorSession& s, int kind) {
 void INSERTOBJ(EditorSession& s, int kind) { runInsertCommand(s, kind); }
 
 std::string selectedQuestion(EditorSession& s) {
-  web::Browser* b = s.WEBBROWSER;
+  web::Browser* b = s.browser;
   if (!b) return "";
   std::string h = b->rangeHtmlText(b->selectionRange()).value_or("");
   switch (checkSelectedQuestion(h)) {

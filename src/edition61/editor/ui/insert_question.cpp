@@ -18,8 +18,8 @@ constexpr int kQuestionTextLimit = 400;
 
 }  // namespace
 
-void insertQuestion(EditorSession& s, const std::string& CTEXT) {
-  std::vector<SectionChoice> sections = sectionChoices(CTEXT);
+void insertQuestion(EditorSession& s, const std::string& pageHtml) {
+  std::vector<SectionChoice> sections = sectionChoices(pageHtml);
   if (sections.empty()) {
     frame::MSGMY(frame::CNAMEAPP, "Нет разделов теста: вопрос некуда вставить"_w);
     return;
@@ -46,12 +46,12 @@ void insertQuestion(EditorSession& s, const std::string& CTEXT) {
   if (section < 1 || section > static_cast<int>(sections.size())) section = 1;
   std::string block = questionBlock(static_cast<int>(v[1].number), static_cast<long>(v[2].number),
                                     sections[static_cast<std::size_t>(section - 1)].number, v[3].text);
-  std::string page = insertQuestionBefore(CTEXT, block, static_cast<long>(v[4].number));
+  std::string page = insertQuestionBefore(pageHtml, block, static_cast<long>(v[4].number));
   gui::processEvents();
-  if (s.WEBBROWSER) s.WEBBROWSER->setBodyInnerHtml(page);
+  if (s.browser) s.browser->setBodyInnerHtml(page);
 }
 
 // INSERTQUE: inserts a new question of the chosen kind.
-void INSERTQUE(EditorSession& s, const std::string& CTEXT) { insertQuestion(s, CTEXT); }
+void INSERTQUE(EditorSession& s, const std::string& pageHtml) { insertQuestion(s, pageHtml); }
 
 }  // namespace velmora::edition61

@@ -33,9 +33,9 @@ std::string selectedQuestion(EditorSession& s);
 // SELECTQUEEDIT: the selected question's HTML, or "" after saying why there is none.
 std::string SELECTQUEEDIT(EditorSession& s);
 
-void insertQuestion(EditorSession& s, const std::string& CTEXT);
+void insertQuestion(EditorSession& s, const std::string& pageHtml);
 // INSERTQUE: inserts a new question of the chosen kind.
-void INSERTQUE(EditorSession& s, const std::string& CTEXT);
+void INSERTQUE(EditorSession& s, const std::string& pageHtml);
 void insertSound(EditorSession& s);
 // INSERTWAVE: adds a sound to the selected question.
 void INSERTWAVE(EditorSession& s);

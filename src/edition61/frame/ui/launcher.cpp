@@ -58,7 +58,7 @@ void centreLauncher(const App& app) {
 
 void releaseLauncherView(App& app) {
   if (!launcherView) return;
-  if (app.OBROWSER == launcherView) app.OBROWSER = nullptr;
+  if (app.browser == launcherView) app.browser = nullptr;
   delete launcherView.data();
 }
 
@@ -181,7 +181,7 @@ void buildLauncher(App& app) {
     launcherView = new web::Browser();
     host.placeInHost(launcherView);
     launcherView->navigate(launcherWelcomePage());
-    app.OBROWSER = launcherView;
+    app.browser = launcherView;
   }
 }
 

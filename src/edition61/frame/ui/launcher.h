@@ -27,12 +27,12 @@ struct LauncherModes {
 };
 
 // What lives for the whole run: the program-wide state, the table work
-// areas and the page browser (OBROWSER: the launcher's view until the first
+// areas and the page browser (browser: the launcher's view until the first
 // mode starts, then whatever testing mode assigns).
 struct App {
   ProgramState st;
   dbf::Engine engine;
-  web::Browser* OBROWSER = nullptr;
+  web::Browser* browser = nullptr;  // OBROWSER
   LauncherModes modes;
   bool withBrowser = true;  // false: no page view (tests without the page engine)
 };

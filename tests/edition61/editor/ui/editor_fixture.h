@@ -34,11 +34,10 @@ using gui::TestDriver;
 
 namespace editor_fixture {
 
-inline std::string W(std::string_view s) { return std::string(s); }
 
-inline const std::string kSmall = W("[HEADER] Малый тест [HEADER][DESCR] Описание <b>малого</b> [DESCR]"
+inline const std::string kSmall = "[HEADER] Малый тест [HEADER][DESCR] Описание <b>малого</b> [DESCR]"
                              "[SECTION] 1:Раздел:1:0:0* [SECTION][RESULT][RESULT]"
-                             "[QUE] Столица? [DETAIL]SМосква:1:1[DETAIL] [QUE]<HR>"_w);
+                             "[QUE] Столица? [DETAIL]SМосква:1:1[DETAIL] [QUE]<HR>"_s;
 
 class EditorWindow : public ::testing::Test {
  protected:
@@ -54,19 +53,19 @@ class EditorWindow : public ::testing::Test {
   }
 
   std::string viewerRecord() const { return folder / "viewer.txt"; }
-  fs::path projectFolder(std::string_view name) const { return sys::diskName(st.projectsFolder + W(name)); }
+  fs::path projectFolder(std::string_view name) const { return sys::diskName(st.projectsFolder + std::string(name)); }
 
   void makeProject(std::string_view name, std::string_view text) {
     fs::create_directories(projectFolder(name));
     ASSERT_TRUE(testfiles::CREATEBHT(projectFolder(name) / sys::diskName(name), text));
   }
   std::string projectText(std::string_view name) {
-    return testfiles::readProjectFile(projectFolder(name) / sys::diskName(W(name) + ".bht")).text;
+    return testfiles::readProjectFile(projectFolder(name) / sys::diskName(std::string(name) + ".bht")).text;
   }
 
   void open() {
     session = edition61::openEditor(st, engine);
-    ASSERT_TRUE(session->WEBBROWSER->waitForPage());
+    ASSERT_TRUE(session->browser->waitForPage());
   }
   // The small project opened and put into edit mode.
   void editSmallProject() {
@@ -75,7 +74,7 @@ class EditorWindow : public ::testing::Test {
     ASSERT_TRUE(d.dblclick("WinGen", "Grid1"));
     ASSERT_TRUE(d.press("WinGen", "BUTEDT"));
   }
-  std::string page() { return session->WEBBROWSER->bodyInnerHtml().value_or("<failed>"); }
+  std::string page() { return session->browser->bodyInnerHtml().value_or("<failed>"); }
   std::string read(const char* control, const char* property = "value") {
     return d.read("WinGen", control, property);
   }
@@ -93,20 +92,20 @@ class EditorWindow : public ::testing::Test {
   void newProjectForm(std::string_view title, std::string_view description, int sections, int questions,
                       std::string_view name) {
     d.answer("WinEdit", [=, this](gui::Window& w) {
-      w.control("Control_01")->setValue(W(title));
-      w.control("Control_02")->setValue(W(description));
+      w.control("Control_01")->setValue(std::string(title));
+      w.control("Control_02")->setValue(std::string(description));
       w.control("Control_03")->setValue(std::to_string(sections));
       w.control("Control_04")->setValue(std::to_string(questions));
-      w.control("Control_06")->setValue(W(name));
+      w.control("Control_06")->setValue(std::string(name));
       d.press("WinEdit", "BUTTON_1");
     });
   }
 
   // Selects the first match of `what` in the page.
   void selectInPage(std::string_view what) {
-    web::TextRange r = session->WEBBROWSER->elementTextRange("edt");
-    ASSERT_TRUE(session->WEBBROWSER->findText(r, what));
-    ASSERT_TRUE(session->WEBBROWSER->select(r));
+    web::TextRange r = session->browser->elementTextRange("edt");
+    ASSERT_TRUE(session->browser->findText(r, what));
+    ASSERT_TRUE(session->browser->select(r));
   }
 
   // What the text viewer was started with, waiting up to `ms` for it.

@@ -33,16 +33,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string W(std::string_view s) { return std::string(s); }
 
 // A project with matches for find ("кот" three times, in marked spans), a
 // table and a picture, a plan block and a sound block.
-const std::string kProject = W(
+const std::string kProject = 
     "[HEADER] Форматы [HEADER][DESCR] Про <span id=\"m1\">кот</span>а [DESCR]"
     "[SECTION] 1:Раздел:1:0:0* [SECTION][RESULT][RESULT]"
     "[QUE] Кто <span id=\"m2\">КОТ</span>?<BR>Вот <span id=\"m3\">кот</span>."
     "<TABLE id=\"t1\" border=1><TR><TD>ячейка</TD></TR></TABLE><IMG id=\"i1\" src=\"p.png\">"
-    "[PLAN]plan.png[PLAN] [WAVE]s.wav[WAVE] [DETAIL]S1:1:1[DETAIL] [QUE]<HR>"_w);
+    "[PLAN]plan.png[PLAN] [WAVE]s.wav[WAVE] [DETAIL]S1:1:1[DETAIL] [QUE]<HR>"_s;
 
 class EditorFormat : public ::testing::Test {
  protected:
@@ -56,19 +55,19 @@ class EditorFormat : public ::testing::Test {
     pic.fill(Qt::darkGreen);
     ASSERT_TRUE(pic.save(QString::fromStdString((projectFolder() / "plan.png").string())));
     session = edition61::openEditor(st, engine);
-    ASSERT_TRUE(session->WEBBROWSER->waitForPage());
+    ASSERT_TRUE(session->browser->waitForPage());
     ASSERT_TRUE(d.dblclick("WinGen", "Grid1"));
     ASSERT_TRUE(d.faults().empty()) << d.faults()[0];
   }
   void TearDown() override { session.reset(); }
 
-  const std::string kName = W("Альфа"_w);
+  const std::string kName = "Альфа"_s;
   fs::path projectFolder() const { return sys::diskName(st.projectsFolder + kName); }
   std::string projectText() {
     return testfiles::readProjectFile(projectFolder() / sys::diskName(kName + ".bht")).text;
   }
   void edit() { ASSERT_TRUE(d.press("WinGen", "BUTEDT")); }
-  web::Browser& browser() { return *session->WEBBROWSER; }
+  web::Browser& browser() { return *session->browser; }
   std::string page() { return browser().bodyInnerHtml().value_or("<failed>"); }
   // The script's value as windows-1251 text.
   std::string script(const QString& js) {
@@ -143,7 +142,7 @@ TEST_F(EditorFormat, PaletteShowsSixtyFourNumberedColoursAndGivesTheClickedOne) 
   EXPECT_EQ(seen.cells, (std::vector<std::string>{"1 3,3 20x17 0,0,0 on 255,255,255",
                                                   "16 333,3 20x17 0,255,255 on 0,0,0",
                                                   "64 333,60 20x17 255,255,255 on 0,0,0"}));
-  EXPECT_NE(page().find(W("\"#00ff00\">ячейка"_w)), std::string::npos) << page();
+  EXPECT_NE(page().find("\"#00ff00\">ячейка"_s), std::string::npos) << page();
 
   // Left without a choice (another window activated), the background stays
   // as it was.
@@ -166,7 +165,7 @@ TEST_F(EditorFormat, FontListsSetTheFaceAndSizeOfTheSelection) {
   selectText("ячейка"_w);
   ASSERT_TRUE(d.choose("WinGen", "cboFont", 3));
   ASSERT_TRUE(d.choose("WinGen", "cboSize", 5));
-  EXPECT_NE(page().find(W("<FONT face=\"Courier New\" size=\"5\">ячейка</FONT>"_w)), std::string::npos) << page();
+  EXPECT_NE(page().find("<FONT face=\"Courier New\" size=\"5\">ячейка</FONT>"_s), std::string::npos) << page();
 }
 
 TEST_F(EditorFormat, AlignmentAndFrameGoOnlyToTheSelectedTableOrPicture) {
@@ -202,8 +201,8 @@ TEST_F(EditorFormat, FindWalksThroughTheMatchesAndThenFindsNothingUntilStartedAg
     if (std::string(pageName) == "edit page") {
       ASSERT_NO_FATAL_FAILURE(edit());
     }
-    session->WinGen->control("txtFind")->setValue(W(" кот "_w));  // the blanks are trimmed
-    const std::string m1 = W("m1:кот"_w), m2 = W("m2:КОТ"_w), m3 = W("m3:кот"_w);
+    session->WinGen->control("txtFind")->setValue(" кот "_s);  // the blanks are trimmed
+    const std::string m1 = "m1:кот"_s, m2 = "m2:КОТ"_s, m3 = "m3:кот"_s;
     struct Step {
       const char* button;
       const std::string& selected;
@@ -225,10 +224,10 @@ TEST_F(EditorFormat, FindWalksThroughTheMatchesAndThenFindsNothingUntilStartedAg
 // text lying straight in the page body as a question's text does.
 TEST_F(EditorFormat, FindScrollsAMatchFarDownThePageIntoView) {
   std::string lines;
-  for (int i = 0; i < 200; ++i) lines += W("строка текста<BR>"_w);
+  for (int i = 0; i < 200; ++i) lines += "строка текста<BR>"_s;
   ASSERT_TRUE(testfiles::CREATEBHT(projectFolder() / sys::diskName(kName),
-                                   W("[HEADER] Длинный [HEADER][QUE] "_w) + lines +
-                                       W("Где кит? [DETAIL]S1:1:1[DETAIL] [QUE]"_w)));
+                                   "[HEADER] Длинный [HEADER][QUE] "_s + lines +
+                                       "Где кит? [DETAIL]S1:1:1[DETAIL] [QUE]"_s));
   ASSERT_TRUE(d.dblclick("WinGen", "Grid1"));
   for (const char* pageName : {"preview", "edit page"}) {
     if (std::string(pageName) == "edit page") {
@@ -236,7 +235,7 @@ TEST_F(EditorFormat, FindScrollsAMatchFarDownThePageIntoView) {
     }
     // The page shows its top, two hundred lines above the match.
     ASSERT_LT(std::stoi(script("String(scrollY)")), 100) << pageName;
-    session->WinGen->control("txtFind")->setValue(W("кит"_w));
+    session->WinGen->control("txtFind")->setValue("кит"_s);
     ASSERT_TRUE(d.press("WinGen", "FIND1"));
     // The selected match's box lies inside the view.
     EXPECT_EQ(script(QStringLiteral(
@@ -244,7 +243,7 @@ TEST_F(EditorFormat, FindScrollsAMatchFarDownThePageIntoView) {
                   "var b=s.getRangeAt(0).getBoundingClientRect();"
                   "return s.toString()+(b.height>0&&b.top>=0&&b.bottom<=innerHeight?' shown':"
                   "' at '+b.top+' in a view of '+innerHeight);})()")),
-              W("кит shown"_w))
+              "кит shown"_s)
         << pageName;
     screenshot(std::string(pageName) == "preview" ? "find_preview" : "find_edit");
   }
@@ -254,8 +253,8 @@ TEST_F(EditorFormat, ObjectViewShowsTheWholeSelectedPlanOrSoundBlock) {
   ASSERT_NO_FATAL_FAILURE(edit());
   // Text over several lines: a table cell and a picture's block after the
   // question's line.
-  const std::string lines = W("Вот кот.ячейка[PLAN]plan.png[PLAN]"_w);
-  const std::string linesShown = W("Вот кот.\r\nячейка\r\n[PLAN]plan.png[PLAN]"_w);
+  const std::string lines = "Вот кот.ячейка[PLAN]plan.png[PLAN]"_s;
+  const std::string linesShown = "Вот кот.\r\nячейка\r\n[PLAN]plan.png[PLAN]"_s;
   struct Case {
     const char* select;  // text to select, or "#id" for an object
     const char* shown;   // "picture", "sound" or "" for no window
@@ -309,7 +308,7 @@ TEST_F(EditorFormat, ObjectViewShowsTheWholeSelectedPlanOrSoundBlock) {
 TEST_F(EditorFormat, SourceViewSavesAsHtmOrAsTheProjectAndClosingTheQuestionSavesNothing) {
   ASSERT_NO_FATAL_FAILURE(edit());
   const fs::path htm = projectFolder() / sys::diskName(kName + ".htm");
-  const std::string question = W("Сохранить "_w) + sys::Path(projectFolder()).text() + "/";
+  const std::string question = "Сохранить "_s + sys::Path(projectFolder()).text() + "/";
   std::vector<std::string> boxes;
   auto box = [&](const char* button, int result) {
     d.answer("WinMsg", [&, button](gui::Window& w) {
@@ -322,7 +321,7 @@ TEST_F(EditorFormat, SourceViewSavesAsHtmOrAsTheProjectAndClosingTheQuestionSave
   ASSERT_NO_FATAL_FAILURE(selectObject("t1"));
   box(nullptr, 2);
   ASSERT_TRUE(d.key("WinGen", 'H', gui::key::Alt, "Grid1"));
-  EXPECT_EQ(boxes, (std::vector<std::string>{W("Снимите выделение"_w)}));
+  EXPECT_EQ(boxes, (std::vector<std::string>{"Снимите выделение"_s}));
   ASSERT_NO_FATAL_FAILURE(selectText("Вот"_w));
 
   // The box closed without a choice: nothing written, the source view stays.
@@ -340,12 +339,12 @@ TEST_F(EditorFormat, SourceViewSavesAsHtmOrAsTheProjectAndClosingTheQuestionSave
   EXPECT_EQ(boxes.back(), question);
   EXPECT_EQ(shown.find("file:"), std::string::npos) << shown;
   EXPECT_NE(shown.find("src=\"p.png\""), std::string::npos) << shown;
-  EXPECT_NE(shown.find(W("?<BR>\r\nВот"_w)), std::string::npos) << shown;
+  EXPECT_NE(shown.find("?<BR>\r\nВот"_s), std::string::npos) << shown;
   EXPECT_FALSE(fs::exists(htm));
   EXPECT_EQ(projectText(), kProject);
 
   // "htm": the box's text as the HTML file; the page stays in edit mode.
-  const std::string edited = W("Текст<BR>\r\nстраницы"_w);
+  const std::string edited = "Текст<BR>\r\nстраницы"_s;
   d.answer("WinHtml", [&](gui::Window& w) {
     w.control("Edit_1")->setValue(edited);
     ASSERT_TRUE(d.press("WinHtml", "butSave"));
@@ -354,11 +353,11 @@ TEST_F(EditorFormat, SourceViewSavesAsHtmOrAsTheProjectAndClosingTheQuestionSave
   ASSERT_TRUE(d.key("WinGen", 'H', gui::key::Alt, "Grid1"));
   std::ifstream in(htm, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), edited);
-  EXPECT_TRUE(session->LONKEY);
+  EXPECT_TRUE(session->pageEditable);
   EXPECT_EQ(projectText(), kProject);
 
   // "bht": the text as it stands becomes the project, which is shown again.
-  const std::string project = W("[HEADER] Новый [HEADER][QUE] Вопрос<BR>\r\nдва [DETAIL]S1:1:1[DETAIL] [QUE]"_w);
+  const std::string project = "[HEADER] Новый [HEADER][QUE] Вопрос<BR>\r\nдва [DETAIL]S1:1:1[DETAIL] [QUE]"_s;
   d.answer("WinHtml", [&](gui::Window& w) {
     w.control("Edit_1")->setValue(project);
     ASSERT_TRUE(d.press("WinHtml", "butSave"));
@@ -366,8 +365,8 @@ TEST_F(EditorFormat, SourceViewSavesAsHtmOrAsTheProjectAndClosingTheQuestionSave
   box("But2", 0);
   ASSERT_TRUE(d.key("WinGen", 'H', gui::key::Alt, "Grid1"));
   EXPECT_EQ(projectText(), project);
-  EXPECT_FALSE(session->LONKEY);
-  EXPECT_NE(page().find(W("Вопрос № 1"_w)), std::string::npos) << page();
+  EXPECT_FALSE(session->pageEditable);
+  EXPECT_NE(page().find("Вопрос № 1"_s), std::string::npos) << page();
   EXPECT_FALSE(gui::isWindowDefined("WinHtml"));
   EXPECT_TRUE(d.faults().empty());
 }

@@ -17,7 +17,7 @@ namespace vt = velmora::testing;
 
 namespace {
 
-const std::string kQuestion = W("[QUE] Столица? [DETAIL]SМосква:1:1[DETAIL] [QUE]"_w);
+const std::string kQuestion = "[QUE] Столица? [DETAIL]SМосква:1:1[DETAIL] [QUE]"_s;
 
 class EditorInsert : public EditorWindow {
  protected:
@@ -31,7 +31,7 @@ class EditorInsert : public EditorWindow {
   }
   // The whole page selected, as an author selects a question shown alone.
   void selectQuestion() {
-    ASSERT_TRUE(session->WEBBROWSER->runScript(
+    ASSERT_TRUE(session->browser->runScript(
         "var r=document.createRange();r.selectNodeContents(document.body);"
         "getSelection().removeAllRanges();getSelection().addRange(r);true"));
   }
@@ -58,7 +58,7 @@ TEST_F(EditorInsert, NewQuestionGoesBeforeTheNamedQuestionWithItsTextEscaped) {
   });
   box();
   ASSERT_TRUE(d.press("WinGen", "QUE"));
-  EXPECT_EQ(boxes, (std::vector<std::string>{W("Текст вопроса не может содержать [ ]"_w)}));
+  EXPECT_EQ(boxes, (std::vector<std::string>{"Текст вопроса не может содержать [ ]"_s}));
   const std::string block =
       " <BR><BR>[QUE] <BR>[DETAIL] S  * * * * * * * * * *  :3:1 [DETAIL] <BR>x &lt; 5 &amp; y<BR>next <BR>"
       "[QUE] <BR><BR>";
@@ -80,11 +80,11 @@ TEST_F(EditorInsert, NewQuestionGoesBeforeTheNamedQuestionWithItsTextEscaped) {
   EXPECT_EQ(page(), p);
 
   // Without a section list there is no section to offer: no form opens.
-  ASSERT_TRUE(session->WEBBROWSER->setBodyInnerHtml(kQuestion));
+  ASSERT_TRUE(session->browser->setBodyInnerHtml(kQuestion));
   boxes.clear();
   box();
   ASSERT_TRUE(d.press("WinGen", "QUE"));
-  EXPECT_EQ(boxes, (std::vector<std::string>{W("Нет разделов теста: вопрос некуда вставить"_w)}));
+  EXPECT_EQ(boxes, (std::vector<std::string>{"Нет разделов теста: вопрос некуда вставить"_s}));
   EXPECT_EQ(page(), kQuestion);
   EXPECT_TRUE(d.faults().empty());
 }
@@ -94,26 +94,26 @@ TEST_F(EditorInsert, HintSoundAndTheirRefusals) {
   // Nothing selected, more than one question, and an empty question.
   box();
   ASSERT_TRUE(d.press("WinGen", "HINT"));
-  ASSERT_TRUE(session->WEBBROWSER->setBodyInnerHtml(kQuestion + "<P>[QUE] <BR> [QUE]</P>" + kQuestion));
-  ASSERT_TRUE(session->WEBBROWSER->runScript(
+  ASSERT_TRUE(session->browser->setBodyInnerHtml(kQuestion + "<P>[QUE] <BR> [QUE]</P>" + kQuestion));
+  ASSERT_TRUE(session->browser->runScript(
       "var r=document.createRange(),t=document.body.firstChild;r.setStart(t,0);"
       "r.setEnd(document.body.lastChild,5);getSelection().removeAllRanges();getSelection().addRange(r);true"));
   box();
   ASSERT_TRUE(d.press("WinGen", "AUDI"));
-  ASSERT_TRUE(session->WEBBROWSER->runScript(
+  ASSERT_TRUE(session->browser->runScript(
       "var p=document.querySelector('p'),r=document.createRange();r.selectNodeContents(p);"
       "getSelection().removeAllRanges();getSelection().addRange(r);true"));
   box();
   ASSERT_TRUE(d.press("WinGen", "HINT"));
-  EXPECT_EQ(boxes, (std::vector<std::string>{W("Не выделен вопрос!"_w), W("Не выделен вопрос!"_w),
-                                             W("Неверно выделен вопрос!"_w)}));
+  EXPECT_EQ(boxes, (std::vector<std::string>{"Не выделен вопрос!"_s, "Не выделен вопрос!"_s,
+                                             "Неверно выделен вопрос!"_s}));
   boxes.clear();
 
-  ASSERT_TRUE(session->WEBBROWSER->setBodyInnerHtml(kQuestion));
+  ASSERT_TRUE(session->browser->setBodyInnerHtml(kQuestion));
   selectQuestion();
   ASSERT_TRUE(d.press("WinGen", "HINT"));
-  const std::string withHint = W("[QUE] Столица? [DETAIL]SМосква:1:1[DETAIL] [HINT] <BR>  * * * * * * * * * * "
-                                 "* * * * * * <BR>[HINT]<BR> [QUE]"_w);
+  const std::string withHint = "[QUE] Столица? [DETAIL]SМосква:1:1[DETAIL] [HINT] <BR>  * * * * * * * * * * "
+                                 "* * * * * * <BR>[HINT]<BR> [QUE]"_s;
   EXPECT_EQ(page(), withHint);
 
   // A sound from outside is copied in, replacing a file of its name once
@@ -126,8 +126,8 @@ TEST_F(EditorInsert, HintSoundAndTheirRefusals) {
   ASSERT_TRUE(d.press("WinGen", "AUDI"));
   EXPECT_EQ(boxes, std::vector<std::string>{editor::replaceMediaQuestion("zvuk.wav")});
   boxes.clear();
-  const std::string withSound = W("[QUE] Столица? [DETAIL]SМосква:1:1[DETAIL] [HINT] <BR>  * * * * * * * * * * "
-                                  "* * * * * * <BR>[HINT]<BR> [WAVE] zvuk.wav [WAVE] <BR> [QUE]"_w);
+  const std::string withSound = "[QUE] Столица? [DETAIL]SМосква:1:1[DETAIL] [HINT] <BR>  * * * * * * * * * * "
+                                  "* * * * * * <BR>[HINT]<BR> [WAVE] zvuk.wav [WAVE] <BR> [QUE]"_s;
   EXPECT_EQ(page(), withSound);
   EXPECT_EQ(velmora::testutil::diskFileBytes(projectFolder("Альфа"_w) / "zvuk.wav"), "RIFF....WAVE");
   selectQuestion();
@@ -135,12 +135,12 @@ TEST_F(EditorInsert, HintSoundAndTheirRefusals) {
   ASSERT_TRUE(d.press("WinGen", "AUDI"));
   box();
   ASSERT_TRUE(d.press("WinGen", "HINT"));
-  EXPECT_EQ(boxes, (std::vector<std::string>{W("[WAVE] - Объект уже есть"_w), W("[HINT] - Объект уже есть"_w)}));
+  EXPECT_EQ(boxes, (std::vector<std::string>{"[WAVE] - Объект уже есть"_s, "[HINT] - Объект уже есть"_s}));
   EXPECT_EQ(page(), withSound);
 
   // A name the builder would refuse, and a copy that fails, insert nothing.
   boxes.clear();
-  ASSERT_TRUE(session->WEBBROWSER->setBodyInnerHtml(kQuestion));
+  ASSERT_TRUE(session->browser->setBodyInnerHtml(kQuestion));
   std::ofstream(folder / "a[1].wav") << "x";
   selectQuestion();
   d.answerFile(folder / "a[1].wav");
@@ -150,8 +150,8 @@ TEST_F(EditorInsert, HintSoundAndTheirRefusals) {
   d.answerFile(folder / "missing.wav");
   box();
   ASSERT_TRUE(d.press("WinGen", "AUDI"));
-  EXPECT_EQ(boxes, (std::vector<std::string>{W("Недопустимое имя файла: a[1].wav"_w),
-                                             W("Ошибка копирования файла missing.wav"_w)}));
+  EXPECT_EQ(boxes, (std::vector<std::string>{"Недопустимое имя файла: a[1].wav"_s,
+                                             "Ошибка копирования файла missing.wav"_s}));
   EXPECT_EQ(page(), kQuestion);
   EXPECT_TRUE(d.faults().empty());
 }
@@ -166,7 +166,7 @@ TEST_F(EditorInsert, AMediaFileOfTheSameNameIsReplacedOnlyWhenTheAuthorSaysYes) 
   // The picture `path` inserted over "b" of a fresh page, the message box
   // that follows, if any, answered with `button`.
   const auto insertPicture = [this](const std::string& path, bool withBox, const char* button) {
-    ASSERT_TRUE(session->WEBBROWSER->setBodyInnerHtml("<P>ab</P>"));
+    ASSERT_TRUE(session->browser->setBodyInnerHtml("<P>ab</P>"));
     selectInPage("b");
     d.answerFile(path);
     if (withBox) box(button);
@@ -198,7 +198,7 @@ TEST_F(EditorInsert, AMediaFileOfTheSameNameIsReplacedOnlyWhenTheAuthorSaysYes) 
 
 TEST_F(EditorInsert, PictureTableAndSymbol) {
   ASSERT_NO_FATAL_FAILURE(editSmallProject());
-  ASSERT_TRUE(session->WEBBROWSER->setBodyInnerHtml("<P>ab</P>"));
+  ASSERT_TRUE(session->browser->setBodyInnerHtml("<P>ab</P>"));
   selectInPage("b");
   d.answerFile(picture("pic.gif", 8, 8, "PNG"));
   ASSERT_TRUE(d.chooseMenu("WinGen", "mnuImgInsert"));
@@ -207,8 +207,8 @@ TEST_F(EditorInsert, PictureTableAndSymbol) {
   EXPECT_TRUE(fs::exists(projectFolder("Альфа"_w) / "pic.gif"));
 
   // With the picture selected as an object every insert is refused.
-  ASSERT_TRUE(session->WEBBROWSER->runScript("document.images[0].click(); true"));
-  ASSERT_EQ(session->WEBBROWSER->selectionType(), "Control");
+  ASSERT_TRUE(session->browser->runScript("document.images[0].click(); true"));
+  ASSERT_EQ(session->browser->selectionType(), "Control");
   for (const char* tool : {"QUE", "HINT", "AUDI", "PLAN", "SYMB"}) {
     box();
     ASSERT_TRUE(d.press("WinGen", tool));
@@ -217,7 +217,7 @@ TEST_F(EditorInsert, PictureTableAndSymbol) {
   ASSERT_TRUE(d.chooseMenu("WinGen", "mnuTblInsert"));
   box();
   ASSERT_TRUE(d.key("WinGen", 'H', gui::key::Alt, "txtFind"));
-  EXPECT_EQ(boxes, std::vector<std::string>(7, W("Снимите выделение"_w)));
+  EXPECT_EQ(boxes, std::vector<std::string>(7, "Снимите выделение"_s));
   boxes.clear();
 
   // Tables: widths that sum to 90, more than 100, or are not whole numbers.
@@ -237,7 +237,7 @@ TEST_F(EditorInsert, PictureTableAndSymbol) {
       {"30\" onclick=\"alert(1)", "2", ""},
   };
   for (const Case& c : cases) {
-    ASSERT_TRUE(session->WEBBROWSER->setBodyInnerHtml("<P>x</P>"));
+    ASSERT_TRUE(session->browser->setBodyInnerHtml("<P>x</P>"));
     selectInPage("x");
     d.answer("WinEdit", [this, c](gui::Window& w) {
       w.control("Control_01")->setValue(c.widths);
@@ -249,7 +249,7 @@ TEST_F(EditorInsert, PictureTableAndSymbol) {
     if (*c.html) {
       EXPECT_EQ(page(), std::string("<P>") + c.html + "</P>") << c.widths;
     } else {
-      EXPECT_EQ(boxes, std::vector<std::string>{W("Процент"_w)}) << c.widths;
+      EXPECT_EQ(boxes, std::vector<std::string>{"Процент"_s}) << c.widths;
       EXPECT_EQ(page(), "<P>x</P>") << c.widths;
       boxes.clear();
     }
@@ -257,7 +257,7 @@ TEST_F(EditorInsert, PictureTableAndSymbol) {
 
   // Symbols: two clicks put two characters in; the window closes when it
   // loses the focus.
-  ASSERT_TRUE(session->WEBBROWSER->setBodyInnerHtml("<P>x</P>"));
+  ASSERT_TRUE(session->browser->setBodyInnerHtml("<P>x</P>"));
   selectInPage("x");
   d.answer("WinSymbol", [this](gui::Window& w) {
     EXPECT_EQ(w.width(), 484);
@@ -281,12 +281,12 @@ TEST_F(EditorInsert, PictureTableAndSymbol) {
 }
 
 TEST_F(EditorInsert, PlanWithItsZoneBecomesThePositionAnswer) {
-  makeProject("Альфа"_w, W("[SECTION] 1:Раздел:1:0:0* [SECTION]"_w) +
-                           W("[QUE] План? [DETAIL] SМосква:2:1 [DETAIL] [QUE]"_w));
+  makeProject("Альфа"_w, "[SECTION] 1:Раздел:1:0:0* [SECTION]"_s +
+                           "[QUE] План? [DETAIL] SМосква:2:1 [DETAIL] [QUE]"_s);
   open();
   ASSERT_TRUE(d.dblclick("WinGen", "Grid1"));
   ASSERT_TRUE(d.press("WinGen", "BUTEDT"));
-  const std::string q = W("[QUE] План? [DETAIL] SМосква:2:1 [DETAIL] [QUE]"_w);
+  const std::string q = "[QUE] План? [DETAIL] SМосква:2:1 [DETAIL] [QUE]"_s;
 
   // Sizes: 49 either way or unreadable is small, past the screen is big.
   struct Size {
@@ -311,7 +311,7 @@ TEST_F(EditorInsert, PlanWithItsZoneBecomesThePositionAnswer) {
   d.answerFile(folder / "bad.gif");
   box();
   ASSERT_TRUE(d.press("WinGen", "PLAN"));
-  EXPECT_EQ(boxes, std::vector<std::string>{W("Маленький размер для плана\r\nw = 0 h = 0"_w)});
+  EXPECT_EQ(boxes, std::vector<std::string>{"Маленький размер для плана\r\nw = 0 h = 0"_s});
   EXPECT_FALSE(fs::exists(projectFolder("Альфа"_w) / "bad.gif"));
 
   // "Завершить без изменений" changes nothing and copies nothing.
@@ -366,24 +366,24 @@ TEST_F(EditorInsert, PlanWithItsZoneBecomesThePositionAnswer) {
     EXPECT_FALSE(gui::isWindowDefined("WinPlan"));
   }, 7);
   ASSERT_TRUE(d.press("WinGen", "PLAN"));
-  EXPECT_EQ(boxes.back(), W("Зона првильного ответа\r\nx = 12    y = 30    w = 100    h = 40"_w));
-  EXPECT_EQ(page(), W("[SECTION] 1:Раздел:1:0:0* [SECTION][QUE] План? [DETAIL]  P 12 30 100 40:2:1 [DETAIL] [PLAN] plan.jpg [PLAN] <BR> [QUE]"_w));
+  EXPECT_EQ(boxes.back(), "Зона првильного ответа\r\nx = 12    y = 30    w = 100    h = 40"_s);
+  EXPECT_EQ(page(), "[SECTION] 1:Раздел:1:0:0* [SECTION][QUE] План? [DETAIL]  P 12 30 100 40:2:1 [DETAIL] [PLAN] plan.jpg [PLAN] <BR> [QUE]"_s);
   EXPECT_TRUE(fs::exists(projectFolder("Альфа"_w) / "plan.jpg"));
 
   // "Включить в вопрос только план" into a question without a plan keeps its key.
-  std::string q2 = W("[QUE] Второй [DETAIL]N5:1:1[DETAIL] [QUE]"_w);
-  ASSERT_TRUE(session->WEBBROWSER->setBodyInnerHtml(q2));
+  std::string q2 = "[QUE] Второй [DETAIL]N5:1:1[DETAIL] [QUE]"_s;
+  ASSERT_TRUE(session->browser->setBodyInnerHtml(q2));
   selectInPage(q2);
   d.answerFile(plan);
   d.answer("WinZona", [this](gui::Window&) { d.chooseMenu("WinZona", "Zona1"); });
   d.answer("WinPlan", [this](gui::Window&) { d.advance(1000); }, 7);
   ASSERT_TRUE(d.press("WinGen", "PLAN"));
-  std::string withPlan = W("[QUE] Второй [DETAIL]N5:1:1[DETAIL] [PLAN] plan.jpg [PLAN] <BR> [QUE]"_w);
+  std::string withPlan = "[QUE] Второй [DETAIL]N5:1:1[DETAIL] [PLAN] plan.jpg [PLAN] <BR> [QUE]"_s;
   EXPECT_EQ(page(), withPlan);
   selectQuestion();
   box();
   ASSERT_TRUE(d.press("WinGen", "PLAN"));
-  EXPECT_EQ(boxes.back(), W("[PLAN] - Объект уже есть"_w));
+  EXPECT_EQ(boxes.back(), "[PLAN] - Объект уже есть"_s);
   EXPECT_TRUE(d.faults().empty()) << d.faults().front();
 }
 
@@ -422,7 +422,7 @@ TEST_F(EditorInsert, ProjectMadeWithTheInsertCommandsRunsInTestingMode) {
   newProjectForm("Итог"_w, "Все вставки"_w, 1, 0, "itog");
   ASSERT_TRUE(d.press("WinGen", "butNew"));
   ASSERT_TRUE(d.press("WinGen", "BUTEDT"));
-  web::Browser& b = *session->WEBBROWSER;
+  web::Browser& b = *session->browser;
   // The author types the section list's question count and "*", and the rule.
   typeOver(*this, b, "1:Итог:0:0:0"_w, "1:Итог:9:0:0*"_w);
   typeOver(*this, b, "[RESULT]", "[RESULT]BALL:5=Отлично:0=Плохо"_w);
@@ -500,7 +500,7 @@ TEST_F(EditorInsert, ProjectMadeWithTheInsertCommandsRunsInTestingMode) {
   EXPECT_EQ(t->questions[6].plan, "plan.jpg");
   EXPECT_EQ(t->questions[1].sound, "zvuk.wav");
   EXPECT_EQ(t->media, (std::vector<std::string>{"zvuk.wav", "plan.jpg", "pic.gif"}));
-  EXPECT_NE(t->content.questions[0].html.find(W("Подсказка"_w)), std::string::npos);
+  EXPECT_NE(t->content.questions[0].html.find("Подсказка"_s), std::string::npos);
   EXPECT_NE(t->content.questions[4].html.find("<FONT face=\"Symbol\">p</FONT>"), std::string::npos)
       << t->content.questions[4].html;
   EXPECT_NE(t->content.questions[5].html.find("<TABLE"), std::string::npos);

@@ -17,12 +17,12 @@ TEST_F(EditorWindow, OpensWithTheListedProjectsAndNothingOpened) {
   makeProject("v1.2", kSmall);  // names with "." are not offered
   open();
   gui::Window& w = *session->WinGen;
-  EXPECT_EQ(w.title(), W("Velmora-KD 6.1 - Редактор тестов"_w));
+  EXPECT_EQ(w.title(), "Velmora-KD 6.1 - Редактор тестов"_s);
   EXPECT_EQ(w.width(), 800);
-  EXPECT_EQ(session->WinGen->control("Grid1")->items(), (std::vector<std::string>{W("Альфа"_w), W("Бета"_w)}));
+  EXPECT_EQ(session->WinGen->control("Grid1")->items(), (std::vector<std::string>{"Альфа"_s, "Бета"_s}));
   EXPECT_EQ(read("Grid1"), "1");
   for (const char* c : {"BUTEDT", "ToolBar_1", "cboFont", "cboSize"}) EXPECT_EQ(read(c, "enabled"), "0") << c;
-  EXPECT_EQ(session->WEBBROWSER->bodyInnerText().value_or("?"), "\r\n\r\n\r\nДобро пожаловать!"_w);
+  EXPECT_EQ(session->browser->bodyInnerText().value_or("?"), "\r\n\r\n\r\nДобро пожаловать!"_w);
 
   // Choosing a row opens nothing; nor do Enter, Delete and the print button.
   int printed = 0;
@@ -31,7 +31,7 @@ TEST_F(EditorWindow, OpensWithTheListedProjectsAndNothingOpened) {
   ASSERT_TRUE(d.key("WinGen", gui::key::Return, 0, "Grid1"));
   ASSERT_TRUE(d.key("WinGen", gui::key::Delete, 0, "Grid1"));
   ASSERT_TRUE(d.press("WinGen", "BUTPRINT"));
-  EXPECT_EQ(session->projects.NROWPRJ, 0);
+  EXPECT_EQ(session->projects.openRow, 0);
   EXPECT_EQ(read("lblTema"), "");
   EXPECT_EQ(printed, 0);
 
@@ -44,15 +44,15 @@ TEST_F(EditorWindow, OpensWithTheListedProjectsAndNothingOpened) {
 }
 
 TEST_F(EditorWindow, DoubleClickShowsThePreviewAndEditTurnsItIntoTheProjectText) {
-  makeProject("Альфа"_w, kSmall + W("[QUE] Без ключа [QUE]"_w));
+  makeProject("Альфа"_w, kSmall + "[QUE] Без ключа [QUE]"_s);
   open();
   box();  // "Отсутствует [DETAIL]" for the second question
   ASSERT_TRUE(d.dblclick("WinGen", "Grid1"));
-  EXPECT_EQ(boxes, (std::vector<std::string>{W("Отсутствует [DETAIL]"_w)}));
-  EXPECT_EQ(read("lblTema"), W("Малый тест - 2"_w));
+  EXPECT_EQ(boxes, (std::vector<std::string>{"Отсутствует [DETAIL]"_s}));
+  EXPECT_EQ(read("lblTema"), "Малый тест - 2"_s);
   std::string preview = page();
-  EXPECT_NE(preview.find(W("<U> Описание теста</U>"_w)), std::string::npos) << preview;
-  EXPECT_NE(preview.find(W("Вопрос № 1</U> </FONT>Столица?"_w)), std::string::npos) << preview;
+  EXPECT_NE(preview.find("<U> Описание теста</U>"_s), std::string::npos) << preview;
+  EXPECT_NE(preview.find("Вопрос № 1</U> </FONT>Столица?"_s), std::string::npos) << preview;
   EXPECT_EQ(preview.find("[DETAIL]"), std::string::npos);
   EXPECT_EQ(read("BUTEDT", "enabled"), "1");
   EXPECT_FALSE(fs::exists(projectFolder("Альфа"_w) / "st.htm"));
@@ -62,16 +62,16 @@ TEST_F(EditorWindow, DoubleClickShowsThePreviewAndEditTurnsItIntoTheProjectText)
   EXPECT_EQ(page(), preview);
 
   ASSERT_TRUE(d.press("WinGen", "BUTEDT"));
-  EXPECT_TRUE(session->LONKEY);
+  EXPECT_TRUE(session->pageEditable);
   for (const char* c : {"ToolBar_1", "cboFont", "cboSize"}) EXPECT_EQ(read(c, "enabled"), "1") << c;
   EXPECT_EQ(read("BUTEDT", "enabled"), "0");
   EXPECT_NE(page().find("[DETAIL]SМосква:1:1[DETAIL]"_w), std::string::npos) << page();
-  EXPECT_EQ(session->WEBBROWSER->runScript("document.body.isContentEditable")->toBool(), true);
+  EXPECT_EQ(session->browser->runScript("document.body.isContentEditable")->toBool(), true);
 
   // Opening the project again drops the edit and shows the preview.
   box();
   ASSERT_TRUE(d.dblclick("WinGen", "Grid1"));
-  EXPECT_FALSE(session->LONKEY);
+  EXPECT_FALSE(session->pageEditable);
   EXPECT_EQ(read("ToolBar_1", "enabled"), "0");
   EXPECT_TRUE(d.faults().empty());
 }
@@ -86,7 +86,7 @@ TEST_F(EditorWindow, EnterAndDeleteActOnThePageWhateverHasTheFocus) {
   selectInPage("?");
   ASSERT_TRUE(d.key("WinGen", gui::key::Return, 0, "Grid1"));
   EXPECT_NE(page().find("[QUE] <BR> [DETAIL]"), std::string::npos) << page();
-  EXPECT_EQ(session->projects.NROWPRJ, 1);
+  EXPECT_EQ(session->projects.openRow, 1);
   // Delete with nothing selected removes nothing.
   std::string before = page();
   ASSERT_TRUE(d.key("WinGen", gui::key::Delete, 0, "Grid1"));
@@ -99,18 +99,18 @@ TEST_F(EditorWindow, SaveRepairsTagsAndRefusesUnbalancedBrackets) {
   QImage pic(4, 4, QImage::Format_RGB32);
   pic.fill(Qt::blue);
   ASSERT_TRUE(pic.save(QString::fromStdString((projectFolder("Альфа"_w) / "pic.png").string())));
-  ASSERT_TRUE(session->WEBBROWSER->setBodyInnerHtml(
+  ASSERT_TRUE(session->browser->setBodyInnerHtml(
       kSmall.substr(0, kSmall.size() - 9) + "<img src=\"pic.png\"> [<b>QUE</b>]<HR>"));
   ASSERT_TRUE(d.press("WinGen", "SAVE"));
   std::string saved = projectText("Альфа"_w);
   EXPECT_NE(saved.find("<IMG src=\"pic.png\"> [QUE]<HR>"), std::string::npos) << saved;
 
-  ASSERT_TRUE(session->WEBBROWSER->setBodyInnerHtml("[QUE] [ [QUE]"));
+  ASSERT_TRUE(session->browser->setBodyInnerHtml("[QUE] [ [QUE]"));
   box();
   ASSERT_TRUE(d.press("WinGen", "SAVE"));
-  EXPECT_EQ(boxes, (std::vector<std::string>{W("Несоответствие количества [ ]"_w)}));
+  EXPECT_EQ(boxes, (std::vector<std::string>{"Несоответствие количества [ ]"_s}));
   EXPECT_EQ(projectText("Альфа"_w), saved);
-  EXPECT_TRUE(session->LONKEY);
+  EXPECT_TRUE(session->pageEditable);
   EXPECT_TRUE(d.faults().empty());
 }
 
@@ -126,13 +126,13 @@ TEST_F(EditorWindow, PasteKeepsOwnCopiesAndCleansForeignText) {
   EXPECT_EQ(html.find("SCRIPT"), std::string::npos);
 
   // The copy button's copy pastes with its formatting.
-  ASSERT_TRUE(session->WEBBROWSER->setBodyInnerHtml("<b>bold</b> and plain"));
+  ASSERT_TRUE(session->browser->setBodyInnerHtml("<b>bold</b> and plain"));
   selectInPage("bold");
   ASSERT_TRUE(d.press("WinGen", "COPY"));
-  EXPECT_TRUE(session->clipboard.LCLBOARD);
+  EXPECT_TRUE(session->clipboard.ownCopy);
   selectInPage("plain");
   ASSERT_TRUE(d.press("WinGen", "PASTE"));
-  EXPECT_FALSE(session->clipboard.LCLBOARD);
+  EXPECT_FALSE(session->clipboard.ownCopy);
   std::string after = page();
   EXPECT_EQ(after.find("plain"), std::string::npos) << after;
   EXPECT_EQ(after.find("<B>bold</B>", after.find("<B>bold</B>") + 1) != std::string::npos, true) << after;
@@ -144,45 +144,45 @@ TEST_F(EditorWindow, NewCopyAndDeleteChangeTheListAndOpenTheChosenProject) {
   newProjectForm("", "", 1, 2, "p");
   box();
   ASSERT_TRUE(d.press("WinGen", "butNew"));
-  EXPECT_EQ(boxes.back(), W("Отсутствует наименование теста"_w));
+  EXPECT_EQ(boxes.back(), "Отсутствует наименование теста"_s);
 
   newProjectForm("Химия"_w, "Строка 1\r\nСтрока 2"_w, 3, 2, "Хим"_w);
   ASSERT_TRUE(d.press("WinGen", "butNew"));
-  EXPECT_EQ(session->WinGen->control("Grid1")->items(), (std::vector<std::string>{W("Хим"_w)}));
-  EXPECT_EQ(read("lblTema"), W("Химия - 2"_w));
+  EXPECT_EQ(session->WinGen->control("Grid1")->items(), (std::vector<std::string>{"Хим"_s}));
+  EXPECT_EQ(read("lblTema"), "Химия - 2"_s);
   std::string text = projectText("Хим"_w);
   EXPECT_NE(text.find("2: Раздел N2:0:0:0 <BR> "_w), std::string::npos) << text;
   EXPECT_NE(page().find("Строка 1 <BR>Строка 2"_w), std::string::npos) << page();
 
   // A copy under a new name, opened at once.
   d.answer("WinEdit", [this](gui::Window& w) {
-    EXPECT_EQ(text::trim(w.control("lblTit")->value()), W("Копировать проект:  Хим"_w));
-    w.control("Control_01")->setValue(W("Копия"_w));
+    EXPECT_EQ(text::trim(w.control("lblTit")->value()), "Копировать проект:  Хим"_s);
+    w.control("Control_01")->setValue("Копия"_s);
     d.press("WinEdit", "BUTTON_1");
   });
   ASSERT_TRUE(d.press("WinGen", "butCopy"));
-  EXPECT_EQ(session->WinGen->control("Grid1")->items(), (std::vector<std::string>{W("Хим"_w), W("Копия"_w)}));
+  EXPECT_EQ(session->WinGen->control("Grid1")->items(), (std::vector<std::string>{"Хим"_s, "Копия"_s}));
   EXPECT_EQ(read("Grid1"), "2");
-  EXPECT_EQ(session->projects.NROWPRJ, 2);
+  EXPECT_EQ(session->projects.openRow, 2);
   EXPECT_TRUE(fs::exists(projectFolder("Копия"_w) / sys::diskName("Копия.bht"_w)));
 
   // Deleting asks first; "Отмена" keeps the project.
   box("But2");
   ASSERT_TRUE(d.press("WinGen", "butDel"));
-  EXPECT_EQ(boxes.back(), W("Удалить проект Копия"_w));
+  EXPECT_EQ(boxes.back(), "Удалить проект Копия"_s);
   EXPECT_TRUE(fs::exists(projectFolder("Копия"_w)));
   box("But1");
   ASSERT_TRUE(d.press("WinGen", "butDel"));
   EXPECT_FALSE(fs::exists(projectFolder("Копия"_w)));
-  EXPECT_EQ(session->WinGen->control("Grid1")->items(), (std::vector<std::string>{W("Хим"_w)}));
-  EXPECT_EQ(session->projects.NROWPRJ, 1);
+  EXPECT_EQ(session->WinGen->control("Grid1")->items(), (std::vector<std::string>{"Хим"_s}));
+  EXPECT_EQ(session->projects.openRow, 1);
 
   // The last project deleted: nothing is chosen and nothing can be edited.
   ASSERT_TRUE(d.press("WinGen", "BUTEDT"));
   box("But1");
   ASSERT_TRUE(d.press("WinGen", "butDel"));
   EXPECT_TRUE(session->WinGen->control("Grid1")->items().empty());
-  EXPECT_EQ(session->projects.NROWPRJ, 0);
+  EXPECT_EQ(session->projects.openRow, 0);
   EXPECT_EQ(read("ToolBar_1", "enabled"), "0");
   EXPECT_EQ(read("BUTEDT", "enabled"), "0");
   EXPECT_TRUE(d.faults().empty());
@@ -194,7 +194,7 @@ TEST_F(EditorWindow, ABuildStoppedByTheProjectShowsItsMessageOnly) {
   ASSERT_TRUE(d.press("WinGen", "butNew"));
   box();
   ASSERT_TRUE(d.press("WinGen", "butCreate"));
-  EXPECT_EQ(boxes, (std::vector<std::string>{W("Отсутствует разделитель \"*\" [SECTION]"_w)}));
+  EXPECT_EQ(boxes, (std::vector<std::string>{"Отсутствует разделитель \"*\" [SECTION]"_s}));
   EXPECT_FALSE(fs::exists(sys::diskName(st.appFolder + "/projectlog.txt")));
   EXPECT_EQ(viewerStarted(300), "");
   EXPECT_TRUE(d.faults().empty());
@@ -235,7 +235,7 @@ TEST_F(EditorWindow, ProjectOfEveryKindBuildsIntoATestThatReadsBack) {
   for (auto& q : questions)
     text += std::string("[QUE] ") + q[0] + " [DETAIL]" + q[1] + "[DETAIL] [QUE]<HR>";
   text = text::fromUtf8(text);
-  ASSERT_TRUE(session->WEBBROWSER->setBodyInnerHtml(text));
+  ASSERT_TRUE(session->browser->setBodyInnerHtml(text));
   ASSERT_TRUE(d.press("WinGen", "SAVE"));
   EXPECT_TRUE(boxes.empty()) << boxes.front();
 
@@ -248,29 +248,29 @@ TEST_F(EditorWindow, ProjectOfEveryKindBuildsIntoATestThatReadsBack) {
 
   std::optional<testfiles::WorkingTest> t = testfiles::readWorkingTest(st.testsFolder + "itog.vrd");
   ASSERT_TRUE(t);
-  EXPECT_EQ(t->comment.title, W("Итоговый"_w));
+  EXPECT_EQ(t->comment.title, "Итоговый"_s);
   EXPECT_EQ(t->comment.creator.substr(0, 26), "Velmora-KD=6.1=vr10~htmdb=");
-  EXPECT_EQ(t->comment.sections, (std::vector<testfiles::Section>{{1, W("Первый"_w), 5, 0, 10},
-                                                                           {2, W("Второй"_w), 4, 2, 0}}));
+  EXPECT_EQ(t->comment.sections, (std::vector<testfiles::Section>{{1, "Первый"_s, 5, 0, 10},
+                                                                           {2, "Второй"_s, 4, 2, 0}}));
   EXPECT_EQ(t->media, (std::vector<std::string>{"zvuk.wav", "plan.jpg", "pic.gif"}));
   using Q = testfiles::QuestionLine;
   EXPECT_EQ(t->questions, (std::vector<Q>{
-                              {1, 1, 1, "2", 'S', W("Москва"_w), "zvuk.wav", ""},
+                              {1, 1, 1, "2", 'S', "Москва"_s, "zvuk.wav", ""},
                               {2, 1, 2, "1", 'N', "42", "", ""},
                               {3, 1, 3, "1", 'D', "12.04.1961", "", ""},
                               {4, 1, 4, "1", 'R', "3142", "", ""},
                               {5, 1, 5, "1", 'I', "2143", "", ""},
                               {6, 2, 1, "1", 'P', "10 20 30 40", "", "plan.jpg"},
-                              {7, 2, 2, "1", 'V', W("2=кошка,собака,мышь"_w), "", ""},
+                              {7, 2, 2, "1", 'V', "2=кошка,собака,мышь"_s, "", ""},
                               {8, 2, 3, "1", 'Z', "5,7=2,3*3,4", "", ""},
                               {9, 2, 4, "1", ' ', "0100", "", ""},
                           }));
   ASSERT_EQ(t->content.questions.size(), 9u);
-  EXPECT_EQ(t->content.description, W("Все <I>виды</I>"_w));
-  EXPECT_EQ(t->content.rule, W("BALL:8=Отлично:0=Плохо"_w));
+  EXPECT_EQ(t->content.description, "Все <I>виды</I>"_s);
+  EXPECT_EQ(t->content.rule, "BALL:8=Отлично:0=Плохо"_s);
   EXPECT_NE(t->content.questions[6].html.find("<IMG src=\"pic.gif\">"), std::string::npos)
       << t->content.questions[6].html;
-  EXPECT_NE(t->content.questions[8].html.find(W("Подсказка"_w)), std::string::npos);
+  EXPECT_NE(t->content.questions[8].html.find("Подсказка"_s), std::string::npos);
   EXPECT_EQ(t->content.questions[0].html.find("[WAVE]"), std::string::npos);
 
   // Built again: the existing test is replaced only after "Продолжить".
@@ -278,7 +278,7 @@ TEST_F(EditorWindow, ProjectOfEveryKindBuildsIntoATestThatReadsBack) {
   fs::resize_file(vrd, 10);
   box("But2");
   ASSERT_TRUE(d.press("WinGen", "butCreate"));
-  EXPECT_EQ(boxes, (std::vector<std::string>{W("Файл рабочего теста существует"_w)}));
+  EXPECT_EQ(boxes, (std::vector<std::string>{"Файл рабочего теста существует"_s}));
   EXPECT_EQ(fs::file_size(vrd), 10u);
   box("But1");
   ASSERT_TRUE(d.press("WinGen", "butCreate"));
@@ -289,11 +289,11 @@ TEST_F(EditorWindow, ProjectOfEveryKindBuildsIntoATestThatReadsBack) {
 // Enter typed on the keyboard, with the caret inside a line and at the end
 // of the page: a line break the page shows, as Shift+Enter gives.
 TEST_F(EditorWindow, EnterKeyBreaksTheLineWhereTheCaretIs) {
-  makeProject("Альфа"_w, W("[HEADER] Т [HEADER][QUE] Столица? [DETAIL]SМосква:1:1[DETAIL] [QUE]"_w));
+  makeProject("Альфа"_w, "[HEADER] Т [HEADER][QUE] Столица? [DETAIL]SМосква:1:1[DETAIL] [QUE]"_s);
   open();
   ASSERT_TRUE(d.dblclick("WinGen", "Grid1"));
   ASSERT_TRUE(d.press("WinGen", "BUTEDT"));
-  web::Browser* b = session->WEBBROWSER;
+  web::Browser* b = session->browser;
   session->WinGen->activate();
   // The height of the page's text as drawn (a copy of it laid out beside
   // the page, as wide as the page).

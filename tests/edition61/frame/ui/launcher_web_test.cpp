@@ -26,14 +26,14 @@ TEST(LauncherPage, WelcomePageUntilTheFirstMode) {
   web::Browser* seenByMode = reinterpret_cast<web::Browser*>(1);
   app.modes.testing = [&] {
     ++testingRuns;
-    seenByMode = app.OBROWSER;
+    seenByMode = app.browser;
   };
   buildLauncher(app);
-  ASSERT_NE(app.OBROWSER, nullptr);
+  ASSERT_NE(app.browser, nullptr);
   std::string text;
   d.answer("WinSpl", [&](gui::Window&) {
-    ASSERT_TRUE(app.OBROWSER->waitForPage(20000));
-    text = app.OBROWSER->bodyInnerText().value_or("");
+    ASSERT_TRUE(app.browser->waitForPage(20000));
+    text = app.browser->bodyInnerText().value_or("");
     d.press("WinSpl", "VRest_1");
     d.press("WinSpl", "VRest_1");
   }, 0);

@@ -56,29 +56,29 @@ TEST_F(RosterPage, GroupsAndPersonsAreAddedEditedAndDeleted) {
   const std::string today = text::formatDate(text::today());
   runDialog([&] {
     ASSERT_TRUE(d.choose("WinParam", "Tab_1", 2));
-    answerForm({W("Группа А"_w)});
+    answerForm({"Группа А"_s});
     ASSERT_TRUE(menu("mnuGrpAdd"));
     answerForm({"B"});
     ASSERT_TRUE(menu("mnuGrpAdd"));
     EXPECT_EQ(read("Grid1", "rowcount"), "2");
     EXPECT_EQ(read("Grid1"), "2") << "the new group is selected";
-    EXPECT_EQ(text::trimRight(read("lblGr", "caption")), W("Состав группы B"_w));
+    EXPECT_EQ(text::trimRight(read("lblGr", "caption")), "Состав группы B"_s);
 
     ASSERT_TRUE(d.choose("WinParam", "Grid1", 1));
-    EXPECT_EQ(text::trimRight(read("lblGr", "caption")), W("Состав группы Группа А"_w));
-    answerForm({W(" Петров П.П. "_w), "", "first"});
+    EXPECT_EQ(text::trimRight(read("lblGr", "caption")), "Состав группы Группа А"_s);
+    answerForm({" Петров П.П. "_s, "", "first"});
     ASSERT_TRUE(menu("mnuStdAdd"));
-    answerForm({W("Сидоров"_w), "01.09.2023", ""});
+    answerForm({"Сидоров"_s, "01.09.2023", ""});
     ASSERT_TRUE(menu("mnuStdAdd"));
     ASSERT_EQ(read("Grid2", "rowcount"), "2");
-    EXPECT_EQ(gridRow(1), (std::vector<std::string>{"1", W(" Петров П.П. "_w), today, "first"}));
-    EXPECT_EQ(gridRow(2), (std::vector<std::string>{"2", W("Сидоров"_w), "01.09.2023", ""}));
+    EXPECT_EQ(gridRow(1), (std::vector<std::string>{"1", " Петров П.П. "_s, today, "first"}));
+    EXPECT_EQ(gridRow(2), (std::vector<std::string>{"2", "Сидоров"_s, "01.09.2023", ""}));
 
     // Edit the second person, delete the first: the numbers keep their gap.
     ASSERT_TRUE(d.choose("WinParam", "Grid2", 2));
-    answerForm({W("Сидоров С."_w), "02.09.2023", "moved"});
+    answerForm({"Сидоров С."_s, "02.09.2023", "moved"});
     ASSERT_TRUE(menu("mnuStdEdit"));
-    EXPECT_EQ(gridRow(2), (std::vector<std::string>{"2", W("Сидоров С."_w), "02.09.2023", "moved"}));
+    EXPECT_EQ(gridRow(2), (std::vector<std::string>{"2", "Сидоров С."_s, "02.09.2023", "moved"}));
     ASSERT_TRUE(d.choose("WinParam", "Grid2", 1));
     ASSERT_TRUE(menu("mnuStdDel"));
     ASSERT_EQ(read("Grid2", "rowcount"), "1");
@@ -98,11 +98,11 @@ TEST_F(RosterPage, GroupsAndPersonsAreAddedEditedAndDeleted) {
     ASSERT_TRUE(menu("mnuGrpAdd"));
     EXPECT_EQ(read("Grid1", "rowcount"), "1");
   });
-  EXPECT_EQ(messages, std::vector<std::string>{W("Группа содержит фамилии. Удалять нельзя"_w)});
+  EXPECT_EQ(messages, std::vector<std::string>{"Группа содержит фамилии. Удалять нельзя"_s});
   std::vector<Row> g = groups();
   ASSERT_EQ(g.size(), 2u);
   EXPECT_EQ(g[0].id, "0001");
-  EXPECT_EQ(g[0].name, W("Группа А"_w));
+  EXPECT_EQ(g[0].name, "Группа А"_s);
   EXPECT_FALSE(g[0].deleted);
   EXPECT_EQ(g[1].id, "0002");
   EXPECT_EQ(g[1].name, "Bee");
@@ -110,11 +110,11 @@ TEST_F(RosterPage, GroupsAndPersonsAreAddedEditedAndDeleted) {
 
   std::vector<Row> p = persons();
   ASSERT_EQ(p.size(), 2u);
-  EXPECT_EQ(p[0].name, W("Петров П.П."_w)) << "stored trimmed";
-  EXPECT_EQ(p[0].id.substr(0, 2), W("Пе"_w));
+  EXPECT_EQ(p[0].name, "Петров П.П."_s) << "stored trimmed";
+  EXPECT_EQ(p[0].id.substr(0, 2), "Пе"_s);
   EXPECT_EQ(p[0].id.size(), 12u);
   EXPECT_TRUE(p[0].deleted);
-  EXPECT_EQ(p[1].name, W("Сидоров С."_w));
+  EXPECT_EQ(p[1].name, "Сидоров С."_s);
   EXPECT_EQ(p[1].group, "0001");
   EXPECT_NE(p[0].id, p[1].id);
   EXPECT_TRUE(d.faults().empty());
@@ -171,7 +171,7 @@ TEST_F(RosterPage, EveryWriteIsRefusedWhileAnotherStationHoldsItsLock) {
     EXPECT_EQ(gui::findControl("WinParam", "Grid2")->cell(1, 3), "Ab");
     EXPECT_EQ(read("Grid1", "rowcount"), "1");
   });
-  EXPECT_EQ(messages, std::vector<std::string>(5, W("Операция заблокирована. Повторите"_w)));
+  EXPECT_EQ(messages, std::vector<std::string>(5, "Операция заблокирована. Повторите"_s));
   EXPECT_EQ(groups().size(), 1u);
   EXPECT_EQ(groups()[0].name, "one");
   ASSERT_EQ(persons().size(), 1u);

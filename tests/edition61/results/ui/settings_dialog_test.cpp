@@ -85,7 +85,7 @@ TEST_F(SettingsDialog, SaveRefusedByAnotherStationsLockChangesNothingAndCanBeRep
     EXPECT_FALSE(fs::exists(testingLink)) << "the launchers wait for a saved record";
     EXPECT_TRUE(d.press("WinParam", "ButSave"));
   });
-  EXPECT_EQ(messages, std::vector<std::string>{W("Операция заблокирована. Повторите"_w)});
+  EXPECT_EQ(messages, std::vector<std::string>{"Операция заблокирована. Повторите"_s});
   EXPECT_EQ(record().Q_MIX, 3);
   EXPECT_TRUE(fs::exists(testingLink));
   EXPECT_TRUE(d.faults().empty());
@@ -128,7 +128,7 @@ TEST_F(SettingsDialog, TestingLauncherStartsTheProgramWithT) {
   ticked = {true, false, true};
   std::ofstream(dir + "/plainfile") << "x";
   EXPECT_EQ(edition61::CREATESHORTCUTS(st, ticked, dir + "/plainfile"),
-            (std::vector<std::string>{"Velmora-KD", W("Velmora-KD (Редактор)"_w)}));
+            (std::vector<std::string>{"Velmora-KD", "Velmora-KD (Редактор)"_s}));
 }
 
 TEST_F(SettingsDialog, NoPasswordOpensWithoutAPrompt) {
@@ -151,10 +151,10 @@ TEST_F(SettingsDialog, PasswordPromptAdmitsRefusesAndCancels) {
   const std::vector<Case> cases = {
       {hash, "secret", false, true, {}},
       {hash, "  secret ", false, true, {}},
-      {hash, "Secret", false, false, {W("Неверно введен пароль!"_w)}},
+      {hash, "Secret", false, false, {"Неверно введен пароль!"_s}},
       {hash, "", true, false, {}},
       {common::passwordCrcText("old"), " old ", false, true, {}},  // the older numeric form
-      {common::passwordCrcText("old"), "new", false, false, {W("Неверно введен пароль!"_w)}},
+      {common::passwordCrcText("old"), "new", false, false, {"Неверно введен пароль!"_s}},
   };
   for (const Case& c : cases) {
     setPassword(c.stored);
@@ -200,8 +200,8 @@ TEST_F(SettingsDialog, ChangingThePasswordStoresAFreshHashOrRefuses) {
     answerForm({"", ""});
     EXPECT_TRUE(d.press("WinParam", "ButPwl"));
   });
-  EXPECT_EQ(messages, (std::vector<std::string>{W("Ошибка подтверждения пароля"_w),
-                                                W("Операция заблокирована. Повторите"_w)}));
+  EXPECT_EQ(messages, (std::vector<std::string>{"Ошибка подтверждения пароля"_s,
+                                                "Операция заблокирована. Повторите"_s}));
   EXPECT_EQ(record().PW_32, "") << "empty entries remove the password";
   bool opened = false;
   runDialog([&] { opened = true; });

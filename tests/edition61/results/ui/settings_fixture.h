@@ -20,7 +20,6 @@
 
 namespace fs = std::filesystem;
 
-inline std::string W(std::string_view s) { return std::string(s); }
 
 class SettingsDialog : public ::testing::Test {
  protected:

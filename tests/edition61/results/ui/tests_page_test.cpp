@@ -84,7 +84,7 @@ TEST_F(TestsPage, BlockingIsAskedStoredAsTheHiddenAttributeAndSurvivesReopening)
     EXPECT_EQ(cell(1, 1), "1");
     EXPECT_EQ(colour(1), QColor(128, 64, 64));
   });
-  EXPECT_EQ(messages, (std::vector<std::string>(2, W("Блокировать тест\r\n\"Alpha\""_w))));
+  EXPECT_EQ(messages, (std::vector<std::string>(2, "Блокировать тест\r\n\"Alpha\""_s)));
   messages.clear();
   runDialog([&] {
     EXPECT_EQ(cell(1, 1), "1") << "blocked when the dialog opens again";
@@ -94,7 +94,7 @@ TEST_F(TestsPage, BlockingIsAskedStoredAsTheHiddenAttributeAndSurvivesReopening)
     EXPECT_EQ(cell(1, 1), "0");
     EXPECT_EQ(colour(1), QColor(0, 0, 0));
   });
-  EXPECT_EQ(messages, std::vector<std::string>{W("Разблокировать тест\r\n\"Alpha\""_w)});
+  EXPECT_EQ(messages, std::vector<std::string>{"Разблокировать тест\r\n\"Alpha\""_s});
   EXPECT_FALSE(hidden());
   EXPECT_TRUE(d.faults().empty());
 }
@@ -132,8 +132,8 @@ TEST_F(TestsPage, AppendCopiesReplacesOnlyAfterYesAndRefusesWhatIsNoTest) {
     EXPECT_EQ(gui::findControl("WinParam", "Grid3")->rowCount(), 3);
   });
   EXPECT_EQ(chooserCalls.size(), 6u);
-  EXPECT_EQ(chooserCalls[0], W("Добавить тест в |Файлы тестов vrd (*.vrd)"_w));
-  EXPECT_EQ(messages, (std::vector<std::string>{W("Тест уже есть. Заменить ?"_w), W("Тест уже есть. Заменить ?"_w),
+  EXPECT_EQ(chooserCalls[0], "Добавить тест в |Файлы тестов vrd (*.vrd)"_s);
+  EXPECT_EQ(messages, (std::vector<std::string>{"Тест уже есть. Заменить ?"_s, "Тест уже есть. Заменить ?"_s,
                                                 std::string(edition61::notATestMessage()),
                                                 std::string(edition61::sameFileMessage())}));
   EXPECT_FALSE(fs::exists(tests + "bad.vrd"));
@@ -164,8 +164,8 @@ TEST_F(TestsPage, DeleteAsksThenErasesAndAFailedEraseKeepsTheItem) {
     EXPECT_EQ(gui::findControl("WinParam", "Grid3")->rowCount(), 1);
   });
   ASSERT_EQ(messages.size(), 4u);
-  EXPECT_EQ(messages[0], W("Удалить тест\r\n\"Alpha\""_w));
-  EXPECT_EQ(messages[3], W("Не удалось удалить файл теста"_w));
+  EXPECT_EQ(messages[0], "Удалить тест\r\n\"Alpha\""_s);
+  EXPECT_EQ(messages[3], "Не удалось удалить файл теста"_s);
   EXPECT_TRUE(d.faults().empty());
 }
 
@@ -183,7 +183,7 @@ TEST_F(TestsPage, InformationWindowShowsTheSummaryAndClosesOnAClickBesideIt) {
       EXPECT_EQ(gui::findWindow("WinDescr"), nullptr) << "a click beside the text closes it";
     });
     ASSERT_TRUE(menu("mnuTestInfo"));
-    EXPECT_NE(shown.find(W("Расчет оценки: PROC\r\n90=5\r\n0=2\r\n"_w)), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Расчет оценки: PROC\r\n90=5\r\n0=2\r\n"_s), std::string::npos) << shown;
     EXPECT_NE(shown.find("Read me"), std::string::npos);
 
     ASSERT_TRUE(chooseTest(2));
