@@ -29,4 +29,11 @@ void installSymbolFaces() {
   for (const Face& face : symbolFaces()) QFontDatabase::addApplicationFontFromData(face.data);
 }
 
+void installSymbolFacesFor(const QString& family) {
+  const QString name = family.trimmed();
+  if (name.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0 ||
+      name.compare(QLatin1String("Wingdings"), Qt::CaseInsensitive) == 0)
+    installSymbolFaces();
+}
+
 }  // namespace velmora::fonts
