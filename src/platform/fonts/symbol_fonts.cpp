@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFontDatabase>
+#include <QGuiApplication>
 
 // Resource registration lives in the global namespace.
 static void registerFontResources() { Q_INIT_RESOURCE(fonts); }
@@ -24,9 +25,18 @@ const std::vector<Face>& symbolFaces() {
 
 void installSymbolFaces() {
   static bool done = false;
-  if (done) return;
+  // Without the application object the font lookup takes no faces; a later
+  // call, once it exists, installs them.
+  if (done || !qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
   done = true;
   for (const Face& face : symbolFaces()) QFontDatabase::addApplicationFontFromData(face.data);
+}
+
+void installSymbolFacesFor(const QString& family) {
+  const QString name = family.trimmed();
+  if (name.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0 ||
+      name.compare(QLatin1String("Wingdings"), Qt::CaseInsensitive) == 0)
+    installSymbolFaces();
 }
 
 }  // namespace velmora::fonts

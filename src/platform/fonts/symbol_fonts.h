@@ -20,4 +20,9 @@ const std::vector<Face>& symbolFaces();
 // application object).
 void installSymbolFaces();
 
+// Installs the faces when `family` names one of them. Every place that gives
+// a window's text a family by name calls it before the font is resolved, so
+// a start-up that shows no text in these faces never loads them.
+void installSymbolFacesFor(const QString& family);
+
 }  // namespace velmora::fonts

@@ -278,8 +278,8 @@ class SymbolLabel : public QLabel {
 
 bool missingSymbolFont(const Font& f) {
   if (QString::fromStdString(f.name).compare(QStringLiteral("WingDings"), Qt::CaseInsensitive) != 0) return false;
-  return !QFontInfo(QFont(QString::fromStdString(f.name))).family().contains(QStringLiteral("wingdings"),
-                                                                                Qt::CaseInsensitive);
+  // Through qfont, which makes the program's own faces known first.
+  return !QFontInfo(qfont(f, QFont())).family().contains(QStringLiteral("wingdings"), Qt::CaseInsensitive);
 }
 
 QWidget* makeWidget(ControlImpl& c, QWidget* parent) {

@@ -3,6 +3,7 @@
 #include <QImageReader>
 #include <QPixmapCache>
 
+#include "platform/fonts/symbol_fonts.h"
 #include "platform/gui/impl.h"
 #include "platform/gui/qtext.h"
 
@@ -14,7 +15,10 @@ Color fromQColor(const QColor& c) { return {c.red(), c.green(), c.blue()}; }
 
 QFont qfont(const Font& f, const QFont& base) {
   QFont q = base;
-  if (!f.name.empty()) q.setFamily(qs(f.name));
+  if (!f.name.empty()) {
+    fonts::installSymbolFacesFor(qs(f.name));
+    q.setFamily(qs(f.name));
+  }
   if (f.size > 0) q.setPointSizeF(f.size);
   q.setBold(f.bold);
   q.setItalic(f.italic);

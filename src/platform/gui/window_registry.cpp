@@ -5,7 +5,6 @@
 #include <string>
 #include <utility>
 
-#include "platform/fonts/symbol_fonts.h"
 #include "platform/gui/impl.h"
 #include "platform/gui/qtext.h"
 
@@ -74,7 +73,6 @@ void releaseRecord(WindowImpl* d, bool deleteWidget) {
 Window& defineWindow(const WindowDesc& desc) {
   ensureApplication();
   installHotKeyFilter();
-  fonts::installSymbolFaces();
   if (Window* old = findWindow(desc.name)) old->release();
   auto d = std::make_unique<WindowImpl>();
   d->desc = desc;

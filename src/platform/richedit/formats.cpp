@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <cmath>
 
+#include "platform/fonts/symbol_fonts.h"
+
 namespace velmora::richedit {
 
 namespace {
@@ -90,7 +92,10 @@ int charsetOf(const rtf::Document& head, const QString& face) {
 QTextCharFormat toQt(const rtf::CharFormat& f, const rtf::Document& head) {
   QTextCharFormat q;
   const QString face = faceOf(head, f.font);
-  if (!face.isEmpty()) q.setFontFamilies(QStringList{face});
+  if (!face.isEmpty()) {
+    fonts::installSymbolFacesFor(face);
+    q.setFontFamilies(QStringList{face});
+  }
   const double points = displayPoints(f.halfPoints);
   q.setFontPointSize(points);
   if (const auto c = head.color(f.color)) q.setForeground(QColor(c->red, c->green, c->blue));

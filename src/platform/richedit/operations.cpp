@@ -9,6 +9,7 @@
 #include <QTextLayout>
 #include <limits>
 
+#include "platform/fonts/symbol_fonts.h"
 #include "platform/richedit/convert.h"
 #include "platform/richedit/formats.h"
 #include "platform/text/cp1251.h"
@@ -260,7 +261,11 @@ FontInfo getFontRtf(const RichEditBox& box, int which) {
 bool setFontRtf(RichEditBox& box, int scope, const FontInfo& f, int mask) {
   const auto named = [&](int bit) { return mask <= 0 || (mask & bit) != 0; };
   QTextCharFormat q;
-  if (named(kMaskFace) && !f.face.empty()) q.setFontFamilies(QStringList{QString::fromStdString(f.face)});
+  if (named(kMaskFace) && !f.face.empty()) {
+    const QString face = QString::fromStdString(f.face);
+    fonts::installSymbolFacesFor(face);
+    q.setFontFamilies(QStringList{face});
+  }
   if (named(kMaskSize) && f.size != 0) q.setFontPointSize(f.size);
   if (named(kMaskBold)) q.setFontWeight(f.bold ? QFont::Bold : QFont::Normal);
   if (named(kMaskItalic)) q.setFontItalic(f.italic);
