@@ -16,6 +16,7 @@ targets=$(cmake --build "$build" --target help | grep -oE 'fuzz_[A-Za-z0-9_]+' |
 for t in $targets; do cmake --build "$build" -j "$(nproc)" --target "$t"; done
 secs="${FUZZ_SECONDS:-15}"
 export QT_QPA_PLATFORM=offscreen
+export LSAN_OPTIONS="suppressions=$top/fuzz/lsan_suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 status=0
 for bin in "$build"/fuzz/*/fuzz_*; do
   [ -f "$bin" ] && [ -x "$bin" ] || continue

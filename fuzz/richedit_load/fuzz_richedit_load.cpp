@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "platform/fonts/symbol_fonts.h"
 #include "platform/richedit/box.h"
 #include "platform/richedit/operations.h"
 #include "platform/rtf/reader.h"
@@ -19,8 +20,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static char name[] = "fuzz_richedit_load";
   static char* argv[] = {name, nullptr};
   static const bool offscreen = qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
+  // The application lives until the process ends and is never destroyed: its
+  // destructor would run after the statics it uses are gone. The program's
+  // own faces are installed once here, as a program's first text would, so
+  // one input's run does not carry that one-time setup.
+  static QApplication* app = [] {
+    auto* made = new QApplication(argc, argv);
+    velmora::fonts::installSymbolFaces();
+    return made;
+  }();
   (void)offscreen;
+  (void)app;
   const std::string_view in(reinterpret_cast<const char*>(data), size);
   const velmora::rtf::Document read = velmora::rtf::read(in);
   velmora::richedit::RichEditBox box;
