@@ -31,6 +31,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextDocument>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -248,11 +249,30 @@ void shapeRows(QTableView* v, const std::vector<int>& columnWidths) {
   v->horizontalHeader()->setStretchLastSection(true);
 }
 
-// A label in a symbol font the system lacks ("WingDings"): the signs the
-// program uses are drawn as shapes, so they look as that font draws them.
-class SymbolLabel : public QLabel {
+// A label that keeps drawing its plain text as it did when it takes the
+// focus (a window may give the focus to its title so no button shows it):
+// the toolkit's label would build a text document for its text then, to
+// select or follow links in it, which a plain caption has none of, and draw
+// it through that document from then on.
+class TextLabel : public QLabel {
  public:
   using QLabel::QLabel;
+
+ protected:
+  void focusInEvent(QFocusEvent* e) override {
+    const bool plain = textFormat() == Qt::PlainText || (textFormat() == Qt::AutoText && !Qt::mightBeRichText(text()));
+    if (plain && (textInteractionFlags() & ~Qt::LinksAccessibleByMouse) == Qt::NoTextInteraction)
+      QFrame::focusInEvent(e);
+    else
+      QLabel::focusInEvent(e);
+  }
+};
+
+// A label in a symbol font the system lacks ("WingDings"): the signs the
+// program uses are drawn as shapes, so they look as that font draws them.
+class SymbolLabel : public TextLabel {
+ public:
+  using TextLabel::TextLabel;
 
  protected:
   void paintEvent(QPaintEvent* e) override {
@@ -288,7 +308,7 @@ QWidget* makeWidget(ControlImpl& c, QWidget* parent) {
   switch (d.kind) {
     case Kind::Label: {
       auto* l = missingSymbolFont(d.font) ? new SymbolLabel(qlines(d.caption), parent)
-                                          : new QLabel(qlines(d.caption), parent);
+                                          : new TextLabel(qlines(d.caption), parent);
       l->setAlignment(qalign(d.align));
       l->setWordWrap(true);
       if (d.sunken) l->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);

@@ -231,3 +231,37 @@ TEST(Controls, ResizableWindowKeepsItsBoundsAndReportsEverySize) {
   EXPECT_GE(sizes, 2);
   EXPECT_EQ(property(*findControl("WinSized", "butNew"), "caption"), "Новый"_s);
 }
+
+// A window may give the focus to a label (its title, so no button shows the
+// focus); the label's text stays where it was drawn, so a shadow drawn as a
+// second label a little apart stays apart as drawn.
+TEST(Controls, LabelDrawsItsTextInOnePlaceWithOrWithoutTheFocus) {
+  struct Case {
+    const char* what;
+    Font font;
+    Align align;
+    int width, height;
+    std::string caption;
+  } cases[] = {
+      {"a large bold title, centred", {.name = "Times", .size = 28, .bold = true}, Align::Center, 260, 40,
+       "Velmora-KD"},
+      {"a line on the left", {.name = "Times", .size = 12}, Align::Left, 200, 22, "Группа"_s},
+      {"two lines, centred", {.name = "Times", .size = 11}, Align::Center, 260, 40, "Первая строка\r\nвторая"_s},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestDriver d;
+    Window& w = defineWindow({.name = "WinTitle", .width = 300, .height = 120, .caption = false});
+    for (const char* name : {"lblFocused", "lblPlain"})
+      w.add({.name = name, .kind = Kind::Label, .x = 10, .y = name[3] == 'F' ? 5 : 60, .width = c.width,
+             .height = c.height, .caption = c.caption, .align = c.align, .font = c.font});
+    w.show();
+    ASSERT_TRUE(d.focus("WinTitle", "lblFocused"));
+    processEvents();
+    QWidget* focused = findControl("WinTitle", "lblFocused")->widget();
+    ASSERT_TRUE(focused->hasFocus());
+    const QImage withFocus = focused->grab().toImage();
+    const QImage without = findControl("WinTitle", "lblPlain")->widget()->grab().toImage();
+    EXPECT_EQ(withFocus, without);
+  }
+}
