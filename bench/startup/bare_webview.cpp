@@ -6,21 +6,8 @@
 #include <QVBoxLayout>
 #include <QWebEngineView>
 #include <QWidget>
-#include <cstdio>
 
-namespace {
-class Report : public QObject {
- public:
-  bool eventFilter(QObject* o, QEvent* e) override {
-    if (e->type() == QEvent::Paint) {
-      std::printf("shown\n");
-      std::fflush(stdout);
-      o->removeEventFilter(this);
-    }
-    return false;
-  }
-};
-}  // namespace
+#include "first_frame_report.h"
 
 int main(int argc, char** argv) {
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -32,7 +19,7 @@ int main(int argc, char** argv) {
   lay->addWidget(view);
   view->setHtml(QStringLiteral("<body bgcolor=\"#f8fafc\"><CENTER><FONT size=6 color=\"#224499\"><BR><BR><BR>"
                                "Welcome!</FONT></CENTER></body>"));
-  Report report;
+  FirstFrameReport report;
   window.installEventFilter(&report);
   QRect s = QGuiApplication::primaryScreen()->geometry();
   window.move((s.width() - 530) / 2, (s.height() - 280) / 2);

@@ -1,7 +1,8 @@
 // Start-up of each program (Velmora, Velmora5) to its launcher's first shown
-// frame, against a bare Qt program showing one window of the launcher's size
-// (the floor: with a page view for Velmora, without one for Velmora5, whose
-// launcher has none), started in the same run, alternately. Prints the
+// frame, painted whole, against a bare Qt program showing one window of the
+// launcher's size (the floor: with a page view loading a welcome page for
+// Velmora; for Velmora5, whose launcher has none, the launcher's texts drawn
+// plainly in its faces), started in the same run, alternately. Prints the
 // figure (goal: at most 1.2 for both) with the resident memory of both once
 // shown (the main process, and with the page engine's helper processes).
 //
@@ -195,8 +196,9 @@ int main(int argc, char** argv) {
     ok = measure("launcher-61-first-frame", velmora, bareView, "a bare Qt window with a web view", env, rounds, 1.2) &&
          ok;
   if (only != "6")
-    ok = measure("launcher-51-first-frame", velmora5, bareWindow, "a bare Qt window (the launcher has no web view)",
-                 env, rounds, 1.2) &&
+    ok = measure("launcher-51-first-frame", velmora5, bareWindow,
+                 "a bare Qt window drawing the launcher's texts in its faces (the launcher has no web view)", env,
+                 rounds, 1.2) &&
          ok;
   fs::remove_all(dir);
   return ok ? 0 : 1;
