@@ -1,15 +1,27 @@
 #include "platform/bz/bz.h"
 
 #include <bzlib.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
 #include <vector>
 
 namespace velmora::bz {
 
 namespace {
+
+// Memory mapped straight from the system. What is kept from one stream to
+// the next stays out of the allocator's heap: kept there it would hold the
+// heap's top, and the program's other large blocks would get fresh pages.
+void* mapMemory(std::size_t size) {
+  void* memory = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  return memory == MAP_FAILED ? nullptr : memory;
+}
+
+void unmapMemory(void* memory, std::size_t size) {
+  if (memory) ::munmap(memory, size);
+}
 
 // What one thread keeps between its streams. bzip2's tables take megabytes
 // (3.6 MB at block size 9, twice that to compress), and memory fresh from
@@ -23,8 +35,8 @@ class Workspace {
   Workspace(const Workspace&) = delete;
   Workspace& operator=(const Workspace&) = delete;
   ~Workspace() {
-    for (const Block& b : kept_) std::free(b.memory);
-    std::free(scratch_);
+    for (const Block& b : kept_) unmapMemory(b.memory, b.size);
+    unmapMemory(scratch_, room_);
   }
 
   // A block of `size` bytes: one kept of that very size, else a new one.
@@ -37,7 +49,7 @@ class Workspace {
       lent_.push_back({memory, size});
       return memory;
     }
-    void* memory = std::malloc(size);
+    void* memory = mapMemory(size);
     if (memory) lent_.push_back({memory, size});
     return memory;
   }
@@ -52,7 +64,7 @@ class Workspace {
     keptBytes_ += block.size;
     while (keptBytes_ > kKeptBlocks && !kept_.empty()) {
       keptBytes_ -= kept_.back().size;
-      std::free(kept_.back().memory);
+      unmapMemory(kept_.back().memory, kept_.back().size);
       kept_.pop_back();
     }
   }
@@ -64,14 +76,16 @@ class Workspace {
     // Doubling keeps the number of moves small while a stream grows.
     const std::size_t grown = std::max(size, room_ * 2);
     if (have == 0) {
-      std::free(scratch_);
-      scratch_ = static_cast<char*>(std::malloc(grown));
-    } else {
-      char* more = static_cast<char*>(std::realloc(scratch_, grown));
-      if (!more) return nullptr;
-      scratch_ = more;
+      unmapMemory(scratch_, room_);
+      scratch_ = static_cast<char*>(mapMemory(grown));
+      room_ = scratch_ ? grown : 0;
+      return scratch_;
     }
-    room_ = scratch_ ? grown : 0;
+    // the pages move with their bytes: nothing is copied
+    void* more = ::mremap(scratch_, room_, grown, MREMAP_MAYMOVE);
+    if (more == MAP_FAILED) return nullptr;
+    scratch_ = static_cast<char*>(more);
+    room_ = grown;
     return scratch_;
   }
   std::size_t room() const { return room_; }
@@ -79,7 +93,7 @@ class Workspace {
   // After a call: a buffer grown beyond what is worth keeping is let go.
   void trimScratch() {
     if (room_ <= kKeptScratch) return;
-    std::free(scratch_);
+    unmapMemory(scratch_, room_);
     scratch_ = nullptr;
     room_ = 0;
   }
