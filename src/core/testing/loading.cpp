@@ -9,6 +9,8 @@
 #include "core/testfiles/test_format.h"
 #include "core/testing/question_table.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <optional>
 #include <utility>
@@ -64,10 +66,18 @@ bool writeWorkFile(const std::string& path, std::string_view bytes) {
 }  // namespace
 
 std::string copyToWorkFolder(const std::string& testFile, const std::string& workFolder) {
-  std::string bytes;
-  if (!sys::readWholeFile(testFile, testfiles::kMaxTestFileSize, bytes)) return "";
+  std::uint64_t size = 0;
+  const int in = sys::disk::openRegularFile(sys::diskName(testFile), &size);
+  if (in < 0) return "";
+  // The kernel copies the bytes: the whole file never passes through memory.
   std::string copy = joinPath(workFolder, baseName(testFile));
-  return writeWorkFile(copy, bytes) ? copy : "";
+  bool copied = false;
+  if (size <= testfiles::kMaxTestFileSize) {
+    sys::AtomicWriter out(sys::diskName(copy));
+    copied = out.copyFrom(in, 0, size) && out.commit(false);
+  }
+  ::close(in);
+  return copied ? copy : "";
 }
 
 LoadStatus unpackTest(const std::string& copy, const std::string& workFolder, UnpackedTest& out) {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "edition51/frame/core_texts.h"
+#include "edition51/frame/image_size.h"
 #include "edition51/testfiles/old_project_import.h"
 #include "edition51/testfiles/picture_refs.h"
 #include "edition51/testfiles/rtf_project.h"
@@ -72,6 +73,27 @@ testfiles::MediaFileLookup mediaFile(const testfiles::MediaFolder& media, std::s
   return testfiles::findMediaFile(media, name);
 }
 
+// The media files by the names the project gives, each looked up once: the
+// conversion asks for the sizes of the pictures it meets, the build then
+// packs them, and a lookup without regard to case lists the folder.
+class MediaLookups {
+ public:
+  explicit MediaLookups(const testfiles::MediaFolder& media) : media_(media) {}
+  const testfiles::MediaFileLookup& find(std::string_view name) {
+    auto at = found_.find(name);
+    if (at == found_.end()) at = found_.emplace(std::string(name), mediaFile(media_, name)).first;
+    return at->second;
+  }
+  sys::PictureSize pictureSize(std::string_view name) {
+    const testfiles::MediaFileLookup& found = find(name);
+    return found.path ? pictureFileSize(*found.path) : sys::PictureSize{-1, -1};
+  }
+
+ private:
+  const testfiles::MediaFolder& media_;
+  std::map<std::string, testfiles::MediaFileLookup, std::less<>> found_;
+};
+
 struct Clock {
   std::string date, time;
 };
@@ -117,7 +139,7 @@ std::optional<std::string> wholeProjectProblem(const LoadedProject& p, std::vect
 
 struct Build {
   const LoadedProject& p;
-  const testfiles::MediaFolder& media;
+  MediaLookups& media;
   const Texts& tx;
   std::string log;
   bool allGood = true;
@@ -138,7 +160,7 @@ struct Build {
   // characters upper-cased among `extensions`; else logged and dropped.
   void takeMedia(std::string& name, std::string_view extensions) {
     if (name.empty()) return;
-    const testfiles::MediaFileLookup found = mediaFile(media, name);
+    const testfiles::MediaFileLookup& found = media.find(name);
     if (!found.path) {
       problem(found.link.empty() ? tx.msg(GeneratorMsg::FileMissing) + " " + name : testfiles::linkRefusal(found.link));
       name.clear();
@@ -251,7 +273,9 @@ BuildReport buildTestFromProject(const LoadedProject& project, const BuildPlace&
   HtmlConversion conversion;
   conversion.styles = &report.styles;
   conversion.hintWord = tx.o(NounText::Hint);
-  PictureRefs refs{project.mediaFolder, &report.pictures, {}};
+  MediaLookups lookups(media);
+  PictureRefs refs{project.mediaFolder, &report.pictures,
+                   [&lookups](std::string_view name) { return lookups.pictureSize(name); }};
   conversion.pictures = &refs;
   conversion.progress = &place.progress;
   const std::string html = rtfToHtml(project.text, conversion);
@@ -263,7 +287,7 @@ BuildReport buildTestFromProject(const LoadedProject& project, const BuildPlace&
   // C. The log's head; every text put into the page is escaped.
   const auto esc = [](std::string_view s) { return text::htmlEscape(s); };
   const Clock clock = now();
-  Build b{project, media, tx, {}, true, {}};
+  Build b{project, lookups, tx, {}, true, {}};
   b.log = std::string(frame::CHTMLHEAD) + "<body><font size=2>" + esc(frame::CNAMEAPP) + " v" +
           std::string(kThisVersion) + "  " + esc(place.webAddress) + "<br>";
   b.log += esc(tx.o(NounText::Topic)) + ": " + esc(text::trim(project.title)) + " " + esc(tx.gen(GeneratorText::ProjectFile)) + ": " +
@@ -334,7 +358,7 @@ BuildReport buildTestFromProject(const LoadedProject& project, const BuildPlace&
       b.problem(tx.o(NounText::Section) + " N" + std::to_string(s.number) + " " + tx.gen(GeneratorText::QuestionCount) + " " +
                 std::to_string(s.total) + " <> " + std::to_string(s.found));
   for (const std::string& picture : report.pictures) {
-    const testfiles::MediaFileLookup found = mediaFile(media, picture);
+    const testfiles::MediaFileLookup& found = lookups.find(picture);
     if (found.path) {
       b.addMedia(*found.path, picture);
     } else if (!found.link.empty()) {

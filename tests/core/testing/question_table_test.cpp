@@ -186,6 +186,37 @@ TEST(QuestionTable, MissingOrDamagedEntriesStopTheStart) {
   EXPECT_EQ(startRun(f.s, f.engine, f.tests, f.work, {1, 1}, {"", "", ""}), LoadStatus::CopyFailed);
 }
 
+// The working copy holds the test file's bytes exactly, replacing a longer
+// copy left by an earlier run; what is no readable regular file of at most
+// a test file's size gives no copy.
+TEST(QuestionTable, TheWorkingCopyIsTheTestFileByteForByte) {
+  testsupport::TempDir dir;
+  const std::string work = dir / "work";
+  std::filesystem::create_directories(work);
+  std::string bytes(300'000, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 131 % 251);
+  testsupport::writeFile(dir / "T.VRD", bytes);
+  std::filesystem::create_symlink(dir / "T.VRD", dir / "LINKED.VRD");
+  std::filesystem::create_directories(dir / "FOLDER.VRD");
+  {
+    std::ofstream(dir / "HUGE.VRD").close();
+    std::filesystem::resize_file(dir / "HUGE.VRD", testfiles::kMaxTestFileSize + 1);  // sparse
+  }
+  struct Case {
+    const char* name;
+    bool copied;
+  };
+  for (const Case& c : {Case{"T.VRD", true}, Case{"LINKED.VRD", true}, Case{"FOLDER.VRD", false},
+                        Case{"HUGE.VRD", false}, Case{"NONE.VRD", false}}) {
+    testsupport::writeFile(work + "/" + c.name, bytes + "left by an earlier run");
+    const std::string copy = copyToWorkFolder(dir / c.name, work);
+    EXPECT_EQ(copy, c.copied ? work + "/" + c.name : "") << c.name;
+    if (c.copied) {
+      EXPECT_TRUE(testsupport::readFile(copy) == bytes) << c.name;
+    }
+  }
+}
+
 TEST(QuestionTable, MediaAreFoundWithoutRegardToCase) {
   // Built elsewhere: the entries' names differ in case from the names the
   // question line and the page use.

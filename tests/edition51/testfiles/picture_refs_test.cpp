@@ -6,6 +6,7 @@
 
 #include "../../platform/sys/temp_folder.h"
 #include "edition51/testfiles/rtf_to_html.h"
+#include "platform/text/cp1251.h"
 
 using namespace velmora::edition51;
 using velmora::sys::PictureSize;
@@ -42,6 +43,33 @@ TEST(PictureRefs, ReferencesBecomeImageTags) {
       {"every copy of a reference", "~plan.gif~ and ~plan.gif~",
        "<img hspace=5   " + kSrc.substr(1) + "PLAN.GIF\"> and <img hspace=5   " + kSrc.substr(1) + "PLAN.GIF\">"},
       {"a lone tilde stays", "about ~5 units", "about ~5 units"},
+  };
+  for (const RefCase& c : cases) {
+    std::vector<std::string> names;
+    PictureRefs refs = stubRefs(&names);
+    EXPECT_EQ(QUEPICT(c.html, refs), c.converted) << c.name;
+  }
+}
+
+// Many references, each picture met many times, in one long text: every
+// copy becomes its tag, and a copy that begins at the "~" closing other
+// text is one too.
+TEST(PictureRefs, EveryCopyOfManyReferencesInALongText) {
+  const auto tag = [](const std::string& name, const std::string& align) {
+    return "<img hspace=5 " + align + " " + kSrc + name + "\">";
+  };
+  std::string html, converted;
+  for (int q = 0; q < 600; ++q) {
+    const std::string name = "p" + std::to_string(q % 40) + ".gif";
+    html += "<p>question " + std::to_string(q) + " ~ " + name + " : R ~ and ~" + name + "~</p>\r\n";
+    converted += "<p>question " + std::to_string(q) + " " + tag(velmora::text::upper(name), "align=\"right\"") + " and " +
+                 tag(velmora::text::upper(name), "") + "</p>\r\n";
+  }
+  const RefCase cases[] = {
+      {"a long text", html, converted},
+      {"a copy after a lone tilde", "~a.gif~ ~x~a.gif~", tag("A.GIF", "") + " ~x" + tag("A.GIF", "")},
+      {"a reference that begins another", "~a.gif~ ~a.gif:R~ ~a.gif~",
+       tag("A.GIF", "") + " " + tag("A.GIF", "align=\"right\"") + " " + tag("A.GIF", "")},
   };
   for (const RefCase& c : cases) {
     std::vector<std::string> names;

@@ -186,6 +186,8 @@ TEST(ClassicBuilder, BuildsTheTestRewritesTheProjectAndLogsAsHtml) {
   EXPECT_EQ(media, (std::vector<std::string>{"PLAN.GIF", "ring.wav"}));
   const std::string& q2 = test->content.questions[1].html;
   EXPECT_NE(q2.find("src=\"PLAN.GIF\""), std::string::npos) << q2;
+  // half the size the picture's header gives (20 x 10)
+  EXPECT_NE(q2.find("align=\"right\"  height=5 width=10 src="), std::string::npos) << q2;
   EXPECT_EQ(q2.find("file:"), std::string::npos) << q2;
   EXPECT_EQ(test->content.questions[0].html.find("[WAVE]"), std::string::npos);
   EXPECT_EQ(test->content.questions[0].html.find("[DETAIL]"), std::string::npos);

@@ -132,7 +132,9 @@ TEST(Dbf, WritesAreFormattedToTheField) {
   ASSERT_TRUE(t->append());
   struct Case { double value; const char* n; const char* i; };
   for (const Case& c : {Case{1.005, "  1.00", "  1"}, Case{-12.5, "-12.50", "-13"},
-                        Case{999.999, "******", "***"}, Case{0, "  0.00", "  0"}}) {
+                        Case{999.999, "******", "***"}, Case{0, "  0.00", "  0"}, Case{-0.4, " -0.40", "  0"},
+                        Case{2.5, "  2.50", "  3"}, Case{-2.5, " -2.50", " -3"}, Case{42, " 42.00", " 42"},
+                        Case{1000, "******", "***"}}) {
     t->setNumber("N", c.value);
     t->setNumber("I", c.value);
     EXPECT_EQ(t->get("N"), c.n) << c.value;
