@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <fcntl.h>
 #include <unistd.h>
 #include <vector>
 
@@ -57,6 +58,16 @@ bool plainWriteRename(const std::string& path, const std::string& bytes) {
     if (!(out << bytes)) return false;
   }
   return std::rename(temp.c_str(), path.c_str()) == 0;
+}
+
+// Puts a file's data on the disk, outside the timed steps: data left
+// unflushed by the plain write would otherwise be flushed by the next
+// save's own flush and counted against it.
+void settle(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
 }
 
 }  // namespace
@@ -106,6 +117,7 @@ int main(int argc, char** argv) {
         t0 = std::chrono::steady_clock::now();
         good = plainWriteRename(plainFloor, bytes) && good;
         plain.push_back(msSince(t0));
+        settle(plainFloor);
         // The box written out as RTF alone, without the file, after another
         // change as the save sees one.
         richedit::replaceSel(box, "X");
