@@ -402,12 +402,12 @@ Mark markAfter(const QTextBlock& block, int position, const rtf::PieceWriter& ou
 bool writeChanged(const QTextDocument& doc, rtf::Document& head, std::uint64_t tables, SavedParagraphs& saved,
                   rtf::PieceWriter& out) {
   SavedParagraphs::Whole& w = saved.whole();
-  if (w.tables == 0 || w.tables != tables) return false;
+  const int characters = doc.characterCount();
+  if (w.tables == 0 || w.tables != tables || w.characters + w.grown != characters) return false;
   if (!w.changed()) {
     out.append(w.bytes, w.end);
     return true;
   }
-  const int characters = doc.characterCount();
   const QTextBlock first = doc.findBlock(std::clamp(w.cleanHead, 0, characters - 1));
   const std::size_t kept = w.marks.size();
   if (!first.isValid() || static_cast<std::size_t>(first.blockNumber()) >= kept) return false;
@@ -466,6 +466,7 @@ bool writeChanged(const QTextDocument& doc, rtf::Document& head, std::uint64_t t
   w.characters = characters;
   w.end = out.state();
   w.cleanHead = w.cleanTail = INT_MAX;
+  w.grown = 0;
   return true;
 }
 

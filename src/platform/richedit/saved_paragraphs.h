@@ -73,6 +73,9 @@ class SavedParagraphs {
     // The changes since: the first `cleanHead` characters and the last
     // `cleanTail` ones are as they were written.
     int cleanHead = INT_MAX, cleanTail = INT_MAX;
+    // The characters the changes added, less those they removed: a length
+    // that differs shows a change that went unreported.
+    int grown = 0;
 
     bool changed() const { return cleanHead != INT_MAX; }
     // Mark i counted from the start, or from the end.

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <cstdio>
 #include <functional>
@@ -383,6 +384,10 @@ TEST(SavedParagraphs, SavingAfterEditsAnywhereInALongDocument) {
          mergeChars(box, "p18", f);
        }},
       {"type after the new face was saved", [&] { select(box, "p26").insertText("p26z"); }},
+      {"type while the document tells no one", [&] {
+         const QSignalBlocker quiet(box.document());
+         select(box, "p35").insertText("p35 unreported");
+       }},
       {"undo everything", [&] {
          while (box.document()->isUndoAvailable()) box.document()->undo();
        }},
