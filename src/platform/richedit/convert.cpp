@@ -398,7 +398,8 @@ Mark markAfter(const QTextBlock& block, int position, const rtf::PieceWriter& ou
 // the bytes before the changed stretch as kept, the paragraphs from there
 // on afresh until one after the stretch starts at the state it was written
 // from, and the bytes from there to the end as kept. False, with nothing
-// written, when the kept copy cannot serve (none, or other tables).
+// written, when the kept copy cannot serve (none, other tables, or a
+// change of the document's length that was not reported).
 bool writeChanged(const QTextDocument& doc, rtf::Document& head, std::uint64_t tables, SavedParagraphs& saved,
                   rtf::PieceWriter& out) {
   SavedParagraphs::Whole& w = saved.whole();
@@ -425,7 +426,9 @@ bool writeChanged(const QTextDocument& doc, rtf::Document& head, std::uint64_t t
       doc, head, start.position, textLength(doc),
       [&](const rtf::Piece& p, const rtf::ParaFormat& para) { out.add(p, para); },
       [&](const QTextBlock&, int position) {
-        // Grown tables can change what the kept bytes would be.
+        // The paragraph is written afresh when it is the first, lies in the
+        // changed stretch, or the tables grew (which can change what the
+        // kept bytes would be).
         if (i == j || characters - position > w.cleanTail || head.fonts.size() != fonts ||
             head.colors.size() != colors || blocks - i > kept - j)
           return Reuse::Walk;
@@ -454,13 +457,13 @@ bool writeChanged(const QTextDocument& doc, rtf::Document& head, std::uint64_t t
   if (w.gap > rest) w.moveGap(rest);
   std::vector<Mark>& marks = w.marks;
   const std::size_t replaced = rest - j, common = std::min(replaced, walked.size());
-  std::move(walked.begin(), walked.begin() + static_cast<std::ptrdiff_t>(common), marks.begin() + static_cast<std::ptrdiff_t>(j));
+  std::move(walked.begin(), walked.begin() + static_cast<std::ptrdiff_t>(common),
+            marks.begin() + static_cast<std::ptrdiff_t>(j));
   const auto after = marks.begin() + static_cast<std::ptrdiff_t>(j + common);
   if (walked.size() > common)
     marks.insert(after, std::make_move_iterator(walked.begin() + static_cast<std::ptrdiff_t>(common)),
                  std::make_move_iterator(walked.end()));
-  else
-    marks.erase(after, after + static_cast<std::ptrdiff_t>(replaced - common));
+  else marks.erase(after, after + static_cast<std::ptrdiff_t>(replaced - common));
   w.gap = j + walked.size();
   w.bytes.assign(out.written(0));
   w.characters = characters;

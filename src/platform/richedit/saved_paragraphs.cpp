@@ -26,20 +26,21 @@ struct Kept : QTextBlockUserData {
 
 SavedParagraphs::SavedParagraphs(QTextDocument& doc) : doc_(&doc) {
   doc.documentLayout();
-  changes_ = QObject::connect(&doc, &QTextDocument::contentsChange, [this, d = &doc](int position, int removed, int added) {
-    // The characters after the change keep their distance to the end, those
-    // before it their distance to the start. The character after the added
-    // ones counts as changed: it starts the paragraph a split or join left.
-    whole_.cleanHead = std::min(whole_.cleanHead, position);
-    whole_.cleanTail = std::min(whole_.cleanTail, std::max(0, d->characterCount() - position - added - 1));
-    whole_.grown += added - removed;
-    // The changed blocks, and the one a split or join left at the end.
-    const QTextBlock last = d->findBlock(position + added);
-    for (QTextBlock b = d->findBlock(position); b.isValid(); b = b.next()) {
-      if (b.userData()) b.setUserData(nullptr);
-      if (b == last) break;
-    }
-  });
+  changes_ =
+      QObject::connect(&doc, &QTextDocument::contentsChange, [this, d = &doc](int position, int removed, int added) {
+        // The characters after the change keep their distance to the end, those
+        // before it their distance to the start. The character after the added
+        // ones counts as changed: it starts the paragraph a split or join left.
+        whole_.cleanHead = std::min(whole_.cleanHead, position);
+        whole_.cleanTail = std::min(whole_.cleanTail, std::max(0, d->characterCount() - position - added - 1));
+        whole_.grown += added - removed;
+        // The changed blocks, and the one a split or join left at the end.
+        const QTextBlock last = d->findBlock(position + added);
+        for (QTextBlock b = d->findBlock(position); b.isValid(); b = b.next()) {
+          if (b.userData()) b.setUserData(nullptr);
+          if (b == last) break;
+        }
+      });
 }
 
 SavedParagraphs::~SavedParagraphs() { QObject::disconnect(changes_); }

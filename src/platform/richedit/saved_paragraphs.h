@@ -54,8 +54,8 @@ class SavedParagraphs {
 
   // Where a paragraph's bytes begin in the whole document as written.
   struct Mark {
-    int position = 0;        // of the paragraph's first character
-    std::size_t offset = 0;  // of its first byte
+    int position = 0;                // of the paragraph's first character
+    std::size_t offset = 0;          // of its first byte
     rtf::PieceWriter::State before;  // the writer's state there
   };
   // The whole document as last written: the bytes of its pieces (the head
@@ -66,7 +66,7 @@ class SavedParagraphs {
   struct Whole {
     std::uint64_t tables = 0;  // the tables written with; 0 when nothing is kept
     std::string bytes;
-    int characters = 0;  // the document's characters when written
+    int characters = 0;           // the document's characters when written
     rtf::PieceWriter::State end;  // the writer's state after the last piece
     std::vector<Mark> marks;
     std::size_t gap = 0;

@@ -336,17 +336,20 @@ TEST(SavedParagraphs, SavingAfterEditsAnywhereInALongDocument) {
       {"type in the middle", [&] { select(box, "p20").insertText("p20x"); }},
       {"type at the start", [&] { typeAt(0, "S"); }},
       {"type at the end", [&] { typeAt(end(), "E"); }},
-      {"type at the start and at the end", [&] {
+      {"type at the start and at the end",
+       [&] {
          typeAt(end(), "E");
          typeAt(0, "S");
        }},
-      {"type in two middle paragraphs", [&] {
+      {"type in two middle paragraphs",
+       [&] {
          select(box, "p33").insertText("p33y");
          select(box, "p08").insertText("p08y");
        }},
       {"delete a middle paragraph", [&] { paragraphOf(box, "p13").removeSelectedText(); }},
       {"delete the first paragraph", [&] { paragraphOf(box, "p00").removeSelectedText(); }},
-      {"join the last two paragraphs", [&] {
+      {"join the last two paragraphs",
+       [&] {
          QTextCursor c = select(box, "last one");
          c.setPosition(c.selectionStart() - 1);
          c.deleteChar();
@@ -364,35 +367,42 @@ TEST(SavedParagraphs, SavingAfterEditsAnywhereInALongDocument) {
          select(box, "p24").insertText("q24");
          c.endEditBlock();
        }},
-      {"paste paragraphs in the middle", [&] {
+      {"paste paragraphs in the middle",
+       [&] {
          richedit::setSelRange(box, select(box, "p30").selectionStart(), select(box, "p30").selectionStart());
          box.insertRtf(kHead + "x\\par y\\par\\b z}");
        }},
-      {"remove a stretch across paragraphs", [&] {
+      {"remove a stretch across paragraphs",
+       [&] {
          QTextCursor c = select(box, "p05");
          c.setPosition(select(box, "p09").selectionEnd(), QTextCursor::KeepAnchor);
          c.removeSelectedText();
        }},
-      {"centre a paragraph", [&] {
+      {"centre a paragraph",
+       [&] {
          QTextBlockFormat b;
          b.setAlignment(Qt::AlignHCenter);
          select(box, "p22").mergeBlockFormat(b);
        }},
-      {"a new face in a middle paragraph", [&] {
+      {"a new face in a middle paragraph",
+       [&] {
          QTextCharFormat f;
          f.setFontFamilies(QStringList{QStringLiteral("Georgia")});
          mergeChars(box, "p18", f);
        }},
       {"type after the new face was saved", [&] { select(box, "p26").insertText("p26z"); }},
-      {"type while the document tells no one", [&] {
+      {"type while the document tells no one",
+       [&] {
          const QSignalBlocker quiet(box.document());
          select(box, "p35").insertText("p35 unreported");
        }},
-      {"undo everything", [&] {
+      {"undo everything",
+       [&] {
          while (box.document()->isUndoAvailable()) box.document()->undo();
        }},
       {"nothing", [] {}},
-      {"replace it all", [&] {
+      {"replace it all",
+       [&] {
          QTextCursor c(box.document());
          c.select(QTextCursor::Document);
          c.insertText("all new");
@@ -403,4 +413,3 @@ TEST(SavedParagraphs, SavingAfterEditsAnywhereInALongDocument) {
 }
 
 }  // namespace
-
