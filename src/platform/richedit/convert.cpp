@@ -489,8 +489,9 @@ std::string writeRange(const QTextDocument& doc, rtf::Document& head, int from, 
   if (whole && writeChanged(doc, head, tables, *saved, out)) return out.finish();
   // A whole paragraph's bytes depend only on its content, the tables and
   // the writer's state at its start; those that match what was kept are
-  // taken as kept, the others are walked and kept. The whole document
-  // written is kept with the marks of its paragraphs.
+  // taken as kept, the others are walked, and kept when a part of the
+  // document is written. The whole document written is kept whole, with
+  // the marks of its paragraphs, and not paragraph by paragraph.
   const std::uint64_t startTables = tables;
   std::size_t fonts = head.fonts.size(), colors = head.colors.size();
   const std::size_t startFonts = fonts, startColors = colors;
@@ -499,7 +500,10 @@ std::string writeRange(const QTextDocument& doc, rtf::Document& head, int from, 
   std::size_t start = 0;
   rtf::PieceWriter::State before;
   std::vector<Mark> marks;
-  if (whole) marks.push_back({0, 0, out.state()});
+  if (whole) {
+    marks.reserve(static_cast<std::size_t>(doc.blockCount()));
+    marks.push_back({0, 0, out.state()});
+  }
   exportPieces(
       doc, head, from, to, add,
       [&](const QTextBlock& block, int position) {
@@ -516,9 +520,11 @@ std::string writeRange(const QTextDocument& doc, rtf::Document& head, int from, 
           if (whole) marks.push_back(markAfter(block, position, out));
           return Reuse::Skip;
         }
-        walked = block;
-        walkedTables = tables;
-        start = out.size();
+        if (!whole) {
+          walked = block;
+          walkedTables = tables;
+          start = out.size();
+        }
         return Reuse::Walk;
       },
       [&](const QTextBlock& block, int position) {

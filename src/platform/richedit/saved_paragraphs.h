@@ -1,14 +1,15 @@
-// The RTF each paragraph of a document gave when it was last written, kept
-// on the paragraph so that the next save writes afresh only the paragraphs
-// changed since. Any change the document reports over a paragraph (text,
+// What a document gave when last written as RTF, so that the next write
+// does afresh only what changed since.
+//
+// The whole document (a save) is kept whole, with where each paragraph's
+// bytes began, and the stretch of the document changed since: the next save
+// takes the bytes before and after that stretch as they are and writes only
+// the paragraphs inside it afresh, without visiting the others.
+//
+// The paragraphs of a part (a copy to the clipboard) are kept each on its
+// paragraph. Any change the document reports over a paragraph (text,
 // character or paragraph format, undo and redo alike) drops what it keeps;
 // a change to the font and colour tables drops all.
-//
-// It also keeps the whole document as last written, with where each
-// paragraph's bytes began, and the stretch of the document changed since:
-// the next save of the whole takes the bytes before and after that stretch
-// as they are and writes only the paragraphs inside it afresh, without
-// visiting the others.
 #pragma once
 #include <QMetaObject>
 #include <QPointer>
