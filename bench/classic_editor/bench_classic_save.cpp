@@ -2,9 +2,11 @@
 // (its save button: the box written out as RTF, then the file replaced)
 // against the floor of writing the same bytes, in the same run: through the
 // atomic writer the save itself uses (written, flushed to disk, renamed) and
-// by a plain write and rename. Rounds alternate between them; the box's RTF
-// output and the caret's line and column (the two costly steps of a save
-// besides the write) are timed alone as well.
+// by a plain write and rename. Rounds alternate between them, the save and
+// the atomic floor taking turns to go first, and the plain floor's file is
+// flushed outside the timed steps; the box's RTF output and the caret's line
+// and column (the two costly steps of a save besides the write) are timed
+// alone as well.
 #include <QApplication>
 #include <QCoreApplication>
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <fcntl.h>
 #include <unistd.h>
 #include <vector>
 
@@ -59,6 +62,16 @@ bool plainWriteRename(const std::string& path, const std::string& bytes) {
   return std::rename(temp.c_str(), path.c_str()) == 0;
 }
 
+// Puts a file's data on the disk, outside the timed steps: data left
+// unflushed by the plain write would otherwise be flushed by the next
+// save's own flush and counted against it.
+void settle(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -88,24 +101,34 @@ int main(int argc, char** argv) {
     bool good = true;
     d.answer("WinRTF", [&](gui::Window&) {
       auto& box = *gui::findControl("WinRTF", "EditRTF")->hostWidget()->findChild<richedit::RichEditBox*>();
+      std::string bytes;  // what the last save wrote
+      const auto atomicWrite = [&] {
+        const auto t0 = std::chrono::steady_clock::now();
+        good = sys::writeWholeFile(atomicFloor, bytes) && good;
+        atomic.push_back(msSince(t0));
+      };
       for (int r = 0; r < kRounds; ++r) {
         // A one-letter change, so the save button is enabled as after an edit.
         richedit::setSelRange(box, 0, 0);
         richedit::replaceSel(box, "X");
         // The box lays the change out as it would while the author types.
         QCoreApplication::processEvents();
+        // Every other round the floor goes first (with the bytes of the
+        // save before, one letter shorter), so neither always follows the
+        // other's flush to the disk.
+        const bool floorFirst = r % 2 == 1;
+        if (floorFirst) atomicWrite();
         auto t0 = std::chrono::steady_clock::now();
         good = d.press("WinRTF", "Btn_Save") && good;
         save.push_back(msSince(t0));
 
-        const std::string bytes = readFile(file);
+        bytes = readFile(file);
         savedBytes = bytes.size();
-        t0 = std::chrono::steady_clock::now();
-        good = sys::writeWholeFile(atomicFloor, bytes) && good;
-        atomic.push_back(msSince(t0));
+        if (!floorFirst) atomicWrite();
         t0 = std::chrono::steady_clock::now();
         good = plainWriteRename(plainFloor, bytes) && good;
         plain.push_back(msSince(t0));
+        settle(plainFloor);
         // The box written out as RTF alone, without the file, after another
         // change as the save sees one.
         richedit::replaceSel(box, "X");

@@ -22,6 +22,7 @@ RichEditBox::~RichEditBox() = default;
 
 void RichEditBox::loadRtf(std::string_view rtf) {
   QTextDocument* d = document();
+  saved_.reset();  // what was written of the content replaced
   d->setUndoRedoEnabled(false);
   d->clear();
   // The document is its own head while it is inserted, so its font and

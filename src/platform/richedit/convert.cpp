@@ -1,6 +1,8 @@
 #include "platform/richedit/convert.h"
 
 #include <QTextBlock>
+#include <algorithm>
+#include <climits>
 #include <map>
 
 #include "platform/richedit/formats.h"
@@ -130,11 +132,14 @@ namespace {
 // separator lies inside it; the walk stops when either returns false. Gives
 // the block the range ends in. The characters come from `whole`, the
 // document's text, when given, else from each block's text.
-// `reuse` is asked first for each block wholly inside the range, separator
-// included; when it answers true, the block counts as walked.
-template <class Stretch, class ParagraphEnd, class Reuse>
+// `reuse` is asked first, with its position, for each block wholly inside
+// the range, separator included: it answers whether the block is walked,
+// counts as walked, or ends the walk.
+enum class Reuse { Walk, Skip, Stop };
+
+template <class Stretch, class ParagraphEnd, class Ask>
 QTextBlock walk(const QTextDocument& doc, int from, int to, Stretch stretch, ParagraphEnd paragraphEnd,
-                const QString* whole, Reuse reuse) {
+                const QString* whole, Ask reuse) {
   // Positions are counted along the walk, and each block's text is taken
   // once: asking a fragment for its position or text searches the document.
   QTextBlock block = doc.findBlock(from);
@@ -143,7 +148,11 @@ QTextBlock walk(const QTextDocument& doc, int from, int to, Stretch stretch, Par
     QString blockText;
     const QString& text = whole ? *whole : blockText;
     const int offset = whole ? 0 : position;
-    if (position >= from && position + block.length() <= to && block.next().isValid() && reuse(block)) continue;
+    if (position >= from && position + block.length() <= to && block.next().isValid()) {
+      const Reuse r = reuse(block, position);
+      if (r == Reuse::Stop) return block;
+      if (r == Reuse::Skip) continue;
+    }
     int at = position;
     for (auto it = block.begin(); !it.atEnd(); ++it) {
       const QTextFragment frag = it.fragment();
@@ -157,7 +166,7 @@ QTextBlock walk(const QTextDocument& doc, int from, int to, Stretch stretch, Par
     }
     const int separator = position + block.length() - 1;
     if (separator < from || separator >= to || !block.next().isValid()) break;
-    if (!paragraphEnd(block)) break;
+    if (!paragraphEnd(block, position)) break;
   }
   return block;
 }
@@ -331,13 +340,13 @@ class PieceMaker {
   std::size_t fonts_ = 0, colors_ = 0;  // the sizes of the tables the runs were converted with
 };
 
-constexpr auto kWalkAll = [](const QTextBlock&) { return false; };
-constexpr auto kNothing = [](const QTextBlock&) {};
+constexpr auto kWalkAll = [](const QTextBlock&, int) { return Reuse::Walk; };
+constexpr auto kNothing = [](const QTextBlock&, int) {};
 
 // Gives the pieces of [from, to) to `sink` with the format of their
 // paragraph; returns the format of the paragraph the range ends in.
-// `reuse` as for walk(); `ended` hears of each paragraph end once its
-// piece is given.
+// `reuse` as for walk(); `ended` hears of each paragraph end, with the
+// paragraph's position, once its piece is given.
 template <class Sink, class Reuse = decltype(kWalkAll), class Ended = decltype(kNothing)>
 rtf::ParaFormat exportPieces(const QTextDocument& doc, rtf::Document& head, int from, int to, Sink sink,
                              Reuse reuse = kWalkAll, Ended ended = kNothing, bool fewBlocks = false) {
@@ -353,9 +362,9 @@ rtf::ParaFormat exportPieces(const QTextDocument& doc, rtf::Document& head, int 
         maker.stretch(block, frag, s);
         return true;
       },
-      [&](const QTextBlock& block) {
+      [&](const QTextBlock& block, int position) {
         maker.paragraphEnd(block);
-        ended(block);
+        ended(block, position);
         return true;
       },
       byPosition ? &whole : nullptr, reuse);
@@ -376,6 +385,96 @@ rtf::Document exportRange(const QTextDocument& doc, rtf::Document& head, int fro
   return out;
 }
 
+namespace {
+
+using Mark = SavedParagraphs::Mark;
+
+// The mark of the paragraph after `block`, at the writer's present state.
+Mark markAfter(const QTextBlock& block, int position, const rtf::PieceWriter& out) {
+  return {position + block.length(), out.size(), out.state()};
+}
+
+// Writes the whole document from what was kept of it when last written:
+// the bytes before the changed stretch as kept, the paragraphs from there
+// on afresh until one after the stretch starts at the state it was written
+// from, and the bytes from there to the end as kept. False, with nothing
+// written, when the kept copy cannot serve (none, other tables, or a
+// change of the document's length that was not reported).
+bool writeChanged(const QTextDocument& doc, rtf::Document& head, std::uint64_t tables, SavedParagraphs& saved,
+                  rtf::PieceWriter& out) {
+  SavedParagraphs::Whole& w = saved.whole();
+  const int characters = doc.characterCount();
+  if (w.tables == 0 || w.tables != tables || w.characters + w.grown != characters) return false;
+  if (!w.changed()) {
+    out.append(w.bytes, w.end);
+    return true;
+  }
+  const QTextBlock first = doc.findBlock(std::clamp(w.cleanHead, 0, characters - 1));
+  const std::size_t kept = w.marks.size();
+  if (!first.isValid() || static_cast<std::size_t>(first.blockNumber()) >= kept) return false;
+  const auto j = static_cast<std::size_t>(first.blockNumber());
+  const Mark start = w.fromStart(j);
+  if (start.position != first.position()) return false;
+  out.append(std::string_view(w.bytes).substr(0, start.offset), start.before);
+
+  const std::size_t fonts = head.fonts.size(), colors = head.colors.size();
+  const auto blocks = static_cast<std::size_t>(doc.blockCount());
+  std::vector<Mark> walked{start};  // of the paragraphs written afresh
+  std::size_t i = j;                // the paragraph being written
+  std::size_t rest = kept;          // the first kept mark of the bytes taken at the end
+  exportPieces(
+      doc, head, start.position, textLength(doc),
+      [&](const rtf::Piece& p, const rtf::ParaFormat& para) { out.add(p, para); },
+      [&](const QTextBlock&, int position) {
+        // The paragraph is written afresh when it is the first, lies in the
+        // changed stretch, or the tables grew (which can change what the
+        // kept bytes would be).
+        if (i == j || characters - position > w.cleanTail || head.fonts.size() != fonts ||
+            head.colors.size() != colors || blocks - i > kept - j)
+          return Reuse::Walk;
+        // The paragraph and all after it are as they were written; so are
+        // their bytes, when the writer is in the state they were written from.
+        const std::size_t k = kept - (blocks - i);
+        const Mark m = w.fromEnd(k);
+        if (m.position != characters - position || !(m.before == out.state())) return Reuse::Walk;
+        walked.pop_back();
+        out.append(std::string_view(w.bytes).substr(w.bytes.size() - m.offset), w.end);
+        rest = k;
+        return Reuse::Stop;
+      },
+      [&](const QTextBlock& block, int position) {
+        ++i;
+        walked.push_back(markAfter(block, position, out));
+      },
+      true);
+
+  // The marks written afresh take the place of the changed ones.
+  if (head.fonts.size() != fonts || head.colors.size() != colors || blocks != kept - (rest - j) + walked.size()) {
+    w = {};
+    return true;
+  }
+  if (w.gap < j) w.moveGap(j);
+  if (w.gap > rest) w.moveGap(rest);
+  std::vector<Mark>& marks = w.marks;
+  const std::size_t replaced = rest - j, common = std::min(replaced, walked.size());
+  std::move(walked.begin(), walked.begin() + static_cast<std::ptrdiff_t>(common),
+            marks.begin() + static_cast<std::ptrdiff_t>(j));
+  const auto after = marks.begin() + static_cast<std::ptrdiff_t>(j + common);
+  if (walked.size() > common)
+    marks.insert(after, std::make_move_iterator(walked.begin() + static_cast<std::ptrdiff_t>(common)),
+                 std::make_move_iterator(walked.end()));
+  else marks.erase(after, after + static_cast<std::ptrdiff_t>(replaced - common));
+  w.gap = j + walked.size();
+  w.bytes.assign(out.written(0));
+  w.characters = characters;
+  w.end = out.state();
+  w.cleanHead = w.cleanTail = INT_MAX;
+  w.grown = 0;
+  return true;
+}
+
+}  // namespace
+
 std::string writeRange(const QTextDocument& doc, rtf::Document& head, int from, int to, SavedParagraphs* saved) {
   // Most characters take one byte, Cyrillic letters four ("\'hh"), and
   // format words come between the runs.
@@ -385,18 +484,29 @@ std::string writeRange(const QTextDocument& doc, rtf::Document& head, int from, 
     exportPieces(doc, head, from, to, add);
     return out.finish();
   }
+  std::uint64_t tables = saved->tables(head);
+  const bool whole = from == 0 && to == textLength(doc);
+  if (whole && writeChanged(doc, head, tables, *saved, out)) return out.finish();
   // A whole paragraph's bytes depend only on its content, the tables and
   // the writer's state at its start; those that match what was kept are
-  // taken as kept, the others are walked and kept.
-  std::uint64_t tables = saved->tables(head);
+  // taken as kept, the others are walked, and kept when a part of the
+  // document is written. The whole document written is kept whole, with
+  // the marks of its paragraphs, and not paragraph by paragraph.
+  const std::uint64_t startTables = tables;
   std::size_t fonts = head.fonts.size(), colors = head.colors.size();
+  const std::size_t startFonts = fonts, startColors = colors;
   QTextBlock walked;  // the whole block being walked
   std::uint64_t walkedTables = 0;
   std::size_t start = 0;
   rtf::PieceWriter::State before;
+  std::vector<Mark> marks;
+  if (whole) {
+    marks.reserve(static_cast<std::size_t>(doc.blockCount()));
+    marks.push_back({0, 0, out.state()});
+  }
   exportPieces(
       doc, head, from, to, add,
-      [&](const QTextBlock& block) {
+      [&](const QTextBlock& block, int position) {
         // Walking may add faces and colours to the tables.
         if (head.fonts.size() != fonts || head.colors.size() != colors) {
           tables = saved->tables(head);
@@ -407,20 +517,36 @@ std::string writeRange(const QTextDocument& doc, rtf::Document& head, int from, 
         if (const SavedParagraphs::Entry* e = saved->find(block, tables, before)) {
           out.append(e->bytes, e->after);
           walked = QTextBlock();
-          return true;
+          if (whole) marks.push_back(markAfter(block, position, out));
+          return Reuse::Skip;
         }
-        walked = block;
-        walkedTables = tables;
-        start = out.size();
-        return false;
+        if (!whole) {
+          walked = block;
+          walkedTables = tables;
+          start = out.size();
+        }
+        return Reuse::Walk;
       },
-      [&](const QTextBlock& block) {
+      [&](const QTextBlock& block, int position) {
+        if (whole) marks.push_back(markAfter(block, position, out));
         // Kept only when the tables did not grow meanwhile.
         if (block != walked || head.fonts.size() != fonts || head.colors.size() != colors) return;
         saved->keep(block, walkedTables, {std::move(before), out.state(), std::string(out.written(start))});
         walked = QTextBlock();
       },
       true);
+  if (!whole) return out.finish();
+  SavedParagraphs::Whole& w = saved->whole();
+  w = {};
+  if (head.fonts.size() == startFonts && head.colors.size() == startColors &&
+      marks.size() == static_cast<std::size_t>(doc.blockCount())) {
+    w.tables = startTables;
+    w.bytes.assign(out.written(0));
+    w.characters = doc.characterCount();
+    w.end = out.state();
+    w.gap = marks.size();
+    w.marks = std::move(marks);
+  }
   return out.finish();
 }
 
@@ -449,7 +575,7 @@ std::string textBytes(const QTextDocument& doc, int from, int to, std::size_t li
         }
         return true;
       },
-      [&](const QTextBlock&) {
+      [&](const QTextBlock&, int) {
         if (out.size() >= limit) return false;
         out += '\r';
         return true;

@@ -1,6 +1,7 @@
 #include "platform/richedit/saved_paragraphs.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <algorithm>
 #include <atomic>
 
 namespace velmora::richedit {
@@ -25,14 +26,21 @@ struct Kept : QTextBlockUserData {
 
 SavedParagraphs::SavedParagraphs(QTextDocument& doc) : doc_(&doc) {
   doc.documentLayout();
-  changes_ = QObject::connect(&doc, &QTextDocument::contentsChange, [d = &doc](int position, int, int added) {
-    // The changed blocks, and the one a split or join left at the end.
-    const QTextBlock last = d->findBlock(position + added);
-    for (QTextBlock b = d->findBlock(position); b.isValid(); b = b.next()) {
-      if (b.userData()) b.setUserData(nullptr);
-      if (b == last) break;
-    }
-  });
+  changes_ =
+      QObject::connect(&doc, &QTextDocument::contentsChange, [this, d = &doc](int position, int removed, int added) {
+        // The characters after the change keep their distance to the end, those
+        // before it their distance to the start. The character after the added
+        // ones counts as changed: it starts the paragraph a split or join left.
+        whole_.cleanHead = std::min(whole_.cleanHead, position);
+        whole_.cleanTail = std::min(whole_.cleanTail, std::max(0, d->characterCount() - position - added - 1));
+        whole_.grown += added - removed;
+        // The changed blocks, and the one a split or join left at the end.
+        const QTextBlock last = d->findBlock(position + added);
+        for (QTextBlock b = d->findBlock(position); b.isValid(); b = b.next()) {
+          if (b.userData()) b.setUserData(nullptr);
+          if (b == last) break;
+        }
+      });
 }
 
 SavedParagraphs::~SavedParagraphs() { QObject::disconnect(changes_); }
@@ -65,6 +73,31 @@ void SavedParagraphs::keep(QTextBlock block, std::uint64_t tables, Entry e) {
   k->revision = block.revision();
   k->length = block.length();
   block.setUserData(k);
+}
+
+namespace {
+
+// A mark counted from the other end of a document of `characters`
+// characters and `bytes` bytes: the conversion is its own inverse.
+SavedParagraphs::Mark turned(SavedParagraphs::Mark m, int characters, std::size_t bytes) {
+  m.position = characters - m.position;
+  m.offset = bytes - m.offset;
+  return m;
+}
+
+}  // namespace
+
+SavedParagraphs::Mark SavedParagraphs::Whole::fromStart(std::size_t i) const {
+  return i < gap ? marks[i] : turned(marks[i], characters, bytes.size());
+}
+
+SavedParagraphs::Mark SavedParagraphs::Whole::fromEnd(std::size_t i) const {
+  return i < gap ? turned(marks[i], characters, bytes.size()) : marks[i];
+}
+
+void SavedParagraphs::Whole::moveGap(std::size_t at) {
+  for (; gap < at; ++gap) marks[gap] = turned(std::move(marks[gap]), characters, bytes.size());
+  for (; gap > at; --gap) marks[gap - 1] = turned(std::move(marks[gap - 1]), characters, bytes.size());
 }
 
 }  // namespace velmora::richedit

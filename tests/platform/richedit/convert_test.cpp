@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QSignalBlocker>
 #include <QTextBlock>
+#include <cstdio>
 #include <functional>
 #include <tuple>
 #include <vector>
@@ -192,6 +194,26 @@ QTextCharFormat boldFormat() {
   return f;
 }
 
+struct Edit {
+  const char* name;
+  std::function<void()> apply;
+};
+
+// Saves the box once, then after each edit: the saved RTF must be the box's
+// model written out, byte for byte, and saving again must give the same
+// bytes; `then` checks more after each edit, given what was saved.
+void saveAfterEach(RichEditBox& box, const std::vector<Edit>& edits,
+                   const std::function<void(const Edit&, const std::string&)>& then = {}) {
+  box.saveRtf();
+  for (const Edit& e : edits) {
+    e.apply();
+    const std::string saved = box.saveRtf();
+    ASSERT_EQ(saved, rtf::write(box.model())) << e.name;
+    EXPECT_EQ(box.saveRtf(), saved) << e.name;
+    if (then) then(e, saved);
+  }
+}
+
 // A save writes afresh only the paragraphs changed since the last one and
 // takes the others as they were written then. After every kind of edit the
 // saved RTF must still be the box's model written out, byte for byte, and so
@@ -204,10 +226,6 @@ TEST(SavedParagraphs, SavingAfterEachKindOfEdit) {
               "\\f1 a\\'b9\\f0  \\'e0\\'e1 euro \\u8364? eight\\par"
               "see {\\*\\shppict{\\pict\\pngblip\\picw10\\pich10 89504e47}} nine\\par"
               "\\li720 ten\\par\\pard\\i eleven\\par twelve}");
-  struct Edit {
-    const char* name;
-    std::function<void()> apply;
-  };
   const std::vector<Edit> edits = {
       {"type a letter", [&] { select(box, "six").insertText("sixty"); }},
       // Qt leaves a block's revision as it was when only formats change.
@@ -255,12 +273,7 @@ TEST(SavedParagraphs, SavingAfterEachKindOfEdit) {
       {"another default face", [&] { box.head().defaultFont = 3; }},
       {"another document loaded", [&] { box.loadRtf(kHead + "one\\par\\b two\\par three}"); }},
   };
-  box.saveRtf();
-  for (const Edit& e : edits) {
-    e.apply();
-    const std::string saved = box.saveRtf();
-    ASSERT_EQ(saved, rtf::write(box.model())) << e.name;
-    EXPECT_EQ(box.saveRtf(), saved) << e.name;
+  saveAfterEach(box, edits, [&](const Edit& e, const std::string& saved) {
     const int end = richedit::textLength(*box.document());
     for (const auto& [from, to] : {std::pair{0, end}, std::pair{3, end - 3}, std::pair{end / 3, end * 2 / 3}}) {
       richedit::setSelRange(box, from, to);
@@ -270,7 +283,133 @@ TEST(SavedParagraphs, SavingAfterEachKindOfEdit) {
     }
     // What the copies kept does not change the whole.
     EXPECT_EQ(box.saveRtf(), saved) << e.name;
+  });
+}
+
+// A long document, its paragraphs in different formats so that each starts
+// from the writer state the one before left.
+std::string longDocument() {
+  std::string body;
+  for (int i = 0; i < 40; ++i) {
+    char n[8];
+    std::snprintf(n, sizeof n, "p%02d", i);
+    if (i % 7 == 0) body += std::string("\\qc ") + n + " centred\\par\\pard ";
+    else if (i % 3 == 0) body += std::string("\\b ") + n + " bold\\b0  rest\\par ";
+    else if (i % 5 == 0) body += std::string("\\cf1 ") + n + " red\\cf0  tail\\par ";
+    else body += std::string(n) + " plain text\\par ";
   }
+  return kHead + body + "last one}";
+}
+
+// The cursor over the whole paragraph that holds `text`, its end included.
+QTextCursor paragraphOf(RichEditBox& box, const char* text) {
+  QTextCursor c = select(box, text);
+  c.movePosition(QTextCursor::StartOfBlock);
+  c.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+  return c;
+}
+
+// A save of the whole takes the bytes before and after the stretch changed
+// since the last save as they were written. Wherever the edits fall (the
+// start, the middle, the end, several places, paragraphs added, removed,
+// split and joined, a change that alters how the next paragraphs start),
+// the saved RTF is still the box's model written out, byte for byte.
+TEST(SavedParagraphs, SavingAfterEditsAnywhereInALongDocument) {
+  ensureApp();
+  RichEditBox box;
+  box.loadRtf(longDocument());
+  const auto typeAt = [&](int position, const char* text) {
+    QTextCursor c(box.document());
+    c.setPosition(position);
+    c.insertText(QString::fromLatin1(text));
+  };
+  const auto end = [&] { return richedit::textLength(*box.document()); };
+  // Bolds the last `n` characters of `text` and the `after` ones after it.
+  const auto boldLast = [&](const char* text, int n, int after = 0) {
+    QTextCursor c = select(box, text);
+    const int last = c.selectionEnd();
+    c.setPosition(last - n);
+    c.setPosition(last + after, QTextCursor::KeepAnchor);
+    c.mergeCharFormat(boldFormat());
+  };
+  const std::vector<Edit> edits = {
+      {"type in the middle", [&] { select(box, "p20").insertText("p20x"); }},
+      {"type at the start", [&] { typeAt(0, "S"); }},
+      {"type at the end", [&] { typeAt(end(), "E"); }},
+      {"type at the start and at the end",
+       [&] {
+         typeAt(end(), "E");
+         typeAt(0, "S");
+       }},
+      {"type in two middle paragraphs",
+       [&] {
+         select(box, "p33").insertText("p33y");
+         select(box, "p08").insertText("p08y");
+       }},
+      {"delete a middle paragraph", [&] { paragraphOf(box, "p13").removeSelectedText(); }},
+      {"delete the first paragraph", [&] { paragraphOf(box, "p00").removeSelectedText(); }},
+      {"join the last two paragraphs",
+       [&] {
+         QTextCursor c = select(box, "last one");
+         c.setPosition(c.selectionStart() - 1);
+         c.deleteChar();
+       }},
+      {"split a paragraph", [&] { select(box, "p25").insertBlock(); }},
+      {"bold a paragraph's last word, which the next one starts from", [&] { boldLast("p16 plain text", 4); }},
+      {"bold a paragraph's last letter and its end", [&] { boldLast("p29 plain text", 1, 1); }},
+      {"undo", [&] { box.document()->undo(); }},
+      {"redo", [&] { box.document()->redo(); }},
+      {"retype a word in each of two paragraphs as one step, formats unchanged",
+       [&] {
+         QTextCursor c(box.document());
+         c.beginEditBlock();
+         select(box, "p23").insertText("q23");
+         select(box, "p24").insertText("q24");
+         c.endEditBlock();
+       }},
+      {"paste paragraphs in the middle",
+       [&] {
+         richedit::setSelRange(box, select(box, "p30").selectionStart(), select(box, "p30").selectionStart());
+         box.insertRtf(kHead + "x\\par y\\par\\b z}");
+       }},
+      {"remove a stretch across paragraphs",
+       [&] {
+         QTextCursor c = select(box, "p05");
+         c.setPosition(select(box, "p09").selectionEnd(), QTextCursor::KeepAnchor);
+         c.removeSelectedText();
+       }},
+      {"centre a paragraph",
+       [&] {
+         QTextBlockFormat b;
+         b.setAlignment(Qt::AlignHCenter);
+         select(box, "p22").mergeBlockFormat(b);
+       }},
+      {"a new face in a middle paragraph",
+       [&] {
+         QTextCharFormat f;
+         f.setFontFamilies(QStringList{QStringLiteral("Georgia")});
+         mergeChars(box, "p18", f);
+       }},
+      {"type after the new face was saved", [&] { select(box, "p26").insertText("p26z"); }},
+      {"type while the document tells no one",
+       [&] {
+         const QSignalBlocker quiet(box.document());
+         select(box, "p35").insertText("p35 unreported");
+       }},
+      {"undo everything",
+       [&] {
+         while (box.document()->isUndoAvailable()) box.document()->undo();
+       }},
+      {"nothing", [] {}},
+      {"replace it all",
+       [&] {
+         QTextCursor c(box.document());
+         c.select(QTextCursor::Document);
+         c.insertText("all new");
+       }},
+      {"type once more", [&] { typeAt(3, "Z"); }},
+  };
+  saveAfterEach(box, edits);
 }
 
 }  // namespace
