@@ -220,6 +220,10 @@ void Control::setVisible(bool on) {
   if (d_->widget) d_->widget->setVisible(on);
 }
 
+void Control::setRepaints(bool on) {
+  if (d_->widget) d_->widget->setUpdatesEnabled(on);
+}
+
 bool Control::enabled() const { return d_->desc.kind == Kind::Timer ? d_->timerOn : d_->widget && d_->widget->isEnabled(); }
 bool Control::visible() const { return d_->widget && !d_->widget->isHidden(); }
 
@@ -384,7 +388,9 @@ void Control::setRows(const std::vector<std::vector<std::string>>& rows) {
   if (d_->desc.kind != Kind::Grid) return;
   auto* t = static_cast<QTableWidget*>(d_->widget.data());
   // The rows go in as one batch: the row count once, then the cells, with
-  // repaints held until the grid is whole.
+  // repaints held until the grid is whole (or for as long as they were
+  // held already).
+  const bool held = !t->updatesEnabled();
   t->setUpdatesEnabled(false);
   t->setRowCount(0);
   t->setRowCount(static_cast<int>(rows.size()));
@@ -394,7 +400,7 @@ void Control::setRows(const std::vector<std::vector<std::string>>& rows) {
     for (int c = 0; c < static_cast<int>(row.size()) && c < columns; ++c)
       t->setItem(r, c, gridCell(d_->desc, c, row[static_cast<std::size_t>(c)]));
   }
-  t->setUpdatesEnabled(true);
+  if (!held) t->setUpdatesEnabled(true);
 }
 
 void Control::addRow(const std::vector<std::string>& row) {

@@ -198,6 +198,20 @@ TEST(Controls, GridCellsKeepTheirColumnsAlignmentThroughEveryFill) {
     }
 }
 
+TEST(Controls, AGridFilledWhileItsRepaintsAreHeldStaysHeld) {
+  TestDriver d;
+  Window& w = defineWindow({.name = "WinHeld", .width = 300, .height = 200});
+  Control& grid = w.add({.name = "GridH", .kind = Kind::Grid, .width = 280, .height = 150, .items = {"", ""}});
+  grid.setRows({{"1", "2"}});
+  EXPECT_TRUE(grid.widget()->updatesEnabled()) << "a fill holds repaints only while it runs";
+  grid.setRepaints(false);
+  grid.setRows({{"3", "4"}});
+  EXPECT_FALSE(grid.widget()->updatesEnabled());
+  grid.setRepaints(true);
+  EXPECT_TRUE(grid.widget()->updatesEnabled());
+  EXPECT_EQ(grid.cell(1, 2), "4");
+}
+
 TEST(Controls, OwnerButtonsArePaintedByTheProgramsPainter) {
   TestDriver d;
   std::vector<ButtonPaint> seen;

@@ -268,14 +268,19 @@ void loadChosenProject(EditorSession& s) {
   }
   // The window shows the former project until the new one is read: the
   // conversion of its description lets the window repaint, and grids
-  // emptied first would be painted empty only to be filled again.
+  // emptied first would be painted empty only to be filled again. The
+  // question list is not repainted at all until it holds the new rows.
+  gui::Control* questions = w.control("Grid1");
+  questions->setRepaints(false);
   s.project = loadEditorProject(projectFileOf(c.projectsFolder, name), t, &s.previewProgress);
   const EditorProject& p = s.project;
 
+  s.questionRows.reserve(p.questions.size());
   for (const QuestionRow& q : p.questions)
     s.questionRows.push_back({std::to_string(q.number), text::formatNumber(q.points),
                               text::formatNumber(q.section)});
   fillQuestions(s);
+  questions->setRepaints(true);
   std::vector<std::vector<std::string>> sections;
   for (const testfiles::CountedSection& r : p.sections)
     sections.push_back({std::to_string(r.number), r.name, std::to_string(r.total),

@@ -84,6 +84,8 @@ TEST_F(EditorWindow, ShowsTheFirstProjectAndPreviewsQuestionsInTheWorkFolder) {
   EXPECT_EQ(read("Grid1", "rowcount"), "1");
   EXPECT_EQ(read("lblTema3", "forecolor"), "0,0,0");
   EXPECT_EQ(read("LblQ", "caption"), "");
+  // The question list, not repainted while the project was read, is again.
+  EXPECT_TRUE(gui::findControl("WinGen", "Grid1")->widget()->updatesEnabled());
 
   session.reset();
   EXPECT_FALSE(fs::exists(page));
