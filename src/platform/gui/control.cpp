@@ -220,6 +220,10 @@ void Control::setVisible(bool on) {
   if (d_->widget) d_->widget->setVisible(on);
 }
 
+void Control::setRepaints(bool on) {
+  if (d_->widget) d_->widget->setUpdatesEnabled(on);
+}
+
 bool Control::enabled() const { return d_->desc.kind == Kind::Timer ? d_->timerOn : d_->widget && d_->widget->isEnabled(); }
 bool Control::visible() const { return d_->widget && !d_->widget->isHidden(); }
 
@@ -372,11 +376,21 @@ void Control::setMenuItemEnabled(const std::string& item, bool on) {
   if (auto it = d_->actions.find(item); it != d_->actions.end() && it->second) it->second->setEnabled(on);
 }
 
+// A new cell of a grid column, aligned as the grid's description asks.
+static QTableWidgetItem* gridCell(const ControlDesc& desc, int column, const std::string& text) {
+  auto* item = new QTableWidgetItem(qs(text));
+  if (column >= 0 && static_cast<std::size_t>(column) < desc.columnAlign.size())
+    item->setTextAlignment(qalign(desc.columnAlign[static_cast<std::size_t>(column)]));
+  return item;
+}
+
 void Control::setRows(const std::vector<std::vector<std::string>>& rows) {
   if (d_->desc.kind != Kind::Grid) return;
   auto* t = static_cast<QTableWidget*>(d_->widget.data());
   // The rows go in as one batch: the row count once, then the cells, with
-  // repaints held until the grid is whole.
+  // repaints held until the grid is whole (or for as long as they were
+  // held already).
+  const bool held = !t->updatesEnabled();
   t->setUpdatesEnabled(false);
   t->setRowCount(0);
   t->setRowCount(static_cast<int>(rows.size()));
@@ -384,9 +398,9 @@ void Control::setRows(const std::vector<std::vector<std::string>>& rows) {
   for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
     const std::vector<std::string>& row = rows[static_cast<std::size_t>(r)];
     for (int c = 0; c < static_cast<int>(row.size()) && c < columns; ++c)
-      t->setItem(r, c, new QTableWidgetItem(qs(row[static_cast<std::size_t>(c)])));
+      t->setItem(r, c, gridCell(d_->desc, c, row[static_cast<std::size_t>(c)]));
   }
-  t->setUpdatesEnabled(true);
+  if (!held) t->setUpdatesEnabled(true);
 }
 
 void Control::addRow(const std::vector<std::string>& row) {
@@ -395,7 +409,7 @@ void Control::addRow(const std::vector<std::string>& row) {
   int r = t->rowCount();
   t->insertRow(r);
   for (size_t c = 0; c < row.size() && int(c) < t->columnCount(); ++c)
-    t->setItem(r, int(c), new QTableWidgetItem(qs(row[c])));
+    t->setItem(r, int(c), gridCell(d_->desc, int(c), row[c]));
 }
 
 std::string Control::cell(int row, int column) const {
@@ -412,7 +426,7 @@ void Control::setCell(int row, int column, const std::string& text) {
   auto* t = static_cast<QTableWidget*>(d_->widget.data());
   if (row < 1 || row > t->rowCount() || column < 1 || column > t->columnCount()) return;
   if (QTableWidgetItem* i = t->item(row - 1, column - 1)) i->setText(qs(text));
-  else t->setItem(row - 1, column - 1, new QTableWidgetItem(qs(text)));
+  else t->setItem(row - 1, column - 1, gridCell(d_->desc, column - 1, text));
 }
 
 void Control::setRowColor(int row, Color fore) {
@@ -427,7 +441,7 @@ void Control::setCellPicture(int row, int column, const std::string& picture) {
   auto* t = static_cast<QTableWidget*>(d_->widget.data());
   if (row < 1 || row > t->rowCount() || column < 1 || column > t->columnCount()) return;
   QTableWidgetItem* i = t->item(row - 1, column - 1);
-  if (!i) t->setItem(row - 1, column - 1, i = new QTableWidgetItem());
+  if (!i) t->setItem(row - 1, column - 1, i = gridCell(d_->desc, column - 1, ""));
   i->setIcon(picture.empty() ? QIcon() : QIcon(loadPicture(picture)));
 }
 

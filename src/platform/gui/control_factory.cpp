@@ -44,7 +44,6 @@
 #include "platform/text/strings.h"
 
 namespace velmora::gui {
-namespace {
 
 Qt::Alignment qalign(Align a) {
   switch (a) {
@@ -53,6 +52,8 @@ Qt::Alignment qalign(Align a) {
     default: return Qt::AlignLeft | Qt::AlignVCenter;
   }
 }
+
+namespace {
 
 // Clicks, double clicks, focus, keys and the context menu of one control.
 class ControlEvents : public QObject {

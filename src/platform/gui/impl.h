@@ -52,6 +52,9 @@ struct ControlImpl {
   QWidget* innerFocus() const;       // the widget that takes keys and focus
 };
 
+// The toolkit's alignment of a text, centred vertically.
+Qt::Alignment qalign(Align a);
+
 struct HotKey {
   int key, modifiers;
   Handler action;

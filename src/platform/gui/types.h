@@ -130,6 +130,9 @@ struct ControlDesc {
   std::string parentControl;       // a Tabs control of the same window ...
   int page = 0;                    // ... and its page (from 1)
   std::vector<int> columnWidths;   // grid, browse
+  // Grid: the alignment of each column's cells, kept by every fill of the
+  // grid (columns beyond the list keep the toolkit's).
+  std::vector<Align> columnAlign;
   std::vector<ToolButton> tools;   // tool bar
   BrowseSource source;             // browse
   Events on;

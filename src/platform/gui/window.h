@@ -45,6 +45,9 @@ class Control {
   std::string text() const;
   void setEnabled(bool on);
   void setVisible(bool on);
+  // Off: the control (with its parts) is not repainted, whatever changes,
+  // until it is turned on again, when it is painted as it then is.
+  void setRepaints(bool on);
   bool enabled() const;
   bool visible() const;
   void move(int x, int y);

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QTableView>
+#include <QTableWidget>
 #include <QWidget>
 
 #include "platform/gui/control_properties.h"
@@ -170,6 +171,45 @@ TEST(Controls, GridRowsAndBrowseFromACallback) {
   EXPECT_FALSE(view->isColumnHidden(1));
   EXPECT_TRUE(view->isColumnHidden(2));
   EXPECT_EQ(hidden.cell(1, 1), "id7");
+}
+
+TEST(Controls, GridCellsKeepTheirColumnsAlignmentThroughEveryFill) {
+  TestDriver d;
+  Window& w = defineWindow({.name = "WinAlign", .width = 300, .height = 200});
+  Control& grid = w.add({.name = "GridA", .kind = Kind::Grid, .width = 280, .height = 150, .items = {"", "", ""},
+                         .columnAlign = {Align::Center, Align::Right}});
+  auto* table = static_cast<QTableWidget*>(grid.widget());
+  const auto alignment = [table](int row, int column) {
+    const QTableWidgetItem* item = table->item(row - 1, column - 1);
+    return item ? int(item->textAlignment() & Qt::AlignHorizontal_Mask) : -1;
+  };
+  grid.setRows({{"1", "2", "3"}});
+  grid.addRow({"4", "5", "6"});
+  grid.setRows({{"1", "2", "3"}, {"4", "5", "6"}, {}});  // filled again; the last row has no cells
+  grid.setCell(3, 2, "x");
+  grid.setCell(3, 1, "y");
+  grid.addRow({"7", "8", "9"});
+  // A column past the list keeps the toolkit's alignment (none set).
+  const int byColumn[] = {Qt::AlignHCenter, Qt::AlignRight, 0};
+  for (int row = 1; row <= 4; ++row)
+    for (int column = 1; column <= 3; ++column) {
+      if (row == 3 && column == 3) continue;  // never filled
+      EXPECT_EQ(alignment(row, column), byColumn[column - 1]) << row << "," << column;
+    }
+}
+
+TEST(Controls, AGridFilledWhileItsRepaintsAreHeldStaysHeld) {
+  TestDriver d;
+  Window& w = defineWindow({.name = "WinHeld", .width = 300, .height = 200});
+  Control& grid = w.add({.name = "GridH", .kind = Kind::Grid, .width = 280, .height = 150, .items = {"", ""}});
+  grid.setRows({{"1", "2"}});
+  EXPECT_TRUE(grid.widget()->updatesEnabled()) << "a fill holds repaints only while it runs";
+  grid.setRepaints(false);
+  grid.setRows({{"3", "4"}});
+  EXPECT_FALSE(grid.widget()->updatesEnabled());
+  grid.setRepaints(true);
+  EXPECT_TRUE(grid.widget()->updatesEnabled());
+  EXPECT_EQ(grid.cell(1, 2), "4");
 }
 
 TEST(Controls, OwnerButtonsArePaintedByTheProgramsPainter) {

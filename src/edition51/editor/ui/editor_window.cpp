@@ -1,6 +1,5 @@
 // The editor window WinGen: its controls, its opening and closing, loading
 // the chosen project into its grids and labels, and the preview.
-#include <QTableWidget>
 #include <QWidget>
 #include <algorithm>
 
@@ -47,33 +46,19 @@ void showPage(EditorSession& s, const std::string& page) {
     s.browser->navigateHtml(page, s.project.mediaFolder);
 }
 
-// Centres the cells of every column of a grid but the one given, whose
-// cells stand at the left (0: none).
-void alignCells(gui::Control& grid, int leftColumn = 0) {
-  auto* table = qobject_cast<QTableWidget*>(grid.widget());
-  if (!table) return;
-  for (int r = 0; r < table->rowCount(); ++r)
-    for (int c = 0; c < table->columnCount(); ++c)
-      if (QTableWidgetItem* item = table->item(r, c))
-        item->setTextAlignment(c + 1 == leftColumn ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
-}
-
 // Fills Grid1 with no row chosen and without the choice event, so the
 // description stays in the preview until the author chooses a question.
 void fillQuestions(EditorSession& s) {
   gui::Control* grid = s.WinGen->control("Grid1");
   gui::Handler change = std::move(grid->events().change);
   grid->setRows(s.questionRows);
-  alignCells(*grid);
   grid->setNumber(0);
   grid->events().change = std::move(change);
 }
 
-// Fills Grid2 with the sections, their names at the left.
+// Fills Grid2 with the sections.
 void fillSections(EditorSession& s, const std::vector<std::vector<std::string>>& rows) {
-  gui::Control* grid = s.WinGen->control("Grid2");
-  grid->setRows(rows);
-  alignCells(*grid, 2);
+  s.WinGen->control("Grid2")->setRows(rows);
 }
 
 struct ToolSpec {
@@ -148,7 +133,9 @@ void buildControls(EditorSession& s) {
   y += 21;
   w.add({.name = "Grid1", .kind = gui::Kind::Grid, .x = left, .y = y, .width = colW, .height = height - y - 10,
          .items = {"", "", ""}, .back = light, .font = {"Arial", double(c.font8)},
-         .columnWidths = {widths[0], widths[1], widths[2]}, .on = {.change = [sp] { previewChosenQuestion(*sp); }}});
+         .columnWidths = {widths[0], widths[1], widths[2]},
+         .columnAlign = {gui::Align::Center, gui::Align::Center, gui::Align::Center},
+         .on = {.change = [sp] { previewChosenQuestion(*sp); }}});
   // Header labels over the three columns; a click sorts the grid by its column.
   kit::SETHGRID(w, "Grid1", widths, heads, 20, {.text = {0, 0, 0}, .back = c.colours[0], .line = c.colours[2]}, false,
                 true);
@@ -179,7 +166,10 @@ void buildControls(EditorSession& s) {
   w.add({.name = "Grid2", .kind = gui::Kind::Grid, .x = rx, .y = y, .width = half, .height = scaled(80, c.heightScale),
          .items = {"", "", "", "", ""}, .back = light, .font = {"Arial", double(c.font8)},
          .columnWidths = {scaled(16, c.widthScale), scaled(200, c.widthScale), scaled(30, c.widthScale), scaled(30, c.widthScale),
-                          scaled(30, c.widthScale)}});
+                          scaled(30, c.widthScale)},
+         // The cells are centred, but for the section names at the left.
+         .columnAlign = {gui::Align::Center, gui::Align::Left, gui::Align::Center, gui::Align::Center,
+                         gui::Align::Center}});
   w.add({.name = "EditRez", .kind = gui::Kind::EditBox, .x = rx + half + 5, .y = y, .width = scaled(315, c.widthScale),
          .height = scaled(80, c.heightScale), .readOnly = true, .back = light, .font = {"Arial", double(c.font8)}});
   y += scaled(80, c.heightScale) + 4;
@@ -206,14 +196,21 @@ void buildControls(EditorSession& s) {
   w.control("cboProject")->events().change = [sp] { loadChosenProject(*sp); };
 }
 
+// No question previewed: its number is cleared and its media buttons disabled.
+void clearPreviewed(EditorSession& s) {
+  gui::Window& w = *s.WinGen;
+  w.control("LblQ")->setCaption("");
+  w.control("bWave")->setEnabled(false);
+  w.control("bPlan")->setEnabled(false);
+}
+
 void clearShown(EditorSession& s) {
   gui::Window& w = *s.WinGen;
   fillQuestions(s);
   fillSections(s, {});
-  for (const char* label : {"lblTema1", "lblTema3", "lblRez", "LblQ"}) w.control(label)->setCaption("");
+  for (const char* label : {"lblTema1", "lblTema3", "lblRez"}) w.control(label)->setCaption("");
   w.control("EditRez")->setValue("");
-  w.control("bWave")->setEnabled(false);
-  w.control("bPlan")->setEnabled(false);
+  clearPreviewed(s);
 }
 
 }  // namespace
@@ -263,19 +260,27 @@ void loadChosenProject(EditorSession& s) {
   s.previewSound.clear();
   s.previewPlan.clear();
   s.questionRows.clear();
-  clearShown(s);
   if (name.empty()) {
     // No project in the folder: empty grids and labels, and an empty page.
+    clearShown(s);
     if (s.browser) s.browser->navigateHtml("<html><body></body></html>");
     return;
   }
+  // The window shows the former project until the new one is read: the
+  // conversion of its description lets the window repaint, and grids
+  // emptied first would be painted empty only to be filled again. The
+  // question list is not repainted at all until it holds the new rows.
+  gui::Control* questions = w.control("Grid1");
+  questions->setRepaints(false);
   s.project = loadEditorProject(projectFileOf(c.projectsFolder, name), t, &s.previewProgress);
   const EditorProject& p = s.project;
 
+  s.questionRows.reserve(p.questions.size());
   for (const QuestionRow& q : p.questions)
     s.questionRows.push_back({std::to_string(q.number), text::formatNumber(q.points),
                               text::formatNumber(q.section)});
   fillQuestions(s);
+  questions->setRepaints(true);
   std::vector<std::vector<std::string>> sections;
   for (const testfiles::CountedSection& r : p.sections)
     sections.push_back({std::to_string(r.number), r.name, std::to_string(r.total),
@@ -288,6 +293,7 @@ void loadChosenProject(EditorSession& s) {
   count->setCaption(t.at(T::Generator, 10) + " - " + std::to_string(p.questionCount));
   count->setColors(p.questionCount == p.sectionTotal() ? gui::Color{0, 0, 0} : gui::Color{255, 0, 0}, std::nullopt);
   w.control("EditRez")->setValue(p.gradingEntries());
+  clearPreviewed(s);
 
   showPage(s, descriptionPage(p));
   w.setFocus("Grid1");

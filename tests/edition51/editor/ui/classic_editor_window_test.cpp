@@ -22,6 +22,13 @@ class EditorWindow : public ClassicEditor {
     write(projects() + "Alpha/map.gif", "GIF89a\x01\x00\x01\x00");
     write(projects() + "Beta.rtf", project("Beta test", {question("S01:1:1", "Only")}, "1:Part:1:1:0"));
   }
+
+  // The horizontal alignment of a grid's cell, -1 when it has no cell.
+  static int alignment(const char* grid, int row, int column) {
+    auto* table = qobject_cast<QTableWidget*>(gui::findControl("WinGen", grid)->widget());
+    const QTableWidgetItem* item = table ? table->item(row - 1, column - 1) : nullptr;
+    return item ? int(item->textAlignment() & Qt::AlignHorizontal_Mask) : -1;
+  }
 };
 
 TEST_F(EditorWindow, ShowsTheFirstProjectAndPreviewsQuestionsInTheWorkFolder) {
@@ -37,11 +44,6 @@ TEST_F(EditorWindow, ShowsTheFirstProjectAndPreviewsQuestionsInTheWorkFolder) {
   EXPECT_EQ(read("lblRez", "caption"), "Расчет оценки (Балл)"_s);
   EXPECT_EQ(read("EditRez"), "3=5");
   // The cells are centred, but for the section names at the left.
-  const auto alignment = [](const char* grid, int row, int column) {
-    auto* table = qobject_cast<QTableWidget*>(gui::findControl("WinGen", grid)->widget());
-    const QTableWidgetItem* item = table ? table->item(row - 1, column - 1) : nullptr;
-    return item ? int(item->textAlignment() & Qt::AlignHorizontal_Mask) : -1;
-  };
   for (int column = 1; column <= 3; ++column)
     for (int row = 1; row <= 3; ++row) EXPECT_EQ(alignment("Grid1", row, column), Qt::AlignHCenter) << column;
   for (int column = 1; column <= 5; ++column)
@@ -82,6 +84,8 @@ TEST_F(EditorWindow, ShowsTheFirstProjectAndPreviewsQuestionsInTheWorkFolder) {
   EXPECT_EQ(read("Grid1", "rowcount"), "1");
   EXPECT_EQ(read("lblTema3", "forecolor"), "0,0,0");
   EXPECT_EQ(read("LblQ", "caption"), "");
+  // The question list, not repainted while the project was read, is again.
+  EXPECT_TRUE(gui::findControl("WinGen", "Grid1")->widget()->updatesEnabled());
 
   session.reset();
   EXPECT_FALSE(fs::exists(page));
@@ -95,6 +99,9 @@ TEST_F(EditorWindow, HeaderLabelSortsAndThePreviewFollowsTheQuestionNumber) {
   gui::Control* grid = gui::findControl("WinGen", "Grid1");
   EXPECT_EQ(grid->cell(1, 1), "3");
   EXPECT_EQ(grid->cell(3, 1), "2");
+  // The sorted rows stay centred.
+  for (int column = 1; column <= 3; ++column)
+    for (int row = 1; row <= 3; ++row) EXPECT_EQ(alignment("Grid1", row, column), Qt::AlignHCenter) << column;
   ASSERT_TRUE(d.choose("WinGen", "Grid1", 3));
   ASSERT_TRUE(session->browser->waitForPage());
   EXPECT_EQ(read("LblQ", "caption"), "Вопрос 2"_s);
