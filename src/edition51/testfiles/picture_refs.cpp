@@ -138,7 +138,10 @@ sys::PictureSize mediaPictureSize(const std::string& mediaFolder, std::string_vi
   if (!sys::isPlainName(name)) return {-1, -1};
   // Only a file that stands in the media folder: no link is followed.
   const testfiles::MediaFolder media = testfiles::openMediaFolder(mediaFolder);
-  const testfiles::MediaFileLookup found = testfiles::findMediaFile(media, name);
+  return mediaPictureSize(testfiles::findMediaFile(media, name));
+}
+
+sys::PictureSize mediaPictureSize(const testfiles::MediaFileLookup& found) {
   return found.path ? pictureFileSize(*found.path) : sys::PictureSize{-1, -1};
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/testfiles/media_folder.h"
 #include "platform/sys/picture_size.h"
 
 namespace velmora::edition51 {
@@ -32,6 +33,8 @@ std::string pictureAddress(std::string_view mediaFolder);
 // The size of picture `name` of the media folder, found without regard to
 // case; {-1, -1} when there is no such file or it cannot be read.
 sys::PictureSize mediaPictureSize(const std::string& mediaFolder, std::string_view name);
+// The size of the picture a media folder lookup found; {-1, -1} as above.
+sys::PictureSize mediaPictureSize(const testfiles::MediaFileLookup& found);
 
 // The text with every picture reference turned into an image tag: the
 // pieces between two "~" (mark-up and CR LF removed, split at ":", each

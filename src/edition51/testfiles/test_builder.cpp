@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "edition51/frame/core_texts.h"
-#include "edition51/frame/image_size.h"
 #include "edition51/testfiles/old_project_import.h"
 #include "edition51/testfiles/picture_refs.h"
 #include "edition51/testfiles/rtf_project.h"
@@ -84,10 +83,7 @@ class MediaLookups {
     if (at == found_.end()) at = found_.emplace(std::string(name), mediaFile(media_, name)).first;
     return at->second;
   }
-  sys::PictureSize pictureSize(std::string_view name) {
-    const testfiles::MediaFileLookup& found = find(name);
-    return found.path ? pictureFileSize(*found.path) : sys::PictureSize{-1, -1};
-  }
+  sys::PictureSize pictureSize(std::string_view name) { return mediaPictureSize(find(name)); }
 
  private:
   const testfiles::MediaFolder& media_;

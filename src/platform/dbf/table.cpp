@@ -345,11 +345,7 @@ bool TableImpl::setNumber(std::string_view field, double value) {
   const int decimals = f.kind == 'N' ? f.decimals : 0;
   // halves away from zero, as the stored tables have always been written
   const double scale = std::pow(10.0, decimals);
-  const double rounded = std::round(value * scale) / scale;
-  // Whole numbers, most of what tables hold, are written as integers: the
-  // same digits without the C library's floating point formatting.
-  const bool whole = decimals == 0 && std::fabs(rounded) < 0x1p53;
-  std::string v = whole ? std::to_string(static_cast<long long>(rounded)) : text::formatNumber(rounded, 0, decimals);
+  std::string v = text::formatNumber(std::round(value * scale) / scale, 0, decimals);
   return writeField(i, formatFor(f, v));
 }
 

@@ -140,10 +140,17 @@ bool isNumber(std::string_view raw) {
 }
 
 std::string formatNumber(double value, int width, int decimals) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals < 0 ? 0 : decimals, value);
-  std::string s(buf);
-  if (s == "-0") s = "0";
+  std::string s;
+  if (decimals <= 0 && std::fabs(value) < 0x1p53 && value == std::trunc(value)) {
+    // Whole numbers, most of what is formatted, are written as integers: the
+    // same digits without the C library's floating point formatting.
+    s = std::to_string(static_cast<long long>(value));
+  } else {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals < 0 ? 0 : decimals, value);
+    s = buf;
+    if (s == "-0") s = "0";
+  }
   return width > 0 ? padLeft(s, static_cast<std::size_t>(width)) : s;
 }
 

@@ -92,6 +92,13 @@ TEST(Strings, NumbersAndDates) {
   EXPECT_TRUE(isNumber(" -1.5 "));
   EXPECT_FALSE(isNumber("1.2.3"));
   EXPECT_EQ(formatNumber(3.14159, 6, 2), "  3.14");
+  // whole numbers and the rest without decimals: a negative zero is "0"
+  EXPECT_EQ(formatNumber(42), "42");
+  EXPECT_EQ(formatNumber(-7, 4), "  -7");
+  EXPECT_EQ(formatNumber(-0.0), "0");
+  EXPECT_EQ(formatNumber(-0.4), "0");
+  EXPECT_EQ(formatNumber(2.5), "2");
+  EXPECT_EQ(formatNumber(1e16), "10000000000000000");
   EXPECT_EQ(zeroPad(7, 4), "0007");
   EXPECT_EQ(formatDate({2014, 2, 5}), "05.02.2014");
   EXPECT_EQ(parseDate("29.02.2016"), (Date{2016, 2, 29}));
