@@ -19,19 +19,36 @@ constexpr char16_t kLineSeparator = 0x2028;
 constexpr char16_t kObject = 0xFFFC;
 constexpr char kUndefinedByte = '\x98';
 
-// Font and colour numbers of a pasted document in the tables of the box.
+// Font and colour numbers of an inserted document in the tables of the box.
+// A number the inserted document's tables lack reads as its default: the
+// default font (the box's, when the document's has no entry either) and the
+// reader's own text colour. So no run keeps a number without an entry,
+// which a face or colour added to the tables later would give its own.
 struct Remap {
   std::map<int, int> fonts, colors;
+  int undefinedFont = 0;
+  const rtf::Document* src = nullptr;
+  rtf::Document* head = nullptr;
+  rtf::FontIndex headFonts;  // of the box's fonts, when the document is its own head
+
   rtf::CharFormat apply(rtf::CharFormat f) const {
     if (auto i = fonts.find(f.font); i != fonts.end()) f.font = i->second;
+    else if (src != head || !headFonts.find(f.font)) f.font = undefinedFont;
     if (auto i = colors.find(f.color); i != colors.end()) f.color = i->second;
+    else if (src != head || !hasColor(*head, f.color)) f.color = automaticColor(*head);
     return f;
   }
 };
 
 Remap remap(const rtf::Document& src, rtf::Document& head) {
   Remap r;
-  if (&src == &head) return r;
+  r.src = &src;
+  r.head = &head;
+  r.undefinedFont = head.defaultFont;
+  if (&src == &head) {
+    r.headFonts = rtf::FontIndex(head.fonts);
+    return r;
+  }
   for (const rtf::Font& f : src.fonts) {
     bool found = false;
     for (const rtf::Font& h : head.fonts)
@@ -42,16 +59,15 @@ Remap remap(const rtf::Document& src, rtf::Document& head) {
       }
     if (!found) {
       rtf::Font copy = f;
-      int highest = -1;
-      for (const rtf::Font& h : head.fonts) highest = std::max(highest, h.number);
-      copy.number = highest + 1;
+      copy.number = freeFontNumber(head);
       head.fonts.push_back(copy);
       r.fonts[f.number] = copy.number;
     }
   }
+  if (auto i = r.fonts.find(src.defaultFont); i != r.fonts.end()) r.undefinedFont = i->second;
   for (std::size_t i = 0; i < src.colors.size(); ++i)
     r.colors[static_cast<int>(i)] =
-        src.colors[i].automatic ? 0 : colorIndex(head, src.colors[i].number());
+        src.colors[i].automatic ? automaticColor(head) : colorIndex(head, src.colors[i].number());
   return r;
 }
 

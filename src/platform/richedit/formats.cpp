@@ -52,15 +52,18 @@ double baselinePercent(int offsetTwips, double pointSize) {
   return pointSize > 0 ? offsetTwips / 20.0 / pointSize * 100.0 : 0.0;
 }
 
+int freeFontNumber(const rtf::Document& head) {
+  int highest = -1;
+  for (const rtf::Font& f : head.fonts) highest = std::max(highest, f.number);
+  return highest + 1 == head.defaultFont ? highest + 2 : highest + 1;
+}
+
 int fontNumber(rtf::Document& head, const QString& face) {
   const std::string name = face.toStdString();
-  int highest = -1;
-  for (const rtf::Font& f : head.fonts) {
+  for (const rtf::Font& f : head.fonts)
     if (f.name == name) return f.number;
-    highest = std::max(highest, f.number);
-  }
   rtf::Font f;
-  f.number = highest + 1;
+  f.number = freeFontNumber(head);
   f.family = "fnil";
   f.charset = isSymbolFace(face) ? rtf::kCharsetSymbol : rtf::kCharsetCyrillic;
   f.name = name;
@@ -79,6 +82,18 @@ int colorIndex(rtf::Document& head, std::uint32_t number) {
   c.green = (number >> 8) & 0xFF;
   c.blue = (number >> 16) & 0xFF;
   head.colors.push_back(c);
+  return static_cast<int>(head.colors.size() - 1);
+}
+
+bool hasColor(const rtf::Document& head, int index) {
+  return index >= 0 && (static_cast<std::size_t>(index) < head.colors.size() || (index == 0 && head.colors.empty()));
+}
+
+int automaticColor(rtf::Document& head) {
+  for (std::size_t i = 0; i < head.colors.size(); ++i)
+    if (head.colors[i].automatic) return static_cast<int>(i);
+  if (head.colors.empty()) return 0;
+  head.colors.push_back(rtf::Color{.automatic = true});
   return static_cast<int>(head.colors.size() - 1);
 }
 
@@ -136,7 +151,7 @@ rtf::CharFormat fromQt(const QTextCharFormat& q, rtf::Document& head) {
     const std::uint32_t number = c.red() + 256u * c.green() + 65536u * c.blue();
     if (!stored || stored->number() != number) f.color = colorIndex(head, number);
   } else if (stored) {
-    f.color = 0;
+    f.color = automaticColor(head);
   }
 
   f.bold = q.fontWeight() >= QFont::DemiBold;

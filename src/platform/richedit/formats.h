@@ -47,8 +47,20 @@ rtf::CharFormat fromQt(const QTextCharFormat& q, rtf::Document& head);
 // The number of the font named `face` in the table of `head`, added when
 // missing (a symbol face with the symbol charset, another with Cyrillic).
 int fontNumber(rtf::Document& head, const QString& face);
+// The number a face added to the table of `head` takes: above every entry,
+// and never the default font's, which runs without an entry of their own
+// use even when the table lacks it, so that a face added later never
+// changes how they read.
+int freeFontNumber(const rtf::Document& head);
 // The colour table index of a colour, added when missing.
 int colorIndex(rtf::Document& head, std::uint32_t number);
+// True when a colour table index has an entry (0 counts as one while the
+// table is empty: the reader's own text colour).
+bool hasColor(const rtf::Document& head, int index);
+// The index of the reader's own text colour (an automatic entry), which
+// runs naming a colour without an entry take; an entry is added at the end
+// when the table has none.
+int automaticColor(rtf::Document& head);
 // The charset of a face as the table gives it (1 when the table lacks it).
 int charsetOf(const rtf::Document& head, const QString& face);
 
