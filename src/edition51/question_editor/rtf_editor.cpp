@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QIcon>
 #include <QPixmap>
+#include <QTextDocument>
 
 #include "edition51/question_editor/editor_tables.h"
 #include "edition51/question_editor/project_files.h"
@@ -243,6 +244,13 @@ void buildWindow(RtfSession& s) {
     updateButtonsAndStatus(*sp);
   });
   QObject::connect(box, &QTextEdit::textChanged, box, [sp] { updateButtonsAndStatus(*sp); });
+  // Undo, Redo and Save follow the document: its history and modified flag
+  // also change without the text or the caret (a size or colour change
+  // empties the history, a save clears the flag).
+  QTextDocument* doc = box->document();
+  for (auto changed : {&QTextDocument::undoAvailable, &QTextDocument::redoAvailable,
+                       &QTextDocument::modificationChanged})
+    QObject::connect(doc, changed, box, [sp] { updateButtonsAndStatus(*sp); });
 }
 
 }  // namespace

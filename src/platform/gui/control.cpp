@@ -49,6 +49,7 @@ QWidget* ControlImpl::innerFocus() const {
     if (g && g->checkedButton()) return g->checkedButton();
     if (g && !g->buttons().isEmpty()) return g->buttons().first();
   }
+  if (desc.kind == Kind::Host && widget && widget->focusProxy()) return widget->focusProxy();
   return widget;
 }
 
@@ -475,6 +476,8 @@ void Control::placeInHost(QWidget* w) {
   if (!h || !w) return;
   w->setParent(h);
   h->layout()->addWidget(w);
+  // Focus and keys given to the host go to what it holds, as a click there does.
+  h->setFocusProxy(w);
   w->show();
 }
 

@@ -65,6 +65,28 @@ void extendToWholeWords(const QTextDocument& doc, QTextCursor& c) {
   c.setPosition(end, QTextCursor::KeepAnchor);
 }
 
+// True when merging `f` changes the format of a character of [from, to).
+bool changesFormat(const QTextDocument& doc, int from, int to, const QTextCharFormat& f) {
+  for (QTextBlock b = doc.findBlock(from); b.isValid() && b.position() < to; b = b.next()) {
+    // The paragraph end takes the format too; it is the next block's start.
+    const int end = b.position() + b.length() - 1;
+    if (end >= from && end < to && b.next().isValid()) {
+      QTextCharFormat mark = b.next().charFormat();
+      const QTextCharFormat before = mark;
+      mark.merge(f);
+      if (mark != before) return true;
+    }
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextFragment frag = it.fragment();
+      if (frag.position() + frag.length() <= from || frag.position() >= to) continue;
+      QTextCharFormat merged = frag.charFormat();
+      merged.merge(f);
+      if (merged != frag.charFormat()) return true;
+    }
+  }
+  return false;
+}
+
 // Merges the format into the text the scope names.
 void applyFormat(RichEditBox& box, int scope, const QTextCharFormat& f) {
   QTextCursor c = box.textCursor();
@@ -74,10 +96,14 @@ void applyFormat(RichEditBox& box, int scope, const QTextCharFormat& f) {
     if (c.hasSelection()) extendToWholeWords(*box.document(), c);
     else c.select(QTextCursor::WordUnderCursor);
   }
-  if (c.hasSelection())
-    c.mergeCharFormat(f);
-  else
+  if (!c.hasSelection()) {
     box.mergeCurrentCharFormat(f);
+    return;
+  }
+  // A merge that changes no character would still be a step of the undo
+  // history, one whose undoing shows nothing: it is left out, and the text
+  // stays unchanged.
+  if (changesFormat(*box.document(), c.selectionStart(), c.selectionEnd(), f)) c.mergeCharFormat(f);
 }
 
 QTextCharFormat selectionFormat(const RichEditBox& box) {
@@ -138,7 +164,18 @@ bool canPaste(const RichEditBox& box) {
   return m && box.canPaste() && (m->hasFormat(kRtfMime) || m->hasText());
 }
 
-void clearUndoBuffer(RichEditBox& box) { box.document()->clearUndoRedoStacks(); }
+void clearUndoBuffer(RichEditBox& box) {
+  QTextDocument* d = box.document();
+  const bool modified = d->isModified();
+  d->clearUndoRedoStacks();
+  // The document remembers the step of its history at which it was last
+  // unchanged; that history is gone. A changed text must stay changed
+  // whatever is undone after this (no step of the new history is the saved
+  // text), an unchanged one is unchanged at the new history's start. Setting
+  // the flag anew is what makes the document take the step afresh.
+  d->setModified(!modified);
+  d->setModified(modified);
+}
 
 bool modifyRtf(RichEditBox& box, int reset) {
   if (reset != 0) box.document()->setModified(false);

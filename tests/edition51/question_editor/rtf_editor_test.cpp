@@ -11,6 +11,7 @@
 #include <QToolTip>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 #include "edition51/question_editor/question_editor.h"
 #include "edition51/testfiles/project_tags.h"
@@ -139,6 +140,80 @@ TEST_F(RtfEditor, ADesktopCloseAsksAboutUnsavedChanges) {
   boxes.clear();
   EXPECT_FALSE(editWith([&] {
     ASSERT_TRUE(d.closeByUser("WinRTF"));
+    EXPECT_FALSE(gui::isWindowDefined("WinRTF"));
+  }));
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_TRUE(d.faults().empty()) << d.faults().front();
+}
+
+// The Save button and the question on leaving follow whether the text
+// differs from the file, whatever is undone; Undo is lit only while there is
+// something to undo, and pressing it undoes the last change the author made.
+// A size or colour change empties the undo history (it cannot be undone), a
+// face change can be undone.
+TEST_F(RtfEditor, UndoNeverMakesAChangeLookSavedAndUndoesWhatItShows) {
+  struct Case {
+    const char* list;
+    const char* entry;  // of Combo_1 or Combo_2; the colour list by number
+    int colour;
+    bool undoable;
+  };
+  for (const Case& c : {Case{"Combo_2", "14", 0, false}, Case{"cboCLR", nullptr, 13, false},
+                        Case{"Combo_1", "Georgia", 0, true}}) {
+    SCOPED_TRACE(c.list);
+    boxes.clear();
+    const auto format = [&] {
+      richedit::setSelRange(box(), 9, 13);  // "Test"
+      const richedit::FontInfo f = richedit::getFontRtf(box(), 1);
+      return std::tuple{f.face, f.size, f.color};
+    };
+    EXPECT_FALSE(editWith([&] {
+      const auto before = format();
+      ASSERT_TRUE(c.entry ? d.choose("WinRTF", c.list, c.entry) : d.choose("WinRTF", c.list, c.colour));
+      const auto changed = format();
+      ASSERT_NE(changed, before);
+      EXPECT_EQ(d.read("WinRTF", "Btn_Save", "enabled"), "1");
+      EXPECT_EQ(d.read("WinRTF", "Btn_Undo", "enabled"), c.undoable ? "1" : "0");
+      // A letter typed, then undone: the format change stays, and unsaved.
+      richedit::setSelRange(box(), 0, 0);
+      ASSERT_TRUE(d.type("WinRTF", "EditRTF", "x"));
+      EXPECT_EQ(box().toPlainText().left(1), QStringLiteral("x"));
+      ASSERT_TRUE(d.press("WinRTF", "Btn_Undo"));
+      EXPECT_EQ(box().toPlainText().left(1), QStringLiteral("["));
+      EXPECT_EQ(format(), changed);
+      EXPECT_EQ(d.read("WinRTF", "Btn_Save", "enabled"), "1");
+      if (c.undoable) {
+        // Undo is still lit: it takes back the face, and with it the only change.
+        ASSERT_TRUE(d.press("WinRTF", "Btn_Undo"));
+        EXPECT_EQ(format(), before);
+        EXPECT_EQ(d.read("WinRTF", "Btn_Save", "enabled"), "0");
+        ASSERT_TRUE(d.press("WinRTF", "Btn_Redo"));
+        EXPECT_EQ(format(), changed);
+      }
+      EXPECT_EQ(d.read("WinRTF", "Btn_Undo", "enabled"), c.undoable ? "1" : "0");
+      EXPECT_EQ(d.read("WinRTF", "Btn_Save", "enabled"), "1");
+      // Leaving asks; "Нет" leaves the file as it was.
+      message("But2");
+      ASSERT_TRUE(d.press("WinRTF", "Btn_Close"));
+      EXPECT_FALSE(gui::isWindowDefined("WinRTF"));
+    }));
+    EXPECT_EQ(boxes, std::vector<std::string>{"Сохранить изменения ?"_s});
+    EXPECT_EQ(readFile(ctx.projectFile), kHead + kBody);
+  }
+  // Saved after the size change, then a letter typed and undone: the text is
+  // as saved again, so nothing is asked.
+  boxes.clear();
+  EXPECT_TRUE(editWith([&] {
+    richedit::setSelRange(box(), 9, 13);
+    ASSERT_TRUE(d.choose("WinRTF", "Combo_2", "14"));
+    save();
+    EXPECT_EQ(d.read("WinRTF", "Btn_Save", "enabled"), "0");
+    richedit::setSelRange(box(), 0, 0);
+    ASSERT_TRUE(d.type("WinRTF", "EditRTF", "x"));
+    EXPECT_EQ(d.read("WinRTF", "Btn_Save", "enabled"), "1");
+    ASSERT_TRUE(d.press("WinRTF", "Btn_Undo"));
+    EXPECT_EQ(d.read("WinRTF", "Btn_Save", "enabled"), "0");
+    ASSERT_TRUE(d.press("WinRTF", "Btn_Close"));
     EXPECT_FALSE(gui::isWindowDefined("WinRTF"));
   }));
   EXPECT_TRUE(boxes.empty());

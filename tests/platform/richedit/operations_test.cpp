@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <functional>
 
 #include "platform/richedit/box.h"
 #include "platform/richedit/operations.h"
@@ -289,6 +290,68 @@ TEST(Editing, ModifiedFlag) {
   EXPECT_TRUE(modifyRtf(*box));  // reading leaves it set
   EXPECT_FALSE(modifyRtf(*box, 1));
   EXPECT_FALSE(modifyRtf(*box));
+}
+
+// Emptying the undo history keeps the modified flag as the text is: a text
+// changed before stays changed whatever is undone afterwards, and one as
+// saved is unchanged at the start of the new history.
+TEST(Editing, ModifiedFlagOutlivesTheUndoHistory) {
+  for (const bool saved : {false, true}) {
+    SCOPED_TRACE(saved);
+    auto box = boxWith("text");
+    setSelRange(*box, 0, 4);
+    ASSERT_TRUE(setFontRtf(*box, 0, {.size = 14}, kMaskSize));
+    if (saved) modifyRtf(*box, 1);
+    clearUndoBuffer(*box);
+    EXPECT_FALSE(canUndo(*box));
+    EXPECT_EQ(modifyRtf(*box), !saved);
+    setSelRange(*box, 0, 0);
+    replaceSel(*box, "x");
+    EXPECT_TRUE(modifyRtf(*box));
+    undoRtf(*box);
+    EXPECT_EQ(box->toPlainText(), QString("text"));
+    EXPECT_EQ(modifyRtf(*box), !saved);
+    redoRtf(*box);
+    EXPECT_TRUE(modifyRtf(*box));
+  }
+}
+
+// A format change that changes no character (the face, style, size or
+// colour the text has already) is no step of the undo history and leaves the
+// text unchanged; one that changes a character undoes in one step.
+TEST(Format, AChangeThatChangesNothingIsNoUndoStep) {
+  auto box = boxWith("\\b bold\\b0  \\cf1 red\\par next");
+  struct Row {
+    const char* name;
+    int start, end;
+    std::function<bool()> change;
+    bool changes;
+  };
+  const Row rows[] = {
+      {"bold on bold", 0, 4, [&] { return setFontBoldRtf(*box, true); }, false},
+      {"the face it has", 0, 8, [&] { return setFontNameRtf(*box, "Arial"); }, false},
+      {"the size it has", 0, 8, [&] { return setFontRtf(*box, 0, {.size = 10}, kMaskSize); }, false},
+      {"the colour it has", 5, 8, [&] { return setFontRtf(*box, 0, {.color = 0xFF}, kMaskColor); }, false},
+      {"bold over a paragraph end", 0, 10, [&] { return setFontBoldRtf(*box, true); }, true},
+      {"another face", 5, 8, [&] { return setFontNameRtf(*box, "Georgia"); }, true},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    clearUndoBuffer(*box);
+    modifyRtf(*box, 1);
+    // The text and formats (the tables keep a face once added).
+    const auto pieces = [&] { return rtf::read(box->saveRtf()).pieces; };
+    const std::vector<rtf::Piece> before = pieces();
+    setSelRange(*box, r.start, r.end);
+    ASSERT_TRUE(r.change());
+    EXPECT_EQ(canUndo(*box), r.changes);
+    EXPECT_EQ(modifyRtf(*box), r.changes);
+    if (!r.changes) continue;
+    EXPECT_NE(pieces(), before);
+    undoRtf(*box);
+    EXPECT_EQ(pieces(), before);
+    EXPECT_FALSE(modifyRtf(*box));
+  }
 }
 
 // A format applied with a positive scope reaches the whole words the
