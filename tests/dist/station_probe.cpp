@@ -14,6 +14,9 @@
 #include "platform/web/browser.h"
 
 int main(int argc, char** argv) {
+  // As the programs do: the page engine asks for this before the
+  // application object exists.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   velmora::gui::Application app(argc, argv);
   velmora::sys::setModuleFailureHandler([](const velmora::sys::ModuleEntry& e) {
     std::printf("failure %d %s\n", static_cast<int>(e.fault), e.file.c_str());
