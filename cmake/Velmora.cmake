@@ -39,9 +39,11 @@ endfunction()
 # A module `library` loads at run time (platform/sys/modules.h) rather than
 # linking what it holds, so the programs start without loading its large
 # libraries. It is built with `library` into the build tree's module folder,
-# which every program, test and benchmark linking `library` finds on its run
-# path. It takes only the outside libraries it glues: a copy of one of the
-# project's libraries in it would be a second copy of that library's state.
+# which every test and benchmark linking `library` finds on its run path.
+# The programs (velmora_program) carry no run path into the build tree: they
+# find their modules beside themselves, where the layout puts them. It takes
+# only the outside libraries it glues: a copy of one of the project's
+# libraries in it would be a second copy of that library's state.
 function(velmora_module name)
   cmake_parse_arguments(A "" "FOR" "SOURCES;LIBS" ${ARGN})
   add_library(${name} MODULE ${A_SOURCES})
@@ -50,7 +52,17 @@ function(velmora_module name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PRIVATE ${A_LIBS})
   add_dependencies(${A_FOR} ${name})
-  target_link_options(${A_FOR} INTERFACE "LINKER:-rpath,${CMAKE_BINARY_DIR}/modules")
+  target_link_options(${A_FOR} INTERFACE
+    "$<$<NOT:$<BOOL:$<TARGET_PROPERTY:VELMORA_PROGRAM>>>:-Wl,-rpath,${CMAKE_BINARY_DIR}/modules>")
+endfunction()
+
+# velmora_program(name SOURCES ... LIBS ...): a program a program folder
+# ships. It finds its modules beside itself, never in the build tree.
+function(velmora_program name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  set_target_properties(${name} PROPERTIES VELMORA_PROGRAM TRUE SKIP_BUILD_RPATH TRUE)
+  target_link_libraries(${name} PRIVATE ${A_LIBS})
 endfunction()
 
 # velmora_gtest(name SOURCES ... [LIBS ...] [ENV ...])

@@ -9,6 +9,7 @@
 #include "edition51/testing/tester_window.h"
 #include "edition51/ui/launcher.h"
 #include "core/frame/ui/dialogs.h"
+#include "core/frame/ui/module_failures.h"
 #include "platform/gui/application.h"
 #include "platform/gui/window.h"
 #include "platform/sys/atomic_writer.h"
@@ -70,6 +71,9 @@ int runClassicProgram(int argc, char** argv, const ClassicProgramSeams& seams) {
     stopMessage(app.st.appName, classicStartMessage(app.st, r));
     return 1;
   }
+  // A page engine or sound player that cannot be loaded is told as it is
+  // first needed.
+  frame::showModuleFailures(app.st.appName);
   app.modes.editor = [&app] { runClassicEditor(app); };
   app.modes.testing = [&app] { runClassicTesting(app); };
   if (seams.modes) seams.modes(app);

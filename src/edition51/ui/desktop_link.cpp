@@ -1,5 +1,6 @@
 #include "edition51/ui/desktop_link.h"
 
+#include "core/frame/program_identity.h"
 #include "core/frame/ui/dialogs.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
@@ -22,7 +23,8 @@ bool classicLinkExists(const ClassicState& st, const std::string& folder) {
 bool setClassicLink(const ClassicState& st, const std::string& folder, bool wanted) {
   const std::string dir = folderOrDesktop(folder);
   if (wanted)
-    return frame::writeDesktopLauncher(sys::joinPath(dir, st.appName + ".lnk"), st.programFile, "", st.programFile,
+    return frame::writeDesktopLauncher(sys::joinPath(dir, st.appName + ".lnk"), st.programFile, "",
+                                     sys::joinPath(st.appFolder, std::string(frame::ICONFILE)),
                              st.appName + " v" + st.version, st.appFolder);
   const std::string file = classicLinkFile(st, dir);
   return !sys::fileExists(file) || sys::eraseFile(file);

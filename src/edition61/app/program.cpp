@@ -8,6 +8,7 @@
 #include "edition61/frame/startup.h"
 #include "edition61/frame/ui/launcher.h"
 #include "core/frame/ui/dialogs.h"
+#include "core/frame/ui/module_failures.h"
 #include "platform/gui/application.h"
 #include "platform/gui/window.h"
 #include "platform/sys/atomic_writer.h"
@@ -70,6 +71,9 @@ int runProgram(int argc, char** argv, const ProgramSeams& seams) {
                   .computerName = sys::computerName(),
                   .today = text::today()};
   app.st = startUpProgram(app.engine, in).st;
+  // A page engine or sound player that cannot be loaded is told as it is
+  // first needed.
+  frame::showModuleFailures(std::string(frame::CNAMEAPP));
   // The modes' windows come with their own subsystems.
   app.modes = LauncherModes{};
   app.modes.testing = [&app] { runTestingMode(app.st); };

@@ -31,14 +31,19 @@ std::vector<std::string> command(const std::vector<std::string>& c) {
 
 Status missingFile() { return Status::systemFailure("no such file", ENOENT); }
 
-Status openFile(const std::vector<std::string>& cmd, const std::string& path) {
-  if (!fileExists(path) && !folderExists(path)) return missingFile();
+// The command with the file's absolute disk name appended.
+std::vector<std::string> withFile(const std::vector<std::string>& cmd, const std::string& path) {
   std::string disk = diskName(path);
   char buf[PATH_MAX];
   if (::realpath(disk.c_str(), buf)) disk = buf;
   std::vector<std::string> argv = cmd;
   argv.push_back(disk);
-  return spawnDetached(argv);
+  return argv;
+}
+
+Status openFile(const std::vector<std::string>& cmd, const std::string& path) {
+  if (!fileExists(path) && !folderExists(path)) return missingFile();
+  return spawnDetached(withFile(cmd, path));
 }
 
 }  // namespace
@@ -80,14 +85,14 @@ Status openDocument(const std::string& target) {
   return openFile(cmd, target);
 }
 
+Status openFileWatched(const std::string& path) {
+  if (!fileExists(path)) return missingFile();
+  return spawnWatched(withFile(command(gOpener), path), kViewerWatchMs);
+}
+
 Status openTextFile(const std::string& path) {
   if (!fileExists(path)) return missingFile();
-  std::vector<std::string> argv = command(gViewer);
-  std::string disk = diskName(path);
-  char buf[PATH_MAX];
-  if (::realpath(disk.c_str(), buf)) disk = buf;
-  argv.push_back(disk);
-  return spawnWatched(argv, kViewerWatchMs);
+  return spawnWatched(withFile(command(gViewer), path), kViewerWatchMs);
 }
 
 namespace {

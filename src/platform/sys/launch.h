@@ -22,6 +22,10 @@ void setTextViewer(std::vector<std::string> command);
 // A target with a scheme ("name:") other than http/https is refused; other
 // targets are files, which must exist, and are handed over as absolute paths.
 Status openDocument(const std::string& target);
+// The opener on a file, its exit awaited for a moment as for the text
+// viewer below: Failed when the file is missing or the opener gives up at
+// once (nothing on the machine opens such files).
+Status openFileWatched(const std::string& path);
 // The text viewer on a file. An opener that gives up at once (no program
 // for text files on the desktop) is Failed, so the caller can show the
 // text itself: the viewer's exit is awaited for a moment.

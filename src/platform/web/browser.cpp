@@ -1,7 +1,6 @@
 #include "platform/web/browser.h"
 
 #include <QEventLoop>
-#include <QLabel>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -87,7 +86,8 @@ QString symbolFaceScript() {
 constexpr std::size_t kInlineLimit = 2 * 1024 * 1024 - 1024;
 
 // The engine module's entry point, looked up on the first view; when the
-// module cannot be loaded the reason is told once on stderr.
+// module cannot be loaded the reason is told once on stderr (and to the
+// program's module failure handler).
 const sys::ModuleEntry& engineModule() {
   static const sys::ModuleEntry entry = [] {
     sys::ModuleEntry e = sys::loadModuleEntry(kEngineModule, kMakeEngine);
@@ -103,12 +103,9 @@ Browser::Browser(QWidget* parent) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   const sys::ModuleEntry& module = engineModule();
-  if (!module.address) {
-    auto* reason = new QLabel(QString::fromStdString(module.error), this);
-    reason->setWordWrap(true);
-    layout->addWidget(reason);
-    return;
-  }
+  // Without the engine the view stays blank: the program has told the
+  // person which module is missing and why, in its own language.
+  if (!module.address) return;
   EngineEvents events;
   events.loadStarted = [this] {
     loading_ = true;

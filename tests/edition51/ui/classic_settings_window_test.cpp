@@ -169,6 +169,8 @@ TEST(ClassicSettingsWindow, DesktopLauncherFollowsItsBoxEvenWhenTheSaveStops) {
   }
   EXPECT_NE(text.find("Velmora-KD v5.1"), std::string::npos);
   EXPECT_NE(text.find("Path=" + f.app.st.appFolder), std::string::npos);
+  // The icon is the picture the program folder ships, not the program.
+  EXPECT_NE(text.find("Icon=" + f.app.st.appFolder + "/Velmora.png\n"), std::string::npos) << text;
 
   // Unticked, with a password whose confirmation differs: the launcher goes,
   // the line stays.

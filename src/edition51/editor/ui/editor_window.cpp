@@ -10,6 +10,7 @@
 #include "edition51/kit/button_sets.h"
 #include "edition51/kit/grid_headers.h"
 #include "core/frame/ui/dialogs.h"
+#include "core/frame/ui/help_file.h"
 #include "platform/gui/window.h"
 #include "platform/sys/atomic_writer.h"
 #include "platform/sys/files.h"
@@ -70,11 +71,10 @@ struct ToolSpec {
 };
 
 void openHelp(EditorSession& s) {
-  const std::string help = "Velmora.chm";
   if (s.ctx->openHelp)
-    s.ctx->openHelp(s.ctx->programFolder + help);
+    s.ctx->openHelp(s.ctx->programFolder + std::string(frame::HELPFILE));
   else
-    sys::openDocument(s.ctx->programFolder + help);
+    frame::openHelpFile(s.ctx->appName, s.ctx->programFolder);
 }
 
 void openTransfer(EditorSession& s) {

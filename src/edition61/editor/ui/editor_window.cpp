@@ -12,6 +12,7 @@
 #include "core/frame/program_identity.h"
 #include "edition61/frame/program_state.h"
 #include "core/frame/ui/dialogs.h"
+#include "core/frame/ui/help_file.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/window.h"
 #include "platform/sys/launch.h"
@@ -122,9 +123,7 @@ std::vector<gui::ToolButton> editingTools(EditorSession* s) {
   };
 }
 
-void openHelp(const ProgramState& st) {
-  sys::openDocument(sys::joinPath(st.appFolder, "Velmora.chm"));
-}
+void openHelp(const ProgramState& st) { frame::openHelpFile(frame::CNAMEAPP, st.appFolder); }
 
 // The panel height for the window's height, and the places that follow it.
 void layOutEditorWindow(EditorSession& s) {

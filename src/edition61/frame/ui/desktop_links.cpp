@@ -49,7 +49,8 @@ std::vector<std::string> updateDesktopLinks(const ProgramState& st, const std::a
     const bool present = sys::fileExists(file);
     bool ok = true;
     if (ticked[i] && !present)
-      ok = MAKESHORTCUT(dir, link.baseName, st.programFile, link.arguments, st.programFile, std::string("Версия "_w) + std::string(CVER), st.appFolder);
+      ok = MAKESHORTCUT(dir, link.baseName, st.programFile, link.arguments,
+                        sys::joinPath(st.appFolder, std::string(frame::ICONFILE)), std::string("Версия "_w) + std::string(CVER), st.appFolder);
     else if (!ticked[i] && present)
       ok = sys::eraseFile(file).ok();
     if (!ok) failed.push_back(link.baseName);

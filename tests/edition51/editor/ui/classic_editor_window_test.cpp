@@ -7,6 +7,7 @@
 
 #include "edition51/kit/button_sets.h"
 #include "classic_editor_fixture.h"
+#include "help_cases.h"
 
 namespace {
 
@@ -283,4 +284,22 @@ TEST_F(EditorWindow, ThemeColoursOfTheToolTipsTheProjectListAndTheMenus) {
     EXPECT_LE(value, light);
     EXPECT_GE(value, medium);
   }
+}
+
+// "Справка" says when the help file is missing or nothing opens it, naming
+// the file; an opened help says nothing.
+TEST_F(ClassicEditor, HelpThatCannotOpenIsTold) {
+  open();
+  testutil::runHelpCases(fs::path(folder.path()), [&](const testutil::HelpCase& c) {
+    SCOPED_TRACE(c.name);
+    boxes.clear();
+    if (c.told) box();
+    EXPECT_TRUE(d.press("WinGen", "tbar8"));
+    EXPECT_EQ(d.pendingAnswers(), 0u) << "no message box";
+    EXPECT_TRUE(d.faults().empty()) << d.faults().front();
+    if (c.told) {
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_NE(boxes[0].find(ctx.programFolder + "Velmora.chm"), std::string::npos) << boxes[0];
+    }
+  });
 }

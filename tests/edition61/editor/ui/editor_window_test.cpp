@@ -10,6 +10,7 @@
 #include "platform/gui/control_properties.h"
 #include "platform/sys/files.h"
 #include "file_bytes.h"
+#include "help_cases.h"
 
 TEST_F(EditorWindow, OpensWithTheListedProjectsAndNothingOpened) {
   makeProject("Бета"_w, kSmall);
@@ -354,4 +355,22 @@ TEST_F(EditorWindow, BuildLogIsShownInAWindowOfItsOwnWhenNoViewerStarts) {
   EXPECT_TRUE(d.press("WinLog", "ButClose"));
   EXPECT_FALSE(gui::findWindow("WinLog"));
   EXPECT_TRUE(d.faults().empty()) << d.faults().front();
+}
+
+// "Справка" says when the help file is missing or nothing opens it, naming
+// the file; an opened help says nothing.
+TEST_F(EditorWindow, HelpThatCannotOpenIsTold) {
+  open();
+  testutil::runHelpCases(fs::path(folder.path()), [&](const testutil::HelpCase& c) {
+    SCOPED_TRACE(c.name);
+    boxes.clear();
+    if (c.told) box();
+    EXPECT_TRUE(d.press("WinGen", "butHelp"));
+    EXPECT_EQ(d.pendingAnswers(), 0u) << "no message box";
+    EXPECT_TRUE(d.faults().empty()) << d.faults().front();
+    if (c.told) {
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_NE(boxes[0].find(st.appFolder + "/Velmora.chm"), std::string::npos) << boxes[0];
+    }
+  });
 }

@@ -116,6 +116,8 @@ TEST_F(SettingsDialog, LaunchersFollowTheirBoxesAndExistingOnesAreNotRewritten) 
   EXPECT_NE(entry.find("Exec=\"" + dir + "/Velmora\"\n"), std::string::npos) << entry;
   EXPECT_NE(entry.find("Path=" + dir + "\n"), std::string::npos) << entry;
   EXPECT_NE(entry.find("Comment=Версия 6.1\n"), std::string::npos) << entry;
+  // The icon is the picture the program folder ships, not the program.
+  EXPECT_NE(entry.find("Icon=" + dir + "/Velmora.png\n"), std::string::npos) << entry;
 }
 
 TEST_F(SettingsDialog, TestingLauncherStartsTheProgramWithT) {
