@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "core/testfiles/builder_checks.h"
-#include "core/testfiles/project_file.h"
+#include "edition61/builder/project_file.h"
 #include "core/testfiles/project_text.h"
 
 using namespace velmora::testfiles;

@@ -15,7 +15,7 @@
 #include "core/testfiles/builder_checks.h"
 #include "core/testfiles/container.h"
 #include "core/testfiles/media_folder.h"
-#include "core/testfiles/project_file.h"
+#include "edition61/builder/project_file.h"
 #include "core/testfiles/test_format.h"
 
 namespace velmora::edition61 {

@@ -6,7 +6,7 @@
 #include "platform/text/strings.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
-#include "core/testfiles/project_file.h"
+#include "edition61/builder/project_file.h"
 #include "core/testfiles/project_text.h"
 
 namespace velmora::edition61 {

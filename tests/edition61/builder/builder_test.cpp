@@ -4,7 +4,7 @@
 #include "edition61/builder/builder.h"
 #include "core/testfiles/container.h"
 #include "core/testfiles/media_folder.h"
-#include "core/testfiles/project_file.h"
+#include "edition61/builder/project_file.h"
 #include "core/testfiles/temp_folder.h"
 #include "core/testfiles/test_format.h"
 

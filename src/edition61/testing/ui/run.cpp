@@ -9,7 +9,7 @@
 #include "platform/web/browser.h"
 #include "core/results/protocol.h"
 #include "core/testfiles/test_format.h"
-#include "core/testing/attempts.h"
+#include "edition61/testing/attempts.h"
 #include "core/testing/grading.h"
 #include "core/testing/loading.h"
 #include "core/testing/question_record.h"
