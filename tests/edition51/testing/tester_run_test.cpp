@@ -49,7 +49,7 @@ void write61(const std::string& path, int minutes) {
   for (int n = 1; n <= 3; ++n) t.content.questions.push_back({n, "<p>Question " + std::to_string(n) + "</p>"});
   t.content.style = std::string(tf::styleBlock());
   t.content.description = "<p>About physics</p>";
-  ASSERT_EQ(tf::writeWorkingTest(path, t).code, 0);
+  ASSERT_EQ(tf::writeWorkingTest(path, t, velmora::testfiles::Edition::v61).code, 0);
 }
 
 // A project of edition 5.1 built into TESTS by its own builder.
@@ -343,7 +343,7 @@ TEST(ClassicRun, PlanWindowMarkerAndQuestionBrowse) {
   test.media = {gifFile.string(), pngFile.string()};
   for (int n = 1; n <= 2; ++n) test.content.questions.push_back({n, "<p>Where " + std::to_string(n) + "</p>"});
   test.content.style = std::string(tf::styleBlock());
-  ASSERT_EQ(tf::writeWorkingTest(f.app.st.testsFolder + "b_maps.vrd", test).code, 0);
+  ASSERT_EQ(tf::writeWorkingTest(f.app.st.testsFolder + "b_maps.vrd", test, velmora::testfiles::Edition::v61).code, 0);
   ClassicTester& t = f.open();
 
   // Alt+B before a run does nothing.

@@ -36,7 +36,7 @@ void write61(const std::string& path, const std::string& title, std::vector<tf::
   }
   t.content.style = std::string(tf::styleBlock());
   t.content.description = "<p>About</p>";
-  ASSERT_EQ(tf::writeWorkingTest(path, t).code, 0);
+  ASSERT_EQ(tf::writeWorkingTest(path, t, velmora::testfiles::Edition::v61).code, 0);
 }
 
 // A project of edition 5.1 built into TESTS by its own builder.
