@@ -19,7 +19,7 @@
 #include "bare_files.h"
 #include "bench_form.h"
 #include "edition61/builder/builder.h"
-#include "core/testfiles/project_file.h"
+#include "edition61/builder/project_file.h"
 #include "core/testfiles/test_format.h"
 
 using namespace velmora::testfiles;

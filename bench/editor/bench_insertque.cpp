@@ -18,7 +18,7 @@
 #include "platform/gui/test_driver.h"
 #include "platform/sys/paths.h"
 #include "platform/web/browser.h"
-#include "core/testfiles/project_file.h"
+#include "edition61/builder/project_file.h"
 
 namespace fs = std::filesystem;
 using namespace velmora;

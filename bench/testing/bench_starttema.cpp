@@ -46,7 +46,7 @@ std::string readFile(const std::string& path) {
 bool measure(const char* name, const fs::path& dir, const testfiles::WorkingTest& t,
              const testing::TestingEdition& edition, const testing::PageBlocks& blocks) {
   const std::string file = (dir / "TESTS" / "BIG.VRD").string();
-  if (testfiles::writeWorkingTest(file, t).code != 0) return false;
+  if (testfiles::writeWorkingTest(file, t, velmora::testfiles::Edition::v61).code != 0) return false;
   // the floor's input: the two entries as bare bzip2 streams, with room for
   // what they unpack to
   testfiles::TestEntries plain;

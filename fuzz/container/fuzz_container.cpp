@@ -69,6 +69,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   checkFolders();
   extractMedia(path, root() + "/out");
   checkFolders();
-  readWorkingTest(path);
+  readWorkingTest(path, velmora::testfiles::Edition::v61);
   return 0;
 }

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "core/testfiles/builder_checks.h"
-#include "core/testfiles/project_file.h"
+#include "edition61/builder/project_file.h"
 #include "core/testfiles/project_text.h"
 
 using namespace velmora::testfiles;
@@ -21,9 +21,9 @@ void useText(std::string_view text) {
   TRANSHINT(text);
   QUEPICT(text);
   for (long n = 0; n <= 3; ++n) TEXTQUENUMBER(text, n);
-  ProjectCheck whole = checkWholeProject(text);
-  for (long n = 1; n <= 3; ++n) checkQuestion(EXTRQUEHTML(text, n), whole.head.sections);
-  checkQuestion(text, whole.head.sections);
+  ProjectCheck whole = checkWholeProject(text, velmora::testfiles::buildCheckTexts61());
+  for (long n = 1; n <= 3; ++n) checkQuestion(EXTRQUEHTML(text, n), whole.head.sections, velmora::testfiles::buildCheckTexts61());
+  checkQuestion(text, whole.head.sections, velmora::testfiles::buildCheckTexts61());
 }
 }  // namespace
 

@@ -64,7 +64,7 @@ TEST(Example, TestBuiltFromTheProjectUsesEveryAnswerKindAndMedia) {
   std::string error;
   ASSERT_TRUE(layout::layOutExample(f.root, kSource, &error)) << error;
 
-  auto test = testfiles::readWorkingTest(velmora::sys::Path(exampleTest(f.root)).text());
+  auto test = testfiles::readWorkingTest(velmora::sys::Path(exampleTest(f.root)).text(), velmora::testfiles::Edition::v61);
   ASSERT_TRUE(test) << "no example test";
   std::string kinds;
   for (const auto& q : test->questions) kinds += q.type;

@@ -15,7 +15,7 @@
 #include "core/results/protocol.h"
 #include "edition61/results/results_tables.h"
 #include "stations/station_pool.h"
-#include "core/testing/attempts.h"
+#include "edition61/testing/attempts.h"
 #include "file_bytes.h"
 
 namespace velmora::soak {

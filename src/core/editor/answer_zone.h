@@ -48,7 +48,7 @@ inline constexpr int kPlanMinSide = 50;
 inline constexpr int kPlanScreenMargin = 30;
 // The messages' first lines are the edition's texts.
 std::optional<std::string> planSizeRefusal(int width, int height, int screenWidth, int screenHeight,
-                                           const frame::CoreTexts& texts = frame::coreTexts61());
+                                           const frame::CoreTexts& texts);
 
 // The zone message of the zone window's first menu item.
 std::string zoneMessage(std::string_view firstLine, const Zone& z);

@@ -12,7 +12,7 @@ namespace velmora::editor {
 // or holding "|", quotes, "[" or "]".
 bool mediaNameAllowed(std::string_view name);
 // The message that refuses such a name.
-std::string mediaNameRefusal(std::string_view name, const frame::CoreTexts& texts = frame::coreTexts61());
+std::string mediaNameRefusal(std::string_view name, const frame::CoreTexts& texts);
 // The chosen file's name: the text after its last "/" or "\".
 std::string fileNameOf(std::string_view path);
 

@@ -20,6 +20,6 @@ inline constexpr std::string_view CNAV1 = "'navhint'";
 inline constexpr std::string_view CNAV2 = "'navhint_'";
 
 // The hint button (windows-1251 bytes), its caption from the edition's texts.
-std::string hintButtonHtml(const CoreTexts& texts = coreTexts61());
+std::string hintButtonHtml(const CoreTexts& texts);
 
 }  // namespace velmora::frame

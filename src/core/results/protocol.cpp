@@ -384,7 +384,7 @@ ProtocolResult appendToListProtocol(const ProtocolPlace& place, const TestRun& r
   const TemplateParts parts = splitTemplate(templateText);
   if (!parts.hasRow) return result;
 
-  const std::vector<NamedValue> runVals = runValues(run, grade, points, place.today);
+  const std::vector<NamedValue> runVals = runValues(run, grade, points, place.today, form.words);
   const std::string row = fillPlaceholders(parts.row, runVals);
 
   std::string base = plainFileName(run.testFile);
@@ -392,10 +392,10 @@ ProtocolResult appendToListProtocol(const ProtocolPlace& place, const TestRun& r
   const std::string name = base + "_" + plainFileName(templateNumber) + ".rtf";
 
   const fs::path file = sys::disk::findNoCaseOr(folder, name);
-  if (!folderMade) return {false, {}, notWrittenMessage(folder, folderMade.error)};
+  if (!folderMade) return {false, {}, notWrittenMessage(folder, folderMade.error, *form.texts)};
   // Stations adding rows to one list protocol take turns.
   sys::FileLock lock(listProtocolLock(folder));
-  if (!lock.opened()) return {false, {}, notWrittenMessage(file, lock.openStatus().error)};
+  if (!lock.opened()) return {false, {}, notWrittenMessage(file, lock.openStatus().error, *form.texts)};
   if (!lock.held()) {
     result.message = form.texts->text(frame::CoreText::ListProtocolBusy);
     return result;
@@ -414,7 +414,7 @@ ProtocolResult appendToListProtocol(const ProtocolPlace& place, const TestRun& r
               row + kListMarker + kCrLf + parts.foot;
   }
   if (const sys::Status written = sys::disk::writeWholeFile(file, content); !written)
-    return {false, {}, notWrittenMessage(file, written.error ? written.error : EIO)};
+    return {false, {}, notWrittenMessage(file, written.error ? written.error : EIO, *form.texts)};
   setProtocolReadOnly(file, run.settings.readOnlyProtocols);
   result.written = true;
   result.file = file;

@@ -75,9 +75,9 @@ std::string fillPlaceholders(std::string_view text, const std::vector<NamedValue
 // The run values (DATETEST ... HINT) and the question values of the row
 // numbered `rowNumber`, RTF-escaped.
 std::vector<NamedValue> runValues(const TestRun& run, std::string_view grade, int points,
-                                  const text::Date& today, const ProtocolWords& words = protocolWords61());
+                                  const text::Date& today, const ProtocolWords& words);
 std::vector<NamedValue> questionValues(const QuestionRow& q, int rowNumber,
-                                       const ProtocolWords& words = protocolWords61());
+                                       const ProtocolWords& words);
 
 // A repaired template cut at its row part: head before the first "TABLEA",
 // row from the first to the end of the last "TABLEA" (each marker made one
@@ -95,7 +95,7 @@ TemplateParts splitTemplate(std::string_view repaired, const ProtocolWords& word
 // A whole protocol: the head, one copy of the row per question with the
 // question values, the foot; run values filled everywhere.
 std::string fillProtocol(const TemplateParts& parts, const TestRun& run, std::string_view grade, int points,
-                         const text::Date& today, const ProtocolWords& words = protocolWords61());
+                         const text::Date& today, const ProtocolWords& words);
 
 // The chosen sections: for each its number, ".", its name and one blank.
 std::string sectionText(const TestRun& run);
@@ -143,7 +143,7 @@ sys::Status loadTemplate(const fs::path& docFolder, std::string_view kind, std::
 sys::Status protocolFolder(const fs::path& docFolder, std::string_view name, fs::path& folder);
 // The message of a protocol not written: the file (or folder) and why.
 std::string notWrittenMessage(const fs::path& file, int error,
-                              const frame::CoreTexts& texts = frame::coreTexts61());
+                              const frame::CoreTexts& texts);
 // The lock file through which stations take turns at the list protocols of `folder`.
 fs::path listProtocolLock(const fs::path& folder);
 // Sets or clears read-only on a protocol that every station's users share.
@@ -152,11 +152,11 @@ void setProtocolReadOnly(const fs::path& file, bool readOnly);
 // Writes the individual protocol from DOCUM/prti<n>.rtf.
 ProtocolResult writePersonProtocol(const ProtocolPlace& place, const TestRun& run,
                                    std::string_view templateNumber, std::string_view grade, int points,
-                                   const ProtocolForm& form = protocolForm61());
+                                   const ProtocolForm& form);
 // PROTOCOLSTD: writes the person's protocol of the run.
 ProtocolResult PROTOCOLSTD(const ProtocolPlace& place, const TestRun& run,
                            std::string_view templateNumber, std::string_view grade, int points,
-                           const ProtocolForm& form = protocolForm61());
+                           const ProtocolForm& form);
 // Adds the run's row to the list protocol from DOCUM/prts<n>.rtf, under a lock
 // shared by every station.
 ProtocolResult appendToListProtocol(const ProtocolPlace& place, const TestRun& run,

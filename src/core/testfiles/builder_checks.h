@@ -24,7 +24,7 @@ struct ProjectCheck {
   ProjectHead head;
 };
 ProjectCheck checkWholeProject(std::string_view projectText,
-                               const BuildCheckTexts& texts = buildCheckTexts61());
+                               const BuildCheckTexts& texts);
 
 // A problem line of the build log: CR LF + " ERROR! " + the message.
 std::string problemLine(std::string_view message);
@@ -42,7 +42,7 @@ struct QuestionCheck {
 };
 // `question` is the text between the question's "[QUE]" tags.
 QuestionCheck checkQuestion(std::string_view question, const std::vector<CountedSection>& sections,
-                            const BuildCheckTexts& texts = buildCheckTexts61());
+                            const BuildCheckTexts& texts);
 
 // A number as plain decimal text: whole numbers without a point, fractions
 // with their digits.

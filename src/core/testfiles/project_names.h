@@ -12,6 +12,6 @@ namespace velmora::testfiles {
 // "." or "..", or holding "/", "\", ":" or ".").
 std::optional<std::string> plainProjectName(std::string_view typed);
 // The message for a refused project name.
-std::string refusedNameMessage(std::string_view typed, const frame::CoreTexts& texts = frame::coreTexts61());
+std::string refusedNameMessage(std::string_view typed, const frame::CoreTexts& texts);
 
 }  // namespace velmora::testfiles

@@ -74,10 +74,10 @@ bool madeByEdition51(std::string_view creator);
 // nullopt when the title is empty or holds ":" or "!", or a section name is
 // empty or holds ":", "*" or "!" (readers could not split them back).
 // Edition 6.1 removes every blank from the section list.
-std::optional<std::string> formatComment(const TestComment& comment, Edition edition = Edition::v61);
+std::optional<std::string> formatComment(const TestComment& comment, Edition edition);
 // Splits at runs of "!", then ":" and "*"; edition 6.1 drops the blanks of
 // the section list first. nullopt for a comment of another shape.
-std::optional<TestComment> parseComment(std::string_view comment, Edition edition = Edition::v61);
+std::optional<TestComment> parseComment(std::string_view comment, Edition edition);
 
 // ---- Question lines ----
 
@@ -203,7 +203,7 @@ EntriesStatus readTestEntries(const ContainerReader& reader, TestEntries& out);
 // "testd" and "testc" (an exact name first, then one beginning with it).
 std::vector<std::string> mediaEntryNames(const ContainerReader& reader);
 // Shown when a test is refused for its size.
-std::string testTooLargeMessage(const frame::CoreTexts& texts = frame::coreTexts61());
+std::string testTooLargeMessage(const frame::CoreTexts& texts);
 
 // ---- Whole working test files ----
 
@@ -222,9 +222,9 @@ struct WorkingTest {
 // Success or a failure status; an existing file is replaced only by a
 // complete one.
 sys::Status writeWorkingTest(const std::string& path, const WorkingTest& test,
-                             Edition edition = Edition::v61);
+                             Edition edition);
 // nullopt when the file is missing or damaged.
-std::optional<WorkingTest> readWorkingTest(const std::string& path, Edition edition = Edition::v61);
+std::optional<WorkingTest> readWorkingTest(const std::string& path, Edition edition);
 // Extracts every entry but "testd" and "testc" into `folder`; ArhCode::Damaged
 // when the file can't be opened as a container.
 sys::Status extractMedia(const std::string& path, const std::string& folder);

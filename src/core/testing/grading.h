@@ -38,7 +38,7 @@ double gradingValue(std::string_view mode, const RunCounts& c);
 std::string gradeFor(const std::vector<GradeEntry>& entries, double value);
 
 // The summary shown on the result page, its labels from the edition's texts.
-std::string resultSummary(int questions, const RunCounts& c, const RunTexts& texts = runTexts61());
+std::string resultSummary(int questions, const RunCounts& c, const RunTexts& texts);
 // The result page body: title and person (both escaped for the page), then
 // the summary and the grade in an upward-scrolling marquee.
 std::string resultPageHtml(std::string_view title, std::string_view person,
@@ -59,7 +59,7 @@ struct RunEnd {
 // upwards in blue; title and person escaped for the page.
 std::string resultBody51(const RunEnd& end);
 RunEnd finishRun(TestingSession& s, const RunCounts& c, std::string_view title,
-                 std::string_view person, const RunTexts& texts = runTexts61());
+                 std::string_view person, const RunTexts& texts);
 
 // Minutes left as the test timer shows them: 3 digits with leading zeros.
 std::string minutesLeftText(int timeTest, int elapsed);

@@ -58,6 +58,6 @@ struct PageBlocks {
 // table is dropped again.
 LoadStatus startRun(TestingSession& s, dbf::Engine& engine, const std::string& testsFolder,
                     const std::string& workFolder, const StartSettings& settings,
-                    const PageBlocks& blocks, const TestingEdition& edition = edition61());
+                    const PageBlocks& blocks, const TestingEdition& edition);
 
 }  // namespace velmora::testing

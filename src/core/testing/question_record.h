@@ -48,7 +48,7 @@ inline constexpr QuestionTableShape kTableShape51{30, false};
 // FACT_ANS 150, SHOW_Q 15, Q_TXT 800; 5.1: A_TRUE 100, FACT_ANS 100,
 // SHOW_Q 15, no Q_TXT).
 std::vector<dbf::FieldDef> questionTableLayout(const questions::QuestionRules& rules,
-                                               const QuestionTableShape& shape = kTableShape61);
+                                               const QuestionTableShape& shape);
 
 // One row of the question table.
 struct QuestionRecord {

@@ -11,7 +11,7 @@
 namespace velmora::testing {
 
 const std::vector<dbf::FieldDef>& questionTableFields() {
-  static const std::vector<dbf::FieldDef> fields = questionTableLayout(kQuestionRules);
+  static const std::vector<dbf::FieldDef> fields = questionTableLayout(kQuestionRules, kTableShape61);
   return fields;
 }
 
@@ -25,7 +25,7 @@ dbf::Table* createQuestionTable(dbf::Engine& engine, const TestingEdition& editi
 }
 
 // CREATEDBFTESTMEM: creates and opens the question table.
-dbf::Table* CREATEDBFTESTMEM(dbf::Engine& engine) { return createQuestionTable(engine); }
+dbf::Table* CREATEDBFTESTMEM(dbf::Engine& engine) { return createQuestionTable(engine, edition61()); }
 
 bool fillQuestionTable(dbf::Table& test, const std::vector<testfiles::LoadedQuestionLine>& lines) {
   test.reserve(static_cast<uint32_t>(lines.size()));

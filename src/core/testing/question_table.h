@@ -23,7 +23,7 @@ const std::vector<dbf::FieldDef>& questionTableFields();
 
 // Creates the question table in the edition's layout and opens it under the
 // alias TEST; nullptr when it can't be made.
-dbf::Table* createQuestionTable(dbf::Engine& engine, const TestingEdition& edition = edition61());
+dbf::Table* createQuestionTable(dbf::Engine& engine, const TestingEdition& edition);
 // CREATEDBFTESTMEM: creates and opens the question table (createQuestionTable).
 dbf::Table* CREATEDBFTESTMEM(dbf::Engine& engine);
 
@@ -39,7 +39,7 @@ void drawOrderAndSelection(dbf::Table& test, const std::vector<SectionRow>& chos
 // (ties in record order); SHOW_Q shows Q_NUM (qMix 1 or 3) or the running
 // count (qMix 2), blank for any other qMix, in the edition's caption form.
 // Gives the number of questions.
-int numberQuestions(dbf::Table& test, int qMix, const TestingEdition& edition = edition61());
+int numberQuestions(dbf::Table& test, int qMix, const TestingEdition& edition);
 
 // Whether the current question may be opened: not yet answered, or
 // answered fewer times than the attempts per question (qRep 0 and 1 give
@@ -50,7 +50,7 @@ void tickQuestionTimer(dbf::Table& test);
 // Records a judged answer in the current row, cut to the edition's widths
 // (a table without Q_TXT keeps no question text).
 void recordAnswer(dbf::Table& test, const questions::Verdict& v, std::string_view questionText,
-                  const questions::QuestionRules& rules = questions::kRules61);
+                  const questions::QuestionRules& rules);
 // Counts over the visible rows (the points of the right ones).
 RunCounts countRun(dbf::Table& test);
 // Whether some answered question still has attempts left.

@@ -31,7 +31,7 @@ std::string loadFailure(LoadStatus st, const RunTexts& texts) {
   switch (st) {
     case LoadStatus::CopyFailed: return texts.text(RunText::NotCopied);
     case LoadStatus::MediaFailed: return texts.text(RunText::MediaFailed);
-    case LoadStatus::TooLarge: return std::string(testfiles::testTooLargeMessage());
+    case LoadStatus::TooLarge: return std::string(testfiles::testTooLargeMessage(frame::coreTexts61()));
     default: return texts.text(RunText::Damaged);
   }
 }

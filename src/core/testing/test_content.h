@@ -21,6 +21,6 @@ using testfiles::questionHtml;
 // TEXTTEST, which takes over `content`. Gives the description HTML.
 std::string applyTestContent(TestingSession& s, std::string content, std::string_view creator,
                              std::string_view htmlHead, std::string_view htmlBody,
-                             const TestingEdition& edition = edition61());
+                             const TestingEdition& edition);
 
 }  // namespace velmora::testing

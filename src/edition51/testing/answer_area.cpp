@@ -3,6 +3,7 @@
 #include "platform/gui/window.h"
 #include "platform/text/strings.h"
 #include "core/questions/answer_keys.h"
+#include "core/testing/ui/choice_tiles.h"
 
 namespace velmora::edition51 {
 
@@ -33,37 +34,12 @@ void addTypedAnswerBox(ClassicTester& t, const testing::ShownQuestion& q) {
               .font = {plain ? "Arial" : "Courier", double(t.st.font12), true}});
 }
 
-// The tiles of an order (R) or matching (I) question, the first n
-// active (n the key's length), each cycling up to the key's largest digit
-// (matching) or to n (order).
+// The tiles of an order (R) or matching (I) question, sunken, in white.
 void addAnswerTiles(ClassicTester& t, AnswerKind kind, const std::string& aTrue) {
-  const std::string key = text::trimAll(aTrue);
-  const int n = static_cast<int>(key.size());
-  const int max = questions::largestKeyDigit(key);
-  const bool order = kind == AnswerKind::Order;
-  ClassicTester* tp = &t;
-  for (int k = 1; k <= 9; ++k) {
-    const std::string name = "lblAn" + digit(k);
-    const std::string caption = k > n ? "" : order ? digit(k) : questions::matchingCaption(k, 1);
-    gui::Control& tile = t.win->add(
-        {.name = name, .kind = gui::Kind::Label, .x = t.X(375 + 45 * (k - 1)), .y = t.Y(482), .width = t.X(40),
-         .height = t.Y(27), .caption = caption, .fore = kWhite, .back = col(t.st.colours[2]),
-         .align = gui::Align::Center,
-         .font = {order ? "Arial" : "Symbol", double(order ? t.st.font14 : t.st.font12), true}, .enabled = k <= n,
-         .sunken = true});
-    tile.setCursor(gui::Cursor::Hand);
-    if (order)
-      tile.events().click = [tp, name, n] {
-        gui::Control& c = tp->ctl(name);
-        c.setCaption(digit(questions::nextOrderNumber(static_cast<int>(text::toNumber(c.caption())), n)));
-      };
-    else
-      tile.events().click = [tp, name, max] {
-        gui::Control& c = tp->ctl(name);
-        c.setCaption(questions::nextMatchingCaption(c.caption(), max));
-        gui::processEvents();
-      };
-  }
+  testing::showAnswerTiles(*t.win, kind, aTrue,
+                           {.left = [&t](int k) { return t.X(375 + 45 * (k - 1)); }, .y = t.Y(482),
+                            .width = t.X(40), .height = t.Y(27), .fore = kWhite, .back = col(t.st.colours[2]),
+                            .orderSize = double(t.st.font14), .matchingSize = double(t.st.font12), .sunken = true});
 }
 
 // The caption standing in for a plan question's control.
@@ -75,34 +51,14 @@ void showPlanCaption(ClassicTester& t, const std::string& caption) {
 
 }  // namespace
 
-void showChoicePositions(ClassicTester& t, int labels) {
-  for (int k = 1; k <= 9; ++k) {
-    t.ctl("BOt" + digit(k)).setVisible(labels >= 0);
-    t.ctl("LOt" + digit(k)).setVisible(k <= labels);
-  }
-}
+void showChoicePositions(ClassicTester& t, int labels) { testing::showChoicePositions(*t.win, labels); }
 
 void toggleChoicePosition(ClassicTester& t, const std::string& name) {
-  const int k = name.empty() ? 0 : name.back() - '0';
-  if (k < 1 || k > 9 || !t.ctl(name).visible()) return;
-  const std::size_t at = static_cast<std::size_t>(k - 1);
-  if (at >= t.s.choiceMarks.size()) return;
-  t.s.choiceMarks[at] = t.s.choiceMarks[at] == '1' ? '0' : '1';
-  t.ctl("BOt" + digit(k)).setPicture(t.s.choiceMarks[at] == '1' ? "OT_1" : "OT_0");
-  gui::processEvents();
-  // The loop may have ended the run (its answer area reset) or left the
-  // window: the mark is read again.
-  if (!t.win || at >= t.s.choiceMarks.size()) return;
-  t.ctl("LOt" + digit(k)).setColors(t.s.choiceMarks[at] == '1' ? kBlack : kWhite, std::nullopt);
+  testing::toggleChoicePosition(t.win, t.s.choiceMarks, name, kBlack, kWhite);
 }
 
 void clearTickedPositions(ClassicTester& t, const std::string& ticks) {
-  for (int k = 1; k <= 9 && static_cast<std::size_t>(k) <= ticks.size(); ++k) {
-    if (ticks[static_cast<std::size_t>(k - 1)] != '1') continue;
-    t.ctl("BOt" + digit(k)).setPicture("OT_0");
-    gui::processEvents();
-    t.ctl("LOt" + digit(k)).setColors(kWhite, std::nullopt);
-  }
+  testing::clearTickedPositions(*t.win, ticks, kWhite);
 }
 
 void showAnswerControls(ClassicTester& t, const testing::ShownQuestion& q) {

@@ -10,6 +10,7 @@
 #include "core/questions/judge.h"
 #include "core/testing/question_record.h"
 #include "core/testing/run_controller.h"
+#include "core/testing/ui/plan_window.h"
 
 namespace velmora::edition51 {
 
@@ -17,25 +18,19 @@ namespace {
 
 gui::Color col(common::Colour c) { return {c.r, c.g, c.b}; }
 
-// The marker's picture is 15 x 15; its top-left corner stands 5 above and
-// 4 left of the point.
-constexpr int kMarkerAbove = 5, kMarkerLeft = 4;
-
-void frameLines(gui::Window& win, int w, int h) {
-  for (auto [n, x, y, ww, hh] : {std::tuple{"lblB1", 0, 0, w, 1}, {"lblB2", 0, h - 1, w, 1},
-                                 {"lblB3", 0, 0, 1, h}, {"lblB4", w - 1, 0, 1, h}})
-    win.add({.name = n, .kind = gui::Kind::Label, .x = x, .y = y, .width = ww, .height = hh,
-             .back = gui::Color{0, 0, 0}});
+// The plan window of this edition: GIF pictures only, the picture "ZONE"
+// of 15 x 15 as the marker, its corner 4 left of and 5 above a clicked
+// point, the hand over the picture.
+testing::PlanWindowLook planLook(const ClassicTester& t) {
+  return {.widthMargin = 30, .fitMargin = t.Y(150), .cappedMargin = t.Y(150), .back = col(t.st.colours[0]),
+          .marker = {.kind = gui::Kind::Image, .width = 15, .height = 15, .picture = "ZONE"},
+          .markerLeft = 4, .markerAbove = 5, .cursor = gui::Cursor::Hand,
+          .hint = t.st.text(TestingText::PlanMarker), .okWidth = 25, .okFromRight = 55};
 }
 
 }  // namespace
 
-void setPlanMarker(ClassicTester& t, int x, int y) {
-  t.s.planMarker.row = y;
-  t.s.planMarker.col = x;
-  t.s.planMarker.placed = true;
-  if (gui::Control* m = gui::findControl("WinPlan", "lblZona")) m->move(x - kMarkerLeft, y - kMarkerAbove);
-}
+void setPlanMarker(ClassicTester& t, int x, int y) { testing::placePlanMarker(t.s.planMarker, x, y, planLook(t)); }
 
 void showPlanPicture(ClassicTester& t) {
   testing::RunController* r = classicRunner(t);
@@ -48,40 +43,13 @@ void showPlanPicture(ClassicTester& t) {
     t.tell(gif.message);
     return;
   }
-  const int w = gif.size.width, h = gif.size.height;
-  if (w > t.st.screenWidth - 30) {
+  const bool plan = questions::kindOf(q->get(testing::qfield::A_TYPE)) == questions::AnswerKind::Plan;
+  const testing::PlanWindowLook look = planLook(t);
+  if (!testing::runPlanWindow({file, gif.size.width, gif.size.height}, plan, t.s.planMarker, t.st.screenWidth,
+                              t.st.screenHeight, look)) {
     t.tell(t.st.text(TestingMsg::PlanTooWide));
     return;
   }
-  const int most = t.st.screenHeight - t.Y(150);
-  const int H = h <= most ? h + 30 : most;
-  const bool plan = questions::kindOf(q->get(testing::qfield::A_TYPE)) == questions::AnswerKind::Plan;
-  ClassicTester* tp = &t;
-  gui::Window& win = gui::defineWindow({.name = "WinPlan", .kind = gui::WindowKind::Modal, .x = 5, .y = 5,
-                                        .width = w, .height = H, .caption = false, .sysMenu = false,
-                                        .back = col(t.st.colours[0]), .closeRule = gui::CloseRule::Ignore});
-  // Alt+F4 does nothing here, whether the window or the desktop takes it.
-  win.setHotKey(gui::key::F4, gui::key::Alt, [] {});
-  // The picture in its own size, scrolled when the window is lower than it.
-  gui::Control& img = win.add({.name = "imgPlan", .kind = gui::Kind::Image, .x = 0, .y = 0, .width = w,
-                               .height = H - 30, .picture = file, .scroll = true});
-  img.setCursor(gui::Cursor::Hand);
-  if (plan) {
-    img.events().click = [tp, &img] {
-      auto [x, y] = img.cursorPos();
-      setPlanMarker(*tp, x, y);
-    };
-    const testing::PlanMarker m = t.s.planMarker;
-    win.add({.name = "lblZona", .kind = gui::Kind::Image, .x = m.col - kMarkerLeft, .y = m.row - kMarkerAbove,
-             .width = 15, .height = 15, .picture = "ZONE", .parentControl = "imgPlan"});
-    win.add({.name = "lbl1", .kind = gui::Kind::Label, .x = 20, .y = H - 25, .width = std::max(0, w - 80),
-             .height = 20, .caption = t.st.text(TestingText::PlanMarker), .transparent = true});
-  }
-  win.add({.name = "ButOk", .kind = gui::Kind::Button, .x = w - 55, .y = H - 25, .width = 25, .height = 20,
-           .caption = "Ok", .on = {.click = [&win] { win.close(1); }}});
-  frameLines(win, w, H);
-  if (H < 400) win.center();
-  win.run();
   // The keys go back to the testing window.
   if (t.win) t.win->activate();
 }

@@ -15,7 +15,7 @@
 #include "core/testfiles/builder_checks.h"
 #include "core/testfiles/container.h"
 #include "core/testfiles/media_folder.h"
-#include "core/testfiles/project_file.h"
+#include "edition61/builder/project_file.h"
 #include "core/testfiles/test_format.h"
 
 namespace velmora::edition61 {
@@ -178,7 +178,7 @@ BuildResult buildTestFile(const BuildRequest& request,
   }
   const std::string& text = project.text;
 
-  ProjectCheck check = checkWholeProject(text);
+  ProjectCheck check = checkWholeProject(text, testfiles::buildCheckTexts61());
   if (check.message) {
     result.message = *check.message;
     return result;
@@ -204,7 +204,7 @@ BuildResult buildTestFile(const BuildRequest& request,
     b.log += std::string(kCrLf) + std::string("    Вопрос N "_w) + std::to_string(n);
     std::size_t start = tags[2 * n - 2] + TAG_QUE.size();
     std::string q = text::trim(std::string_view(text).substr(start, tags[2 * n - 1] - start));
-    QuestionCheck c = checkQuestion(q, head.sections);
+    QuestionCheck c = checkQuestion(q, head.sections, testfiles::buildCheckTexts61());
     b.log += c.log;
     b.allGood = b.allGood && c.good;
     if (!c.lined) continue;
@@ -254,7 +254,7 @@ BuildResult buildTestFile(const BuildRequest& request,
       b.log += std::string(kCrLf) + std::string("Файл "_w) + request.name + ".vrd";
       result.outcome = BuildOutcome::Built;
     } else if (status == testFileStatus(TestFileCode::TooLarge)) {
-      b.problem(testTooLargeMessage());
+      b.problem(testTooLargeMessage(frame::coreTexts61()));
     } else {
       b.problem(std::string("Ошибка записи файла "_w) + request.name + ".vrd (" + std::to_string(status.code) + ")");
     }

@@ -6,7 +6,7 @@
 #include "platform/text/strings.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
-#include "core/testfiles/project_file.h"
+#include "edition61/builder/project_file.h"
 #include "core/testfiles/project_text.h"
 
 namespace velmora::edition61 {
@@ -133,7 +133,7 @@ bool makeNewProject(ProjectList& list, const ProjectDialogs& dialogs) {
   }
   std::optional<std::string> name = plainProjectName(form->name);
   if (!name) {
-    dialogs.message(refusedNameMessage(form->name));
+    dialogs.message(refusedNameMessage(form->name, frame::coreTexts61()));
     return false;
   }
   // The brackets would make tags of the template's text.
@@ -172,7 +172,7 @@ bool deleteChosenProject(ProjectList& list, const ProjectDialogs& dialogs) {
   std::string name = list.projects[index].name;
   std::optional<std::string> plain = plainProjectName(name);
   if (!plain || *plain != name) {
-    dialogs.message(refusedNameMessage(name));
+    dialogs.message(refusedNameMessage(name, frame::coreTexts61()));
     return false;
   }
   if (!dialogs.confirm(std::string("Удалить проект "_w) + name)) return false;
@@ -202,14 +202,14 @@ bool copyChosenProject(ProjectList& list, const ProjectDialogs& dialogs) {
   std::string oldName = list.projects[static_cast<std::size_t>(list.openRow - 1)].name;
   std::optional<std::string> plainOld = plainProjectName(oldName);
   if (!plainOld || *plainOld != oldName) {
-    dialogs.message(refusedNameMessage(oldName));
+    dialogs.message(refusedNameMessage(oldName, frame::coreTexts61()));
     return false;
   }
   std::optional<std::string> typed = dialogs.copyName(std::string("Копировать проект:  "_w) + oldName);
   if (!typed || text::trim(*typed).empty()) return false;
   std::optional<std::string> newName = plainProjectName(*typed);
   if (!newName) {
-    dialogs.message(refusedNameMessage(*typed));
+    dialogs.message(refusedNameMessage(*typed, frame::coreTexts61()));
     return false;
   }
   fs::path from = list.root / sys::Path::fromText(oldName);

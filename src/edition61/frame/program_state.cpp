@@ -48,7 +48,7 @@ ProgramState makeProgramState(std::string_view programFile, std::string_view wor
   st.htmlEnd = CHTMLEND;
   st.hintClass = CNAV1;
   st.hintHoverClass = CNAV2;
-  st.hintButton = hintButtonHtml();
+  st.hintButton = hintButtonHtml(frame::coreTexts61());
   return st;
 }
 

@@ -77,12 +77,12 @@ std::optional<std::string> checkTestFile(const std::string& path) {
   if (!soundContainer(path)) return refusal;
   std::string commentText;
   const bool read = testfiles::readContainerComment(path, commentText).ok();
-  const auto comment = testfiles::parseComment(commentText);
+  const auto comment = testfiles::parseComment(commentText, testfiles::Edition::v61);
   if (!read || !comment || text::trim(comment->title).empty()) return refusal;
   testfiles::TestEntries entries;
   switch (testfiles::readTestEntries(path, entries)) {
     case testfiles::EntriesStatus::Ok: break;
-    case testfiles::EntriesStatus::TooLarge: return std::string(testfiles::testTooLargeMessage());
+    case testfiles::EntriesStatus::TooLarge: return std::string(testfiles::testTooLargeMessage(frame::coreTexts61()));
     default: return refusal;
   }
   return std::nullopt;

@@ -40,7 +40,7 @@ inline constexpr std::uint64_t kMaxTestCommentSize = 64 << 10;
 // (at most kMaxTestCommentSize bytes) names a title, holding the entries
 // "testd" and "testc", which decompress within the caps of one test. The
 // message to show when not (windows-1251): a test over the caps gets
-// testfiles::testTooLargeMessage(); nullopt when it is one.
+// testfiles::testTooLargeMessage(frame::coreTexts61()); nullopt when it is one.
 std::optional<std::string> checkTestFile(const std::string& path);
 
 // Where a chosen file would be installed.

@@ -49,7 +49,7 @@ TEST(AnswerZone, PlanSizeLimits) {
       {1250, 100, ""}, {1251, 100, "big"}, {100, 1024, ""},    {100, 1025, "big"},
   };
   for (const Case& c : cases) {
-    auto r = planSizeRefusal(c.w, c.h, 1280, 1024);
+    auto r = planSizeRefusal(c.w, c.h, 1280, 1024, velmora::frame::coreTexts61());
     std::string want = c.refusedAs;
     if (want.empty()) {
       EXPECT_FALSE(r) << c.w << "x" << c.h;

@@ -43,7 +43,7 @@ class OtherHintWord : public CoreTexts {
 };
 
 TEST(CoreTexts61, TheHintButtonTakesItsCaptionFromTheCatalogue) {
-  const std::string ours = hintButtonHtml();
+  const std::string ours = hintButtonHtml(velmora::frame::coreTexts61());
   const std::string other = hintButtonHtml(OtherHintWord());
   EXPECT_NE(ours.find("SIZE=1>" + std::string("Подсказка"_w) + "</FONT>"), std::string::npos);
   EXPECT_NE(other.find("SIZE=1>Hint</FONT>"), std::string::npos);

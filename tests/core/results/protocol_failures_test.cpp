@@ -92,7 +92,7 @@ TEST(ProtocolFailures, EveryFailureIsToldWithTheFileAndTheReason) {
       if (c.inChild && !c.inChild()) ::_exit(99);
       const ProtocolPlace place{doc, {2014, 2, 5}};
       const ProtocolResult r = c.list ? PROTOCOLTST(place, run, "1", "G", 1)
-                                      : PROTOCOLSTD(place, run, "1", "G", 1);
+                                      : PROTOCOLSTD(place, run, "1", "G", 1, velmora::results::protocolForm61());
       const std::string report = (r.written ? "W" : "-") + r.message;
       (void)!::write(pipeFd[1], report.data(), report.size());
       ::_exit(0);

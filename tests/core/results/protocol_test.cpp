@@ -43,7 +43,7 @@ TEST(ProtocolValues, RunValuesAreFormattedAndEscaped) {
   run.wrong = 1;
   run.open = 0;
   run.minutes = 1000;
-  const auto v = asMap(runValues(run, std::string("Хорошо"_w), 12, {2014, 2, 5}));
+  const auto v = asMap(runValues(run, std::string("Хорошо"_w), 12, {2014, 2, 5}, velmora::results::protocolWords61()));
   const std::map<std::string, std::string> want = {
       {"DATETEST", "05.02.2014"},
       {"SURNAME", " Ivanov \\{I\\}\\\\"},
@@ -69,7 +69,7 @@ TEST(ProtocolValues, RunValuesAreFormattedAndEscaped) {
 
   run.questionCount = 0;
   run.right = 0;
-  EXPECT_EQ(asMap(runValues(run, "", 0, {2014, 2, 5})).at("PERCENT"), "   0.0");
+  EXPECT_EQ(asMap(runValues(run, "", 0, {2014, 2, 5}, velmora::results::protocolWords61())).at("PERCENT"), "   0.0");
 }
 
 TEST(ProtocolValues, QuestionValues) {
@@ -81,7 +81,7 @@ TEST(ProtocolValues, QuestionValues) {
   q.given = "1-3";
   q.seconds = 45;
   q.text = "  First line\r\nsecond {x}\r\n";
-  const auto v = asMap(questionValues(q, 4));
+  const auto v = asMap(questionValues(q, 4, velmora::results::protocolWords61()));
   EXPECT_EQ(v.at("NUMTEST"), "4");
   EXPECT_EQ(v.at("NUMTHEME"), "7");
   EXPECT_EQ(v.at("TEXTQUE"), "First line \\par second \\{x\\} \\par ");
@@ -91,7 +91,7 @@ TEST(ProtocolValues, QuestionValues) {
   EXPECT_EQ(v.at("TIMEQUE"), "45");
   EXPECT_EQ(v.at("BALLQ"), "  12");
   q.state = 0;
-  EXPECT_EQ(asMap(questionValues(q, 1)).at("TYPEANS"), std::string(8, ' '));
+  EXPECT_EQ(asMap(questionValues(q, 1, velmora::results::protocolWords61())).at("TYPEANS"), std::string(8, ' '));
 }
 
 TEST(SplitTemplate, CutsHeadRowAndFoot) {
@@ -132,7 +132,7 @@ class ProtocolFiles : public ::testing::Test {
 TEST_F(ProtocolFiles, IndividualProtocolHasARowPerQuestion) {
   writeTemplate("PRTI1.RTF", individualTemplate() + "\x1A");
   TestRun run = sampleRun(3);
-  const ProtocolResult r = PROTOCOLSTD(place, run, "1", "Good", 9);
+  const ProtocolResult r = PROTOCOLSTD(place, run, "1", "Good", 9, velmora::results::protocolForm61());
   ASSERT_TRUE(r.written) << r.message;
   EXPECT_EQ(r.file, doc / "STD" / text::toUtf8(std::string("Иванов И.И._1.rtf"_w)));
   const std::string out = read(r.file);
@@ -153,14 +153,14 @@ TEST_F(ProtocolFiles, ValuesHoldingPlaceholderNamesAreNotFilledAgain) {
   TestRun run = sampleRun(1);
   run.person = "RESULT GROUP";
   run.group = "[SURNAME]";
-  const ProtocolResult r = PROTOCOLSTD(place, run, "1", "TABLEA", 0);
+  const ProtocolResult r = PROTOCOLSTD(place, run, "1", "TABLEA", 0, velmora::results::protocolForm61());
   ASSERT_TRUE(r.written);
   EXPECT_EQ(read(r.file), "{\\rtf1  RESULT GROUP/ [SURNAME]/ TABLEA}");
 }
 
 TEST_F(ProtocolFiles, TemplateWithoutRowPartGetsRunValuesOnly) {
   writeTemplate("prti2.rtf", "{\\rtf1 [SURNAME] [NUMTEST] [BALLT]}");
-  const ProtocolResult r = PROTOCOLSTD(place, sampleRun(2), "2", "", 7);
+  const ProtocolResult r = PROTOCOLSTD(place, sampleRun(2), "2", "", 7, velmora::results::protocolForm61());
   ASSERT_TRUE(r.written);
   EXPECT_EQ(read(r.file), "{\\rtf1  " + rtfEscape(sampleRun(2).person) + " NUMTEST     7}");
 }
@@ -180,7 +180,7 @@ TEST_F(ProtocolFiles, FaultsAreShownAndNothingIsWritten) {
   };
   for (const Case& c : cases) {
     const ProtocolResult r = c.list ? PROTOCOLTST(place, sampleRun(1), c.number, "", 0)
-                                    : PROTOCOLSTD(place, sampleRun(1), c.number, "", 0);
+                                    : PROTOCOLSTD(place, sampleRun(1), c.number, "", 0, velmora::results::protocolForm61());
     EXPECT_FALSE(r.written);
     EXPECT_NE(r.message.find(c.expected), std::string::npos) << r.message;
     EXPECT_EQ(r.message.find(text::fromUtf8((doc / ("prt" + std::string(c.list ? "s" : "i") +
@@ -198,20 +198,20 @@ TEST_F(ProtocolFiles, NumbersRunToNinetyNineAndOverwriteTheLast) {
   fs::create_directories(doc / "STD");
   // an existing protocol in other letter case takes its number
   std::ofstream(doc / "STD" / "PETROV_1.rtf") << "old";
-  EXPECT_EQ(PROTOCOLSTD(place, run, "1", "A", 0).file.filename(), "Petrov_2.rtf");
-  EXPECT_EQ(PROTOCOLSTD(place, run, "1", "B", 0).file.filename(), "Petrov_3.rtf");
+  EXPECT_EQ(PROTOCOLSTD(place, run, "1", "A", 0, velmora::results::protocolForm61()).file.filename(), "Petrov_2.rtf");
+  EXPECT_EQ(PROTOCOLSTD(place, run, "1", "B", 0, velmora::results::protocolForm61()).file.filename(), "Petrov_3.rtf");
   fs::remove(doc / "STD" / "Petrov_2.rtf");
-  EXPECT_EQ(PROTOCOLSTD(place, run, "1", "C", 0).file.filename(), "Petrov_2.rtf");
+  EXPECT_EQ(PROTOCOLSTD(place, run, "1", "C", 0, velmora::results::protocolForm61()).file.filename(), "Petrov_2.rtf");
 
   run.settings.readOnlyProtocols = true;
   for (int k = 4; k <= 99; ++k)
-    ASSERT_EQ(PROTOCOLSTD(place, run, "1", "D" + std::to_string(k), 0).file.filename(),
+    ASSERT_EQ(PROTOCOLSTD(place, run, "1", "D" + std::to_string(k), 0, velmora::results::protocolForm61()).file.filename(),
               "Petrov_" + std::to_string(k) + ".rtf");
   const fs::path last = doc / "STD" / "Petrov_99.rtf";
   EXPECT_EQ(access(last.c_str(), W_OK) == 0, geteuid() == 0);
   EXPECT_EQ(fs::status(last).permissions() & fs::perms::owner_write, fs::perms::none);
 
-  const ProtocolResult r = PROTOCOLSTD(place, run, "1", "NEWEST", 0);
+  const ProtocolResult r = PROTOCOLSTD(place, run, "1", "NEWEST", 0, velmora::results::protocolForm61());
   ASSERT_TRUE(r.written);
   EXPECT_EQ(r.file, last);
   EXPECT_EQ(read(last), "{\\rtf1  NEWEST}");
@@ -223,7 +223,7 @@ TEST_F(ProtocolFiles, NameWithSeparatorsStaysInsideTheFolder) {
   writeTemplate("prti1.rtf", "{\\rtf1 [SURNAME]}");
   TestRun run = sampleRun(1);
   run.person = "..\\..\\C:/x";
-  const ProtocolResult r = PROTOCOLSTD(place, run, "1", "", 0);
+  const ProtocolResult r = PROTOCOLSTD(place, run, "1", "", 0, velmora::results::protocolForm61());
   ASSERT_TRUE(r.written);
   EXPECT_EQ(listed("STD"), std::vector<std::string>{".._.._C__x_1.rtf"});
 }

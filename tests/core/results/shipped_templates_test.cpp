@@ -58,7 +58,7 @@ TEST(ShippedTemplates, FilledProtocolsStayWellFormed) {
   run.questions[0].text = "a {b} \\c\r\nd";
   run.person = "Name {with} braces\\";
 
-  const ProtocolResult ind = PROTOCOLSTD(place, run, "1", "5", 10);
+  const ProtocolResult ind = PROTOCOLSTD(place, run, "1", "5", 10, velmora::results::protocolForm61());
   ASSERT_TRUE(ind.written);
   EXPECT_TRUE(bracesBalanced(velmora::testutil::diskFileBytes(ind.file, kMostProtocolBytes)));
 
@@ -128,7 +128,7 @@ TEST(ShippedTemplates, FilledProtocolsOpenInAnOfficeSuite) {
   ProtocolPlace place{doc, {2014, 2, 5}};
   TestRun run = sampleRun(3);
   run.person = run.person + " {x}";
-  const ProtocolResult ind = PROTOCOLSTD(place, run, "1", "5", 10);
+  const ProtocolResult ind = PROTOCOLSTD(place, run, "1", "5", 10, velmora::results::protocolForm61());
   ASSERT_TRUE(ind.written);
   ProtocolResult list;
   for (int i = 0; i < 2; ++i) list = PROTOCOLTST(place, run, "1", "5", i);

@@ -55,7 +55,7 @@ TEST(TestComment, WritesAndReadsTheComment) {
 }
 
 TEST(TestComment, ReadsRunsOfSeparatorsAsOne) {
-  auto c = parseComment("T::C!!!1::x:2::0:0**2:y:1:1:5*");
+  auto c = parseComment("T::C!!!1::x:2::0:0**2:y:1:1:5*", velmora::testfiles::Edition::v61);
   ASSERT_TRUE(c);
   EXPECT_EQ(*c, (TestComment{"T", "C", {{1, "x", 2, 0, 0}, {2, "y", 1, 1, 5}}}));
 }
@@ -72,10 +72,10 @@ TEST(TestComment, RefusesWhatCannotBeReadBack) {
            {"T", creator, {{1, "", 1, 0, 0}}},
            {"T", creator, {{1, "   ", 1, 0, 0}}},  // nothing left without blanks
        })
-    EXPECT_FALSE(formatComment(c)) << c.title;
+    EXPECT_FALSE(formatComment(c, velmora::testfiles::Edition::v61)) << c.title;
   for (const char* bad : {"", "no colon!!1:x:1:0:0*", "a:b:c!!", "T:C!!1:x:2:0*", "T:C!!1:x:2:0:a*",
                           "T:C!!1:x:2:0:0:9*", "T:C!!1:x:2:0:0*!!more", "T:C!!-1:x:2:0:0*"})
-    EXPECT_FALSE(parseComment(bad)) << bad;
+    EXPECT_FALSE(parseComment(bad, velmora::testfiles::Edition::v61)) << bad;
 }
 
 TEST(QuestionLines, WritesAndReadsEachKind) {
@@ -243,9 +243,9 @@ TEST(WorkingTestFile, WritesAndReadsBackFieldForField) {
   TempDir dir;
   WorkingTest t = sampleTest(dir);
   std::string path = dir / "test.vrd";
-  ASSERT_EQ(writeWorkingTest(path, t).code, 0);
+  ASSERT_EQ(writeWorkingTest(path, t, velmora::testfiles::Edition::v61).code, 0);
 
-  std::optional<WorkingTest> back = readWorkingTest(path);
+  std::optional<WorkingTest> back = readWorkingTest(path, velmora::testfiles::Edition::v61);
   ASSERT_TRUE(back);
   WorkingTest expected = t;
   expected.media = {"a.wav", "plan.gif", "testdata.gif"};
@@ -254,7 +254,7 @@ TEST(WorkingTestFile, WritesAndReadsBackFieldForField) {
   // The container as other stations read it.
   EXPECT_EQ(LISTFILEARH(path),
             (std::vector<std::string>{"a.wav", "plan.gif", "testdata.gif", "testd", "testc"}));
-  EXPECT_EQ(FILEFROMARH(path), *formatComment(t.comment));
+  EXPECT_EQ(FILEFROMARH(path), *formatComment(t.comment, velmora::testfiles::Edition::v61));
   std::string testd = STRFROMARH(path, "testd", false);
   EXPECT_EQ(testd.find('\0'), std::string::npos);
   EXPECT_EQ(unpackEntry(testd, kQuestionsMarkers),
@@ -271,7 +271,7 @@ TEST(WorkingTestFile, DamagedOrIncompleteFilesAreRefused) {
   TempDir dir;
   WorkingTest t = sampleTest(dir);
   std::string path = dir / "test.vrd";
-  ASSERT_EQ(writeWorkingTest(path, t).code, 0);
+  ASSERT_EQ(writeWorkingTest(path, t, velmora::testfiles::Edition::v61).code, 0);
   const std::string good = readFile(path);
   std::string testd = STRFROMARH(path, "testd", false);
   std::string testc = STRFROMARH(path, "testc", false);
@@ -290,11 +290,11 @@ TEST(WorkingTestFile, DamagedOrIncompleteFilesAreRefused) {
   };
   for (const Case& c : cases) {
     ASSERT_EQ(CREATEARHFILE(path, c.items, false, c.comment).code, 0) << c.what;
-    EXPECT_FALSE(readWorkingTest(path)) << c.what;
+    EXPECT_FALSE(readWorkingTest(path, velmora::testfiles::Edition::v61)) << c.what;
   }
   writeFile(path, good.substr(0, good.size() - 3));
-  EXPECT_FALSE(readWorkingTest(path));
-  EXPECT_FALSE(readWorkingTest(dir / "missing.vrd"));
+  EXPECT_FALSE(readWorkingTest(path, velmora::testfiles::Edition::v61));
+  EXPECT_FALSE(readWorkingTest(dir / "missing.vrd", velmora::testfiles::Edition::v61));
 }
 
 TEST(WorkingTestFile, RefusesATestItCannotCarry) {
@@ -309,7 +309,7 @@ TEST(WorkingTestFile, RefusesATestItCannotCarry) {
       case 2: t.questions[0].answer = "a|b"; break;
       case 3: t.comment.title = "a:b"; break;
     }
-    EXPECT_EQ(writeWorkingTest(path, t).code, int(TestFileCode::BadText)) << k;
+    EXPECT_EQ(writeWorkingTest(path, t, velmora::testfiles::Edition::v61).code, int(TestFileCode::BadText)) << k;
     EXPECT_EQ(readFile(path), "old") << k;
   }
 }
@@ -357,7 +357,7 @@ TEST(WorkingTestFile, TheWriterRefusesATestReadersWouldRefuse) {
   writeFile(path, "old");
   WorkingTest t = sampleTest(dir);
   t.content.description = std::string(kTestEntryCap, 'd');
-  EXPECT_EQ(writeWorkingTest(path, t).code, int(TestFileCode::TooLarge));
+  EXPECT_EQ(writeWorkingTest(path, t, velmora::testfiles::Edition::v61).code, int(TestFileCode::TooLarge));
   EXPECT_EQ(readFile(path), "old");
 }
 

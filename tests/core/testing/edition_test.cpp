@@ -161,7 +161,7 @@ TEST(Edition, QuestionTableOf51) {
   EXPECT_EQ(width(qfield::SHOW_Q), 15);
   EXPECT_EQ(width(qfield::Q_TXT), -1);
   EXPECT_EQ(fields.back().name, qfield::SHOW_Q);
-  EXPECT_EQ(questionTableLayout(questions::kRules61).size(), 16u);
+  EXPECT_EQ(questionTableLayout(questions::kRules61, velmora::testing::kTableShape61).size(), 16u);
 }
 
 TEST(Edition, CaptionsOf51ShowThreePlaces) {
@@ -182,7 +182,7 @@ TEST(Edition, SummaryOf51ShowsTheRoundedPercentAndGradesUnrounded) {
   s.gradingMode = "PROC";
   s.grades = {{67, "Good"}, {0, "Poor"}};
   RunCounts c{0, 1, 2, 5};
-  const RunEnd end = finishRun(s, c, "Title", "Name");
+  const RunEnd end = finishRun(s, c, "Title", "Name", velmora::testing::runTexts61());
   EXPECT_NE(end.summary.find("   67%"), std::string::npos) << end.summary;
   EXPECT_EQ(end.grade, "Poor");  // 66.66... does not reach 67
 }

@@ -80,7 +80,7 @@ TEST(Grading, UnroundedPercentGradesAndRoundedOneIsShown) {
   s.gradingMode = "PROC";
   s.grades = {{67, "high"}, {0, "low"}};
   RunCounts c{1, 0, 2, 4};
-  RunEnd e = finishRun(s, c, " Algebra ", " Ivanov ");
+  RunEnd e = finishRun(s, c, " Algebra ", " Ivanov ", velmora::testing::runTexts61());
   // 66.67 shows as 67 but does not reach 67
   EXPECT_EQ(e.grade, "low");
   EXPECT_NE(e.summary.find(std::string("Процент  - "_w) + "   67%"), std::string::npos);

@@ -79,7 +79,7 @@ std::vector<int> column(dbf::Table& t, const char* field) {
 TEST(QuestionTable, LoadingFillsRowsMediaAndContent) {
   Fixture f;
   f.s.chosenSections = {{1, "A", 3, 3, 5, true}, {2, "B", 3, 3, 5, true}};
-  ASSERT_EQ(startRun(f.s, f.engine, f.tests, f.work, {1, 1}, {"<html>", "<body>", "</html>"}),
+  ASSERT_EQ(startRun(f.s, f.engine, f.tests, f.work, {1, 1}, {"<html>", "<body>", "</html>"}, velmora::testing::edition61()),
             LoadStatus::Ok);
   dbf::Table& t = f.test();
   EXPECT_EQ(f.s.questionCount, 6);
@@ -107,7 +107,7 @@ TEST(QuestionTable, LoadingFillsRowsMediaAndContent) {
 TEST(QuestionTable, ClassicEditionTestGetsPreformattedPages) {
   Fixture f(kLines, "Velmora-KD=5.1=vr10~htmdb");
   f.s.chosenSections = {{1, "A", 3, 3, 5, true}};
-  ASSERT_EQ(startRun(f.s, f.engine, f.tests, f.work, {1, 1}, {"h", "b", "e"}), LoadStatus::Ok);
+  ASSERT_EQ(startRun(f.s, f.engine, f.tests, f.work, {1, 1}, {"h", "b", "e"}, velmora::testing::edition61()), LoadStatus::Ok);
   EXPECT_TRUE(f.s.preformatted);
   EXPECT_EQ(f.s.pageHead, "h<style>s</style>b<PRE>");
   EXPECT_EQ(f.s.questionCount, 3);  // section 2 is not chosen
@@ -118,7 +118,7 @@ TEST(QuestionTable, DrawnOrderInterleavesSectionsAndNumbersTheList) {
   f.s.chosenSections = {{1, "A", 3, 3, 5, true}, {2, "B", 3, 3, 5, true}};
   // section 1 order: 3, 1, 2; section 2 order: 2, 3, 1
   ScriptedDraws d({pick(3, 3), pick(1, 2), pick(2, 3), pick(2, 2)});
-  ASSERT_EQ(startRun(f.s, f.engine, f.tests, f.work, {1, 2}, {"", "", ""}), LoadStatus::Ok);
+  ASSERT_EQ(startRun(f.s, f.engine, f.tests, f.work, {1, 2}, {"", "", ""}, velmora::testing::edition61()), LoadStatus::Ok);
   dbf::Table& t = f.test();
   EXPECT_EQ(column(t, "Q_NUM"), (std::vector<int>{3, 5, 1, 6, 2, 4}));
   std::vector<std::string> captions;
@@ -126,7 +126,7 @@ TEST(QuestionTable, DrawnOrderInterleavesSectionsAndNumbersTheList) {
   EXPECT_EQ(captions.front(), std::string("Вопрос    1"_w));
   EXPECT_EQ(captions.back(), std::string("Вопрос    6"_w));
   // with the test's own numbers the same order shows Q_NUM
-  EXPECT_EQ(numberQuestions(t, 3), 6);
+  EXPECT_EQ(numberQuestions(t, 3, velmora::testing::edition61()), 6);
   t.top();
   EXPECT_EQ(t.getTrim("SHOW_Q"), std::string("    Вопрос    3"_w));
 }
@@ -138,7 +138,7 @@ TEST(QuestionTable, RandomSelectionKeepsPickRowsWithDistinctOrder) {
   for (int qSel : {1, 2}) {
     Fixture f(lines);
     f.s.chosenSections = {{1, "A", 10, 4, 0, true}};
-    ASSERT_EQ(startRun(f.s, f.engine, f.tests, f.work, {qSel, 2}, {"", "", ""}), LoadStatus::Ok);
+    ASSERT_EQ(startRun(f.s, f.engine, f.tests, f.work, {qSel, 2}, {"", "", ""}, velmora::testing::edition61()), LoadStatus::Ok);
     auto order = column(f.test(), "N_RND");
     EXPECT_EQ(order.size(), qSel == 2 ? 4u : 10u);
     EXPECT_EQ(std::set<int>(order.begin(), order.end()).size(), order.size());
@@ -154,7 +154,7 @@ TEST(QuestionTable, SectionDeclaringMoreQuestionsThanItHasSetsNothingForTheGap) 
   // Order 4, 2, 5, 1, 3: positions 1 and 3 name no row. Drops 5, 2, 4: two
   // name no row, one takes question 2.
   ScriptedDraws d({pick(4, 5), pick(2, 4), pick(3, 3), pick(1, 2), pick(5, 5), pick(2, 4), pick(3, 3)});
-  ASSERT_EQ(startRun(f.s, f.engine, f.tests, f.work, {2, 2}, {"", "", ""}), LoadStatus::Ok);
+  ASSERT_EQ(startRun(f.s, f.engine, f.tests, f.work, {2, 2}, {"", "", ""}, velmora::testing::edition61()), LoadStatus::Ok);
   EXPECT_LE(f.s.questionCount, 3);
   EXPECT_GE(f.s.questionCount, 1);
   EXPECT_EQ(d.left(), 0u);
@@ -169,7 +169,7 @@ TEST(QuestionTable, DrawsNameTheFirstVisibleRowOfAnOrdinal) {
   // order 2, 1; the selection drops ordinal 1: the first row of it goes,
   // the second stays with no drawn position
   ScriptedDraws d({pick(2, 2), pick(1, 2)});
-  ASSERT_EQ(startRun(f.s, f.engine, f.tests, f.work, {2, 1}, {"", "", ""}), LoadStatus::Ok);
+  ASSERT_EQ(startRun(f.s, f.engine, f.tests, f.work, {2, 1}, {"", "", ""}, velmora::testing::edition61()), LoadStatus::Ok);
   EXPECT_EQ(column(f.test(), "Q_NUM"), (std::vector<int>{2, 3}));
   EXPECT_EQ(column(f.test(), "N_RND"), (std::vector<int>{0, 1}));
 }
@@ -180,10 +180,10 @@ TEST(QuestionTable, MissingOrDamagedEntriesStopTheStart) {
   ASSERT_EQ(testfiles::CREATEARHFILE(f.tests + "/ALG.vrd", {memItem("testd", "not bzip2")}, false,
                                      "x").code,
             0);
-  EXPECT_EQ(startRun(f.s, f.engine, f.tests, f.work, {1, 1}, {"", "", ""}), LoadStatus::BadEntry);
+  EXPECT_EQ(startRun(f.s, f.engine, f.tests, f.work, {1, 1}, {"", "", ""}, velmora::testing::edition61()), LoadStatus::BadEntry);
   EXPECT_EQ(f.engine.select(kQuestionTableAlias), nullptr);
   f.s.testFiles[0].fileName = "NONE.vrd";
-  EXPECT_EQ(startRun(f.s, f.engine, f.tests, f.work, {1, 1}, {"", "", ""}), LoadStatus::CopyFailed);
+  EXPECT_EQ(startRun(f.s, f.engine, f.tests, f.work, {1, 1}, {"", "", ""}, velmora::testing::edition61()), LoadStatus::CopyFailed);
 }
 
 // The working copy holds the test file's bytes exactly, replacing a longer
@@ -231,7 +231,7 @@ TEST(QuestionTable, MediaAreFoundWithoutRegardToCase) {
                                          "%QUE0", "%TEST"))},
                 false, "Algebra:c!!1:A:1:1:0*").code,
             0);
-  ASSERT_EQ(startRun(f.s, f.engine, f.tests, f.work, {1, 1}, {"", "", ""}), LoadStatus::Ok);
+  ASSERT_EQ(startRun(f.s, f.engine, f.tests, f.work, {1, 1}, {"", "", ""}, velmora::testing::edition61()), LoadStatus::Ok);
   dbf::Table& t = f.test();
   t.go(1);
   EXPECT_EQ(testsupport::readFile(f.work + "/" + t.getTrim("F_WAVE")), "RIFF");
@@ -248,21 +248,21 @@ TEST(QuestionTable, ATestUnpackingBeyondTheCapsDoesNotStart) {
                  memItem("testc", packed(std::string(testfiles::kTestEntryCap + 1, ' '), "%QUE0", "%TEST"))},
                 false, "Algebra:c!!1:A:3:0:5*").code,
             0);
-  EXPECT_EQ(startRun(f.s, f.engine, f.tests, f.work, {1, 1}, {"", "", ""}), LoadStatus::TooLarge);
+  EXPECT_EQ(startRun(f.s, f.engine, f.tests, f.work, {1, 1}, {"", "", ""}, velmora::testing::edition61()), LoadStatus::TooLarge);
   EXPECT_EQ(f.engine.select(kQuestionTableAlias), nullptr);
 }
 
 TEST(QuestionTable, AnswersAttemptsStatisticsAndTheEnd) {
   Fixture f;
   f.s.chosenSections = {{1, "A", 3, 3, 5, true}};
-  ASSERT_EQ(startRun(f.s, f.engine, f.tests, f.work, {1, 1}, {"", "", ""}), LoadStatus::Ok);
+  ASSERT_EQ(startRun(f.s, f.engine, f.tests, f.work, {1, 1}, {"", "", ""}, velmora::testing::edition61()), LoadStatus::Ok);
   dbf::Table& t = f.test();
   const int qRep = 2;
   t.go(2);  // the choice question, 3 points
   EXPECT_TRUE(canOpenQuestion(t, qRep));
-  recordAnswer(t, Verdict{Refusal::None, false, "0100"}, "two");
+  recordAnswer(t, Verdict{Refusal::None, false, "0100"}, "two", velmora::questions::kRules61);
   EXPECT_TRUE(canOpenQuestion(t, qRep));
-  recordAnswer(t, Verdict{Refusal::None, true, "0101"}, "two");
+  recordAnswer(t, Verdict{Refusal::None, true, "0101"}, "two", velmora::questions::kRules61);
   EXPECT_FALSE(canOpenQuestion(t, qRep));
   EXPECT_EQ(t.getNumber("TYPE_OTVET"), 2);
   EXPECT_EQ(t.getNumber("ATT_Q"), 2);
@@ -272,9 +272,9 @@ TEST(QuestionTable, AnswersAttemptsStatisticsAndTheEnd) {
   EXPECT_EQ(firstUnanswered(t), 1u);
 
   t.go(1);
-  recordAnswer(t, Verdict{Refusal::None, false, "X"}, "one");
+  recordAnswer(t, Verdict{Refusal::None, false, "X"}, "one", velmora::questions::kRules61);
   t.go(3);
-  recordAnswer(t, Verdict{Refusal::None, true, "c"}, "three");
+  recordAnswer(t, Verdict{Refusal::None, true, "c"}, "three", velmora::questions::kRules61);
   Statistics st = STATIS(f.s, t, qRep);
   EXPECT_EQ(st.state, RunState::AllAnsweredMore);  // question 1 has an attempt left
   EXPECT_TRUE(f.s.allAnswered);
@@ -286,7 +286,7 @@ TEST(QuestionTable, AnswersAttemptsStatisticsAndTheEnd) {
   EXPECT_EQ(c.wrong, 1);
   EXPECT_EQ(c.unanswered, 0);
   EXPECT_EQ(c.points, 4);
-  RunEnd e = finishRun(f.s, c, "Algebra", "Ivanov");
+  RunEnd e = finishRun(f.s, c, "Algebra", "Ivanov", velmora::testing::runTexts61());
   EXPECT_EQ(e.grade, "pass");
   EXPECT_EQ(statisticsCaption("x", 2, 3), "x   2 ( 66.7%)");
 }
@@ -294,7 +294,7 @@ TEST(QuestionTable, AnswersAttemptsStatisticsAndTheEnd) {
 TEST(QuestionTable, QuestionTimerHoldsAt9999) {
   Fixture f;
   f.s.chosenSections = {{1, "A", 3, 3, 5, true}};
-  ASSERT_EQ(startRun(f.s, f.engine, f.tests, f.work, {1, 1}, {"", "", ""}), LoadStatus::Ok);
+  ASSERT_EQ(startRun(f.s, f.engine, f.tests, f.work, {1, 1}, {"", "", ""}, velmora::testing::edition61()), LoadStatus::Ok);
   dbf::Table& t = f.test();
   t.go(1);
   t.setNumber("TIMER_Q", 9998);

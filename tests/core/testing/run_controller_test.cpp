@@ -113,7 +113,7 @@ struct RunFixture {
     t.content.rule = "PROC:50=Pass:0=Fail";
     t.questions = {{1, 1, 1, "2", ' ', "01", "", ""}, {2, 1, 2, "3", ' ', "10", "", ""}};
     t.content.questions = {{1, "<p>Q1</p>"}, {2, "<p>Q2</p>"}};
-    EXPECT_EQ(testfiles::writeWorkingTest((dir / "TESTS" / "SAMPLE.VRD").string(), t).code, 0);
+    EXPECT_EQ(testfiles::writeWorkingTest((dir / "TESTS" / "SAMPLE.VRD").string(), t, velmora::testfiles::Edition::v61).code, 0);
     s.testFiles = {{"SAMPLE.VRD", made}};
     s.chosenTest = 1;
     s.sections = parseSections("1:Main:2:0:" + std::to_string(minutes) + "*");

@@ -45,11 +45,11 @@ struct EndedRunFixture {
     test = CREATEDBFTESTMEM(engine);
     fillQuestionTable(*test, {{1, 1, 1, 2, "S", "a", "", ""}, {2, 1, 2, 3, " ", "01", "", ""},
                               {3, 1, 3, 1, "S", "b", "", ""}});
-    s.questionCount = numberQuestions(*test, 1);
+    s.questionCount = numberQuestions(*test, 1, velmora::testing::edition61());
     test->go(1);
-    recordAnswer(*test, {questions::Refusal::None, true, "A"}, "one");
+    recordAnswer(*test, {questions::Refusal::None, true, "A"}, "one", velmora::questions::kRules61);
     test->go(2);
-    recordAnswer(*test, {questions::Refusal::None, false, "10"}, "two");
+    recordAnswer(*test, {questions::Refusal::None, false, "10"}, "two", velmora::questions::kRules61);
     s.titleLine = "  Algebra (Section: 1 ) ";
     run.person = "Ivanov";
     s.endTime = "10:11:12";

@@ -12,7 +12,7 @@
 #include "platform/text/strings.h"
 #include "core/testfiles/media_folder.h"
 #include "edition61/builder/builder.h"
-#include "core/testfiles/project_file.h"
+#include "edition61/builder/project_file.h"
 #include "core/testfiles/test_format.h"
 
 using namespace velmora::edition51;

@@ -7,6 +7,10 @@
 // page.
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
+#include <QCursor>
+#include <QLabel>
+#include <QTest>
 #include <QTimer>
 #include <chrono>
 #include <cstdlib>
@@ -49,7 +53,7 @@ void write61(const std::string& path, int minutes) {
   for (int n = 1; n <= 3; ++n) t.content.questions.push_back({n, "<p>Question " + std::to_string(n) + "</p>"});
   t.content.style = std::string(tf::styleBlock());
   t.content.description = "<p>About physics</p>";
-  ASSERT_EQ(tf::writeWorkingTest(path, t).code, 0);
+  ASSERT_EQ(tf::writeWorkingTest(path, t, velmora::testfiles::Edition::v61).code, 0);
 }
 
 // A project of edition 5.1 built into TESTS by its own builder.
@@ -129,6 +133,18 @@ void screenshot(const char* name) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   std::system(("import -window root '" + std::string(dir) + "/" + name + ".png'").c_str());
+}
+
+// A person's click on the plan picture at (x, y) of the picture.
+void clickPlan(int x, int y) {
+  gui::Control* img = gui::findControl("WinPlan", "imgPlan");
+  ASSERT_TRUE(img);
+  auto* area = qobject_cast<QAbstractScrollArea*>(img->widget());
+  QWidget* target = area ? area->viewport() : img->widget();
+  const QPoint at(x, y);
+  QCursor::setPos(target->mapToGlobal(at));
+  QTest::mouseClick(target, Qt::LeftButton, {}, at);
+  gui::processEvents();
 }
 
 std::string pageText(ClassicTester& t) { return t.browser->bodyInnerText().value_or(""); }
@@ -343,7 +359,7 @@ TEST(ClassicRun, PlanWindowMarkerAndQuestionBrowse) {
   test.media = {gifFile.string(), pngFile.string()};
   for (int n = 1; n <= 2; ++n) test.content.questions.push_back({n, "<p>Where " + std::to_string(n) + "</p>"});
   test.content.style = std::string(tf::styleBlock());
-  ASSERT_EQ(tf::writeWorkingTest(f.app.st.testsFolder + "b_maps.vrd", test).code, 0);
+  ASSERT_EQ(tf::writeWorkingTest(f.app.st.testsFolder + "b_maps.vrd", test, velmora::testfiles::Edition::v61).code, 0);
   ClassicTester& t = f.open();
 
   // Alt+B before a run does nothing.
@@ -357,12 +373,26 @@ TEST(ClassicRun, PlanWindowMarkerAndQuestionBrowse) {
   std::string zona;
   d.answer("WinPlan", [&](Window&) {
     ASSERT_TRUE(gui::findControl("WinPlan", "lblZona"));
-    SETPLANZONA(t, 60, 50);
+    clickPlan(60, 50);
     zona = d.read("WinPlan", "lblZona", "x") + "," + d.read("WinPlan", "lblZona", "y");
     screenshot("plan_window");
   }, 1);
   ASSERT_TRUE(d.press(kWinTest, "twinPlan"));
   EXPECT_EQ(zona, "56,45") << "the marker's corner 4 left of and 5 above the point";
+  EXPECT_EQ(t.s.planMarker.row, 50);
+  EXPECT_EQ(t.s.planMarker.col, 60);
+  // Opened again, the marker's corner sits at the point itself, and the
+  // hint stands whole on its line over the picture narrower than it.
+  d.answer("WinPlan", [&](Window&) {
+    zona = d.read("WinPlan", "lblZona", "x") + "," + d.read("WinPlan", "lblZona", "y");
+    auto* hint = qobject_cast<QLabel*>(gui::findControl("WinPlan", "lbl1")->widget());
+    ASSERT_TRUE(hint);
+    EXPECT_EQ(hint->text(), QString::fromUtf8("Установка маркера на плане"));
+    EXPECT_LE(hint->fontMetrics().horizontalAdvance(hint->text()), hint->contentsRect().width());
+    EXPECT_LT(hint->geometry().right(), gui::findControl("WinPlan", "ButOk")->widget()->geometry().left());
+  }, 1);
+  ASSERT_TRUE(d.press(kWinTest, "twinPlan"));
+  EXPECT_EQ(zona, "60,50");
 
   std::string browsed;
   d.answer("WinBrw", [&](Window& w) {
@@ -458,5 +488,48 @@ TEST(ClassicRun, RunRowsKeepTheTitleTheGroupAndTheQuestionTexts) {
       << page;
   EXPECT_NE(lower.find("<font size=\"5\" color=\"blue\">"), std::string::npos) << page;
   EXPECT_NE(lower.find("<br><u>4</u></font></marquee>"), std::string::npos) << page;
+  EXPECT_TRUE(d.faults().empty()) << d.faults().front();
+}
+
+// Alt+X, Alt+Tab, Alt+F4 and a close asked by the desktop are refused
+// while a run goes on; once the run is over Alt+X leaves and empties the
+// working folder, the tests staying.
+TEST(ClassicRun, AltXRefusedDuringARunThenEmptiesTheWorkingFolder) {
+  TestDriver d;
+  Station f;
+  ClassicTester& t = f.open();
+  startRun(d, "Petrov P.", "Physics");
+  ASSERT_TRUE(t.s.running);
+  write(fs::path(f.app.st.tempFolder) / "PIC.PNG", "media");
+  for (int k : {int('X'), gui::key::Tab, gui::key::F4}) {
+    std::vector<std::string> said;
+    expectMessage(d, &said);
+    ASSERT_TRUE(d.key(kWinTest, k, gui::key::Alt));
+    ASSERT_EQ(said.size(), 1u) << k;
+    EXPECT_EQ(said[0], S("Вы не закончили работу с тестом !"_w)) << k;
+    EXPECT_TRUE(gui::findWindow(kWinTest)) << k;
+  }
+  // A close asked by the desktop takes the same road.
+  std::vector<std::string> refused;
+  expectMessage(d, &refused);
+  ASSERT_TRUE(d.closeByUser(kWinTest));
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_EQ(refused[0], S("Вы не закончили работу с тестом !"_w));
+  ASSERT_TRUE(gui::findWindow(kWinTest));
+  EXPECT_TRUE(t.s.running);
+  // The person stops the run.
+  std::vector<std::string> stop;
+  expectMessage(d, &stop, 1);
+  ASSERT_TRUE(d.press(kWinTest, "Start"));
+  ASSERT_FALSE(t.s.running);
+  std::vector<std::string> said;
+  expectMessage(d, &said);
+  ASSERT_TRUE(d.key(kWinTest, 'X', gui::key::Alt));
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0], S("Тестирование завершено!"_w));
+  EXPECT_FALSE(gui::findWindow(kWinTest));
+  EXPECT_EQ(classicTester(f.app), nullptr);
+  EXPECT_TRUE(fs::is_empty(f.app.st.tempFolder));
+  EXPECT_TRUE(fs::exists(f.app.st.testsFolder + "a_phys.vrd")) << "the tests stay";
   EXPECT_TRUE(d.faults().empty()) << d.faults().front();
 }

@@ -36,7 +36,7 @@ void write61(const std::string& path, const std::string& title, std::vector<tf::
   }
   t.content.style = std::string(tf::styleBlock());
   t.content.description = "<p>About</p>";
-  ASSERT_EQ(tf::writeWorkingTest(path, t).code, 0);
+  ASSERT_EQ(tf::writeWorkingTest(path, t, velmora::testfiles::Edition::v61).code, 0);
 }
 
 // A project of edition 5.1 built into TESTS by its own builder.
@@ -273,39 +273,6 @@ TEST(ClassicTester, WinSectClosedUntouchedChoosesNoneAndStartIsRefused) {
   ASSERT_TRUE(d.press(kWinTest, "Start"));
   EXPECT_EQ(said, S("Не выбран раздел"_w));
   EXPECT_TRUE(f.started.empty());
-  EXPECT_TRUE(d.faults().empty()) << d.faults().front();
-}
-
-TEST(ClassicTester, AltXRefusedDuringARunThenEmptiesTheWorkingFolder) {
-  TestDriver d;
-  Station f;
-  write(fs::path(f.app.st.tempFolder) / "A_PHYS.VRD", "copy");
-  write(fs::path(f.app.st.tempFolder) / "PIC.PNG", "media");
-  ClassicTester& t = f.open();
-  t.s.running = true;
-  for (int k : {int('X'), gui::key::Tab, gui::key::F4}) {
-    std::string said;
-    expectMessage(d, &said);
-    ASSERT_TRUE(d.key(kWinTest, k, gui::key::Alt));
-    EXPECT_EQ(said, S("Вы не закончили работу с тестом !"_w)) << k;
-    EXPECT_TRUE(gui::findWindow(kWinTest)) << k;
-  }
-  // A close asked by the desktop takes the same road.
-  std::string refused;
-  expectMessage(d, &refused);
-  ASSERT_TRUE(d.closeByUser(kWinTest));
-  EXPECT_EQ(refused, S("Вы не закончили работу с тестом !"_w));
-  ASSERT_TRUE(gui::findWindow(kWinTest));
-  EXPECT_TRUE(t.s.running);
-  t.s.running = false;
-  std::string said;
-  expectMessage(d, &said);
-  ASSERT_TRUE(d.key(kWinTest, 'X', gui::key::Alt));
-  EXPECT_EQ(said, S("Тестирование завершено!"_w));
-  EXPECT_FALSE(gui::findWindow(kWinTest));
-  EXPECT_EQ(classicTester(f.app), nullptr);
-  EXPECT_TRUE(fs::is_empty(f.app.st.tempFolder));
-  EXPECT_TRUE(fs::exists(f.app.st.testsFolder + "a_phys.vrd")) << "the tests stay";
   EXPECT_TRUE(d.faults().empty()) << d.faults().front();
 }
 

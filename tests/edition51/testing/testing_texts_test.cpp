@@ -4,7 +4,6 @@
 
 #include "platform/text/literal.h"
 #include "core/questions/draws.h"
-#include "core/testing/attempts.h"
 #include "core/testing/grading.h"
 
 using namespace velmora;
@@ -39,8 +38,7 @@ TEST(ClassicTestingTexts, ALanguageFileReplacesTheWords) {
   const edition51::TestingTexts texts(tables);
   EXPECT_EQ(texts.text(RunText::TimeIsUp), "Time is up!");
   tables.tables[static_cast<std::size_t>(edition51::TextTable::TestingMsg)][2] = "No test chosen";
-  EXPECT_EQ(velmora::testing::choiceMessage(velmora::testing::ChoiceCheck::NoTest, edition51::TestingTexts(tables)),
-            "No test chosen");
+  EXPECT_EQ(edition51::TestingTexts(tables).text(RunText::NoTestChosen), "No test chosen");
   const velmora::testing::TestingEdition e = edition51::testingEdition(texts);
   EXPECT_EQ(questions::questionCaption(12, *e.rules, *e.questionTexts), "    Question  12");
 }

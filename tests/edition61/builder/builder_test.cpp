@@ -4,7 +4,7 @@
 #include "edition61/builder/builder.h"
 #include "core/testfiles/container.h"
 #include "core/testfiles/media_folder.h"
-#include "core/testfiles/project_file.h"
+#include "edition61/builder/project_file.h"
 #include "core/testfiles/temp_folder.h"
 #include "core/testfiles/test_format.h"
 
@@ -100,7 +100,7 @@ TEST_F(Builder, GoodProjectGivesAWorkingTestThatReadsBack) {
   EXPECT_EQ(body(r.logText), w("\r\n    Вопрос N 1\r\n    Вопрос N 2\r\n    Вопрос N 3\r\n"_w) + kDash11 +
                                  w("\r\nФайл p.vrd"_w));
 
-  auto test = readWorkingTest(testFile().string());
+  auto test = readWorkingTest(testFile().string(), velmora::testfiles::Edition::v61);
   ASSERT_TRUE(test);
   EXPECT_EQ(test->comment.title, "Chem");
   EXPECT_EQ(test->comment.creator, "Velmora-KD=6.1=vr10~htmdb=" + text::formatDate(text::today()));
@@ -167,7 +167,7 @@ TEST_F(Builder, AnExistingTestFileIsReplacedOnlyAfterConfirmation) {
   EXPECT_FALSE(fs::exists(top.path / "projectlog.txt"));
   replace = true;
   EXPECT_EQ(build().outcome, BuildOutcome::Built);
-  EXPECT_TRUE(readWorkingTest(testFile().string()));
+  EXPECT_TRUE(readWorkingTest(testFile().string(), velmora::testfiles::Edition::v61));
 }
 
 TEST_F(Builder, QuestionProblemsAreLoggedAndNoFileIsWritten) {
@@ -234,7 +234,7 @@ TEST_F(Builder, KeysThatPassAndMissingPicturesDoNotStopTheFile) {
                                  "\r\n    Вопрос N 5\r\n    Вопрос N 6\r\n"_w) +
                                  kDash11 + w("\r\n ERROR!  Отсутствует missing.gif"
                                              "\r\n ERROR!  Отсутствует ../out.wav\r\nФайл p.vrd"_w));
-  auto test = readWorkingTest(testFile().string());
+  auto test = readWorkingTest(testFile().string(), velmora::testfiles::Edition::v61);
   ASSERT_TRUE(test);
   EXPECT_EQ(test->media, std::vector<std::string>{"plan.gif"});
   EXPECT_EQ(test->questions[2].points, "0");
@@ -248,7 +248,7 @@ TEST_F(Builder, KeyNumbersReadADotAsTheirOnlyDecimalPoint) {
                "[QUE][DETAIL] 01: 3 pts :1 [DETAIL][QUE][QUE][DETAIL] 01:1:1,5 [DETAIL][QUE]"));
   BuildResult r = build();
   ASSERT_EQ(r.outcome, BuildOutcome::Built) << r.logText;
-  auto test = readWorkingTest(testFile().string());
+  auto test = readWorkingTest(testFile().string(), velmora::testfiles::Edition::v61);
   ASSERT_TRUE(test);
   std::vector<std::string> points, sections;
   for (const QuestionLine& q : test->questions) {
@@ -265,7 +265,7 @@ TEST_F(Builder, MediaAreFoundWithoutRegardToCaseAndPackedUnderTheReferencedName)
   BuildResult r = build();
   ASSERT_EQ(r.outcome, BuildOutcome::Built) << r.logText;
   EXPECT_EQ(r.logText.find(w("Отсутствует"_w)), std::string::npos) << r.logText;
-  auto test = readWorkingTest(testFile().string());
+  auto test = readWorkingTest(testFile().string(), velmora::testfiles::Edition::v61);
   ASSERT_TRUE(test);
   // The entries carry the names the question line and the page use.
   EXPECT_EQ(test->media, (std::vector<std::string>{"S.WAV", "Plan.Gif", "A.GIF"}));
@@ -281,7 +281,7 @@ TEST_F(Builder, LinksInTheProjectFolderAreNeverPacked) {
   EXPECT_NE(r.logText.find("\r\n ERROR!  " + linkRefusal((request.projectFolder / "link.gif").string())),
             std::string::npos)
       << r.logText;
-  auto test = readWorkingTest(testFile().string());
+  auto test = readWorkingTest(testFile().string(), velmora::testfiles::Edition::v61);
   ASSERT_TRUE(test);
   EXPECT_EQ(test->media, std::vector<std::string>{"a.gif"});
   EXPECT_EQ(readBytes(testFile()).find("private bytes"), std::string::npos);

@@ -4,7 +4,7 @@
 
 #include "platform/text/literal.h"
 #include "platform/sys/paths.h"
-#include "core/testfiles/project_file.h"
+#include "edition61/builder/project_file.h"
 #include "edition61/builder/project_management.h"
 #include "core/testfiles/temp_folder.h"
 

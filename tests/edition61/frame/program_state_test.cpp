@@ -36,7 +36,7 @@ TEST(HtmlBlocks, ByteExact) {
       "onclick=document.getElementById(\"OBV\").style.display=\"block\";><FONT color=\"BLACK\" "
       "SIZE=1>" +
       std::string("Подсказка"_w) + "</FONT></td></tr></table>";
-  EXPECT_EQ(hintButtonHtml(), expected);
+  EXPECT_EQ(hintButtonHtml(velmora::frame::coreTexts61()), expected);
 }
 
 TEST(ProgramState, FoldersIdentityAndBlocks) {
@@ -53,7 +53,7 @@ TEST(ProgramState, FoldersIdentityAndBlocks) {
   EXPECT_EQ(st.computerName, "LAB-PC7");
   EXPECT_EQ(st.appName, "Velmora-KD");
   EXPECT_EQ(st.version, "6.1");
-  EXPECT_EQ(st.hintButton, hintButtonHtml());
+  EXPECT_EQ(st.hintButton, hintButtonHtml(velmora::frame::coreTexts61()));
   EXPECT_EQ(st.colours[2], (velmora::common::Colour{95, 123, 158}));
   EXPECT_EQ(st.textColour.number(), 35 + 256 * 80 + 65536 * 130);
 

@@ -121,8 +121,8 @@ TEST(InstalledTests, ATestUnpackingBeyondTheCapsIsRefusedWithItsOwnMessage) {
   ASSERT_EQ(testfiles::CREATEARHFILE(path, {item("testd", testd), item("testc", testc)}, false,
                                      std::string_view("T:Velmora-KD=6.1=vr10~htmdb=01.01.2024!!")).code,
             0);
-  EXPECT_EQ(checkTestFile(path), std::string(testfiles::testTooLargeMessage()));
-  EXPECT_EQ(planAppend(path, f.tests).refusal, testfiles::testTooLargeMessage());
+  EXPECT_EQ(checkTestFile(path), std::string(testfiles::testTooLargeMessage(velmora::frame::coreTexts61())));
+  EXPECT_EQ(planAppend(path, f.tests).refusal, testfiles::testTooLargeMessage(velmora::frame::coreTexts61()));
 }
 
 TEST(InstalledTests, AppendPlanRefusesTheInstalledFileItselfBlockedTargetsAndOtherNames) {

@@ -24,5 +24,5 @@ inline bool writeSampleTest(const std::string& path, const std::string& title,
   t.content.description = description;
   t.content.questions = {{1, "<p>Q1</p>"}};
   t.content.rule = rule;
-  return writeWorkingTest(path, t).code == 0;
+  return writeWorkingTest(path, t, velmora::testfiles::Edition::v61).code == 0;
 }

@@ -52,7 +52,7 @@ void showProjectPage(EditorSession& s, std::string_view projectText) {
   s.pageEditable = false;
   s.previewedText = std::string(projectText);
   if (!s.WinGen) return;
-  PreviewBody body = previewBody(projectText, frame::hintButtonHtml());
+  PreviewBody body = previewBody(projectText, frame::hintButtonHtml(frame::coreTexts61()));
   loadPage(s, previewPage(testfiles::CSTYLE()));
   for (std::size_t i = 0; i < body.withoutKey.size(); ++i) frame::MSGMY(frame::CNAMEAPP, missingKeyMessage());
   if (s.browser) s.browser->setBodyInnerHtml(body.html);

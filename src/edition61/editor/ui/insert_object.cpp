@@ -51,7 +51,7 @@ void pasteOverSelection(EditorSession& s, std::string_view html) {
 
 bool mediaNameUsable(const std::string& name) {
   if (mediaNameAllowed(name)) return true;
-  message(mediaNameRefusal(name));
+  message(mediaNameRefusal(name, frame::coreTexts61()));
   return false;
 }
 

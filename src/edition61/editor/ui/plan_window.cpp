@@ -29,7 +29,7 @@ void insertPlan(EditorSession& s) {
   if (!file || !mediaNameUsable(fileNameOf(*file))) return;
   ZoneChoice choice;
   sys::PictureSize size = sys::pictureSize(*file);
-  if (auto refusal = planSizeRefusal(size.width, size.height, s.st->screenWidth, s.st->screenHeight)) {
+  if (auto refusal = planSizeRefusal(size.width, size.height, s.st->screenWidth, s.st->screenHeight, frame::coreTexts61())) {
     frame::MSGMY(frame::CNAMEAPP, *refusal);
     return;
   }

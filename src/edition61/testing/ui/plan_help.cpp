@@ -9,13 +9,12 @@
 #include "platform/text/strings.h"
 #include "core/questions/answer_keys.h"
 #include "core/testing/question_record.h"
+#include "core/testing/ui/plan_window.h"
 #include "edition61/testing/ui/messages.h"
 #include "edition61/testing/ui/testing_window.h"
 #include "platform/text/literal.h"
 
 namespace velmora::edition61 {
-
-using testing::PlanMarker;
 
 using namespace velmora::text::literals;
 
@@ -34,59 +33,33 @@ bool planQuestion(TestingWindow& t) {
   return q && questions::kindOf(q->get(testing::qfield::A_TYPE)) == questions::AnswerKind::Plan;
 }
 
+// The plan window of this edition: any picture format, a red "¤" marker
+// whose corner stands 10 left of and 12 above a clicked point, the cross-hair
+// over a plan question's picture.
+testing::PlanWindowLook planLook(const TestingWindow& t) {
+  return {.widthMargin = 20, .fitMargin = t.Y(100), .cappedMargin = t.Y(150), .back = col(t.st.colours[0]),
+          .marker = {.kind = gui::Kind::Label, .width = 20, .height = 21, .caption = "\xA4",
+                     .fore = gui::Color{255, 0, 0}, .transparent = true, .font = {"WingDings", 16, true}},
+          .markerLeft = 10, .markerAbove = 12, .clickShift = 1, .cursor = gui::Cursor::Cross,
+          .cursorOnlyForPlan = true, .hint = "Установите маркер в зону правильного ответа"_s, .okWidth = 30,
+          .okFromRight = 40};
+}
+
 }  // namespace
 
-void placePlanMarker(TestingWindow& t, int x, int y) {
-  t.s.planMarker = PlanMarker{y, x, true};
-  if (gui::Control* m = gui::findControl("WinPlan", "lblZona")) m->move(x - 10, y - 12);
-}
+void placePlanMarker(TestingWindow& t, int x, int y) { testing::placePlanMarker(t.s.planMarker, x, y, planLook(t)); }
 
 void showPlanWindow(TestingWindow& t) {
   if (gui::findWindow("WinPlan") || !t.s.running || !t.runner->questionOpen()) return;
   const std::string file = t.st.tempFolder + text::trimAll(t.questions()->get(testing::qfield::F_PLAN));
   const sys::PictureSize size = sys::pictureSize(file);
-  const int w = size.width, h = size.height;
-  if (w > t.st.screenWidth - 20) {
+  const bool plan = planQuestion(t);
+  const testing::PlanWindowLook look = planLook(t);
+  if (!testing::runPlanWindow({file, size.width, size.height}, plan, t.s.planMarker, t.st.screenWidth,
+                              t.st.screenHeight, look)) {
     tell(t, "Размер рисунка большой"_s);
     return;
   }
-  const bool fits = h <= t.st.screenHeight - t.Y(100);
-  const int H = fits ? h + 30 : t.st.screenHeight - t.Y(150);
-  const bool plan = planQuestion(t);
-  int W = w;  // the window's width
-  TestingWindow* tp = &t;
-  gui::Window& win = gui::defineWindow({.name = "WinPlan", .kind = gui::WindowKind::Modal, .x = 5, .y = 5,
-                                        .width = w, .height = H, .caption = false, .sysMenu = false,
-                                        .back = col(t.st.colours[0]), .closeRule = gui::CloseRule::Ignore});
-  // Alt+F4 does nothing here, whether the window or the desktop takes it.
-  win.setHotKey(gui::key::F4, gui::key::Alt, [] {});
-  // The panel WinImage: the picture in its natural size, scrolled when it is
-  // taller than the window allows; the marker sits on the picture.
-  gui::Control& img = win.add({.name = "imgPlan", .kind = gui::Kind::Image, .x = 0, .y = 0, .width = w,
-                               .height = H - 30, .picture = file, .scroll = true});
-  if (plan) {
-    img.events().click = [tp, &img] {
-      auto [x, y] = img.cursorPos();
-      placePlanMarker(*tp, x - 1, y - 1);
-    };
-    img.setCursor(gui::Cursor::Cross);
-    const PlanMarker m = t.s.planMarker;
-    win.add({.name = "lblZona", .kind = gui::Kind::Label, .x = m.col, .y = m.row, .width = 20, .height = 21,
-             .caption = "\xA4", .fore = gui::Color{255, 0, 0}, .transparent = true,
-             .font = {"WingDings", 16, true}, .parentControl = "imgPlan"});
-    // The hint on one line, whole: a picture too narrow for the hint and the
-    // Ok button beside it gets a window wide enough for both.
-    gui::Control& hint = win.add({.name = "lbl1", .kind = gui::Kind::Label, .x = 20, .y = H - 25, .width = 0,
-                                  .height = 20, .caption = "Установите маркер в зону правильного ответа"_s,
-                                  .transparent = true, .fitText = true});
-    W = std::max(w, hint.width() + 80);
-    if (W > w) win.resize(W, H);
-  }
-  win.add({.name = "ButOk", .kind = gui::Kind::Button, .x = W - 40, .y = H - 25, .width = 30, .height = 20,
-           .caption = "Ok", .on = {.click = [&win] { win.close(1); }}});
-  frameLines(win, W, H, gui::Color{0, 0, 0});
-  if (H < 400) win.center();
-  win.run();
   // the run may have ended, or the question been left, while the window was open
   if (!t.s.running || !t.runner->questionOpen() || !plan) return;
   if (t.s.planMarker.placed && t.has("lblPla")) t.ctl("lblPla").setCaption("Маркер установлен!"_s);

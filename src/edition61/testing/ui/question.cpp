@@ -15,6 +15,7 @@
 #include "core/testing/question_table.h"
 #include "core/testing/run_controller.h"
 #include "core/testing/test_content.h"
+#include "core/testing/ui/choice_tiles.h"
 #include "edition61/testing/ui/messages.h"
 #include "edition61/testing/ui/testing_window.h"
 
@@ -66,29 +67,10 @@ void showAnswerList(TestingWindow& t, const std::vector<std::string>& items) {
 
 // The clickable tiles of an order or matching question, one per key digit.
 void showAnswerTiles(TestingWindow& t, AnswerKind kind, const std::string& key) {
-  const std::string k = text::trimAll(key);
-  const int n = static_cast<int>(k.size());
-  const int max = largestKeyDigit(k);
-  const bool order = kind == AnswerKind::Order;
-  TestingWindow* tp = &t;
-  for (int i = 1; i <= 9; ++i) {
-    const std::string name = "lblAn" + digit(i);
-    std::string caption = i > n ? "" : order ? digit(i) : matchingCaption(i, 1);
-    gui::Control& tile = t.win->add(
-        {.name = name, .kind = gui::Kind::Label, .x = t.X(380 + 45 * (i - 1)), .y = t.Y(490), .width = t.X(40),
-         .height = t.Y(25), .caption = caption, .fore = col(t.st.colours[0]), .back = col(t.st.colours[2]),
-         .align = gui::Align::Center,
-         .font = {order ? "Arial" : "Symbol", double(order ? t.st.font12 : t.st.font11), true},
-         .enabled = i <= n});
-    tile.setCursor(gui::Cursor::Hand);
-    if (order)
-      tile.events().click = [tp, name, n] {
-        gui::Control& c = tp->ctl(name);
-        c.setCaption(digit(nextOrderNumber(static_cast<int>(text::toNumber(c.caption())), n)));
-      };
-    else
-      tile.events().click = [tp, name, max] { cycleMatchingTile(*tp, name, max); };
-  }
+  testing::showAnswerTiles(*t.win, kind, key,
+                           {.left = [&t](int k) { return t.X(380 + 45 * (k - 1)); }, .y = t.Y(490),
+                            .width = t.X(40), .height = t.Y(25), .fore = col(t.st.colours[0]),
+                            .back = col(t.st.colours[2]), .orderSize = double(t.st.font12), .matchingSize = double(t.st.font11)});
 }
 
 // The caption standing in for a plan question's control.
@@ -133,25 +115,10 @@ void removeAnswerControls(TestingWindow& t) {
   for (int k = 1; k <= 9; ++k) t.win->remove("lblAn" + digit(k));
 }
 
-void showChoicePositions(TestingWindow& t, int labels) {
-  for (int k = 1; k <= 9; ++k) {
-    t.ctl("BOt" + digit(k)).setVisible(labels >= 0);
-    t.ctl("LOt" + digit(k)).setVisible(k <= labels);
-  }
-}
+void showChoicePositions(TestingWindow& t, int labels) { testing::showChoicePositions(*t.win, labels); }
 
 void toggleChoicePosition(TestingWindow& t, const std::string& name) {
-  const int k = name.back() - '0';
-  if (k < 1 || k > 9) return;
-  const std::size_t at = static_cast<std::size_t>(k - 1);
-  if (at >= t.s.choiceMarks.size()) return;
-  t.s.choiceMarks[at] = t.s.choiceMarks[at] == '1' ? '0' : '1';
-  t.ctl("BOt" + digit(k)).setPicture(t.s.choiceMarks[at] == '1' ? "OT_1" : "OT_0");
-  gui::processEvents();
-  // The loop may have ended the run (its answer area reset) or left the
-  // window: the mark is read again.
-  if (!t.win || at >= t.s.choiceMarks.size()) return;
-  t.ctl("LOt" + digit(k)).setColors(t.s.choiceMarks[at] == '1' ? gui::Color{128, 0, 0} : kWhite, std::nullopt);
+  testing::toggleChoicePosition(t.win, t.s.choiceMarks, name, gui::Color{128, 0, 0}, kWhite);
 }
 
 void clearChoicePositions(TestingWindow& t) {
@@ -160,18 +127,11 @@ void clearChoicePositions(TestingWindow& t) {
 }
 
 void clearChoicePictures(TestingWindow& t, const std::string& ticks) {
-  for (int k = 1; k <= 9 && static_cast<std::size_t>(k) <= ticks.size(); ++k) {
-    if (ticks[static_cast<std::size_t>(k - 1)] != '1') continue;
-    t.ctl("BOt" + digit(k)).setPicture("OT_0");
-    gui::processEvents();
-    t.ctl("LOt" + digit(k)).setColors(kWhite, std::nullopt);
-  }
+  testing::clearTickedPositions(*t.win, ticks, kWhite);
 }
 
 void cycleMatchingTile(TestingWindow& t, const std::string& tile, int max) {
-  gui::Control& c = t.ctl(tile);
-  c.setCaption(nextMatchingCaption(c.caption(), max));
-  gui::processEvents();
+  testing::cycleMatchingTile(*t.win, tile, max);
 }
 
 void setQuestionOpen(TestingWindow& t, bool open) { t.runner->setQuestionOpen(open); }

@@ -9,7 +9,7 @@
 #include "platform/web/browser.h"
 #include "core/results/protocol.h"
 #include "core/testfiles/test_format.h"
-#include "core/testing/attempts.h"
+#include "edition61/testing/attempts.h"
 #include "core/testing/grading.h"
 #include "core/testing/loading.h"
 #include "core/testing/question_record.h"
@@ -190,7 +190,7 @@ bool checkStartAllowed(TestingWindow& t) {
   const bool testChosen = t.ctl("cboTema").number() > 0;
   ChoiceCheck c = checkChoice(name, testChosen, t.s);
   if (c != ChoiceCheck::Complete) {
-    tell(t, choiceMessage(c));
+    tell(t, choiceMessage(c, testing::runTexts61()));
     t.ctl(c == ChoiceCheck::NoName ? "cboFio" : "cboTema").setFocus();
     return false;
   }
@@ -198,7 +198,7 @@ bool checkStartAllowed(TestingWindow& t) {
                              t.st.computerName, text::today());
   t.engine.unlockAll();
   if (sc != StartCount::Counted) {
-    tell(t, startMessage(sc, comboText(t, "cboTema")));
+    tell(t, startMessage(sc, comboText(t, "cboTema"), testing::runTexts61()));
     return false;
   }
   t.s.chosenTest = t.ctl("cboTema").number();

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "core/frame/ui/lock_services.h"
+#include "edition61/frame/ui/lock_services.h"
 #include "edition61/frame/settings_record.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"

@@ -24,7 +24,7 @@
 #include "platform/web/browser.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
-#include "core/testfiles/project_file.h"
+#include "edition61/builder/project_file.h"
 #include "core/testfiles/test_format.h"
 
 using namespace velmora;

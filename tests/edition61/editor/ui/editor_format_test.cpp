@@ -25,7 +25,7 @@
 #include "platform/web/browser.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
-#include "core/testfiles/project_file.h"
+#include "edition61/builder/project_file.h"
 
 using namespace velmora;
 using namespace velmora::text::literals;

@@ -490,7 +490,7 @@ TEST_F(EditorInsert, ProjectMadeWithTheInsertCommandsRunsInTestingMode) {
   EXPECT_TRUE(boxes.empty()) << boxes.front();
   std::string log = velmora::testutil::fileBytes(st.appFolder + "/projectlog.txt");
   EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
-  std::optional<testfiles::WorkingTest> t = testfiles::readWorkingTest(st.testsFolder + "itog.vrd");
+  std::optional<testfiles::WorkingTest> t = testfiles::readWorkingTest(st.testsFolder + "itog.vrd", velmora::testfiles::Edition::v61);
   ASSERT_TRUE(t) << log;
   ASSERT_EQ(t->questions.size(), 9u);
   std::string kinds;

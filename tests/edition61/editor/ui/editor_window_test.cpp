@@ -247,7 +247,7 @@ TEST_F(EditorWindow, ProjectOfEveryKindBuildsIntoATestThatReadsBack) {
   EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
   EXPECT_EQ(viewerStarted(), sys::diskName(st.appFolder + "/projectlog.txt"));
 
-  std::optional<testfiles::WorkingTest> t = testfiles::readWorkingTest(st.testsFolder + "itog.vrd");
+  std::optional<testfiles::WorkingTest> t = testfiles::readWorkingTest(st.testsFolder + "itog.vrd", velmora::testfiles::Edition::v61);
   ASSERT_TRUE(t);
   EXPECT_EQ(t->comment.title, "Итоговый"_s);
   EXPECT_EQ(t->comment.creator.substr(0, 26), "Velmora-KD=6.1=vr10~htmdb=");
@@ -283,7 +283,7 @@ TEST_F(EditorWindow, ProjectOfEveryKindBuildsIntoATestThatReadsBack) {
   EXPECT_EQ(fs::file_size(vrd), 10u);
   box("But1");
   ASSERT_TRUE(d.press("WinGen", "butCreate"));
-  EXPECT_TRUE(testfiles::readWorkingTest(st.testsFolder + "itog.vrd"));
+  EXPECT_TRUE(testfiles::readWorkingTest(st.testsFolder + "itog.vrd", velmora::testfiles::Edition::v61));
   EXPECT_TRUE(d.faults().empty());
 }
 

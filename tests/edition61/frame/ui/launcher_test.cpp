@@ -15,7 +15,7 @@
 #include "edition61/frame/ui/launcher.h"
 #include "edition61/frame/work_tables.h"
 #include "core/frame/ui/dialogs.h"
-#include "core/frame/ui/lock_services.h"
+#include "edition61/frame/ui/lock_services.h"
 #include "platform/dbf/station.h"
 #include "platform/gui/test_driver.h"
 #include "platform/sys/launch.h"

@@ -81,7 +81,7 @@ void ProgramFolder::roster(const std::vector<std::pair<std::string, std::string>
 }
 
 void ProgramFolder::writeTest(const std::string& file, const testfiles::WorkingTest& t) {
-  ASSERT_EQ(testfiles::writeWorkingTest(st.testsFolder + file, t).code, 0);
+  ASSERT_EQ(testfiles::writeWorkingTest(st.testsFolder + file, t, velmora::testfiles::Edition::v61).code, 0);
 }
 
 std::vector<std::map<std::string, std::string>> ProgramFolder::rows(const std::string& table) {

@@ -385,3 +385,27 @@ TEST(TestingFaults, ATableThatCannotBeOpenedNamesItsCause) {
     EXPECT_EQ(edition61::testingWindow(f.st), nullptr) << c.file;
   }
 }
+
+// A click on a position the question does not show, or one naming no
+// position, ticks nothing; a shown position ticks and unticks.
+TEST(TestingFaults, ChoiceClicksOnHiddenOrUnnamedPositionsTickNothing) {
+  ProgramFolder f;
+  f.writeTest("CHOICE.vrd", sampleTest("Choice", {{1, 1, 1, "1", ' ', "010", "", ""}}));
+  gui::TestDriver d;
+  edition61::TestingWindow& w = openTester(f);
+  choose(d, "Smith", 1);
+  ASSERT_TRUE(d.press(kWinTest, "Start"));
+  ASSERT_TRUE(w.s.running);
+  openQuestion(d, 1);
+  ASSERT_TRUE(w.ctl("LOt3").visible());
+  ASSERT_FALSE(w.ctl("LOt4").visible());
+  for (const char* name : {"LOt4", "LOt9", "", "LOt0"}) {
+    edition61::CLICKBUTOT(w, name);
+    EXPECT_EQ(w.s.choiceMarks, "000000000") << '"' << name << '"';
+  }
+  edition61::CLICKBUTOT(w, "LOt2");
+  EXPECT_EQ(w.s.choiceMarks, "010000000");
+  edition61::CLICKBUTOT(w, "LOt2");
+  EXPECT_EQ(w.s.choiceMarks, "000000000");
+  EXPECT_TRUE(d.faults().empty()) << d.faults().front();
+}

@@ -11,7 +11,7 @@
 #include "bounded_child.h"
 #include "platform/bz/bz.h"
 #include "platform/text/literal.h"
-#include "core/testfiles/project_file.h"
+#include "edition61/builder/project_file.h"
 #include "core/testfiles/temp_folder.h"
 
 using namespace velmora;

@@ -1,4 +1,4 @@
-#include "core/testing/attempts.h"
+#include "edition61/testing/attempts.h"
 
 #include "core/frame/table_lock.h"
 

@@ -14,7 +14,7 @@ namespace velmora::testing {
 // Checking the choice before a start: what is missing, in this order.
 enum class ChoiceCheck { Complete, NoName, NoTest, NoSection };
 ChoiceCheck checkChoice(std::string_view name, bool testChosen, const TestingSession& s);
-std::string choiceMessage(ChoiceCheck c, const RunTexts& texts = runTexts61());  // "" for Complete
+std::string choiceMessage(ChoiceCheck c, const RunTexts& texts);  // "" for Complete
 
 enum class StartCount {
   Counted,       // the start is counted; the run may go on
@@ -31,7 +31,7 @@ enum class StartCount {
 StartCount countStart(dbf::Table& tstday, std::string_view name, std::string_view title, int limit,
                       std::string_view compName, const text::Date& today);
 // The message of a refused start ("" for Counted).
-std::string startMessage(StartCount c, std::string_view title, const RunTexts& texts = runTexts61());
+std::string startMessage(StartCount c, std::string_view title, const RunTexts& texts);
 
 // Start-up trim: when the table can be opened exclusively, removes every
 // row not dated today and packs it. False when it could not be opened so.

@@ -1,4 +1,4 @@
-#include "core/testfiles/project_file.h"
+#include "edition61/builder/project_file.h"
 
 #include "platform/bz/bz.h"
 #include "platform/sys/files.h"

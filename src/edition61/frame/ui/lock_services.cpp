@@ -1,4 +1,4 @@
-#include "core/frame/ui/lock_services.h"
+#include "edition61/frame/ui/lock_services.h"
 
 #include "core/frame/ui/dialogs.h"
 

@@ -1,4 +1,4 @@
-#include "core/testing/attempts.h"
+#include "edition61/testing/attempts.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -84,8 +84,8 @@ TEST(Attempts, LockedRowIsBusyAndNothingChanges) {
   o->unlock();
   f.t->top();
   EXPECT_EQ(f.t->getNumber("TEST_REP"), 1);
-  EXPECT_EQ(startMessage(StartCount::Busy, ""), std::string("Повторите..."_w));
-  EXPECT_EQ(startMessage(StartCount::LimitReached, "Algebra"),
+  EXPECT_EQ(startMessage(StartCount::Busy, "", velmora::testing::runTexts61()), std::string("Повторите..."_w));
+  EXPECT_EQ(startMessage(StartCount::LimitReached, "Algebra", velmora::testing::runTexts61()),
             std::string("Вы выбрали все попытки на тест:"_w) + "\r\nAlgebra");
 }
 
@@ -182,7 +182,7 @@ TEST(Attempts, ChoiceIsCheckedNameFirst) {
   EXPECT_EQ(checkChoice("Ivanov", true, s), ChoiceCheck::NoSection);
   s.chosenSections = {{1, "A", 3, 3, 0, true}};
   EXPECT_EQ(checkChoice("Ivanov", true, s), ChoiceCheck::Complete);
-  EXPECT_EQ(choiceMessage(ChoiceCheck::NoName), std::string("Отсутствует Фамилия И О"_w));
+  EXPECT_EQ(choiceMessage(ChoiceCheck::NoName, velmora::testing::runTexts61()), std::string("Отсутствует Фамилия И О"_w));
 }
 
 }  // namespace
