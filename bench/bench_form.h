@@ -6,7 +6,10 @@
 // one that goes first alternates), so a machine busy with other work slows
 // both alike; the ratio printed is the median of the rounds' ratios, the
 // times the medians of the rounds' times. BENCH_ROUNDS raises the rounds of
-// every benchmark (never below its own count, never below 3).
+// every benchmark (never below its own count, never below 5). When the
+// rounds' ratios spread wider than the goal's margin (the goal less 1) the
+// bracket says so, with the lowest and highest ratio: such a median alone
+// does not tell on which side of the goal the figure stands.
 #pragma once
 #include <algorithm>
 #include <chrono>
@@ -25,9 +28,11 @@ inline double medianOf(std::vector<double> v) {
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-// The rounds to run: at least `wanted` and 3, more when BENCH_ROUNDS asks.
+inline constexpr int kFewestRounds = 5;
+
+// The rounds to run: at least `wanted` and five, more when BENCH_ROUNDS asks.
 inline int roundsOf(int wanted) {
-  int rounds = std::max(3, wanted);
+  int rounds = std::max(kFewestRounds, wanted);
   if (const char* env = std::getenv("BENCH_ROUNDS")) rounds = std::max(rounds, std::atoi(env));
   return rounds;
 }
@@ -46,6 +51,24 @@ inline void printFigure(const std::string& name, double ratio, double goal, doub
   std::printf("bench %s: ratio %.2f (goal <= %.2g) ours %s floor %s [%s]\n", name.c_str(), ratio, goal,
               timeText(ours).c_str(), timeText(floor).c_str(), floorDoes.c_str());
   std::fflush(stdout);
+}
+
+// The line of a figure from its rounds: the median ratio and times, and a
+// note in the bracket when the ratios spread wider than the goal's margin.
+inline double printRounds(const std::string& name, const std::vector<double>& ratios, double goal,
+                          const std::vector<double>& ours, const std::vector<double>& floor, std::string floorDoes) {
+  const double ratio = medianOf(ratios);
+  if (!ratios.empty()) {
+    const auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
+    if (*high - *low > goal - 1) {
+      char note[160];
+      std::snprintf(note, sizeof note, "; the %zu rounds spread %.2f-%.2f, wider than the goal's margin", ratios.size(),
+                    *low, *high);
+      floorDoes += note;
+    }
+  }
+  printFigure(name, ratio, goal, medianOf(ours), medianOf(floor), floorDoes);
+  return ratio;
 }
 
 // A figure with no floor but a bound: the bound stands in the floor's place,
@@ -90,9 +113,8 @@ Comparison compare(const std::string& name, double goal, const std::string& floo
     f.push_back(b);
     r.push_back(b > 0 ? a / b : 0);
   }
-  Comparison c{medianOf(r), medianOf(o), medianOf(f)};
-  printFigure(name, c.ratio, goal, c.ours, c.floor, floorDoes);
-  return c;
+  const double ratio = printRounds(name, r, goal, o, f, floorDoes);
+  return {ratio, medianOf(o), medianOf(f)};
 }
 
 }  // namespace velmora::bench

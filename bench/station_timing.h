@@ -1,6 +1,7 @@
 // Timing of work done by several stations, several processes, on one
 // folder: each station writes its times, one a line, into a file of its own.
 #pragma once
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,15 +25,31 @@ struct StationTimes {
   std::vector<double> all;  // the times of all stations, sorted, in seconds
 };
 
-// Starts `stations` processes at once, each running `station(id, timesFile)`
-// and ending with what it returns, waits for all and gathers their times.
+// The cores the stations are spread over: each station is a computer of
+// its own, so each gets a core of its own while the machine has enough, and
+// they share the machine's cores evenly beyond that.
+inline int stationCores(int stations) {
+  const long online = ::sysconf(_SC_NPROCESSORS_ONLN);
+  return static_cast<int>(std::max(1L, std::min<long>(stations, online)));
+}
+
+// Starts `stations` processes at once, each pinned to core `id` modulo
+// stationCores() and running `station(id, timesFile)`, ending with what it
+// returns; waits for all and gathers their times.
 inline StationTimes timeStations(const std::filesystem::path& dir, int stations,
                                  const std::function<int(int, const std::filesystem::path&)>& station) {
   const auto timesOf = [&](int s) { return dir / ("times" + std::to_string(s)); };
+  const int cores = stationCores(stations);
   std::vector<pid_t> pids;
   for (int s = 0; s < stations; ++s) {
     const pid_t pid = ::fork();
-    if (pid == 0) ::_exit(station(s, timesOf(s)));
+    if (pid == 0) {
+      cpu_set_t set;
+      CPU_ZERO(&set);
+      CPU_SET(s % cores, &set);
+      ::sched_setaffinity(0, sizeof set, &set);
+      ::_exit(station(s, timesOf(s)));
+    }
     pids.push_back(pid);
   }
   StationTimes r;

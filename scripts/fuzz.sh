@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds every libFuzzer target with Clang (ASan + UBSan), the rich-edit
 # box's one on Qt included, and runs each one briefly on its corpus under
-# tests/data/fuzz/<target>, offscreen. FUZZ_SECONDS sets how long each runs.
+# tests/data/fuzz/<target>, offscreen. FUZZ_SECONDS sets how long each runs;
+# FUZZ_TIMES names a file to which the build's and the runs' times are written.
 set -euo pipefail
+started=$SECONDS
 top="$(cd "$(dirname "$0")/.." && pwd)"
 build="$top/build-fuzz"
 [ -d "$top/fuzz" ] || { echo "fuzz: no targets"; exit 0; }
@@ -14,6 +16,7 @@ CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DVELMORA_FUZZ=ON -DVE
 targets=$(cmake --build "$build" --target help | grep -oE 'fuzz_[A-Za-z0-9_]+' | sort -u)
 [ -n "$targets" ] || { echo "fuzz: no targets"; exit 0; }
 for t in $targets; do cmake --build "$build" -j "$(nproc)" --target "$t"; done
+built=$((SECONDS - started))
 secs="${FUZZ_SECONDS:-15}"
 export QT_QPA_PLATFORM=offscreen
 export LSAN_OPTIONS="suppressions=$top/fuzz/lsan_suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
@@ -32,4 +35,5 @@ for bin in "$build"/fuzz/*/fuzz_*; do
   fi
   rm -rf "$work" "$work.log"
 done
+[ -z "${FUZZ_TIMES:-}" ] || echo "build $built s, runs $((SECONDS - started - built)) s" >"$FUZZ_TIMES"
 exit $status

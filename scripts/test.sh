@@ -1,21 +1,37 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the CTest suite (offscreen Qt,
 # several processes for the sharing tests), then a short run of each fuzz
-# target on its corpus under ASan/UBSan. The last line sums both up.
+# target on its corpus under ASan/UBSan. The last lines sum both up and give
+# each phase's time (setup, build, ctest, fuzz: its build and its runs).
 # Builds and tests in build/ unless BUILD_DIR is set.
 set -uo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$top"
 export BUILD_DIR="${BUILD_DIR:-$top/build}"
-bash scripts/setup.sh || exit 1
-bash scripts/build.sh || exit 1
+times=()
+# Runs a phase and notes its time for the summary.
+phase() {
+  local name="$1" start=$SECONDS rc
+  shift
+  "$@"
+  rc=$?
+  times+=("$name $((SECONDS - start)) s")
+  return $rc
+}
+phase setup bash scripts/setup.sh || exit 1
+phase build bash scripts/build.sh || exit 1
 export QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1
 export QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:---disable-gpu --no-sandbox}"
 log="$(mktemp)"
+start=$SECONDS
 (cd "$BUILD_DIR" && ctest --output-on-failure -j "$(nproc)" --timeout 600) 2>&1 | tee "$log"
 ctest_rc=${PIPESTATUS[0]}
-bash scripts/fuzz.sh
+times+=("ctest $((SECONDS - start)) s")
+fuzz_times="$(mktemp)"
+FUZZ_TIMES="$fuzz_times" phase fuzz bash scripts/fuzz.sh
 fuzz_rc=$?
+fuzz_split="$(cat "$fuzz_times")"
+rm -f "$fuzz_times"
 total=$(grep -oE 'tests failed out of [0-9]+' "$log" | grep -oE '[0-9]+$' | tail -n 1)
 failed=$(grep -oE '[0-9]+ tests failed out of' "$log" | grep -oE '^[0-9]+' | tail -n 1)
 rm -f "$log"
@@ -23,4 +39,6 @@ total=${total:-0}; failed=${failed:-0}
 passed=$((total - failed))
 [ "$fuzz_rc" -eq 0 ] || failed=$((failed + 1))
 echo "tests: $passed passed, $failed failed"
+summary="$(IFS=,; echo "${times[*]}")"
+echo "times: ${summary//,/, }${fuzz_split:+ (fuzz: $fuzz_split)}"
 [ "$ctest_rc" -eq 0 ] && [ "$fuzz_rc" -eq 0 ]

@@ -5,8 +5,6 @@
 // the same run.
 #include <QApplication>
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QUrl>
 #include <QWebEngineView>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +17,7 @@
 #include "edition51/editor/ui/editor.h"
 #include "edition51/testfiles/rtf_project.h"
 #include "edition51/testfiles/rtf_to_html.h"
+#include "bare_view.h"
 #include "bench_form.h"
 #include "gui_timing.h"
 #include "platform/gui/test_driver.h"
@@ -47,21 +46,6 @@ std::string projectText() {
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// Writes `page` to `file` and loads it into `view`, waiting for the load.
-bool loadPage(QWebEngineView& view, const std::string& file, const std::string& page) {
-  std::ofstream(file, std::ios::binary | std::ios::trunc) << page;
-  QEventLoop loop;
-  bool good = false;
-  const auto c = QObject::connect(&view, &QWebEngineView::loadFinished, &loop, [&](bool ok) {
-    good = ok;
-    loop.quit();
-  });
-  view.load(QUrl::fromLocalFile(QString::fromStdString(file)));
-  loop.exec();
-  QObject::disconnect(c);
-  return good;
 }
 
 }  // namespace
@@ -105,13 +89,14 @@ int main(int argc, char** argv) {
     bare.resize(800, 600);
     bare.show();
     const std::string bareFile = (root / "work" / "bare.html").string();
-    bool floorGood = loadPage(bare, bareFile, "<html><body></body></html>");
+    bool floorGood = bench::loadPage(bare, bareFile, "<html><body></body></html>");
     int projectQuestions = 0;
     bench::compare("classic-editor-open-1500", 1.2,
                    "the project loaded and the same two pages, each written to a file, loaded into a bare web view",
                    kRounds, open, [&] {
                      projectQuestions = edition51::editor::loadEditorProject(file, ctx.texts).questionCount;
-                     floorGood = loadPage(bare, bareFile, description) && loadPage(bare, bareFile, question) && floorGood;
+                     floorGood = bench::loadPage(bare, bareFile, description) &&
+                                 bench::loadPage(bare, bareFile, question) && floorGood;
                    });
     session.reset();
     const bool good = listed == kQuestions && floorGood && !description.empty() && !question.empty() &&

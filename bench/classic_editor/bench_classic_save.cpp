@@ -6,7 +6,8 @@
 // the atomic floor taking turns to go first, and the plain floor's file is
 // flushed outside the timed steps; the box's RTF output and the caret's line
 // and column (the two costly steps of a save besides the write) are timed
-// alone as well.
+// alone as well. The first save after the window opens is a figure of its
+// own, from as many openings as the other saves have rounds.
 #include <QApplication>
 #include <QCoreApplication>
 #include <algorithm>
@@ -96,66 +97,93 @@ int main(int argc, char** argv) {
     ctx.projectFile = file;
 
     gui::TestDriver d;
-    std::vector<double> save, serialise, caret, atomic, plain;
+    std::vector<double> first, firstAtomic, save, serialise, caret, atomic, plain;
     std::size_t savedBytes = 0;
     bool good = true;
-    d.answer("WinRTF", [&](gui::Window&) {
-      auto& box = *gui::findControl("WinRTF", "EditRTF")->hostWidget()->findChild<richedit::RichEditBox*>();
-      std::string bytes;  // what the last save wrote
+    std::string bytes = readFile(file);  // what the last save wrote
+    // One letter typed, so the save button is enabled as after an edit; the
+    // box lays the change out as it would while the author types.
+    const auto typeLetter = [](richedit::RichEditBox& box) {
+      richedit::setSelRange(box, 0, 0);
+      richedit::replaceSel(box, "X");
+      QCoreApplication::processEvents();
+    };
+    // A save through the window and the atomic floor of the bytes, in the
+    // order the round asks (the floor, going first, writes the bytes of the
+    // save before, one letter shorter), so neither always follows the
+    // other's flush to the disk.
+    const auto saveAndFloor = [&](bool floorFirst, std::vector<double>& ours, std::vector<double>& floor) {
       const auto atomicWrite = [&] {
         const auto t0 = std::chrono::steady_clock::now();
         good = sys::writeWholeFile(atomicFloor, bytes) && good;
-        atomic.push_back(msSince(t0));
+        floor.push_back(msSince(t0));
       };
-      for (int r = 0; r < kRounds; ++r) {
-        // A one-letter change, so the save button is enabled as after an edit.
-        richedit::setSelRange(box, 0, 0);
-        richedit::replaceSel(box, "X");
-        // The box lays the change out as it would while the author types.
-        QCoreApplication::processEvents();
-        // Every other round the floor goes first (with the bytes of the
-        // save before, one letter shorter), so neither always follows the
-        // other's flush to the disk.
-        const bool floorFirst = r % 2 == 1;
-        if (floorFirst) atomicWrite();
-        auto t0 = std::chrono::steady_clock::now();
-        good = d.press("WinRTF", "Btn_Save") && good;
-        save.push_back(msSince(t0));
-
+      if (floorFirst) atomicWrite();
+      const auto t0 = std::chrono::steady_clock::now();
+      good = d.press("WinRTF", "Btn_Save") && good;
+      ours.push_back(msSince(t0));
+      bytes = readFile(file);
+      savedBytes = bytes.size();
+      if (!floorFirst) atomicWrite();
+    };
+    // The window opened `kRounds` times: each opening's first save is timed
+    // alone; the first opening then saves `kRounds` times more.
+    for (int opening = 0; opening < kRounds; ++opening) {
+      d.answer("WinRTF", [&](gui::Window&) {
+        auto& box = *gui::findControl("WinRTF", "EditRTF")->hostWidget()->findChild<richedit::RichEditBox*>();
+        typeLetter(box);
+        saveAndFloor(opening % 2 == 1, first, firstAtomic);
+        for (int r = 0; opening == 0 && r < kRounds; ++r) {
+          typeLetter(box);
+          saveAndFloor(r % 2 == 1, save, atomic);
+          auto t0 = std::chrono::steady_clock::now();
+          good = plainWriteRename(plainFloor, bytes) && good;
+          plain.push_back(msSince(t0));
+          settle(plainFloor);
+          // The box written out as RTF alone, without the file, after another
+          // change as the save sees one.
+          richedit::replaceSel(box, "X");
+          QCoreApplication::processEvents();
+          t0 = std::chrono::steady_clock::now();
+          good = box.saveRtf().size() == bytes.size() + 1 && good;
+          serialise.push_back(msSince(t0));
+          // The caret's line and column, which the tool bar shows after a save.
+          t0 = std::chrono::steady_clock::now();
+          good = richedit::linePos(box).line == 0 && good;
+          caret.push_back(msSince(t0));
+        }
+        // The last change saved too, so the window closes without asking.
+        if (opening == 0) good = d.press("WinRTF", "Btn_Save") && good;
+        good = d.read("WinRTF", "Btn_Save", "enabled") != "1" && good;
         bytes = readFile(file);
-        savedBytes = bytes.size();
-        if (!floorFirst) atomicWrite();
-        t0 = std::chrono::steady_clock::now();
-        good = plainWriteRename(plainFloor, bytes) && good;
-        plain.push_back(msSince(t0));
-        settle(plainFloor);
-        // The box written out as RTF alone, without the file, after another
-        // change as the save sees one.
-        richedit::replaceSel(box, "X");
-        QCoreApplication::processEvents();
-        t0 = std::chrono::steady_clock::now();
-        good = box.saveRtf().size() == bytes.size() + 1 && good;
-        serialise.push_back(msSince(t0));
-        // The caret's line and column, which the tool bar shows after a save.
-        t0 = std::chrono::steady_clock::now();
-        good = richedit::linePos(box).line == 0 && good;
-        caret.push_back(msSince(t0));
-      }
-      // The last change saved too, so the window closes without asking.
-      good = d.press("WinRTF", "Btn_Save") && d.read("WinRTF", "Btn_Save", "enabled") != "1" && good;
-    }, 0);
-    const bool saved = edition51::question_editor::RTFEDIT(ctx);
-    good = good && saved && savedBytes > 0 && d.faults().empty();
+      }, 0);
+      good = edition51::question_editor::RTFEDIT(ctx) && good;
+    }
+    good = good && savedBytes > 0 && d.faults().empty();
 
-    std::vector<double> ratios;
-    for (std::size_t i = 0; i < save.size(); ++i) ratios.push_back(save[i] / atomic[i]);
+    const auto ratiosOf = [](const std::vector<double>& ours, const std::vector<double>& floor) {
+      std::vector<double> r;
+      for (std::size_t i = 0; i < ours.size() && i < floor.size(); ++i) r.push_back(ours[i] / floor[i]);
+      return r;
+    };
+    const auto secondsOf = [](std::vector<double> ms) {
+      for (double& v : ms) v /= 1e3;
+      return ms;
+    };
     char does[300];
     std::snprintf(does, sizeof does,
-                  "the same %zu bytes through the atomic writer the save uses: written, flushed, renamed; "
-                  "plain write and rename %.1f ms, box to RTF alone %.1f ms, caret's line and column %.1f ms",
+                  "the first save after the window opens, %d openings; the same %zu bytes through the atomic writer "
+                  "the save uses: written, flushed, renamed",
+                  kRounds, savedBytes);
+    bench::printRounds("classic-editor-first-save-1500", ratiosOf(first, firstAtomic), 1.5, secondsOf(first),
+                       secondsOf(firstAtomic), does);
+    std::snprintf(does, sizeof does,
+                  "the saves after the first; the same %zu bytes through the atomic writer the save uses: written, "
+                  "flushed, renamed; plain write and rename %.1f ms, box to RTF alone %.1f ms, caret's line and "
+                  "column %.1f ms",
                   savedBytes, median(plain), median(serialise), median(caret));
-    bench::printFigure("classic-editor-save-1500", bench::medianOf(ratios), 1.5, median(save) / 1e3,
-                       median(atomic) / 1e3, does);
+    bench::printRounds("classic-editor-save-1500", ratiosOf(save, atomic), 1.5, secondsOf(save), secondsOf(atomic),
+                       does);
     if (!good) std::printf("bench_classic_save: a save failed\n");
     status = good ? 0 : 1;
   }

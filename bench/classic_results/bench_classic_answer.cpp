@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
   const testing::PageBlocks blocks{std::string(frame::CHTMLHEAD), std::string(frame::CHTMLBODY) + "\r\n<pre><span>",
                                    "</span></pre>" + std::string(frame::CHTMLEND)};
   const bool ok = bench::answerFigure(
-      "answer-51-" + std::to_string(stations) + "st", dir, stations, 3, [&](int id, const fs::path& times) {
+      "answer-51-" + std::to_string(stations) + "st", dir, stations, 5, [&](int id, const fs::path& times) {
         dbf::Engine results;
         if (!edition51::USESTD(results, dir.string()).empty()) return 1;
         results::ResultsSession session{&results};

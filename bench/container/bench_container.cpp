@@ -1,13 +1,18 @@
 // Writing and reading a 50 MB working test (large media entries plus the
 // two packed entries) against a copy of the same bytes into a fresh file,
-// flushed as the container is. Goal: ratio <= 1.5 both ways.
+// flushed as the container is; reading, against the same entries' bytes
+// copied each into a fresh file on as many threads as the extraction uses.
+// Goal: ratio <= 1.5 both ways.
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <atomic>
 #include <random>
+#include <thread>
+#include <vector>
 
 #include "bench_form.h"
 #include "bench_text.h"
@@ -50,6 +55,37 @@ void copyFile(const std::string& from, const std::string& to, bool flush) {
   }
 }
 
+// The floor of the extraction: each entry's bytes of the container copied
+// by the kernel into a fresh file of its own and renamed into place,
+// unflushed, the entries shared out over `threads` threads as they come.
+bool copyEntries(const std::string& container, const std::vector<ContainerEntry>& entries, const std::string& folder,
+                 std::size_t threads) {
+  const int in = ::open(container.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  std::atomic<std::size_t> next{0};
+  std::atomic<bool> good{true};
+  const auto work = [&] {
+    for (std::size_t k = next++; k < entries.size(); k = next++) {
+      const std::string to = folder + "/" + entries[k].name, temp = to + ".tmp";
+      const int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+      loff_t from = static_cast<loff_t>(entries[k].offset);
+      std::uint64_t left = entries[k].size;
+      while (out >= 0 && left > 0) {
+        const ssize_t n = ::copy_file_range(in, &from, out, nullptr, left, 0);
+        if (n <= 0) break;
+        left -= static_cast<std::uint64_t>(n);
+      }
+      good = out >= 0 && left == 0 && ::close(out) == 0 && ::rename(temp.c_str(), to.c_str()) == 0 && good;
+    }
+  };
+  std::vector<std::thread> helpers;
+  for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
+  work();
+  for (std::thread& t : helpers) t.join();
+  ::close(in);
+  return good;
+}
+
 }  // namespace
 
 int main() {
@@ -77,9 +113,14 @@ int main() {
                  "the same bytes copied into a fresh file, flushed and renamed, its folder flushed", 9,
                  [&] { good = CREATEARHFILE(target, items, false, "Title:creator!!1:a:1:0:0*").ok() && good; },
                  [&] { copyFile(model, copy, true); });
-  bench::compare("container-read-50MB", 1.5, "the same container copied into a fresh file, unflushed as extraction is",
+  // the extraction's threads: one an entry, four at most, for 50 MB
+  const std::vector<ContainerEntry> entries = ContainerReader(model).entries();
+  const std::size_t threads = std::min<std::size_t>(entries.size(), 4);
+  bench::compare("container-read-50MB", 1.5,
+                 "the same " + std::to_string(entries.size()) + " entries' bytes copied by the kernel each into a fresh "
+                 "file on " + std::to_string(threads) + " threads as the extraction uses, unflushed as extraction is",
                  9, [&] { good = FILEFROMARH(target, {}, false, dir + "/work").ok() && good; },
-                 [&] { copyFile(model, dir + "/copies/test.vrd", false); });
+                 [&] { good = copyEntries(model, entries, dir + "/copies", threads) && good; });
   if (!good || fs::file_size(target) != fs::file_size(model)) {
     std::printf("bench_container: the container was not written or read\n");
     return 1;

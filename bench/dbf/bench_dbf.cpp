@@ -5,11 +5,12 @@
 // rows; each against the floor of a bare shared append of the same rows
 // doing the same: a table made and opened alike, the same locks, the
 // count read, the same values formatted into the record, the same records
-// and counts with the date written (and for the locate, one read() of each
-// record compared).
+// and counts with the date written (and for the locate, the records read
+// in 64 KB chunks as the engine's scan reads them, each compared).
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -116,12 +117,18 @@ struct BareTable {
     lock(dbf::kRecordBase + count + 1, F_UNLCK);
   }
 
-  // One read() a record, each compared with a name nobody has.
+  // The records read in 64 KB chunks, as the engine's scans read them,
+  // each record compared with a name nobody has.
   long scan() {
+    constexpr std::size_t kPerChunk = 64 * 1024 / kRecLen;
+    std::string chunk(kPerChunk * kRecLen, ' ');
     long matches = 0;
-    for (int i = 0; i < kRows; ++i) {
-      if (::pread(fd, record.data(), kRecLen, offsetOf(static_cast<uint32_t>(i))) != off_t{kRecLen}) std::abort();
-      matches += record.compare(9, 6, "nobody") == 0;
+    for (std::size_t first = 0; first < std::size_t{kRows}; first += kPerChunk) {
+      const std::size_t n = std::min(kPerChunk, kRows - first);
+      if (::pread(fd, chunk.data(), n * kRecLen, offsetOf(static_cast<uint32_t>(first))) !=
+          static_cast<ssize_t>(n * kRecLen))
+        std::abort();
+      for (std::size_t i = 0; i < n; ++i) matches += chunk.compare(i * kRecLen + 9, 6, "nobody") == 0;
     }
     return matches;
   }
@@ -198,7 +205,7 @@ int main() {
   });
 
   long matches = 0;
-  bench::compare("dbf-together", 3, blankFloorDoes + ", then one read() of each record compared", 3, [&] {
+  bench::compare("dbf-together", 3, blankFloorDoes + ", then the records read in 64 KB chunks as the engine reads them, each compared", 3, [&] {
     dbf::Table* t = freshTable(engine, folder);
     appendWithFields(*t);
     if (t->locate([](const dbf::Table& r) { return r.fieldEquals("NAME", "nobody"); })) std::abort();

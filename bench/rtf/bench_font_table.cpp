@@ -8,7 +8,7 @@
 // fonts in its head, and adding a protocol to a list protocol whose
 // template holds 40,000 fonts.
 //
-// Arguments: rounds (at least 3) and the font counts of the three projects,
+// Arguments: rounds (at least 5) and the font counts of the three projects,
 // for shorter runs on slower code.
 #include <algorithm>
 #include <chrono>
@@ -80,7 +80,7 @@ std::string projectWithFonts(int fonts, int questions) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int rounds = std::max(3, argc > 1 ? std::atoi(argv[1]) : 7);
+  const int rounds = bench::roundsOf(argc > 1 ? std::atoi(argv[1]) : 7);
   const int headFonts = argc > 2 ? std::atoi(argv[2]) : 100000;
   const int projectFonts = argc > 3 ? std::atoi(argv[3]) : 10000;
   const int mergeFonts = argc > 4 ? std::atoi(argv[4]) : 40000;

@@ -153,8 +153,7 @@ bool measure(const char* name, const std::string& program, const std::string& ba
                 "the page engine), bare %.1f MiB (%.1f MiB)",
                 bareDoes, lastV.rssMain / 1024.0, lastV.rssAll / 1024.0, lastB.rssMain / 1024.0,
                 lastB.rssAll / 1024.0);
-  velmora::bench::printFigure(name, velmora::bench::medianOf(ratios), goal, velmora::bench::medianOf(tv),
-                              velmora::bench::medianOf(tb), does);
+  velmora::bench::printRounds(name, ratios, goal, tv, tb, does);
   return true;
 }
 

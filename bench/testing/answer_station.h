@@ -4,6 +4,7 @@
 // statistics counted and the next question opened (its page made and handed
 // to the view), while the other stations answer into the same tables.
 #pragma once
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -125,7 +126,8 @@ inline int answerStation(const testing::TestingEdition& edition, testing::Result
 }
 
 // `stations` stations answering at once, `rounds` times: prints the figure
-// of the worst answer against the bound of 50 ms. False when a station failed.
+// of the worst single answer of all rounds against the bound of 50 ms, the
+// median answer beside it. False when a station failed.
 template <class Station>
 bool answerFigure(const std::string& name, const fs::path& folder, int stations, int rounds, Station&& station) {
   rounds = roundsOf(rounds);
@@ -137,12 +139,14 @@ bool answerFigure(const std::string& name, const fs::path& folder, int stations,
     all.insert(all.end(), t.all.begin(), t.all.end());
   }
   std::sort(all.begin(), all.end());
-  char how[200];
+  const int cores = stationCores(stations);
+  char how[300];
   std::snprintf(how, sizeof how,
-                "worst < 50 ms; ours = the worst answer of a round, median of %d rounds of %d stations x %d answers; "
-                "worst of all %.1f ms, median answer %.2f ms",
-                rounds, stations, kAnswerQuestions, all.back() * 1e3, all[all.size() / 2] * 1e3);
-  printBound(name, medianOf(worst), 0.05, how);
+                "worst < 50 ms; ours = the worst single answer of %d rounds of %d stations x %d answers, pinned %d to "
+                "a core on %d cores; median answer %.2f ms, worst of a round %.1f-%.1f ms",
+                rounds, stations, kAnswerQuestions, (stations + cores - 1) / cores, cores, all[all.size() / 2] * 1e3,
+                *std::min_element(worst.begin(), worst.end()) * 1e3, *std::max_element(worst.begin(), worst.end()) * 1e3);
+  printBound(name, all.back(), 0.05, how);
   return true;
 }
 

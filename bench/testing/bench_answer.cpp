@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
   const testing::PageBlocks blocks{std::string(frame::CHTMLHEAD), std::string(frame::CHTMLBODY),
                                    std::string(frame::CHTMLEND)};
   const bool ok = bench::answerFigure(
-      "answer-61-" + std::to_string(stations) + "st", dir, stations, 3, [&](int id, const fs::path& times) {
+      "answer-61-" + std::to_string(stations) + "st", dir, stations, 5, [&](int id, const fs::path& times) {
         dbf::Engine results;
         if (!edition61::openResultsTables(results, dir)) return 1;
         results::ResultsSession session{&results};
