@@ -65,7 +65,7 @@ TEST(Tables, TheBoxShowsTheCellsAsTheConverterGivesThem) {
   RichEditBox box;
   box.loadRtf(fixture());
   EXPECT_EQ(box.document()->toPlainText(),
-            QString::fromUtf8("[QUE]\n[DETAIL] 100000000:1:1 [DETAIL]\nКакой город столица?\n"
+            QString::fromUtf8("[HEADER] Страны [HEADER]\n[QUE]\n[DETAIL] 100000000:1:1 [DETAIL]\nКакой город столица?\n"
                               "Страна\tСтолица\nФранция\tПариж\n\tпусто\nслева\n[QUE]\n"));
 }
 
