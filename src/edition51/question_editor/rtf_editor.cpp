@@ -108,12 +108,12 @@ void buildToolBar(RtfSession& s) {
            .items = std::move(items), .font = {"Arial", size}, .tooltip = std::move(tooltip), .on = std::move(on)});
     x += width + 4;
   };
-  combo("Combo_1", 160, 11, texts(ALISTFONT()), tip(EditorMenuText::Font), {.change = tool(s, [](RtfSession& s) {
+  // A face, size or colour is applied when its list closes, not at each move
+  // through the list; closing it without a new choice applies the shown one.
+  combo("Combo_1", 160, 11, texts(ALISTFONT()), tip(EditorMenuText::Font), {.listClosed = tool(s, [](RtfSession& s) {
                                                             applyChosenFace(s);
                                                             focusBack(s);
                                                           })});
-  // A size or colour is applied when its list closes, not at each move
-  // through the list; closing it without a new choice applies the shown one.
   combo("Combo_2", 45, 11, texts(ASIZEFONT()), tip(EditorMenuText::FontSize), {.listClosed = tool(s, [](RtfSession& s) {
                                                           applyChosenSizeOrColour(s, 1);
                                                           focusBack(s);

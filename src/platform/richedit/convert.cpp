@@ -7,6 +7,7 @@
 
 #include "platform/richedit/formats.h"
 #include "platform/richedit/saved_paragraphs.h"
+#include "platform/rtf/reader.h"
 #include "platform/rtf/writer.h"
 #include "platform/text/cp1251.h"
 #include "platform/text/cp1251_table.h"
@@ -14,6 +15,19 @@
 namespace velmora::richedit {
 
 namespace {
+
+// A table is shown as its cells' text, as the converter gives it: a tab
+// between two cells of a row, a paragraph end after each row. What makes it a
+// table again travels in the formats: the tab that ends a cell is marked,
+// the block a row begins in carries the row's definition, and the block it
+// ends in is marked; paragraphs inside the table carry "\intbl".
+enum TableProperty : int {
+  kCellEnd = QTextFormat::UserProperty + 0x100,  // on a tab: it ends a cell
+  kRowDefinition,                                // block: the row's definition words begin here
+  kRowEnd,                                       // block: its end ends the row
+};
+constexpr char kCellWord[] = "\\cell";
+constexpr char kRowEndWords[] = "\\cell\\row";
 
 constexpr char16_t kLineSeparator = 0x2028;
 constexpr char16_t kObject = 0xFFFC;
@@ -103,9 +117,66 @@ void insertText(QTextCursor& cursor, const QString& s, const QTextCharFormat& f)
 
 }  // namespace
 
-void insertModel(QTextCursor& cursor, const rtf::Document& src, rtf::Document& head, bool whole) {
-  const Remap r = remap(src, head);
-  for (const rtf::Piece& p : src.pieces) {
+namespace {
+
+void insertPiece(QTextCursor& cursor, const rtf::Document& src, const rtf::Piece& p, const Remap& r,
+                 rtf::Document& head);
+
+// Ends the cursor's paragraph with the format `b`; the next one starts
+// with it too (outside the table, when `b` ends a row).
+void endParagraph(QTextCursor& cursor, QTextBlockFormat b, const rtf::CharFormat& chars, rtf::Document& head) {
+  cursor.setBlockFormat(b);
+  if (b.hasProperty(kRowEnd)) {
+    rtf::ParaFormat outside = fromQt(b);
+    if (const std::size_t at = outside.extra.find(rtf::kInTable); at != std::string::npos)
+      outside.extra.erase(at, rtf::kInTable.size());
+    QTextBlockFormat next = toQt(outside);
+    setMark(next, chars);
+    b = next;
+  }
+  b.clearProperty(kRowDefinition);
+  cursor.insertBlock(b, toQt(chars, head));
+}
+
+// Shows a table kept as a raw piece as the text of its cells; false when
+// the table cannot be taken apart (it then stays one object).
+bool insertTable(QTextCursor& cursor, const rtf::Document& src, const rtf::Piece& raw, const Remap& r,
+                 rtf::Document& head) {
+  const std::vector<rtf::TableRow> rows = rtf::tableRows(src, raw);
+  if (rows.empty()) return false;
+  // A row starts a paragraph of its own.
+  if (!cursor.atBlockStart()) endParagraph(cursor, cursor.blockFormat(), r.apply(raw.chars), head);
+  for (const rtf::TableRow& row : rows) {
+    bool first = true;  // the row's first block
+    const auto end = [&](const rtf::ParaFormat& para, const rtf::CharFormat& chars, bool rowEnd) {
+      QTextBlockFormat b = toQt(para);
+      setMark(b, chars);
+      if (first && !row.definition.empty()) b.setProperty(kRowDefinition, bytesValue(row.definition));
+      if (rowEnd) b.setProperty(kRowEnd, true);
+      endParagraph(cursor, b, chars, head);
+      first = false;
+    };
+    for (std::size_t i = 0; i < row.cells.size(); ++i) {
+      const rtf::TableCell& cell = row.cells[i];
+      for (const rtf::Piece& p : cell.pieces) {
+        if (p.kind == rtf::Piece::Kind::ParagraphEnd) end(p.para, r.apply(p.chars), false);
+        else insertPiece(cursor, src, p, r, head);
+      }
+      const rtf::CharFormat chars = r.apply(cell.end);
+      if (i + 1 == row.cells.size()) {
+        end(cell.para, chars, true);
+      } else {
+        QTextCharFormat f = toQt(chars, head);
+        f.setProperty(kCellEnd, true);
+        cursor.insertText(QStringLiteral("\t"), f);
+      }
+    }
+  }
+  return true;
+}
+
+void insertPiece(QTextCursor& cursor, const rtf::Document& src, const rtf::Piece& p, const Remap& r,
+                 rtf::Document& head) {
     const rtf::CharFormat chars = r.apply(p.chars);
     switch (p.kind) {
       case rtf::Piece::Kind::Text:
@@ -122,6 +193,7 @@ void insertModel(QTextCursor& cursor, const rtf::Document& src, rtf::Document& h
         cursor.insertText(QString(QChar(kLineSeparator)), toQt(chars, head));
         break;
       case rtf::Piece::Kind::Raw: {
+        if (insertTable(cursor, src, p, r, head)) break;
         QTextCharFormat f = toQt(chars, head);
         f.setProperty(kRawRtf, bytesValue(p.text));
         f.setProperty(kRawGroup, p.group);
@@ -132,12 +204,17 @@ void insertModel(QTextCursor& cursor, const rtf::Document& src, rtf::Document& h
       case rtf::Piece::Kind::ParagraphEnd: {
         QTextBlockFormat b = toQt(p.para);
         setMark(b, chars);
-        cursor.setBlockFormat(b);
-        cursor.insertBlock(b, toQt(chars, head));
+        endParagraph(cursor, b, chars, head);
         break;
       }
     }
-  }
+}
+
+}  // namespace
+
+void insertModel(QTextCursor& cursor, const rtf::Document& src, rtf::Document& head, bool whole) {
+  const Remap r = remap(src, head);
+  for (const rtf::Piece& p : src.pieces) insertPiece(cursor, src, p, r, head);
   if (whole) cursor.setBlockFormat(toQt(src.lastPara));
 }
 
@@ -192,13 +269,33 @@ struct RunStyle {
   rtf::CharFormat chars;
   bool symbol = false;      // the characters are a symbol font's own codes
   bool unicodeRun = false;  // each character is kept as its code
+  bool cellEnd = false;     // a tab of the run ends a table cell
 };
 
 // What a block's format gives the model: the paragraph and its end mark.
 struct ParagraphStyle {
   rtf::ParaFormat para;
   rtf::CharFormat mark;
+  // A paragraph of a table row: its format outside a table, the row's
+  // definition when the row begins in it, and whether the row ends with it.
+  bool inTable = false;
+  rtf::ParaFormat outside;
+  std::string definition;
+  bool rowEnd = false;
 };
+
+ParagraphStyle paragraphStyle(const QTextBlockFormat& b) {
+  ParagraphStyle s{fromQt(b), mark(b)};
+  s.definition = bytesProperty(b, kRowDefinition);
+  s.rowEnd = b.boolProperty(kRowEnd);
+  s.outside = s.para;
+  if (const std::size_t at = s.outside.extra.find(rtf::kInTable); at != std::string::npos) {
+    s.outside.extra.erase(at, rtf::kInTable.size());
+    s.inTable = true;
+  }
+  s.inTable = s.inTable || s.rowEnd || !s.definition.empty();
+  return s;
+}
 
 // Formats by their number in the document, each converted when first met:
 // a document has few distinct formats but many runs of them.
@@ -234,10 +331,12 @@ class StyleCache {
 template <class Sink>
 class PieceMaker {
  public:
-  PieceMaker(rtf::Document& head, Sink sink) : head_(head), sink_(std::move(sink)) {}
+  PieceMaker(rtf::Document& head, Sink sink, int from, int to)
+      : head_(head), sink_(std::move(sink)), from_(from), to_(to) {}
 
   void stretch(const QTextBlock& block, const QTextFragment& frag, QStringView s) {
     const int para = paragraph(block);
+    startBlock(block, para);
     // A face or colour added to the tables can change what a stored font or
     // colour number means, so runs met before are converted afresh.
     if (head_.fonts.size() != fonts_ || head_.colors.size() != colors_) {
@@ -248,7 +347,8 @@ class PieceMaker {
     }
     const int run = runs_.slot(frag.charFormatIndex(), [&] {
       const QTextCharFormat q = frag.charFormat();
-      return RunStyle{fromQt(q, head_), q.boolProperty(kSymbolCodes), q.boolProperty(kUnicodeRun)};
+      return RunStyle{fromQt(q, head_), q.boolProperty(kSymbolCodes), q.boolProperty(kUnicodeRun),
+                      q.boolProperty(kCellEnd)};
     });
     const RunStyle& style = runs_[run];
     std::string* text = nullptr;
@@ -268,6 +368,10 @@ class PieceMaker {
           add(p, para);
           continue;
         }
+      } else if (u == '\t' && style.cellEnd && asTable_) {
+        text = nullptr;
+        add(raw(kCellWord, style.chars), para);
+        continue;
       } else if (u == kLineSeparator) {
         text = nullptr;
         add(piece(rtf::Piece::Kind::LineBreak, style.chars), para);
@@ -295,23 +399,51 @@ class PieceMaker {
 
   void paragraphEnd(const QTextBlock& block) {
     const int para = paragraph(block);
+    startBlock(block, para);
+    if (rowOpen_) {
+      rowOpen_ = false;
+      add(raw(kRowEndWords, paragraphs_[para].mark), para);
+      return;
+    }
     rtf::Piece p = piece(rtf::Piece::Kind::ParagraphEnd, paragraphs_[para].mark);
-    p.para = paragraphs_[para].para;
+    p.para = paragraphOf(para);
     add(p, para);
   }
 
   // The pieces are all given; the format of the paragraph the range ends in.
   rtf::ParaFormat finish(const QTextBlock& last) {
+    // A row whose end lies just outside the range still ends.
+    if (rowOpen_ && last.isValid() && last == started_) add(raw(kRowEndWords, paragraphs_[paragraph(last)].mark), paragraph(last));
+    rowOpen_ = false;
     flushText();
-    return last.isValid() ? paragraphs_[paragraph(last)].para : rtf::ParaFormat{};
+    return last.isValid() ? paragraphOf(paragraph(last)) : rtf::ParaFormat{};
   }
 
  private:
   int paragraph(const QTextBlock& block) {
-    return paragraphs_.slot(block.blockFormatIndex(), [&] {
-      const QTextBlockFormat b = block.blockFormat();
-      return ParagraphStyle{fromQt(b), mark(b)};
-    });
+    return paragraphs_.slot(block.blockFormatIndex(), [&] { return paragraphStyle(block.blockFormat()); });
+  }
+
+  // A paragraph of a table row is written as part of the table when the
+  // range holds its whole text; otherwise its cells are written as their
+  // text, a tab between two cells, as the box shows them.
+  void startBlock(const QTextBlock& block, int para) {
+    if (block == started_) return;
+    started_ = block;
+    const ParagraphStyle& style = paragraphs_[para];
+    asTable_ = style.inTable && block.position() >= from_ && block.position() + block.length() - 1 <= to_;
+    rowOpen_ = asTable_ && style.rowEnd;
+    if (asTable_ && !style.definition.empty()) add(raw(style.definition.c_str(), style.mark), para);
+  }
+
+  const rtf::ParaFormat& paragraphOf(int para) const {
+    return asTable_ ? paragraphs_[para].para : paragraphs_[para].outside;
+  }
+
+  static rtf::Piece raw(const char* words, const rtf::CharFormat& chars) {
+    rtf::Piece p = piece(rtf::Piece::Kind::Raw, chars);
+    p.text = words;
+    return p;
   }
 
   static rtf::Piece piece(rtf::Piece::Kind kind, const rtf::CharFormat& chars) {
@@ -338,12 +470,12 @@ class PieceMaker {
   void flushText() {
     if (!textPending_) return;
     textPending_ = false;
-    if (!text_.text.empty()) sink_(text_, paragraphs_[textPara_].para);
+    if (!text_.text.empty()) sink_(text_, paragraphOf(textPara_));
   }
 
   void add(const rtf::Piece& p, int para) {
     flushText();
-    sink_(p, paragraphs_[para].para);
+    sink_(p, paragraphOf(para));
   }
 
   rtf::Document& head_;
@@ -354,6 +486,10 @@ class PieceMaker {
   bool textPending_ = false;
   int textRun_ = -1, textPara_ = -1;
   std::size_t fonts_ = 0, colors_ = 0;  // the sizes of the tables the runs were converted with
+  const int from_, to_;  // the range written
+  QTextBlock started_;   // the block whose pieces are being given
+  bool asTable_ = false;  // it is written as a part of a table row
+  bool rowOpen_ = false;  // its end is to end the row
 };
 
 constexpr auto kWalkAll = [](const QTextBlock&, int) { return Reuse::Walk; };
@@ -366,7 +502,7 @@ constexpr auto kNothing = [](const QTextBlock&, int) {};
 template <class Sink, class Reuse = decltype(kWalkAll), class Ended = decltype(kNothing)>
 rtf::ParaFormat exportPieces(const QTextDocument& doc, rtf::Document& head, int from, int to, Sink sink,
                              Reuse reuse = kWalkAll, Ended ended = kNothing, bool fewBlocks = false) {
-  PieceMaker<Sink> maker(head, std::move(sink));
+  PieceMaker<Sink> maker(head, std::move(sink), from, to);
   // The whole text at once, indexed by position (without the final
   // paragraph separator): one copy costs less than asking each block,
   // unless few blocks are walked.

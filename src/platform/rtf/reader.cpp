@@ -140,6 +140,7 @@ class Reader {
  private:
   void step(const Token& t) {
     if (skip_ > 0 && skipFallback(t)) return;
+    if (rows_ && rowDefinition(t)) return;
     switch (t.type) {
       case Token::Type::Open: open(t); break;
       case Token::Type::Close: close(); break;
@@ -421,6 +422,15 @@ class Reader {
     if (w == "sa") { p.spaceAfter = t.param; return; }
     if (w == "sl") { p.lineSpacing = t.param; return; }
     if (w == "slmult") { p.lineMultiple = toggle(t); return; }
+    if (rows_) {
+      if (w == "trowd") return startRowDefinition(t);
+      if (w == "cell") return cellEnd();
+      if (w == "row") return tableRowEnd();
+      if (w == "nestcell" || w == "nestrow" || (w == "itap" && t.param > 1)) {
+        broken_ = true;
+        return;
+      }
+    }
     if (tableText_) {
       if (w == "trowd" || w == "intbl") return;
       if (w == "cell" || w == "nestcell") return textByte('\t');
@@ -605,6 +615,70 @@ class Reader {
     paragraphEnd();
   }
 
+  // Reading a table's rows: the words from "\trowd" up to the row's first
+  // paragraph or text are its definition, kept as written and not applied.
+  void startRowDefinition(const Token& t) {
+    definitionFrom_ = t.begin;
+    // A row that repeats its definition after its cells (as some writers
+    // do) keeps the one it began with.
+    keepDefinition_ = row_.cells.empty() && doc_.pieces.empty();
+  }
+
+  bool rowDefinition(const Token& t) {
+    if (definitionFrom_ == kNone || t.type == Token::Type::End) return false;
+    const bool blank = t.type == Token::Type::Char && (t.ch == ' ' || t.ch == '\r' || t.ch == '\n');
+    const bool stop = !blank && (t.type != Token::Type::Word || t.isWord("pard") || t.isWord("plain") ||
+                                 t.isWord("intbl") || t.isWord("cell") || t.isWord("row") || t.isWord("par") ||
+                                 t.isWord("trowd") || t.isWord("nestcell") || t.isWord("nestrow"));
+    if (!stop) return true;
+    if (keepDefinition_) {
+      std::string_view d = lex_.text().substr(definitionFrom_, t.begin - definitionFrom_);
+      while (!d.empty() && (d.back() == ' ' || d.back() == '\r' || d.back() == '\n')) d.remove_suffix(1);
+      row_.definition = std::string(d);
+    }
+    definitionFrom_ = kNone;
+    return false;
+  }
+
+  void cellEnd() {
+    TableCell cell;
+    cell.pieces = std::move(doc_.pieces);
+    doc_.pieces.clear();
+    cell.para = inTable(st().para);
+    cell.end = st().chars;
+    for (Piece& p : cell.pieces)
+      if (p.kind == Piece::Kind::ParagraphEnd) p.para = inTable(p.para);
+    row_.cells.push_back(std::move(cell));
+    ++generation_;
+  }
+
+  void tableRowEnd() {
+    if (!doc_.pieces.empty() || row_.cells.empty()) broken_ = true;
+    rows_->push_back(std::move(row_));
+    row_ = TableRow{};
+  }
+
+  static ParaFormat inTable(ParaFormat p) {
+    if (p.extra.find(kInTable) == std::string::npos) p.extra += kInTable;
+    return p;
+  }
+
+ public:
+  // Reads the table into `rows`; false when it cannot be taken apart.
+  bool readRows(std::vector<TableRow>& rows) {
+    rows_ = &rows;
+    runOn();
+    return !broken_ && doc_.pieces.empty() && row_.cells.empty() && row_.definition.empty() && !rows.empty();
+  }
+
+ private:
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::vector<TableRow>* rows_ = nullptr;  // reading a table's rows into it
+  TableRow row_;                           // the row being read
+  std::size_t definitionFrom_ = kNone;     // where the definition being read began
+  bool keepDefinition_ = false;
+  bool broken_ = false;  // a nested table, or a row end without a row
+
   Lexer lex_;
   std::vector<State> stack_;
   const Reader* base_ = nullptr;  // the reader of the beginning this one goes on from
@@ -708,17 +782,40 @@ Document ContinuedDocument::whole() const {
 
 std::string ContinuedDocument::plainText() const { return start_->plain + rtf::plainText(rest_); }
 
-std::vector<Piece> tableText(const TableHost& host, const Piece& raw) {
-  if (raw.kind != Piece::Kind::Raw) return {};
+namespace {
+bool isTable(const Piece& raw) {
+  if (raw.kind != Piece::Kind::Raw) return false;
   std::string_view table = raw.text;
   if (raw.group && table.starts_with('{')) table.remove_prefix(1);
-  if (!table.starts_with("\\trowd") && !table.starts_with("\\intbl")) return {};
+  return table.starts_with("\\trowd") || table.starts_with("\\intbl");
+}
+
+TableHost hostOf(const Document& doc, const FontIndex& fonts) {
+  return TableHost{doc.codePage, doc.defaultFont, [&](int n) { return fonts.find(doc.fonts, n); }};
+}
+}  // namespace
+
+std::vector<Piece> tableText(const TableHost& host, const Piece& raw) {
+  if (!isTable(raw)) return {};
   return Reader(raw.text, host, raw.chars).run().pieces;
 }
 
 std::vector<Piece> tableText(const Document& doc, const Piece& raw) {
   const FontIndex fonts(doc.fonts);
-  return tableText(TableHost{doc.codePage, doc.defaultFont, [&](int n) { return fonts.find(doc.fonts, n); }}, raw);
+  return tableText(hostOf(doc, fonts), raw);
+}
+
+std::vector<TableRow> tableRows(const TableHost& host, const Piece& raw) {
+  std::vector<TableRow> rows;
+  if (!isTable(raw)) return rows;
+  Reader reader(raw.text, host, raw.chars);
+  if (!reader.readRows(rows)) rows.clear();
+  return rows;
+}
+
+std::vector<TableRow> tableRows(const Document& doc, const Piece& raw) {
+  const FontIndex fonts(doc.fonts);
+  return tableRows(hostOf(doc, fonts), raw);
 }
 
 TableHost ContinuedDocument::tableHost() const {

@@ -31,6 +31,28 @@ struct TableHost {
 std::vector<Piece> tableText(const TableHost& host, const Piece& raw);
 std::vector<Piece> tableText(const Document& doc, const Piece& raw);
 
+// A table that `read` kept as a raw piece, taken apart so that its cells
+// can be edited and the table written again: each row's own definition
+// words (borders, cell widths) as written, and the pieces of its cells.
+struct TableCell {
+  // The cell's text, a paragraph end between two of its paragraphs.
+  std::vector<Piece> pieces;
+  ParaFormat para;  // of its last paragraph
+  CharFormat end;   // the format in force at its end
+};
+struct TableRow {
+  std::string definition;  // "\trowd ... \cellxN" as written; empty when the row takes the one before
+  std::vector<TableCell> cells;
+};
+// The rows of a raw table piece. Paragraph formats inside the table carry
+// the word "\intbl" among their extra words, as a table's paragraphs are
+// written. Empty for a raw piece that is no table, for nested tables and
+// for a table whose last row has no end: those stay whole.
+std::vector<TableRow> tableRows(const TableHost& host, const Piece& raw);
+std::vector<TableRow> tableRows(const Document& doc, const Piece& raw);
+// The word a paragraph inside a table carries.
+inline constexpr std::string_view kInTable = "\\intbl";
+
 struct DocumentStartState;
 
 // A document read on from a beginning read once (DocumentStart::readOn):

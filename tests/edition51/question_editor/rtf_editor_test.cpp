@@ -327,6 +327,52 @@ TEST_F(RtfEditor, ASizeOrColourIsAppliedWhenItsListCloses) {
   });
 }
 
+// The face list, like the size list, applies its face when the list
+// closes, not at each entry it passes.
+TEST_F(RtfEditor, AFaceIsAppliedWhenItsListCloses) {
+  writeFile(ctx.projectFile, kHead + "[HEADER] T [HEADER]\\par abcd\\par }");
+  editWith([&] {
+    richedit::RichEditBox& b = box();
+    const int start = b.document()->findBlockByNumber(1).position();
+    richedit::setSelRange(b, start, start + 4);
+    const std::string face = richedit::getFontRtf(b, 1).face;
+    ASSERT_TRUE(d.key("WinRTF", gui::key::Down, 0, "Combo_1"));
+    gui::processEvents();
+    richedit::setSelRange(b, start, start + 4);
+    EXPECT_EQ(richedit::getFontRtf(b, 1).face, face);
+    ASSERT_TRUE(d.openAndCloseList("WinRTF", "Combo_1"));
+    richedit::setSelRange(b, start, start + 4);
+    EXPECT_NE(richedit::getFontRtf(b, 1).face, face);
+  });
+}
+
+// A table an office suite wrote shows its cells; an edited cell is saved
+// in the table.
+TEST_F(RtfEditor, ATableShowsItsCellsAndAnEditedCellIsSaved) {
+  writeFile(ctx.projectFile, readFile(std::string(VELMORA_TEST_DATA) + "/rtf/lo_table.rtf"));
+  EXPECT_TRUE(editWith([&] {
+    richedit::RichEditBox& b = box();
+    EXPECT_TRUE(b.toPlainText().contains(QString::fromUtf8("Страна\tСтолица\nФранция\tПариж\n")))
+        << b.toPlainText().toStdString();
+    QTextCursor c = b.document()->find(QString::fromUtf8("Париж"));
+    ASSERT_FALSE(c.isNull());
+    b.setTextCursor(c);
+    richedit::replaceSel(b, "Лион"_s);
+    save();
+    ASSERT_TRUE(d.press("WinRTF", "Btn_Close"));
+  }, 1));
+  const rtf::Document doc = rtf::read(readFile(ctx.projectFile));
+  std::vector<std::string> cells;
+  for (const rtf::Piece& p : doc.pieces)
+    for (const rtf::TableRow& row : rtf::tableRows(doc, p))
+      for (const rtf::TableCell& cell : row.cells) {
+        rtf::Document one;
+        one.pieces = cell.pieces;
+        cells.push_back(rtf::plainText(one));
+      }
+  EXPECT_EQ(cells, (std::vector<std::string>{"Страна"_s, "Столица"_s, "Франция"_s, "Лион"_s, "", "пусто\r\nслева"_s}));
+}
+
 TEST_F(RtfEditor, BoldItalicUnderlineToggleTheSelection) {
   editWith([&] {
     richedit::RichEditBox& b = box();

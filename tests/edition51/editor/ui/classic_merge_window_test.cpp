@@ -130,3 +130,29 @@ TEST_F(MergeWindow, ASaveThatCannotBeWrittenIsSaidAndNotCounted) {
 }
 
 }  // namespace
+
+// A question holding a table an office suite wrote shows its cells in both
+// boxes, and the copy keeps the table.
+TEST_F(MergeWindow, ATableShowsItsCellsAndIsCopiedAsATable) {
+  write(projects() + "A.rtf", slurp((fs::path(__FILE__).parent_path() / "../../../data/rtf/lo_table.rtf").string()));
+  const QString cells = QString::fromUtf8("Франция\tПариж\n");
+  d.answer("WinMer", [&](gui::Window& w) {
+    EXPECT_EQ(w.control("List1")->items(), (std::vector<std::string>{"     1"}));
+    EXPECT_TRUE(richBox("Edit1")->toPlainText().contains(cells)) << richBox("Edit1")->toPlainText().toStdString();
+    ASSERT_TRUE(d.choose("WinMer", "cbo2", 2));
+    ASSERT_TRUE(d.choose("WinMer", "List1", 1));
+    ASSERT_TRUE(d.dblclick("WinMer", "List1"));
+    richedit::RichEditBox* target = richBox("Edit2");
+    caretAtLine(target, richedit::getLineCount(*target) - 1);
+    ASSERT_TRUE(d.press("WinMer", "ButMer"));
+    EXPECT_TRUE(target->toPlainText().contains(cells)) << target->toPlainText().toStdString();
+    ASSERT_TRUE(d.press("WinMer", "ButSave"));
+  }, 0);
+  EXPECT_TRUE(MERGETEST(ctx, {"A", "B"}));
+  const std::string saved = slurp(projects() + "B.rtf");
+  const std::size_t row = saved.find("\\trowd");
+  ASSERT_NE(row, std::string::npos) << saved;
+  EXPECT_NE(saved.find("\\cell\\row", row), std::string::npos);
+  EXPECT_NE(saved.find("\\'cf\\'e0\\'f0\\'e8\\'e6", row), std::string::npos) << saved;  // "Париж" in a cell
+  EXPECT_TRUE(d.faults().empty());
+}
