@@ -2,6 +2,10 @@
 // sizes that go with it, from the window-size setting (1-5): 1 as made,
 // 2 by 1.28 both ways, 3 by 1.6 across and 1.2 down, 4 to the screen, 5 to
 // the screen's height both ways. A value outside 1-5 is taken as 1.
+// A layout never exceeds the screen: where a factor would make it larger
+// than the screen, the screen's own factor is taken, for both ways alike
+// when the size keeps the proportions (1, 2 and 5), for that way alone when
+// it does not (3).
 #pragma once
 
 namespace velmora::common {

@@ -69,7 +69,8 @@ gui::Window& buildClassicLauncher(ClassicApp& app) {
     w.add({.name = buttons[i].name, .kind = gui::Kind::OwnerButton, .x = 280, .y = 25 + 26 * i, .width = 200,
            .height = 25, .caption = buttons[i].caption, .font = {.name = "Times", .size = 12},
            .cargo = kit::buttonCargo(kLauncher, buttons[i].name), .on = {.click = buttons[i].click}});
-  // The address shows whole: one too long for the link gets a smaller font.
+  // The address shows whole: one too long for the link gets a smaller font,
+  // and one too long even then is cut at its end, whole in its tool tip.
   const std::string address = st.webAddress;
   gui::Control& link = w.add({.name = "btnWWW", .kind = gui::Kind::OwnerButton, .x = 40, .y = 128, .width = 200,
                               .height = 24, .caption = address, .back = guiColour(st.titleColour),

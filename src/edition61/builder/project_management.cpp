@@ -96,6 +96,18 @@ sys::Status PROJECTSAVE(const ProjectRow& project, std::string_view bodyHtml) {
   return saveProject(project, bodyHtml);
 }
 
+std::string projectHeading(std::string_view projectText) {
+  std::size_t tags = countQueTags(projectText);
+  std::string count = std::to_string(tags / 2) + (tags % 2 ? ".5" : "");
+  return textBetweenTags(TAG_HEADER, projectText, kPlainText) + " - " + count;
+}
+
+std::optional<std::string> savedProjectHeading(const ProjectRow& project) {
+  ProjectRead read = readProjectFile(projectFile(project));
+  if (!read.ok()) return std::nullopt;
+  return projectHeading(read.text);
+}
+
 std::optional<OpenedProject> openProjectRow(ProjectList& list, int row, const ProjectDialogs& dialogs) {
   list.openRow = validRow(list, row) ? row : 0;
   if (list.openRow == 0) return std::nullopt;
@@ -105,10 +117,8 @@ std::optional<OpenedProject> openProjectRow(ProjectList& list, int row, const Pr
     if (dialogs.message) dialogs.message(project.name);
     return std::nullopt;
   }
-  std::size_t tags = countQueTags(read.text);
-  std::string count = std::to_string(tags / 2) + (tags % 2 ? ".5" : "");
   OpenedProject opened;
-  opened.label = textBetweenTags(TAG_HEADER, read.text, kPlainText) + " - " + count;
+  opened.label = projectHeading(read.text);
   opened.text = std::move(read.text);
   return opened;
 }

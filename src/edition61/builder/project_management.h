@@ -70,6 +70,11 @@ struct OpenedProject {
   std::string text;   // the project text
   std::string label;  // title + " - " + number of questions (lblTema)
 };
+// The heading of a project text: title + " - " + number of questions.
+std::string projectHeading(std::string_view projectText);
+// The heading of the project as its file now holds it; nothing when the
+// file cannot be read.
+std::optional<std::string> savedProjectHeading(const ProjectRow& project);
 // Opens row `row` (from 1): sets openRow and reads the project file. A file
 // that is no project shows a stop box with the project's name (the row stays
 // chosen). Nothing when no row is chosen or the file is unusable.

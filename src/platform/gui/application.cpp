@@ -27,15 +27,25 @@ bool useRussianToolkitTexts(QApplication& app) {
   return true;
 }
 
+// A style sheet anywhere in the application (the menus' colours, a
+// window's tool tips) would otherwise stop a control's font from reaching
+// the parts inside it (a combo box's text, a grid's heading), which then
+// draw in the application's face: once the 5.1 editor had set its menus,
+// every window opened after it drew smaller. With this, each window draws
+// in the fonts it gives its controls, whatever was opened before.
+void keepFontsUnderStyleSheets() { QCoreApplication::setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles); }
+
 }  // namespace
 
 Application::Application(int& argc, char** argv) : app_(std::make_unique<QApplication>(argc, argv)) {
+  keepFontsUnderStyleSheets();
   useRussianToolkitTexts(*app_);
 }
 
 Application::~Application() = default;
 
 void ensureApplication() {
+  keepFontsUnderStyleSheets();
   if (QApplication::instance()) return;
   static int argc = 1;
   static char name[] = "velmora";

@@ -505,7 +505,9 @@ void fitLabelToText(ControlImpl& c) {
 
 // A caption on one line whose font is made a point smaller at a time, down
 // to 6 points, until the caption fits the control's width (an owner-drawn
-// button paints its caption a pixel in from each side).
+// button paints its caption a pixel in from each side). One that does not
+// fit even then is cut at its end (a label here, a button where it is
+// painted) and shows whole as the control's tool tip.
 void shrinkFontToFit(ControlImpl& c) {
   QWidget* w = c.widget;
   ControlDesc& d = c.desc;
@@ -520,6 +522,9 @@ void shrinkFontToFit(ControlImpl& c) {
     f.setPointSizeF(std::max(6.0, f.pointSizeF() - 1));
   w->setFont(f);
   d.font.size = f.pointSizeF();
+  if (QFontMetrics(f).horizontalAdvance(caption) <= room) return;
+  if (auto* l = qobject_cast<QLabel*>(w)) l->setText(QFontMetrics(f).elidedText(caption, Qt::ElideRight, room));
+  if (d.tooltip.empty()) d.tooltip = d.caption;
 }
 
 }  // namespace

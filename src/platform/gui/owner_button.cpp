@@ -73,6 +73,9 @@ void OwnerButtonWidget::paintEvent(QPaintEvent*) {
   b.window = c_->win->desc.name;
   b.control = c_->desc.name;
   b.caption = c_->desc.caption;
+  // A caption that its shrunk font cannot fit is cut at its end.
+  if (c_->desc.shrinkToFit)
+    b.caption = cp(fontMetrics().elidedText(qs(b.caption), Qt::ElideRight, width() - 2));
   b.cargo = c_->desc.cargo;
   b.picture = c_->desc.picture;
   b.width = width() - 2;

@@ -58,6 +58,8 @@ void setTextViewer(std::vector<std::string> c) {
   gViewer = std::move(c);
 }
 
+std::vector<std::string> textViewer() { return command(gViewer); }
+
 bool hasScheme(const std::string& t) {
   size_t colon = t.find(':');
   if (colon == std::string::npos || colon < 2) return false;  // "C:" is a drive, not a scheme

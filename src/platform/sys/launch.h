@@ -18,6 +18,7 @@ namespace velmora::sys {
 void setOpener(std::vector<std::string> command);
 // The text viewer (same default), used for logs.
 void setTextViewer(std::vector<std::string> command);
+std::vector<std::string> textViewer();
 
 // A target with a scheme ("name:") other than http/https is refused; other
 // targets are files, which must exist, and are handed over as absolute paths.

@@ -4,11 +4,17 @@
 // browser; its open button takes the question editor to the chosen question.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QFontInfo>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTableView>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
 
 #include "edition51/app/editor_mode.h"
+#include "edition51/testing/tester_window.h"
 #include "edition51/ui/fixture.h"
 #include "platform/gui/test_driver.h"
 #include "platform/gui/window.h"
@@ -282,4 +288,49 @@ TEST(ClassicEditorMode, TheBuildShowsItsCountdownInLblGen) {
   for (const Seen& s : preview) EXPECT_EQ(s.visible, "0") << s.caption;
   EXPECT_TRUE(d.faults().empty()) << (d.faults().empty() ? "" : d.faults().front());
   EXPECT_EQ(d.pendingAnswers(), 0u);
+}
+
+namespace {
+
+// The face and pixel size each of the testing window's boxes and its
+// list's heading draw in: the text inside the group and name boxes, and
+// the heading where "Вопросов - N" stands during a run.
+std::vector<std::string> testingWindowFaces(ClassicApp& app) {
+  edition51::ClassicTester& t = edition51::openClassicTester(app, {});
+  auto face = [](const QWidget* w) {
+    const QFontInfo f(w->font());
+    return f.family().toStdString() + " " + std::to_string(f.pixelSize()) + (f.bold() ? " bold" : "");
+  };
+  std::vector<std::string> faces;
+  for (const char* box : {"cboGrup", "cboFio"}) {
+    auto* combo = qobject_cast<QComboBox*>(t.win->control(box)->widget());
+    faces.push_back(combo && combo->lineEdit() ? std::string(box) + ": " + face(combo->lineEdit()) : "no box");
+  }
+  auto* grid = qobject_cast<QTableView*>(t.win->control("Grid1")->widget());
+  faces.push_back(grid ? "Grid1: " + face(grid->horizontalHeader()) : "no grid");
+  t.win->release();
+  return faces;
+}
+
+}  // namespace
+
+// The testing window draws its boxes and its list's heading in the fonts it
+// gives them, the same after the editor has been opened and closed as on a
+// fresh start.
+TEST(ClassicEditorMode, TestingWindowKeepsItsFontsAfterTheEditor) {
+  TestDriver d;
+  Program p;
+  const std::vector<std::string> fresh = testingWindowFaces(p.app);
+  bool editorShown = false;
+  d.answer("WinGen", [&](Window& w) {
+    editorShown = true;
+    w.release();
+  }, 0);
+  runClassicEditor(p.app);
+  ASSERT_TRUE(editorShown);
+  EXPECT_EQ(testingWindowFaces(p.app), fresh);
+  // And the boxes draw in the window's own face and size (Arial FONT9).
+  ASSERT_EQ(fresh.size(), 3u);
+  const QFontInfo arial(QFont(QStringLiteral("Arial"), p.app.st.font9));
+  EXPECT_EQ(fresh[0], "cboGrup: " + arial.family().toStdString() + " " + std::to_string(arial.pixelSize()));
 }

@@ -4,7 +4,6 @@
 // modes given on the command line.
 #include <gtest/gtest.h>
 
-#include <QImage>
 #include <QWidget>
 #include <cstdlib>
 #include <filesystem>
@@ -91,6 +90,21 @@ TEST(ClassicLauncher, LinkShowsTheWholeAddress) {
         << "font size " << d.read("WinSpl", "btnWWW", "fontsize");
     EXPECT_EQ(d.read("WinSpl", "btnWWW", "fontname"), "Courier");
     EXPECT_EQ(d.read("WinSpl", "btnWWW", "width"), "200");
+  });
+}
+
+// An address too long for the link button even in its smallest font shows
+// whole as the button's tool tip (the button paints it cut at its end: the
+// gui layer's tests show that).
+TEST(ClassicLauncher, LongAddressShowsWholeAsItsTip) {
+  TestDriver d;
+  Program p;
+  const std::string address = "https://tests.velmora.example/a/very/long/path/to/the/tests/page/of/this/school/index.html";
+  p.app.st.webAddress = address;
+  p.run(d, std::nullopt, [&](Window& w) {
+    EXPECT_EQ(w.control("btnWWW")->widget()->toolTip().toStdString(), address);
+    EXPECT_EQ(d.read("WinSpl", "btnWWW", "fontsize"), "6");
+    EXPECT_EQ(d.read("WinSpl", "btnWWW", "caption"), address);
   });
 }
 

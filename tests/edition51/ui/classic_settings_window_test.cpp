@@ -60,6 +60,9 @@ void openWindow(Folder& f, TestDriver& d, std::function<void(Window&)> inside) {
 TEST(ClassicSettingsWindow, EveryControlShowsAndSavesItsValue) {
   TestDriver d;
   Folder f;
+  // A screen that holds a 1024 x 768 window (no size passes the screen).
+  f.app.st.screenWidth = 1280;
+  f.app.st.screenHeight = 1024;
   for (const Bound& b : boundControls()) b.field(f.app.st.settings) = b.a;
   f.app.st.settings.savedAt = "01.01.2000  00:00:00";
   f.save();

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <QImage>
+#include <QLabel>
 #include <QTableView>
 #include <QTableWidget>
 #include <QWidget>
 
 #include "platform/gui/control_properties.h"
 #include "platform/gui/paint.h"
+#include "platform/gui/qtext.h"
 #include "platform/gui/test_driver.h"
 #include "platform/text/literal.h"
 
@@ -236,6 +240,50 @@ TEST(Controls, OwnerButtonsArePaintedByTheProgramsPainter) {
   EXPECT_EQ(QColor(img.pixel(19, 19)), QColor(0, 0, 255)) << "the outline one pixel outside";
   EXPECT_EQ(QColor(img.pixel(120, 50)), QColor(0, 0, 255));
   EXPECT_EQ(property(*findControl("WinSpl", "VRest_1"), "x"), "20");
+}
+
+// A one-line caption made to fit: a smaller font first; one too long even
+// at the smallest is cut at its end, never at both ends, and shows whole as
+// the tool tip. Both kinds that take it, the label and the owner-drawn button.
+TEST(Controls, CaptionTooLongToShrinkIsCutAtItsEndWithItselfAsTip) {
+  TestDriver d;
+  std::vector<std::string> painted;
+  setButtonPainter([&](Canvas&, const ButtonPaint& b) { painted.push_back(b.caption); });
+  const std::string longOne = "https://example.org/a/rather/long/way/down/to/the/page/that/does/not/fit.html";
+  const std::string shortOne = "https://example.org/";
+  Window& w = defineWindow({.name = "WinFit", .width = 400, .height = 200, .caption = false});
+  for (const auto& [name, caption, tip] : {std::tuple{"lblLong", longOne, ""}, std::tuple{"lblShort", shortOne, ""},
+                                          std::tuple{"lblOwnTip", longOne, "own tip"}}) {
+    w.add({.name = name, .kind = Kind::Label, .x = 10, .y = 10, .width = 200, .height = 15, .caption = caption,
+           .align = Align::Center, .font = {"DejaVu Sans", 9}, .tooltip = tip, .shrinkToFit = true});
+  }
+  w.add({.name = "btnLong", .kind = Kind::OwnerButton, .x = 10, .y = 40, .width = 200, .height = 24,
+         .caption = longOne, .font = {"DejaVu Sans", 12}, .shrinkToFit = true});
+  w.widget()->grab();
+  setButtonPainter(nullptr);
+
+  auto* label = qobject_cast<QLabel*>(w.control("lblLong")->widget());
+  ASSERT_NE(label, nullptr);
+  const std::string shown = label->text().toStdString();
+  EXPECT_EQ(property(*w.control("lblLong"), "fontsize"), "6");
+  EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width()) << shown;
+  EXPECT_EQ(shown.substr(0, 20), longOne.substr(0, 20));
+  EXPECT_EQ(label->text().back(), QChar(0x2026)) << shown;
+  EXPECT_EQ(label->toolTip().toStdString(), longOne);
+  // One that fits keeps its text and gets no tip; a tip of its own stays.
+  EXPECT_EQ(w.control("lblShort")->caption(), shortOne);
+  EXPECT_EQ(w.control("lblShort")->widget()->toolTip(), QString());
+  EXPECT_EQ(w.control("lblOwnTip")->widget()->toolTip(), QStringLiteral("own tip"));
+
+  QWidget* button = w.control("btnLong")->widget();
+  EXPECT_EQ(button->toolTip().toStdString(), longOne);
+  ASSERT_FALSE(painted.empty());
+  const QString caption = qs(painted.back());
+  EXPECT_LE(button->fontMetrics().horizontalAdvance(caption), button->width() - 2) << painted.back();
+  EXPECT_EQ(painted.back().substr(0, 20), longOne.substr(0, 20));
+  EXPECT_EQ(caption.back(), QChar(0x2026)) << painted.back();
+  EXPECT_EQ(w.control("btnLong")->caption(), longOne) << "the button keeps its whole caption";
+  w.release();
 }
 
 TEST(Controls, ReleasedWindowsAreGoneAndNamesReusable) {

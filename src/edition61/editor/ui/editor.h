@@ -23,6 +23,10 @@ void showProjectPage(EditorSession& s, std::string_view projectText);
 // SHOWTESTNOEDIT: shows the chosen project's page, not editable.
 void SHOWTESTNOEDIT(EditorSession& s, std::string_view projectText);
 void startEditingProject(EditorSession& s);
+// The edited page shown again in a fresh page, its content kept, so that a
+// picture file replaced under the same name is read anew (the page engine
+// keeps the pictures a page has shown).
+void reloadEditPage(EditorSession& s);
 // SHOWTESTEDIT: makes the chosen project's page editable.
 void SHOWTESTEDIT(EditorSession& s);
 void pasteClipboard(EditorSession& s);

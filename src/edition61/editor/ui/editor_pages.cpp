@@ -71,6 +71,14 @@ void startEditingProject(EditorSession& s) {
   if (s.browser) s.browser->setBodyInnerHtml(s.previewedText);
 }
 
+void reloadEditPage(EditorSession& s) {
+  if (!s.browser || !s.pageEditable) return;
+  const std::optional<std::string> body = s.browser->bodyInnerHtml();
+  if (!body) return;
+  loadPage(s, editPage());
+  s.browser->setBodyInnerHtml(*body);
+}
+
 // SHOWTESTEDIT: makes the chosen project's page editable.
 void SHOWTESTEDIT(EditorSession& s) { startEditingProject(s); }
 

@@ -79,6 +79,10 @@ void buildTest(EditorSession& s) {
   request.webAddress = s.st->siteAddress;
   gui::processEvents();  // the window repaints before the build blocks it
   BuildResult result = buildTestFile(request, s.dialogs.confirm);
+  // The heading counts the questions of the project as built, which may
+  // differ from the count when it was opened.
+  if (std::optional<std::string> heading = savedProjectHeading(*row); heading && s.WinGen)
+    s.WinGen->control("lblTema")->setCaption(*heading);
   if (result.outcome == testfiles::BuildOutcome::Stopped) s.dialogs.message(result.message);
   if (result.log.empty()) return;
   if (sys::openTextFile(sys::Path(result.log).text()).ok()) return;

@@ -39,6 +39,9 @@ struct EditorSession {
   ProjectList projects;
   std::string previewedText;  // HTMLPRE: the project text of the project last previewed
   ClipboardState clipboard;
+  // An insertion replaced a media file of the project under the same name:
+  // the page is shown afresh once the insertion is done.
+  bool mediaReplaced = false;
   int editPanel[2] = {145, 640};  // ARC: left edge and width of the editing panel
 
   // The message boxes and forms of the project operations.

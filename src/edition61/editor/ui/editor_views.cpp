@@ -51,8 +51,8 @@ void showSelectedObject(EditorSession& s) {
     w.add({.name = "Image1", .kind = gui::Kind::Image, .x = 5, .y = 30, .width = 690, .height = 420,
            .back = gui::Color{255, 255, 255}, .picture = path});
   } else {
+    // The author starts the sound with the bar's play button.
     frame::addSoundBar(w, path, 80, 55);
-    gui::playSound(path);
   }
   // The whole selected text, on as many lines as it takes.
   w.add({.name = "lblFile", .kind = gui::Kind::Label, .x = 5, .y = 5, .width = width - 10, .height = 20,

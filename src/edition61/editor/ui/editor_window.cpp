@@ -183,7 +183,7 @@ void buildControls(EditorSession& s) {
   w.add({.name = "lblFont", .kind = gui::Kind::Label, .x = x0 + 4, .y = y1 + 7, .width = 40, .height = 17,
          .caption = "Шрифт"_s, .fore = white, .transparent = true, .font = {"Arial", 9}});
   w.add({.name = "cboFont", .kind = gui::Kind::ComboBox, .x = x0 + 46, .y = y1 + 4, .width = 120,
-         .height = 22, .items = AFONT(), .font = {"Arial", 9}});
+         .height = 22, .items = AFONT(), .font = {"Arial", 9}, .listHeight = 320});
   w.add({.name = "cboSize", .kind = gui::Kind::ComboBox, .x = x0 + 170, .y = y1 + 4, .width = 50,
          .height = 22, .items = ASIZENAME(), .font = {"Arial", 9}});
   w.control("cboFont")->setNumber(1);

@@ -59,11 +59,13 @@ std::string copyIntoProject(EditorSession& s, const std::string& chosen) {
   const ProjectRow* row = s.chosen();
   std::string name = fileNameOf(chosen);
   if (!row || !mediaNameUsable(name)) return "";
+  std::error_code ec;
+  const bool there = fs::exists(row->folder / sys::diskName(name), ec);
   const MediaCopy copy = copyMediaIntoProject(chosen, sys::Path(row->folder).text(), [](std::string_view question) {
     return frame::MSGMY(frame::CNAMEAPP, question, {std::string(" Да"_w), std::string("Нет"_w)}) == 1;
   });
   switch (copy.outcome) {
-    case MediaCopyOutcome::Copied:
+    case MediaCopyOutcome::Copied: s.mediaReplaced = s.mediaReplaced || there; return name;
     case MediaCopyOutcome::Used: return name;
     case MediaCopyOutcome::Declined: return "";
     case MediaCopyOutcome::Link: message(testfiles::linkRefusal(copy.link)); return "";
@@ -91,6 +93,10 @@ void runInsertCommand(EditorSession& s, int kind) {
     case kInsertSymbol: insertSymbol(s); break;
     case kShowSource: showPageSource(s, pageHtml); break;
     default: break;
+  }
+  if (s.mediaReplaced) {
+    s.mediaReplaced = false;
+    reloadEditPage(s);
   }
   gui::processEvents();
 }

@@ -160,7 +160,8 @@ void buildLauncher(App& app) {
            .caption = std::string(b.caption), .font = {.name = "Times", .size = 18}, .picture = b.picture,
            .cargo = "1", .on = {.click = b.click}});
   }
-  // The address shows whole: one too long for the link gets a smaller font.
+  // The address shows whole: one too long for the link gets a smaller font,
+  // and one too long even then is cut at its end, whole in its tool tip.
   const std::string address = st.testsAddress;
   gui::Control& link = w.add({.name = "lblWWW1", .kind = gui::Kind::Label, .x = 200, .y = 262, .width = 320,
                               .height = 15, .caption = address, .fore = guiColour(st.textColour), .back = medium,

@@ -112,17 +112,18 @@ struct Page1 {
 
     // Right: the rest.
     frame("frmMore", " Дополнительно "_s, 392, 210, 362, 260, true);
-    add({.name = "lblScr", .kind = gui::Kind::Label, .x = 408, .y = 240, .width = 170, .height = 20,
+    // The list stands under its label, wide enough for its longest choice.
+    add({.name = "lblScr", .kind = gui::Kind::Label, .x = 408, .y = 232, .width = 170, .height = 20,
          .caption = "Размер окна программы"_s, .transparent = true});
-    add({.name = "cboScr", .kind = gui::Kind::ComboBox, .x = 580, .y = 237, .width = 160, .height = 24,
+    add({.name = "cboScr", .kind = gui::Kind::ComboBox, .x = 408, .y = 254, .width = 230, .height = 24,
          .items = windowSizeChoices()});
-    int y = 282;
+    int y = 290;
     for (const DesktopLink& link : desktopLinks()) {
       check(link.checkBox, link.caption, 408, y, 340);
       w.control(link.checkBox)->setNumber(sys::fileExists(desktopLinkFile(link, linkFolder)) ? 1 : 0);
       y += 30;
     }
-    add({.name = "ButPwl", .kind = gui::Kind::Label, .x = 408, .y = 390, .width = 200, .height = 22,
+    add({.name = "ButPwl", .kind = gui::Kind::Label, .x = 408, .y = 398, .width = 200, .height = 22,
          .caption = " Сменить пароль "_s, .fore = guiColour(st.textColour), .transparent = true,
          .font = {"Lucida Console", 11, false, false, true}, .on = {.click = password}});
     w.control("ButPwl")->setCursor(gui::Cursor::Hand);

@@ -1,4 +1,5 @@
 // The controls of WinTest, laid out for 800 x 600 and scaled by KW and KH.
+#include <algorithm>
 #include <string>
 
 #include "platform/gui/sound.h"
@@ -167,7 +168,11 @@ void buildTestingWindow(TestingWindow& t) {
   w.add({.name = "frmOtv", .kind = gui::Kind::Frame, .x = X(365), .y = Y(458), .width = X(425), .height = Y(115),
          .caption = " Ввод ответа "_s, .fore = text, .back = medium, .font = f10t});
   // In the frame's title band, right of its title and clear of its top border.
-  w.add({.name = "lblNQ", .kind = gui::Kind::Label, .x = X(690), .y = Y(456), .width = X(90), .height = Y(19),
+  // The band grows more slowly than the scale (its font is a whole number of
+  // points), so the caption's bottom keeps the base size's 17 pixels below
+  // the frame's top, moved up no further than the question list's bottom.
+  const int captionHeight = Y(19), captionY = std::max(Y(452), Y(458) + 17 - captionHeight);
+  w.add({.name = "lblNQ", .kind = gui::Kind::Label, .x = X(690), .y = captionY, .width = X(90), .height = captionHeight,
          .fore = gui::Color{0, 0, 0}, .back = medium, .align = gui::Align::Right,
          .font = {"Times New Roman", double(st.font12), false, false, true}});
   for (int k = 1; k <= 9; ++k) {

@@ -45,12 +45,16 @@ class EditorWindow : public ::testing::Test {
     ASSERT_TRUE(edition61::layOutProgramFolder(folder.path()));
     st = edition61::makeProgramState(folder.path() + "/Velmora", folder.path() + "/tmp", 1280, 1024, "user", "comp");
     ASSERT_NE(engine.open(st.workFolder + "TPTL.dbf", "SETT"), nullptr);
+    programViewer = sys::textViewer();
     sys::setTextViewer({"/bin/sh", "-c", "printf '%s' \"$0\" > '" + viewerRecord() + "'"});
   }
   void TearDown() override {
     session.reset();
-    sys::setTextViewer({});
+    // The program's own viewer again, so a later test that opens a log
+    // does not try to run the log itself.
+    sys::setTextViewer(programViewer);
   }
+  std::vector<std::string> programViewer;
 
   std::string viewerRecord() const { return folder / "viewer.txt"; }
   fs::path projectFolder(std::string_view name) const { return sys::diskName(st.projectsFolder + std::string(name)); }

@@ -4,6 +4,8 @@
 // saving, and the Symbol face in pages.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <chrono>
@@ -17,7 +19,9 @@
 #include "edition61/frame/work_tables.h"
 #include "platform/dbf/dbf.h"
 #include "platform/gui/control_properties.h"
+#include "platform/gui/sound.h"
 #include "platform/gui/test_driver.h"
+#include "platform/gui/window.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/temp_folder.h"
 #include "platform/text/cp1251.h"
@@ -163,6 +167,10 @@ TEST_F(EditorFormat, PaletteShowsSixtyFourNumberedColoursAndGivesTheClickedOne) 
 TEST_F(EditorFormat, FontListsSetTheFaceAndSizeOfTheSelection) {
   ASSERT_NO_FATAL_FAILURE(edit());
   selectText("ячейка"_w);
+  // The face list drops down at most 320 pixels high.
+  auto* faces = qobject_cast<QComboBox*>(gui::findControl("WinGen", "cboFont")->widget());
+  ASSERT_NE(faces, nullptr);
+  EXPECT_EQ(faces->view()->window()->maximumHeight(), 320);
   ASSERT_TRUE(d.choose("WinGen", "cboFont", 3));
   ASSERT_TRUE(d.choose("WinGen", "cboSize", 5));
   EXPECT_NE(page().find("<FONT face=\"Courier New\" size=\"5\">ячейка</FONT>"_s), std::string::npos) << page();
@@ -303,6 +311,28 @@ TEST_F(EditorFormat, ObjectViewShowsTheWholeSelectedPlanOrSoundBlock) {
       EXPECT_EQ(label, c.label ? c.label : c.select);
     }
   }
+}
+
+// The sound of a selected block waits for the author: opening its view
+// plays nothing, the bar's play button starts it.
+TEST_F(EditorFormat, ObjectViewStartsTheSoundOnlyFromItsPlayButton) {
+  fs::copy_file(VELMORA_SOURCE_DIR "/tests/data/sound/tone.wav", projectFolder() / "s.wav");
+  ASSERT_NO_FATAL_FAILURE(edit());
+  ASSERT_NO_FATAL_FAILURE(selectText("[WAVE]s.wav[WAVE]"));
+  bool opened = false, playingAtOpen = true, playingAfterPress = false;
+  d.answer("WinObj", [&](gui::Window&) {
+    opened = true;
+    gui::processEvents();
+    playingAtOpen = gui::soundPlaying();
+    ASSERT_TRUE(d.press("WinObj", "Play1Play"));
+    playingAfterPress = gui::soundPlaying();
+    ASSERT_TRUE(d.press("WinObj", "lblBack"));
+  });
+  ASSERT_TRUE(d.press("WinGen", "PROP"));
+  ASSERT_TRUE(opened);
+  EXPECT_FALSE(playingAtOpen);
+  EXPECT_TRUE(playingAfterPress);  // the media backend plays here at all
+  EXPECT_FALSE(gui::soundPlaying());  // closing the view stops it
 }
 
 TEST_F(EditorFormat, SourceViewSavesAsHtmOrAsTheProjectAndClosingTheQuestionSavesNothing) {

@@ -196,6 +196,42 @@ TEST_F(EditorInsert, AMediaFileOfTheSameNameIsReplacedOnlyWhenTheAuthorSaysYes) 
   EXPECT_TRUE(d.faults().empty());
 }
 
+// A picture replaced by "Да" under the same name shows its new content in
+// the page at once, where it was inserted before and where it goes now,
+// and the page keeps its text.
+TEST_F(EditorInsert, AReplacedPictureShowsItsNewContentInThePage) {
+  ASSERT_NO_FATAL_FAILURE(editSmallProject());
+  // The natural widths of the page's pictures once they have loaded.
+  const auto widths = [this] {
+    std::string w;
+    for (int i = 0; i < 200; ++i) {
+      w = session->browser->runScript("Array.from(document.images).map(function(i){"
+                                      "return i.complete ? i.naturalWidth : -1;}).join(',')")
+              .value_or(QVariant()).toString().toStdString();
+      if (w.find('-') == std::string::npos && w.find(",0") == std::string::npos && w != "0") break;
+      gui::processEvents();
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    return w;
+  };
+  ASSERT_TRUE(session->browser->setBodyInnerHtml("<P>ab</P>"));
+  selectInPage("b");
+  d.answerFile(picture("pic.png", 8, 8, "PNG"));
+  ASSERT_TRUE(d.chooseMenu("WinGen", "mnuImgInsert"));
+  ASSERT_EQ(widths(), "8");
+
+  fs::create_directories(folder / "other");
+  const std::string wider = picture("other/pic.png", 24, 16, "PNG");
+  selectInPage("a");
+  d.answerFile(wider);
+  box("But1");  // "Да"
+  ASSERT_TRUE(d.chooseMenu("WinGen", "mnuImgInsert"));
+  ASSERT_EQ(boxes, std::vector<std::string>{editor::replaceMediaQuestion("pic.png")});
+  EXPECT_EQ(count("<IMG"), "2") << page();
+  EXPECT_EQ(widths(), "24,24");
+  EXPECT_TRUE(d.faults().empty());
+}
+
 TEST_F(EditorInsert, PictureTableAndSymbol) {
   ASSERT_NO_FATAL_FAILURE(editSmallProject());
   ASSERT_TRUE(session->browser->setBodyInnerHtml("<P>ab</P>"));

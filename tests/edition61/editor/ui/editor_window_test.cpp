@@ -239,9 +239,11 @@ TEST_F(EditorWindow, ProjectOfEveryKindBuildsIntoATestThatReadsBack) {
   ASSERT_TRUE(session->browser->setBodyInnerHtml(text));
   ASSERT_TRUE(d.press("WinGen", "SAVE"));
   EXPECT_TRUE(boxes.empty()) << boxes.front();
+  EXPECT_EQ(read("lblTema"), "Итоговый - 0"_s);  // as opened
 
   ASSERT_TRUE(d.press("WinGen", "butCreate"));
   EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(read("lblTema"), "Итоговый - 9"_s);  // as built
   std::string log = velmora::testutil::fileBytes(st.appFolder + "/projectlog.txt");
   EXPECT_NE(log.find("Файл itog.vrd"_w), std::string::npos) << log;
   EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
@@ -373,4 +375,22 @@ TEST_F(EditorWindow, HelpThatCannotOpenIsTold) {
       EXPECT_NE(boxes[0].find(st.appFolder + "/Velmora.chm"), std::string::npos) << boxes[0];
     }
   });
+}
+
+// The fixture gives the program its own text viewer back, so a later test
+// that opens a log does not try to run the log.
+TEST(EditorFixture, TearDownRestoresTheProgramsTextViewer) {
+  struct Probe : editor_fixture::EditorWindow {
+    using EditorWindow::SetUp;
+    using EditorWindow::TearDown;
+    void TestBody() override {}
+  };
+  const std::vector<std::string> before = sys::textViewer();
+  {
+    Probe p;
+    p.SetUp();
+    EXPECT_NE(sys::textViewer(), before);
+    p.TearDown();
+  }
+  EXPECT_EQ(sys::textViewer(), before);
 }

@@ -120,6 +120,24 @@ TEST(Launcher, LinkShowsTheWholeAddress) {
   });
 }
 
+// An address too long for the link even in its smallest font is cut at its
+// end, never at its start, and shows whole as the link's tool tip.
+TEST(Launcher, LongAddressIsCutAtItsEndWithTheWholeAddressAsItsTip) {
+  TestDriver d;
+  Program p;
+  const std::string address = "https://tests.velmora.example/a/very/long/path/to/the/tests/page/of/this/school/index.html";
+  p.app.st.testsAddress = address;
+  p.run(d, std::nullopt, [&](Window& w) {
+    auto* link = qobject_cast<QLabel*>(w.control("lblWWW1")->widget());
+    ASSERT_NE(link, nullptr);
+    const QString shown = link->text();
+    EXPECT_LE(link->fontMetrics().horizontalAdvance(shown), link->contentsRect().width()) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("https://tests.velmora"))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_EQ(link->toolTip().toStdString(), address);
+  });
+}
+
 TEST(Launcher, ButtonsCallTheModesAndTheLauncherComesBack) {
   TestDriver d;
   Program p;

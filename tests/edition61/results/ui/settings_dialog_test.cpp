@@ -1,6 +1,11 @@
 // The settings dialog offscreen: the first page and SAVEINI, the desktop
 // launchers, and the password on its way in and when it is changed.
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QImage>
+#include <QLabel>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <fstream>
 #include <sstream>
@@ -245,5 +250,35 @@ TEST_F(SettingsDialog, EachPageTabShowsItsPicture) {
       EXPECT_EQ(tabs->tabIcon(i).pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32), want)
           << pictures[i];
     }
+  });
+}
+
+// The window-size list shows each of its choices whole, in the box and in
+// its list, and stays inside its frame.
+TEST_F(SettingsDialog, WindowSizeListShowsEveryChoiceWhole) {
+  runDialog([&] {
+    auto* box = qobject_cast<QComboBox*>(gui::findControl("WinParam", "cboScr")->widget());
+    ASSERT_NE(box, nullptr);
+    const QWidget* frame = gui::findControl("WinParam", "frmMore")->widget();
+    EXPECT_LE(box->geometry().right(), frame->geometry().right() - 4);
+    const QWidget* label = gui::findControl("WinParam", "lblScr")->widget();
+    EXPECT_FALSE(label->geometry().intersects(box->geometry()));
+    for (int i = 0; i < box->count(); ++i) {
+      box->setCurrentIndex(i);
+      QStyleOptionComboBox opt;
+      opt.initFrom(box);
+      opt.editable = box->isEditable();
+      opt.currentText = box->currentText();
+      const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, box);
+      EXPECT_LE(box->fontMetrics().horizontalAdvance(box->itemText(i)), field.width())
+          << box->itemText(i).toStdString();
+    }
+    box->showPopup();
+    EXPECT_GE(box->view()->width(), box->view()->sizeHintForColumn(0));
+    box->hidePopup();
+    // And the label before it whole.
+    const auto* l = qobject_cast<const QLabel*>(label);
+    ASSERT_NE(l, nullptr);
+    EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->contentsRect().width());
   });
 }

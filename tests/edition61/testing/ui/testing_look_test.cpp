@@ -88,6 +88,33 @@ TEST(TestingLook, StartButtonIsGreenWithWhiteText) {
   EXPECT_GT(share(face, QColor(255, 255, 255), 8), 0.02) << "the caption is white";
 }
 
+// At each window size the question's caption stands clear above the
+// answer frame's top line, and the line runs unbroken under it.
+TEST(TestingLook, QuestionCaptionStaysOffTheAnswerFrameLineAtEverySize) {
+  for (const int size : {1, 2, 3, 5}) {
+    ProgramFolder f;
+    gui::TestDriver d;
+    frame::Settings s = f.settings();
+    s.SIZE_SCR = size;
+    f.settings(s);
+    f.st.screenWidth = 1024;
+    f.st.screenHeight = 768;
+    runWithQuestion(f, d, 'S', "A");
+    ASSERT_FALSE(d.read(kWinTest, "lblNQ", "caption").empty()) << size;
+    const QImage img = windowImage();
+    const QRect answer = placeOf("frmOtv"), caption = placeOf("lblNQ");
+    const QColor back = img.pixelColor(answer.x() + 150, answer.bottom() - 4);
+    const int row = borderRow(img, answer.x() + 200, answer.y(), answer.y() + 30, back);
+    ASSERT_GE(row, 0) << "no top border at size " << size;
+    const QColor line = img.pixelColor(answer.x() + 200, row);
+    for (int x = caption.x(); x < std::min(caption.right(), answer.right() - 6); ++x)
+      ASSERT_TRUE(near(img.pixelColor(x, row), line, 16))
+          << "border broken at column " << x << " row " << row << ", size " << size;
+    EXPECT_LT(caption.bottom(), row) << "the caption sits on the frame's line at size " << size;
+    gui::findWindow(kWinTest)->release();
+  }
+}
+
 TEST(TestingLook, FramesAndTheirEdgesShowWhole) {
   ProgramFolder f;
   gui::TestDriver d;
