@@ -82,6 +82,20 @@ bool holdsTableRow(std::string_view rtf) {
   return false;
 }
 
+// Where the last paragraph mark of RTF begins: the control word "\\par"
+// itself (not "\\pard" nor an escaped backslash before "par"); npos when
+// there is none.
+std::size_t lastParagraphMark(std::string_view rtf) {
+  for (std::size_t at = rtf.rfind("\\par"); at != std::string_view::npos;
+       at = at == 0 ? std::string_view::npos : rtf.rfind("\\par", at - 1)) {
+    const std::size_t after = at + 4;
+    std::size_t slashes = 0;
+    while (slashes < at && rtf[at - 1 - slashes] == '\\') ++slashes;
+    if (slashes % 2 == 0 && (after == rtf.size() || !std::isalpha(static_cast<unsigned char>(rtf[after])))) return at;
+  }
+  return std::string_view::npos;
+}
+
 // Placeholder names as the repaired template holds them.
 std::vector<NamedValue> named(std::vector<NamedValue> values, const ProtocolWords& words) {
   if (words.bracketed)
@@ -303,7 +317,13 @@ TemplateParts splitTemplate(std::string_view repaired, std::string_view marker, 
   parts.hasRow = true;
   parts.head = std::string(repaired.substr(0, first));
   parts.foot = std::string(repaired.substr(end));
-  parts.row = text::replaceAll(repaired.substr(first, end - first), kRowMarker, cutMarkers ? "" : " ");
+  std::string_view stretch = repaired.substr(first, end - first);
+  // A row that is no table row ends before the last paragraph mark of its
+  // stretch: the row's own " \\par" follows it, and no empty paragraph.
+  if (cutMarkers && !holdsTableRow(stretch))
+    if (const std::size_t mark = lastParagraphMark(stretch); mark != std::string_view::npos)
+      stretch = stretch.substr(0, mark);
+  parts.row = text::replaceAll(stretch, kRowMarker, cutMarkers ? "" : " ");
   const std::size_t par = parts.row.find("\\par ");
   if (par != std::string::npos) parts.row.erase(par, 5);
   if (cutMarkers) parts.row = text::trim(parts.row);

@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "edition51/frame/page_blocks.h"
 #include "core/common/program_folders.h"
 #include "core/common/screen_scale.h"
 #include "core/frame/browser_settings.h"
@@ -33,10 +34,8 @@ void applyWindowSize(ClassicState& st) {
 void setHtmlBlocks(ClassicState& st) {
   st.htmlHead =
       "<html><head>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">\r\n";
-  st.htmlBody =
-      "<body ondragstart=\"return false\" onselectstart=\"return false\" oncontextmenu=\"return false\">\r\n"
-      "<pre><span>";
-  st.htmlEnd = "</span></pre></body></html>";
+  st.htmlBody = std::string(kClassicHtmlBody);
+  st.htmlEnd = std::string(kClassicHtmlEnd);
   st.hintClass = "'navhint'";
   st.hintHoverClass = "'navhint_'";
   st.hintButton = "<table width=100><tr><td class=\"navhint\" align=\"center\" onmouseout=\"this.className=" +

@@ -90,21 +90,52 @@ std::string collapseBlanks(std::string s) {
   return s;
 }
 
+// How the page's own characters are written: escaped for an RTF document,
+// or as they are, for a text kept in a table.
+enum class PageBytes { Escaped, AsTheyAre };
+
 // The RTF that takes the place of mark-up left in the page, and of the
-// HTML texts of Symbol characters.
-const std::vector<results::NamedValue>& pageCodes() {
-  static const std::vector<results::NamedValue> codes = [] {
-    std::vector<results::NamedValue> c = {
-        {"**", " \\par "}, {"<sub>", "\\sub "}, {"<sup>", "\\super "}, {"</sup></sub>", "\\nosupersub "}};
-    for (const SymbolRow& row : ASYMB()) {
-      // The symbol's code escaped, then a blank that ends the font word, so
-      // a digit after the symbol is not read as part of the font number.
-      const std::string code = results::rtfEscape(std::string(1, static_cast<char>(row.code)));
-      c.emplace_back(std::string(row.html), "\\f" + std::to_string(kSymbolFontNumber) + code + "\\f1 ");
-    }
-    return c;
-  }();
-  return codes;
+// HTML texts of Symbol characters, with each symbol's code written as the
+// page's characters are.
+std::vector<results::NamedValue> makePageCodes(PageBytes bytes) {
+  std::vector<results::NamedValue> c = {
+      {"**", " \\par "}, {"<sub>", "\\sub "}, {"<sup>", "\\super "}, {"</sup></sub>", "\\nosupersub "}};
+  for (const SymbolRow& row : ASYMB()) {
+    // The symbol's code, then a blank that ends the font word, so a digit
+    // after the symbol is not read as part of the font number.
+    const std::string code(1, static_cast<char>(row.code));
+    c.emplace_back(std::string(row.html), "\\f" + std::to_string(kSymbolFontNumber) +
+                                              (bytes == PageBytes::Escaped ? results::rtfEscape(code) : code) + "\\f1 ");
+  }
+  return c;
+}
+const std::vector<results::NamedValue>& pageCodes(PageBytes bytes) {
+  static const std::vector<results::NamedValue> escaped = makePageCodes(PageBytes::Escaped);
+  static const std::vector<results::NamedValue> asTheyAre = makePageCodes(PageBytes::AsTheyAre);
+  return bytes == PageBytes::Escaped ? escaped : asTheyAre;
+}
+
+// The page as QUETOTXT makes it: mark-up and symbols become RTF, in one pass
+// so that no RTF put in is searched again; the rest is escaped for an RTF
+// document, or left as it is but for control characters.
+std::string pageText(std::string_view pageHtml, bool htmlEditorTest, PageBytes bytes) {
+  std::string page(pageHtml.substr(0, pageHtml.find("<div")));  // the hint block follows
+  page = withoutStyleSpans(text::replaceAll(page, "</span>", ""));
+  // a page of the HTML editor ends its last paragraph with a line end that
+  // marks no line of text
+  page = htmlEditorTest ? text::trimAll(withoutHtmlTags(page)) : withoutPictureHeads(std::move(page));
+  page = text::trim(page);
+  page = text::replaceAll(page, "\r", "**");
+  // One pass: two line ends in a row make one mark, four make two.
+  page = text::replaceAll(page, "****", "**");
+  page = collapseBlanks(std::move(page));
+  if (bytes == PageBytes::Escaped) return results::fillPlaceholders(page, pageCodes(bytes), true);
+  std::erase_if(page, [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+  return results::fillPlaceholders(page, pageCodes(bytes), false);
+}
+
+std::string questionPageOf(std::string_view testContent, int questionNumber) {
+  return contentBetweenTags("[QUE" + std::to_string(questionNumber) + "]", testContent, testfiles::kKeepMarkup);
 }
 
 }  // namespace
@@ -136,26 +167,17 @@ std::string withSymbolFont(std::string_view rtf) {
 
 std::string questionPageToRtf(std::string_view pageHtml, bool foreignTest, bool htmlEditorTest) {
   if (foreignTest) return "";
-  std::string page(pageHtml.substr(0, pageHtml.find("<div")));  // the hint block follows
-  page = withoutStyleSpans(text::replaceAll(page, "</span>", ""));
-  // a page of the HTML editor ends its last paragraph with a line end that
-  // marks no line of text
-  page = htmlEditorTest ? text::trimAll(withoutHtmlTags(page)) : withoutPictureHeads(std::move(page));
-  page = text::trim(page);
-  page = text::replaceAll(page, "\r", "**");
-  // One pass: two line ends in a row make one mark, four make two.
-  page = text::replaceAll(page, "****", "**");
-  page = collapseBlanks(std::move(page));
-
-  // One pass: mark-up and symbols become RTF, the rest is escaped, and no
-  // RTF put in is searched again.
-  return results::fillPlaceholders(page, pageCodes(), true);
+  return pageText(pageHtml, htmlEditorTest, PageBytes::Escaped);
 }
 
 std::string questionRtfOf(std::string_view testContent, int questionNumber, bool foreignTest, bool htmlEditorTest) {
   if (foreignTest) return "";
-  const std::string marker = "[QUE" + std::to_string(questionNumber) + "]";
-  return questionPageToRtf(contentBetweenTags(marker, testContent, testfiles::kKeepMarkup), false, htmlEditorTest);
+  return questionPageToRtf(questionPageOf(testContent, questionNumber), false, htmlEditorTest);
+}
+
+std::string questionTextOf(std::string_view testContent, int questionNumber, bool foreignTest, bool htmlEditorTest) {
+  if (foreignTest) return "";
+  return pageText(questionPageOf(testContent, questionNumber), htmlEditorTest, PageBytes::AsTheyAre);
 }
 
 results::ProtocolForm protocolForm51(const InterfaceTexts& texts, const frame::CoreTexts& words,

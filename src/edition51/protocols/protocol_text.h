@@ -46,6 +46,12 @@ std::string QUETOTXT(std::string_view pageHtml, bool foreignTest, bool htmlEdito
 // text of a protocol row and of an answer row of the results.
 std::string questionRtfOf(std::string_view testContent, int questionNumber, bool foreignTest,
                           bool htmlEditorTest = false);
+// The same question text as an answer row of the results keeps it: the
+// page's own characters are left as they are (windows-1251, no escapes),
+// only control characters dropped, so the text takes its own room in the
+// table's field; escaping is for the protocol documents alone.
+std::string questionTextOf(std::string_view testContent, int questionNumber, bool foreignTest,
+                           bool htmlEditorTest = false);
 
 // How the classic edition fills the shared templates: its words and
 // messages from `words` (its catalogue of the interface texts, which must

@@ -1,6 +1,8 @@
 #include "edition51/testfiles/picture_refs.h"
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "edition51/frame/image_size.h"
 #include "edition51/testfiles/project_tags.h"
 #include "platform/sys/files.h"
+#include "platform/sys/paths.h"
 #include "platform/text/cp1251.h"
 #include "platform/text/strings.h"
 #include "core/testfiles/media_folder.h"
@@ -56,7 +59,8 @@ std::string imageTag(std::string_view reference, PictureRefs& refs) {
       std::none_of(refs.names->begin(), refs.names->end(),
                    [&r](const std::string& n) { return text::prefixEquals(n, r.name); }))
     refs.names->push_back(r.name);
-  return "<img hspace=5 " + r.align + " " + r.size + " src=\"" + pictureAddress(refs.mediaFolder) + r.name + "\">";
+  const std::string address = refs.addressOf ? refs.addressOf(r.name) : pictureAddress(refs.mediaFolder) + r.name;
+  return "<img hspace=5 " + r.align + " " + r.size + " src=\"" + address + "\">";
 }
 
 constexpr std::string_view kTagStart = "<img hspace=5 ";
@@ -133,6 +137,33 @@ std::optional<std::string> tagsInOneWalk(std::string_view html, PictureRefs& ref
 }  // namespace
 
 std::string pictureAddress(std::string_view mediaFolder) { return "file:\\\\" + std::string(mediaFolder); }
+
+std::string mediaFileUrl(const std::string& mediaFolder, std::string_view name) {
+  // The file's name as the disk spells it, when the folder holds it.
+  std::string diskFile = sys::diskName(name);
+  if (sys::isPlainName(name)) {
+    const testfiles::MediaFolder media = testfiles::openMediaFolder(mediaFolder);
+    const std::optional<std::string> entry = media.ok() ? media.folder.findEntry(name) : std::nullopt;
+    if (entry && media.folder.entryKind(*entry) == sys::PlainStep::Ok) diskFile = *entry;
+  }
+  std::string path = sys::diskName(mediaFolder);
+  if (!path.empty() && path.back() != '/') path += '/';
+  path += diskFile;
+  if (!path.starts_with('/')) path = std::filesystem::absolute(path).string();
+  static const char* hex = "0123456789ABCDEF";
+  std::string url = "file://";
+  for (const char ch : path) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (std::isalnum(c) || std::string_view("/-._~").find(ch) != std::string_view::npos) {
+      url += ch;
+    } else {
+      url += '%';
+      url += hex[c >> 4];
+      url += hex[c & 15];
+    }
+  }
+  return url;
+}
 
 sys::PictureSize mediaPictureSize(const std::string& mediaFolder, std::string_view name) {
   if (!sys::isPlainName(name)) return {-1, -1};

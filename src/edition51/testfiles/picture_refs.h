@@ -23,12 +23,22 @@ struct PictureRefs {
   // reference; negative when it cannot be read. When not given, the file is
   // looked up in the media folder without regard to case and its header read.
   std::function<sys::PictureSize(std::string_view name)> sizeOf;
+  // The address an image tag gives the picture named in a reference. When
+  // not given: pictureAddress of the media folder + the name, a prefix the
+  // builder removes again.
+  std::function<std::string(std::string_view name)> addressOf;
 };
 
 // The address prefix of a media folder in image tags: "file:", two
 // backslashes and the folder. The builder removes it again so that a built
 // test names its pictures bare.
 std::string pictureAddress(std::string_view mediaFolder);
+
+// The address a page shown from this station gives picture `name` of the
+// media folder: a "file://" address of the file found there without regard
+// to case (links not followed), or of the name as given when there is none;
+// the path is written as the disk spells it, with "%" escapes.
+std::string mediaFileUrl(const std::string& mediaFolder, std::string_view name);
 
 // The size of picture `name` of the media folder, found without regard to
 // case; {-1, -1} when there is no such file or it cannot be read.

@@ -48,6 +48,20 @@ std::string questionAt(std::string_view text, const std::vector<std::size_t>& ta
   return text::trim(text.substr(start, tags[2 * n - 1] - start));
 }
 
+// The conversion reads a document as the rich-edit box shows it and leaves
+// out its last line but the first character; a project whose text ends right
+// after the last question's closing "[QUE]" would lose that marker and the
+// question with it. An empty line before the document's closing brace keeps
+// every line of the project, whatever follows its last marker.
+std::string withEmptyLastLine(std::string_view rtf) {
+  const std::size_t brace = rtf.rfind('}');
+  if (brace == std::string_view::npos) return std::string(rtf) + " \\par";
+  std::string out(rtf.substr(0, brace));
+  out += " \\par ";
+  out += rtf.substr(brace);
+  return out;
+}
+
 std::string digitsOneToNine(std::string_view s) {
   std::string out;
   for (char c : s)
@@ -274,7 +288,7 @@ BuildReport buildTestFromProject(const LoadedProject& project, const BuildPlace&
                    [&lookups](std::string_view name) { return lookups.pictureSize(name); }};
   conversion.pictures = &refs;
   conversion.progress = &place.progress;
-  const std::string html = rtfToHtml(project.text, conversion);
+  const std::string html = rtfToHtml(withEmptyLastLine(project.text), conversion);
   const std::string description =
       rtfToHtml(project.headRead, textBetweenBracketTags("DESCR", project.text, kRtfAsIs) + " \\par}", conversion);
   const std::string style = htmlStyleBlock(report.styles);

@@ -22,15 +22,26 @@ void removeAnswerControls(ClassicTester& t) {
   for (int k = 1; k <= 9; ++k) t.win->remove("lblAn" + digit(k));
 }
 
-// The typed answer box at the place of the first choice
-// position: a text of 200 characters, a number in the key's shape or a date.
+// Zero in the shape of a number mask: "0", or "0.0" for the mask 99.9.
+std::string zeroInMask(const std::string& mask) {
+  const std::size_t dot = mask.find('.');
+  return dot == std::string::npos ? "0" : "0." + std::string(mask.size() - dot - 1, '0');
+}
+
+// The typed answer box at the place of the first choice position: a text of
+// 200 characters starting blank, a number in the key's shape starting at 0,
+// or a date starting empty.
 void addTypedAnswerBox(ClassicTester& t, const testing::ShownQuestion& q) {
   const bool date = q.kind == AnswerKind::Date;
   const gui::TextMode mode = date ? gui::TextMode::Date : q.numberEntry ? gui::TextMode::Number : gui::TextMode::Plain;
   const bool plain = mode == gui::TextMode::Plain;
   t.win->add({.name = "txtDV", .kind = gui::Kind::TextBox, .x = t.X(375), .y = t.Y(482), .width = t.X(400),
-              .height = t.Y(27), .mode = mode, .mask = q.numberEntry ? q.numberMask : "",
-              .maxLength = plain ? 200 : 0, .fore = kBlack, .back = col(t.st.colours[0]),
+              .height = t.Y(27), .caption = mode == gui::TextMode::Number ? zeroInMask(q.numberMask) : "",
+              .mode = mode, .mask = q.numberEntry ? q.numberMask : "",
+              .maxLength = plain ? 200 : 0,
+              // a number's 0 is selected as the box gets the focus, so the
+              // first digit typed replaces it
+              .selectOnFocus = mode == gui::TextMode::Number, .fore = kBlack, .back = col(t.st.colours[0]),
               .font = {plain ? "Arial" : "Courier", double(t.st.font12), true}});
 }
 
@@ -83,8 +94,9 @@ void showAnswerControls(ClassicTester& t, const testing::ShownQuestion& q) {
 
 void focusTypedAnswer(ClassicTester& t) {
   if (!has(t, "txtDV")) return;
-  t.ctl("txtDV").setFocus();
+  // The caret first: a number box selects its value as it gets the focus.
   t.ctl("txtDV").setCaret(0);
+  t.ctl("txtDV").setFocus();
 }
 
 questions::AnswerEntry readAnswerEntry(ClassicTester& t) {

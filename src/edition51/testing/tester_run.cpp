@@ -123,7 +123,9 @@ class ClassicRunView : public testing::TestingView {
     t_.ctl("OtR").setEnabled(open);
     if (!open) {
       t_.ctl("lblNQ").setCaption("");
-      if (t_.pageShown != PageShown::Blank) {
+      // The description a run starts with stays while the person moves in
+      // the list; a question's page gives way to the blank page.
+      if (t_.pageShown != PageShown::Blank && t_.pageShown != PageShown::Description) {
         showBlankPage(t_);
         t_.pageShown = PageShown::Blank;
       }
@@ -231,9 +233,9 @@ struct ClassicRun {
     const std::string busy = t.st.text(TestingMsg::TableBusy);
     sink = std::make_unique<ClassicResultsSink>(results, line, t.st.resultsKey, busy,
                                                 [&t](const std::string& m) { t.tell(m); });
-    // An answer row keeps the question's page as the protocols show it.
+    // An answer row keeps the question's page as QUETOTXT gives it.
     sink->setQuestionText([&t](int number) {
-      return questionRtfOf(t.s.testContent, number, t.s.foreignTest, htmlEditorTest(t.s));
+      return questionTextOf(t.s.testContent, number, t.s.foreignTest, htmlEditorTest(t.s));
     });
     controller = std::make_unique<testing::RunController>(t.s, t.engine, settings, *sink, protocols, view, edition);
   }

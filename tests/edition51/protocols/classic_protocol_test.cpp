@@ -144,6 +144,24 @@ TEST(ClassicProtocol, IndividualRowsOnePerQuestionEachAParagraph) {
   EXPECT_NE(plain.find("Foot"), std::string::npos);
 }
 
+// A row part whose stretch holds two paragraph marks: each row ends before
+// the last of them, so the rows follow one another with no empty paragraph
+// between them; a paragraph's format word in the row stays.
+TEST(ClassicProtocol, ARowEndsBeforeTheLastParagraphMarkOfItsStretch) {
+  Station s;
+  writeFile(s.doc / "prti1.rtf",
+            "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}Head\\par [TABLEA]\\par \\pard\\ql No [NUMTEST]\\par [TABLEA] "
+            "Foot\\par}");
+  ClassicRun r;
+  const ProtocolResult w = s.write(r, ProtocolKind::Individual);
+  ASSERT_TRUE(w.written) << w.message;
+  const std::string out = readFile(w.file);
+  EXPECT_EQ(text::splitPlain(rtf::plainText(rtf::read(out)), "\r\n"),
+            (std::vector<std::string>{"Head", "No    1 ", "No    2 ", "No    3 ", "Foot", ""}))
+      << out;
+  EXPECT_NE(out.find("\\pard\\ql No    1 \\par"), std::string::npos) << out;
+}
+
 TEST(ClassicProtocol, SymbolOfAQuestionShowsInTheSymbolFont) {
   Station s;
   writeFile(s.doc / "prti1.rtf", everyPlaceholder());

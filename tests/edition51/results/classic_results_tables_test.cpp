@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "bounded_child.h"
+#include "dbfread_reader.h"
 #include "edition51/results/results_sink.h"
 #include "core/frame/table_lock.h"
 #include "platform/sys/temp_folder.h"
@@ -100,36 +101,9 @@ struct NoPauses {
   }
 };
 
-std::string pythonWithDbfread() {
-  for (const char* p : {"/usr/bin/python3", "python3"})
-    if (std::system((std::string(p) + " -c 'import dbfread' >/dev/null 2>&1").c_str()) == 0) return p;
-  return "";
-}
-
-// Runs a python script (written to a file in `folder`) with the arguments;
-// its standard output.
-std::string runPython(const std::string& python, const TempFolder& folder, const std::string& script,
-                      const std::string& args) {
-  std::ofstream(folder / "read.py") << script;
-  std::string out;
-  if (FILE* p = ::popen(("PYTHONIOENCODING=utf-8 " + python + " '" + (folder / "read.py") + "' " + args).c_str(), "r")) {
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    ::pclose(p);
-  }
-  return out;
-}
-
-std::string hex(std::string_view bytes) {
-  static const char* digits = "0123456789abcdef";
-  std::string out;
-  for (unsigned char c : bytes) {
-    out += digits[c >> 4];
-    out += digits[c & 15];
-  }
-  return out;
-}
+using testutil::pythonWithDbfread;
+using testutil::runPython;
+std::string hex(std::string_view bytes) { return testutil::hexOf(bytes); }
 
 TEST(ClassicResultsTables, AnotherReaderReadsBothTablesAndTheKeyUnscramblesNamesAndAnswers) {
   const std::string python = pythonWithDbfread();
@@ -150,7 +124,7 @@ TEST(ClassicResultsTables, AnotherReaderReadsBothTablesAndTheKeyUnscramblesNames
   }
   // The reader takes every byte as latin-1 and unscrambles with the key
   // byte by byte (i mod 3); the texts come back as windows-1251 in hex.
-  const std::string out = runPython(python, dir, R"(
+  const std::string out = runPython(python, dir.path(), R"(
 import sys, dbfread
 key = sys.argv[2].encode('latin-1')
 def plain(s):

@@ -14,6 +14,8 @@
 #include "edition61/builder/builder.h"
 #include "edition61/builder/project_file.h"
 #include "core/testfiles/test_format.h"
+#include "core/testing/loading.h"
+#include "core/testing/test_content.h"
 
 using namespace velmora::edition51;
 using namespace velmora::text::literals;
@@ -44,11 +46,16 @@ struct Project {
   std::string sections = "1:First part:1:0:0\\par 2:Second:1:0:5";
   std::string rule = "PROC:90=5:70=4:50=3";
   std::vector<Question> questions = {{"Which is right?", "0100:1:1"}, {"Capital ~plan.gif:R:50~", "S Moscow:2:2"}};
+  std::string end = "\\par }";  // what follows the last question's closing "[QUE]"
   std::string rtf() const {
     std::string s = kHead + header + " " + title + " [HEADER]\\par [DESCR] About the test \\par [DESCR]\\par "
                     "[SECTION]\\par " + sections + "\\par [SECTION]\\par [RESULT] " + rule + " [RESULT]\\par ";
-    for (const Question& q : questions) s += "[QUE] " + q.text + "\\par [DETAIL] " + q.key + " [DETAIL]\\par [QUE]\\par ";
-    return s + "}";
+    for (std::size_t i = 0; i < questions.size(); ++i) {
+      const Question& q = questions[i];
+      s += "[QUE] " + q.text + "\\par [DETAIL] " + q.key + " [DETAIL]\\par [QUE]";
+      if (i + 1 < questions.size()) s += "\\par ";
+    }
+    return s + end;
   }
 };
 
@@ -439,6 +446,32 @@ TEST(ClassicBuilder, ATestOfTheOtherEditionReadsTheSameAsThisEditionsOwn) {
   EXPECT_EQ(classic->comment.sections, (std::vector<tf::Section>{{1, "Main", 2, 0, 0}}));
   EXPECT_EQ(classic->questions.size(), 2u);
   EXPECT_NE(classic->content.questions.at(1).html.find("<P>Capital?</P>"), std::string::npos);
+}
+
+TEST(ClassicBuilder, TheLastQuestionReachesTheTestWhateverFollowsItsMarker) {
+  for (const std::string end : {"\\par }", "}", " }", "\r\n}\r\n", "{\\b0 }}", "\\par\\par }"}) {
+    Project p;
+    p.end = end;
+    p.questions[1].text = "Capital of {\\b France}?";
+    Folder f(p);
+    const BuildReport r = f.build();
+    ASSERT_EQ(r.outcome, tf::BuildOutcome::Built) << end << r.logHtml;
+
+    // Read back by the loading every testing mode shares.
+    velmora::testutil::TempFolder work;
+    velmora::testing::UnpackedTest unpacked;
+    ASSERT_EQ(velmora::testing::unpackTest(f.test(), work.path() + "/", unpacked), velmora::testing::LoadStatus::Ok)
+        << end;
+    EXPECT_EQ(unpacked.content.find("[QUE2][QUE2]"), std::string::npos) << end;
+    velmora::testing::TestingSession s;
+    velmora::testing::applyTestContent(s, unpacked.content, "Velmora-KD=5.1=vr10~htmdb", "<html>", "<body>",
+                                       velmora::testing::edition61());
+    for (int n : {1, 2}) {
+      const std::string page = velmora::testing::questionHtml(s.testContent, n);
+      EXPECT_FALSE(page.empty()) << end << " question " << n;
+      EXPECT_NE(page.find(n == 1 ? "Which is right?" : "France"), std::string::npos) << end << ": " << page;
+    }
+  }
 }
 
 }  // namespace

@@ -15,7 +15,9 @@
 
 namespace velmora::edition51::testing {
 
-inline void buildChemistry(const ClassicState& st, const std::string& sectionName) {
+// `second` is the text of the second question (windows-1251).
+inline void buildChemistry(const ClassicState& st, const std::string& sectionName,
+                           const std::string& second = "Capital?") {
   using namespace velmora::text::literals;
   const std::filesystem::path projects = std::filesystem::path(st.appFolder) / "PROJECT";
   std::filesystem::create_directories(projects / "chem");
@@ -25,7 +27,7 @@ inline void buildChemistry(const ClassicState& st, const std::string& sectionNam
          "[SECTION]\\par 1:" + sectionName + ":2:0:20\\par [SECTION]\\par "
          "[RESULT] PROC:90=5:50=4:1=3 [RESULT]\\par "
          "[QUE] Which? \\par [DETAIL] 0101:2:1 [DETAIL]\\par [QUE]\\par "
-         "[QUE] Capital?\\par [DETAIL] S Moscow:3:1 [DETAIL]\\par [QUE]\\par }";
+         "[QUE] " + second + "\\par [DETAIL] S Moscow:3:1 [DETAIL]\\par [QUE]\\par }";
   BuildPlace place;
   place.testsFolder = st.testsFolder;
   place.programFolder = st.appFolder + "/";

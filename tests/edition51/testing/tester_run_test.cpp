@@ -33,7 +33,9 @@
 #include "platform/web/browser.h"
 #include "core/results/rtf_template.h"
 #include "core/testfiles/test_format.h"
+#include "dbfread_reader.h"
 #include "file_bytes.h"
+#include "screen_shot.h"
 
 namespace tf = velmora::testfiles;
 
@@ -58,6 +60,10 @@ void write61(const std::string& path, int minutes) {
 
 // A project of edition 5.1 built into TESTS by its own builder.
 void build51(const ClassicState& st) { velmora::edition51::testing::buildChemistry(st, "Main"); }
+// The same project with another text for its second question.
+void build51WithSecond(const ClassicState& st, const std::string& second) {
+  velmora::edition51::testing::buildChemistry(st, "Main", second);
+}
 
 // A station recording results, writing the individual protocol from
 // template 1, statistics shown, the time limit kept.
@@ -122,18 +128,7 @@ std::vector<std::map<std::string, std::string>> rows(const std::string& file, co
   return out;
 }
 
-// With VELMORA_SHOTS set to a folder, the screen is saved there (a run
-// under a virtual display, to look at the window).
-void screenshot(const char* name) {
-  const char* dir = std::getenv("VELMORA_SHOTS");
-  if (!dir) return;
-  // The page engine paints in its own time.
-  for (int i = 0; i < 50; ++i) {
-    gui::processEvents();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  std::system(("import -window root '" + std::string(dir) + "/" + name + ".png'").c_str());
-}
+void screenshot(const char* name) { testutil::screenShot(name); }
 
 // A person's click on the plan picture at (x, y) of the picture.
 void clickPlan(int x, int y) {
@@ -262,7 +257,10 @@ TEST(ClassicRun, OtherEditionTestStoppedByThePerson) {
   startRun(d, "Petrov P.", "Physics");
   ASSERT_TRUE(t.s.running);
   openRow(d, 2);
+  // The number box starts at 0, and the digits typed replace it.
+  EXPECT_EQ(d.read(kWinTest, "txtDV"), "0");
   ASSERT_TRUE(d.type(kWinTest, "txtDV", "125"));
+  EXPECT_EQ(d.read(kWinTest, "txtDV"), "125");
   ASSERT_TRUE(d.press(kWinTest, "OtR"));
   EXPECT_EQ(t.questionList[1].state, 2);
 
@@ -428,6 +426,58 @@ TEST(ClassicRun, PlanWindowMarkerAndQuestionBrowse) {
 // caption with its sections) and the group as shown; each answer row keeps
 // its question's page as RTF; the list protocol's title block and the
 // protocols' test name carry the title; the result page is this edition's.
+// Moving in the question list before any question is opened keeps the
+// test's description on screen; leaving an opened question blanks the page.
+TEST(ClassicRun, MovingInTheListBeforeOpeningAQuestionKeepsTheDescription) {
+  TestDriver d;
+  Station f;
+  ClassicTester& t = f.open();
+  startRun(d, "Ivanov I.", S("Химия 8"_w));
+  ASSERT_TRUE(t.s.running);
+  ASSERT_NE(pageText(t).find("Two questions"), std::string::npos) << pageText(t);
+  for (int row : {2, 1, 2}) {
+    ASSERT_TRUE(d.choose(kWinTest, "Grid1", row));
+    EXPECT_NE(pageText(t).find("Two questions"), std::string::npos) << "row " << row << ": " << pageText(t);
+  }
+  ASSERT_TRUE(d.key(kWinTest, gui::key::Up, 0, "Grid1"));
+  EXPECT_NE(pageText(t).find("Two questions"), std::string::npos) << pageText(t);
+  openRow(d, 2);
+  EXPECT_NE(pageText(t).find("Capital?"), std::string::npos) << pageText(t);
+  ASSERT_TRUE(d.choose(kWinTest, "Grid1", 1));
+  EXPECT_EQ(text::trimAll(pageText(t)), "") << "a question left gives way to the blank page";
+  EXPECT_TRUE(d.faults().empty()) << d.faults().front();
+}
+
+// A question in Russian of more than 250 letters: the answer row keeps its
+// text as windows-1251 letters, one byte each, whole in the 800-wide field,
+// as another dBASE reader sees it; only the person's name and the answers
+// are scrambled.
+TEST(ClassicRun, AnswerRowKeepsALongRussianQuestionAsPlainText) {
+  const std::string python = testutil::pythonWithDbfread();
+  if (python.empty()) GTEST_SKIP() << "python3 with the dbfread module is missing";
+  std::string question;
+  while (question.size() <= 250) question += S("Какой город является столицей нашей страны? "_w);
+  question = text::trimRight(question);
+  TestDriver d;
+  Station f;
+  build51WithSecond(f.app.st, question);
+  ClassicTester& t = f.open();
+  startRun(d, "Ivanov I.", S("Химия 8"_w));
+  ASSERT_TRUE(t.s.running);
+  openRow(d, 2);
+  ASSERT_TRUE(d.type(kWinTest, "txtDV", "Moscow"));
+  ASSERT_TRUE(d.press(kWinTest, "OtR"));
+  ASSERT_TRUE(d.faults().empty()) << d.faults().front();
+
+  const std::string out = testutil::runPython(python, f.app.st.appFolder, R"(
+import sys, dbfread
+for r in dbfread.DBF(sys.argv[1] + '/tst.dvr', encoding='latin-1'):
+    print(r['NOM_THEME'], r['RTF_QUE'].encode('latin-1').hex())
+)", "'" + f.app.st.appFolder + "'");
+  // the page's closing line end is a paragraph mark, as in the protocols
+  EXPECT_EQ(out, "2 " + testutil::hexOf(question + " \\par") + "\n") << question.size() << " letters";
+}
+
 TEST(ClassicRun, RunRowsKeepTheTitleTheGroupAndTheQuestionTexts) {
   TestDriver d;
   Station f;

@@ -1,6 +1,8 @@
 #include "edition51/editor/core/loaded_project.h"
 
 #include "edition51/frame/core_texts.h"
+#include "edition51/frame/page_blocks.h"
+#include "edition51/testfiles/picture_refs.h"
 #include "edition51/testfiles/rtf_to_html.h"
 #include "core/frame/html_blocks.h"
 #include "platform/text/strings.h"
@@ -12,6 +14,19 @@ namespace {
 
 std::string hintWord(const InterfaceTexts& texts) {
   return texts.builtIn ? std::string() : texts.at(NounText::Hint);
+}
+
+// The picture references of a preview: the pictures named as the built test
+// names them, each shown from the file of the media folder found without
+// regard to case, by a real file address.
+PictureRefs previewPictures(const std::string& mediaFolder, std::vector<std::string>* names) {
+  return {mediaFolder, names, {}, [mediaFolder](std::string_view name) { return mediaFileUrl(mediaFolder, name); }};
+}
+
+// A preview page of the classic page pieces, as the testing window shows it.
+std::string classicPage(std::string_view styleBlock, std::string_view html) {
+  return std::string(frame::CHTMLHEAD) + std::string(styleBlock) + std::string(kClassicHtmlBody) + std::string(html) +
+         std::string(kClassicHtmlEnd);
 }
 
 }  // namespace
@@ -41,7 +56,7 @@ EditorProject withDescription(LoadedProject loaded, const InterfaceTexts& texts,
   EditorProject p;
   static_cast<LoadedProject&>(p) = std::move(loaded);
   std::vector<std::string> styles;
-  PictureRefs refs{p.mediaFolder, &p.pictures, {}};
+  PictureRefs refs = previewPictures(p.mediaFolder, &p.pictures);
   HtmlConversion conversion{&styles, hintWord(texts), &refs, progress};
   const std::string description = EXTRTAGRTF("DESCR", p.text, kRtfAsIs);
   p.descriptionHtml = rtfToHtml(p.headRead, description + " \\par}", conversion);
@@ -62,23 +77,21 @@ EditorProject editorProjectFromBytes(const std::string& projectFile, std::string
 }
 
 std::string descriptionPage(const EditorProject& project) {
-  return std::string(frame::CHTMLHEAD) + project.styleBlock + std::string(frame::CHTMLBODY) +
-         project.descriptionHtml + std::string(frame::CHTMLEND);
+  return classicPage(project.styleBlock, project.descriptionHtml);
 }
 
 QuestionPreview previewQuestion(const EditorProject& project, const QuestionRow& row, const InterfaceTexts& texts,
                                 const ConversionProgress* progress) {
   std::vector<std::string> styles, pictures;
-  PictureRefs refs{project.mediaFolder, &pictures, {}};
+  PictureRefs refs = previewPictures(project.mediaFolder, &pictures);
   HtmlConversion conversion{&styles, hintWord(texts), &refs, progress};
   const std::string html = rtfToHtml(project.headRead, row.rtf + " }", conversion);
   QuestionPreview out;
   out.sound = EXTRTAGHTML("[WAVE]", html, testfiles::kPlainText);
   out.plan = EXTRTAGHTML("[PLAN]", html, testfiles::kPlainText);
-  const std::string body = testfiles::withoutMediaBlocks(html);
-  out.page = std::string(frame::CHTMLHEAD) + CREATEHTMLSTYLE(styles) + std::string(frame::CHTMLBODY) + body;
-  if (body.find("divhint") != std::string::npos) out.page += "\r\n" + frame::hintButtonHtml(ClassicCoreTexts(texts));
-  out.page += std::string(frame::CHTMLEND);
+  std::string body = testfiles::withoutMediaBlocks(html);
+  if (body.find("divhint") != std::string::npos) body += "\r\n" + frame::hintButtonHtml(ClassicCoreTexts(texts));
+  out.page = classicPage(CREATEHTMLSTYLE(styles), body);
   return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "../../../platform/sys/temp_folder.h"
@@ -79,6 +80,41 @@ TEST_F(LoadedProjectTest, PreviewHintButtonInTheLanguagesWord) {
   const QuestionPreview q = previewQuestion(p, p.questions[0], texts);
   EXPECT_NE(q.page.find("SIZE=1>Clue</FONT>"), std::string::npos) << q.page;
   EXPECT_EQ(q.page.find("Подсказка"_w), std::string::npos) << q.page;
+}
+
+// The description and question previews are pages of the classic page
+// pieces, so their lines stay apart as in the built test, and a picture is
+// shown from the file the media folder holds whatever the case of its name,
+// by a real file address.
+TEST_F(LoadedProjectTest, PreviewPagesKeepTheirLinesAndFindTheirPictures) {
+  std::filesystem::create_directories(folder / "P");
+  for (const char* file : {"pic.jpg", "\xd0\xa0\xd0\xb8\xd1\x81 1.gif"}) std::ofstream(folder / ("P/" + std::string(file))) << "x";
+  const std::string text = kHead +
+                           "[HEADER] T [HEADER] \\par [DESCR] \\par First line \\par Second ~PIC.JPG~ \\par [DESCR] \\par " +
+                           question("S1:1:1", "Line one \\par Line two ~ pic.jpg : L ~ ~" + std::string("рис 1.GIF"_w) + "~") + "}";
+  const EditorProject p = loadEditorProject(write(text), texts);
+  ASSERT_EQ(p.questionCount, 1);
+  const std::string address = "file://" + folder.path() + "/P/";
+  struct Case {
+    const char* what;
+    std::string page, lines;
+    std::vector<std::string> pictures;
+  } cases[] = {
+      {"description", descriptionPage(p), "First line \rSecond", {address + "pic.jpg"}},
+      {"question", previewQuestion(p, p.questions[0], texts).page, "Line one \rLine two",
+       {address + "pic.jpg", address + "%D0%A0%D0%B8%D1%81%201.gif"}},
+  };
+  for (const Case& c : cases) {
+    const std::string body = "<body ondragstart=\"return false\" onselectstart=\"return false\" "
+                             "oncontextmenu=\"return false\">\r\n<pre><span>";
+    EXPECT_TRUE(c.page.starts_with("<html><head>")) << c.what;
+    EXPECT_NE(c.page.find("</style></head>\r\n" + body), std::string::npos) << c.what << ": " << c.page;
+    EXPECT_TRUE(c.page.ends_with("</span></pre></body></html>")) << c.what << ": " << c.page;
+    EXPECT_NE(c.page.find(c.lines), std::string::npos) << c.what << ": " << c.page;
+    for (const std::string& src : c.pictures)
+      EXPECT_NE(c.page.find("src=\"" + src + "\">"), std::string::npos) << c.what << ": " << src << "\n" << c.page;
+    EXPECT_EQ(c.page.find("file:\\"), std::string::npos) << c.what;
+  }
 }
 
 TEST_F(LoadedProjectTest, GradingLabelByMode) {

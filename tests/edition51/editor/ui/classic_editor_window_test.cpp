@@ -8,6 +8,7 @@
 #include "edition51/kit/button_sets.h"
 #include "classic_editor_fixture.h"
 #include "help_cases.h"
+#include "screen_shot.h"
 
 namespace {
 
@@ -106,6 +107,27 @@ TEST_F(EditorWindow, HeaderLabelSortsAndThePreviewFollowsTheQuestionNumber) {
   ASSERT_TRUE(d.choose("WinGen", "Grid1", 3));
   ASSERT_TRUE(session->browser->waitForPage());
   EXPECT_EQ(read("LblQ", "caption"), "Вопрос 2"_s);
+}
+
+// The preview shows a question's lines one under the other, as the built
+// test does, and its picture from the media folder's file whatever the case
+// of its name.
+TEST_F(EditorWindow, ThePreviewKeepsItsLinesAndShowsItsPicture) {
+  write(projects() + "Alpha.rtf",
+        project("Alpha test", {question("S0100:2:1", "Line one\\par Line two ~ PIC.PNG : L ~\\par Line three")}));
+  fs::create_directory(projects() + "Alpha");
+  fs::copy_file(std::string(VELMORA_SOURCE_DIR) + "/dist/example/picture.png", projects() + "Alpha/pic.png");
+  open();
+  EXPECT_NE(session->browser->bodyInnerText().value_or("").find("About Alpha test"), std::string::npos);
+  ASSERT_TRUE(d.choose("WinGen", "Grid1", 1));
+  ASSERT_TRUE(session->browser->waitForPage());
+  const std::string shown = session->browser->bodyInnerText().value_or("");
+  EXPECT_NE(shown.find("Line one\r\nLine two"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("\r\nLine three"), std::string::npos) << shown;
+  const std::string html = session->browser->bodyInnerHtml().value_or("");
+  EXPECT_NE(html.find("src=\"file://" + projects() + "Alpha/pic.png\""), std::string::npos) << html;
+  testutil::screenShot("classic_editor_preview");
+  EXPECT_TRUE(d.faults().empty());
 }
 
 TEST_F(EditorWindow, OpeningPutsTheEditorButtonSetInPlace) {

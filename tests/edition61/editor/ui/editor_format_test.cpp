@@ -30,6 +30,7 @@
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
 #include "edition61/builder/project_file.h"
+#include "screen_shot.h"
 
 using namespace velmora;
 using namespace velmora::text::literals;
@@ -99,18 +100,7 @@ class EditorFormat : public ::testing::Test {
     return script(QStringLiteral("String(document.getElementById('%1').getAttribute('%2'))")
                       .arg(QLatin1String(id), QLatin1String(name)));
   }
-  // With VELMORA_SHOTS set to a folder, the screen is saved there (a run
-  // under a virtual display, to look at the windows).
-  static void screenshot(const char* name) {
-    const char* dir = std::getenv("VELMORA_SHOTS");
-    if (!dir) return;
-    // The page engine paints in its own time.
-    for (int i = 0; i < 50; ++i) {
-      gui::processEvents();
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    std::system(("import -window root '" + std::string(dir) + "/" + name + ".png'").c_str());
-  }
+  static void screenshot(const char* name) { testutil::screenShot(name); }
 
   testutil::TempFolder folder;
   edition61::ProgramState st;
