@@ -123,7 +123,7 @@ std::vector<gui::ToolButton> editingTools(EditorSession* s) {
 }
 
 void openHelp(const ProgramState& st) {
-  sys::openDocument(sys::joinPath(st.appFolder, "Velmora.chm"));
+  (void)sys::openDocument(sys::joinPath(st.appFolder, "Velmora.chm"));  // no viewer: nothing opens
 }
 
 // The panel height for the window's height, and the places that follow it.
