@@ -97,8 +97,8 @@ int main() {
     items.push_back(path);
   }
   std::string testd, testc;
-  packEntry(bench::russianHtmlText(200u << 10, 2), kQuestionsMarkers, testd);
-  packEntry(bench::russianHtmlText(6u << 20, 3), kContentMarkers, testc);
+  if (!packEntry(bench::russianHtmlText(200u << 10, 2), kQuestionsMarkers, testd)) return 1;
+  if (!packEntry(bench::russianHtmlText(6u << 20, 3), kContentMarkers, testc)) return 1;
   items.push_back("~testd" + std::string(14, ' ') + testd);
   items.push_back("~testc" + std::string(14, ' ') + testc);
 

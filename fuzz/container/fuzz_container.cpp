@@ -63,11 +63,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::string& name : names) STRFROMARH(path, name, false);
   STRFROMARH(path, "", true);
 
-  FILEFROMARH(path, {}, false, root() + "/out");
+  // Outside input may fail in any way; only what is left on the disk is checked.
+  (void)FILEFROMARH(path, {}, false, root() + "/out");
   checkFolders();
-  FILEFROMARH(path, {}, true, root() + "/out/");
+  (void)FILEFROMARH(path, {}, true, root() + "/out/");
   checkFolders();
-  extractMedia(path, root() + "/out");
+  (void)extractMedia(path, root() + "/out");
   checkFolders();
   readWorkingTest(path, velmora::testfiles::Edition::v61);
   return 0;

@@ -11,7 +11,8 @@ void enableBrowserPicturesAndAnimations() {
   if (!sys::registryKeyExists(key)) return;
   for (const char* name : {"Display Inline Images", "Play_Animations"}) {
     auto v = sys::registryRead(key, name);
-    if (!v || v->compare(0, 3, "yes") != 0) sys::registryWrite(key, name, "yes");
+    // A setting that cannot be stored leaves the pages as they are shown now.
+    if (!v || v->compare(0, 3, "yes") != 0) (void)sys::registryWrite(key, name, "yes");
   }
 }
 

@@ -213,7 +213,8 @@ fs::path listProtocolLock(const fs::path& folder) { return folder / ".protocols.
 // Protocols are shared by the users of every station: taking read-only
 // away gives the write bit back to the group as well as the owner.
 void setProtocolReadOnly(const fs::path& file, bool readOnly) {
-  sys::disk::setReadOnly(file, readOnly, sys::WriteBack::OwnerAndGroup);
+  // A mark that cannot be changed leaves the protocol as it is; a write it blocks is reported by the write.
+  (void)sys::disk::setReadOnly(file, readOnly, sys::WriteBack::OwnerAndGroup);
 }
 
 const std::vector<std::string>& protocolPlaceholders() {
@@ -228,7 +229,7 @@ const std::vector<std::string>& protocolPlaceholders() {
 
 std::string readProtocolTemplate(const fs::path& templateFile) {
   std::string data;
-  sys::disk::readWholeFile(templateFile, kMostProtocolBytes, data);  // empty when it cannot be read
+  (void)sys::disk::readWholeFile(templateFile, kMostProtocolBytes, data);  // empty when it cannot be read
   if (!data.empty() && data.back() == '\x1A') data.pop_back();
   return repairTemplatePlaceholders(data, protocolPlaceholders());
 }

@@ -16,7 +16,14 @@ std::string sectionField(const std::vector<testfiles::Section>& sections) {
 
 std::string endNotWrittenMessage(const ResultsSession& session) {
   const frame::CoreTexts& texts = *session.texts;
-  return texts.text(frame::CoreText::EndNotWritten) + session.runId + texts.text(frame::CoreText::EndNotWrittenTail);
+  std::string head = texts.text(frame::CoreText::EndNotWritten), tail = texts.text(frame::CoreText::EndNotWrittenTail);
+  if (session.runId.empty()) {
+    // A run that never got its row has no identifier to name: the
+    // bracket that would hold it is left out.
+    if (const std::size_t open = head.rfind(" ("); open != std::string::npos) head.erase(open);
+    if (const std::size_t close = tail.find(')'); close != std::string::npos) tail.erase(0, close + 1);
+  }
+  return head + session.runId + tail;
 }
 
 }  // namespace velmora::results

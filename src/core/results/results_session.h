@@ -32,7 +32,8 @@ struct ResultsSession {
 std::string sectionField(const std::vector<testfiles::Section>& sections);
 
 // What the person is shown when ENDTEST1 could not complete the run's row:
-// it names the run, so the administrator can find the row left open.
+// it names the run, so the administrator can find the row left open (a run
+// without its row is named by nothing).
 std::string endNotWrittenMessage(const ResultsSession& session);
 
 }  // namespace velmora::results

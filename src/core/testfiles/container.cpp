@@ -369,7 +369,7 @@ sys::Status readContainerComment(const std::string& path, std::string& out) {
 
 std::string FILEFROMARH(const std::string& path) {
   std::string comment;
-  readContainerComment(path, comment);
+  (void)readContainerComment(path, comment);  // an unreadable container has no comment
   return comment;
 }
 
@@ -407,7 +407,7 @@ sys::Status listEntryNames(const std::string& path, std::vector<std::string>& ou
 // LISTFILEARH: lists the container's entry names.
 std::vector<std::string> LISTFILEARH(const std::string& path) {
   std::vector<std::string> names;
-  listEntryNames(path, names);
+  (void)listEntryNames(path, names);  // an unreadable container lists no entries
   return names;
 }
 

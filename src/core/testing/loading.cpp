@@ -50,8 +50,9 @@ void provideReferencedNames(const std::string& workFolder, const std::vector<std
     if (entry == entries.end()) continue;
     // A file of that name left by an earlier run is replaced.
     const std::string alias = joinPath(workFolder, name);
-    sys::eraseFile(alias);
-    sys::copyFile(joinPath(workFolder, *entry), alias);
+    (void)sys::eraseFile(alias);  // one that stays is replaced by the copy
+    // Without its alias the file is missing from the run, as one missing from the test is.
+    (void)sys::copyFile(joinPath(workFolder, *entry), alias);
   }
 }
 

@@ -489,7 +489,7 @@ sys::Status loadInterfaceTexts(const std::string& programFolder, InterfaceTexts&
 
 InterfaceTexts loadInterfaceTexts(const std::string& programFolder) {
   InterfaceTexts texts;
-  loadInterfaceTexts(programFolder, texts);
+  (void)loadInterfaceTexts(programFolder, texts);  // an unfit language file leaves the built-in texts
   return texts;
 }
 

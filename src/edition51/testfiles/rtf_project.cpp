@@ -18,7 +18,7 @@ std::string mediaFolderOf(std::string_view projectFile) {
 }
 
 bool readFileText(const std::string& path, std::string& text, std::uint64_t maxBytes) {
-  sys::readWholeFile(path, maxBytes, text);  // left empty when it cannot be read
+  (void)sys::readWholeFile(path, maxBytes, text);  // left empty when it cannot be read
   return text.find_first_not_of(" \t\r\n") != std::string::npos;
 }
 

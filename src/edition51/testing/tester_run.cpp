@@ -17,6 +17,7 @@
 #include "platform/sys/files.h"
 #include "platform/sys/identity.h"
 #include "platform/sys/paths.h"
+#include "platform/text/literal.h"
 #include "platform/text/strings.h"
 #include "platform/web/browser.h"
 #include "core/testing/question_record.h"
@@ -28,6 +29,7 @@ namespace velmora::edition51 {
 
 namespace {
 
+using namespace velmora::text::literals;
 using velmora::testing::EndKind;
 using velmora::testing::RunText;
 
@@ -135,13 +137,22 @@ class ClassicRunView : public testing::TestingView {
   }
   void showQuestionPage(const testing::ShownQuestion& q) override {
     // The page is a file of the working folder, so its pictures and sounds
-    // unpacked there are found beside it.
-    sys::writeWholeFile(sys::joinPath(t_.st.tempFolder, "sh.html"), t_.s.pageHead + q.page + t_.st.htmlEnd);
+    // unpacked there are found beside it. A page that cannot be written is
+    // told, naming the file, and no page is shown in its place: the file
+    // still holds the previous question.
+    const std::string page = sys::joinPath(t_.st.tempFolder, "sh.html");
+    pageWritten_ = sys::writeWholeFile(page, t_.s.pageHead + q.page + t_.st.htmlEnd).ok();
+    if (!pageWritten_) t_.tell(std::string("Ошибка записи файла "_w) + page);
     if (q.lockList) t_.ctl("Grid1").setEnabled(false);
   }
   void showAnswerControl(const testing::ShownQuestion& q) override {
     showAnswerControls(t_, q);
-    showPageFile(PageShown::Question);
+    if (pageWritten_) {
+      showPageFile(PageShown::Question);
+    } else {
+      showBlankPage(t_);
+      t_.pageShown = PageShown::Blank;
+    }
     t_.ctl("lblNQ").setCaption(q.caption);
     focusTypedAnswer(t_);
   }
@@ -206,6 +217,7 @@ class ClassicRunView : public testing::TestingView {
 
   ClassicTester& t_;
   const testing::RunTexts& texts_;
+  bool pageWritten_ = true;  // the last question page reached its file
 };
 
 }  // namespace

@@ -157,7 +157,7 @@ void leaveTestingWindow(ClassicTester& t) {
   t.engine.closeAll();
   // The station's working folder holds only what runs unpacked there.
   for (const std::string& name : sys::listFiles(t.st.tempFolder, "*"))
-    sys::eraseFile(sys::joinPath(t.st.tempFolder, name));
+    (void)sys::eraseFile(sys::joinPath(t.st.tempFolder, name));  // what stays goes with the folder at the end
   t.tell("Тестирование завершено!"_w);
   gui::Window* win = t.win;
   t.win = nullptr;

@@ -125,15 +125,16 @@ sys::Status installTest(const std::string& source, const std::string& target) {
 
 sys::Status eraseTest(const std::string& path) {
   bool hidden = false;
-  if (sys::getHidden(path, hidden).ok() && hidden) sys::setHidden(path, false);
-  sys::setReadOnly(path, false);
+  // The marks go with the file: only whether it was erased is told.
+  if (sys::getHidden(path, hidden).ok() && hidden) (void)sys::setHidden(path, false);
+  (void)sys::setReadOnly(path, false);
   return withMessage(sys::eraseFile(path), "Не удалось удалить файл теста"_w);
 }
 
 sys::Status setTestBlocked(const std::string& path, bool blocked) {
   const sys::Status status = sys::setHidden(path, blocked);
   if (status.ok()) {
-    sys::setReadOnly(path, false);
+    (void)sys::setReadOnly(path, false);  // an old read-only mark only; blocking is the hidden mark
     return status;
   }
   if (status.is(sys::SysCode::Unsupported))

@@ -7,17 +7,30 @@ namespace velmora::edition61 {
 using testing::EndKind;
 using testing::storedEndCode;
 
-void ResultsTablesSink::runStarted(const results::TestRun& run) { APPTEST1(session_, run, recording_()); }
+void ResultsTablesSink::rowNotWritten() {
+  if (told_) return;
+  told_ = true;
+  if (tell_) tell_(results::endNotWrittenMessage(session_));
+}
+
+// Nothing to write (not recording, no tables) is no failure; answers of a
+// run without its row were told with the row.
+void ResultsTablesSink::runStarted(const results::TestRun& run) {
+  told_ = false;
+  if (!APPTEST1(session_, run, recording_()) && recording_() && session_.engine) rowNotWritten();
+}
 
 void ResultsTablesSink::questionAnswered(const results::QuestionRow& row) {
-  APPTEST2(session_, row, recording_());
+  if (!APPTEST2(session_, row, recording_()) && recording_() && session_.engine && session_.runRecord != 0)
+    rowNotWritten();
 }
 
 std::string ResultsTablesSink::runEnded(const results::TestRun& run, EndKind kind, int points,
                                         std::string_view grade) {
   if (ENDTEST1(session_, run, storedEndCode(testing::edition61(), kind), points, grade, recording_())) return "";
   // Nothing to write (not recording, or the run never got its row) is no failure.
-  if (!recording_() || session_.runRecord == 0) return "";
+  // A row already told unwritten in this run is not told again.
+  if (!recording_() || session_.runRecord == 0 || told_) return "";
   return results::endNotWrittenMessage(session_);
 }
 

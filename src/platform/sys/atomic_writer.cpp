@@ -64,10 +64,29 @@ void syncFolder(const std::string& folder) {
   }
 }
 
-constexpr std::string_view kTempMark = ".~";
+// The mark between the target's name and the writer: no user names a file so.
+constexpr std::string_view kTempMark = ".~vltmp~";
 constexpr std::size_t kTempRandom = 6;  // mkostemp's "XXXXXX"
 
 bool isLetterOrDigit(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isMachineChar(char c) { return isLetterOrDigit(c) || c == '-' || c == '_'; }
+
+std::string machineOf(std::string_view host, unsigned long long pidSpace) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (char c : host) {
+    if (isLetterOrDigit(c) || c == '-') {
+      out += c;
+    } else {
+      const auto b = static_cast<unsigned char>(c);
+      out.append(1, '_').append(1, kHex[b >> 4]).append(1, kHex[b & 15]);
+    }
+  }
+  // "_n" is no escape (n is no hex digit), so host and namespace never blur.
+  if (pidSpace != 0) out.append("_n").append(std::to_string(pidSpace));
+  return out;
+}
 
 // Clears a folder's leftovers after a write to it, at most once an hour
 // per folder in a process, so a run of many writes lists it once.
@@ -86,14 +105,41 @@ void removeLeftoversNow(const std::string& folder) {
 
 }  // namespace
 
-bool isTemporaryName(std::string_view name) {
-  if (name.size() < 1 + 1 + kTempMark.size() + kTempRandom || name.front() != '.') return false;
-  const std::string_view tail = name.substr(name.size() - kTempRandom);
-  const std::string_view mark = name.substr(name.size() - kTempRandom - kTempMark.size(), kTempMark.size());
-  return mark == kTempMark && std::all_of(tail.begin(), tail.end(), isLetterOrDigit);
+const std::string& thisMachine() {
+  static const std::string machine = [] {
+    char host[256] = {};
+    if (::gethostname(host, sizeof host - 1) != 0) host[0] = 0;
+    struct stat ns {};
+    const unsigned long long pidSpace =
+        ::stat("/proc/self/ns/pid", &ns) == 0 ? static_cast<unsigned long long>(ns.st_ino) : 0;
+    return machineOf(host, pidSpace);
+  }();
+  return machine;
 }
 
-int removeLeftoverTemporaryFiles(const std::string& folder) {
+std::optional<TemporaryOwner> temporaryOwner(std::string_view name) {
+  // "." name ".~vltmp~" machine "~" pid "~" random
+  if (name.size() < 2 || name.front() != '.') return std::nullopt;
+  const std::size_t mark = name.rfind(kTempMark);
+  if (mark == std::string_view::npos || mark < 2) return std::nullopt;
+  std::string_view rest = name.substr(mark + kTempMark.size());
+  if (rest.size() < kTempRandom + 1) return std::nullopt;
+  const std::string_view random = rest.substr(rest.size() - kTempRandom);
+  if (!std::all_of(random.begin(), random.end(), isLetterOrDigit) || rest[rest.size() - kTempRandom - 1] != '~')
+    return std::nullopt;
+  rest.remove_suffix(kTempRandom + 1);
+  const std::size_t tilde = rest.rfind('~');
+  if (tilde == std::string_view::npos || tilde == 0) return std::nullopt;
+  const std::string_view machine = rest.substr(0, tilde), pid = rest.substr(tilde + 1);
+  if (!std::all_of(machine.begin(), machine.end(), isMachineChar)) return std::nullopt;
+  if (pid.empty() || pid.size() > 9 || pid.front() == '0' || !std::all_of(pid.begin(), pid.end(), isDigit))
+    return std::nullopt;
+  return TemporaryOwner{std::string(machine), std::stol(std::string(pid))};
+}
+
+bool isTemporaryName(std::string_view name) { return temporaryOwner(name).has_value(); }
+
+int removeLeftoverTemporaryFiles(const std::string& folder, const std::string& machine) {
   const int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd < 0) return 0;
   DIR* d = ::fdopendir(dirFd);
@@ -101,14 +147,15 @@ int removeLeftoverTemporaryFiles(const std::string& folder) {
     ::close(dirFd);
     return 0;
   }
-  const std::time_t now = std::time(nullptr);
   int removed = 0;
   while (dirent* e = ::readdir(d)) {
-    if (!isTemporaryName(e->d_name)) continue;
+    const std::optional<TemporaryOwner> owner = temporaryOwner(e->d_name);
+    // Only a file of this machine whose writer is gone: a process number
+    // of another machine, or one still running here, leaves it alone.
+    if (!owner || owner->machine != machine) continue;
+    if (::kill(static_cast<pid_t>(owner->pid), 0) == 0 || errno != ESRCH) continue;
     struct stat st {};
     if (::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
-    // A time in the future (another station's clock) is no age either.
-    if (st.st_mtime > now || now - st.st_mtime <= kLeftoverAgeSeconds) continue;
     if (::unlinkat(dirFd, e->d_name, 0) == 0) ++removed;
   }
   ::closedir(d);
@@ -120,10 +167,11 @@ void ignoreFileSizeSignal() {
   std::call_once(once, [] { std::signal(SIGXFSZ, SIG_IGN); });
 }
 
-AtomicWriter::AtomicWriter(std::string target) : target_(std::move(target)) {
+AtomicWriter::AtomicWriter(std::string target, const std::string& machine) : target_(std::move(target)) {
   ignoreFileSizeSignal();
   std::string pattern = folderOf(target_);
-  pattern.append(".").append(baseNameOf(target_)).append(".~XXXXXX");
+  pattern.append(".").append(baseNameOf(target_)).append(kTempMark).append(machine);
+  pattern.append("~").append(std::to_string(::getpid())).append("~XXXXXX");
   fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
   if (fd_ < 0) {
     error_ = errno;

@@ -4,6 +4,7 @@
 // part. Every whole-file writer of the program goes through this one class.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,33 +17,47 @@ namespace velmora::sys {
 // the temporary file removed. Called at program start and by every writer.
 void ignoreFileSizeSignal();
 
-// Whether `name` is one this writer gives its temporary files: "." + a
-// name + ".~" + six letters or digits.
+// A writer's temporary file is named "." + the target's name + ".~vltmp~"
+// + the writing machine + "~" + its process number + "~" + six random
+// letters or digits. Its name ends in neither the target's extension nor
+// any other, so it matches no "*.ext" list of other stations.
+//
+// The machine as such names carry it: the host name with every byte but a
+// letter, digit or "-" written as "_" and two hex digits, and the process's
+// pid namespace (two containers of one host may share a host name but not
+// their process numbers).
+const std::string& thisMachine();
+
+// The writer a temporary name tells: its machine and process number.
+struct TemporaryOwner {
+  std::string machine;
+  long pid = 0;
+};
+// The writer of `name` when it is exactly a temporary name of this writer;
+// nothing for any other name (a user's ".thesis.odt.~backup").
+std::optional<TemporaryOwner> temporaryOwner(std::string_view name);
 bool isTemporaryName(std::string_view name);
 
 // Temporary files of a writer that ended before its commit (a station
-// killed or its machine stopped mid-write) would stay for ever. They are
-// removed from the folder after a write to it (at most once an hour per
-// folder and process): only regular files whose name is exactly the
-// temporary pattern and that were last changed more than `kLeftoverAge`
-// ago. A live writer changes its file as it writes and commits within
-// moments, so the age, far beyond any write and any clock difference
-// between stations sharing the folder, leaves every live writer's file
-// alone; a user's file of a similar name is never touched.
-inline constexpr long kLeftoverAgeSeconds = 24 * 60 * 60;
+// killed mid-write) would stay for ever. Only such a file provably dead is
+// removed: a regular file whose name is exactly a temporary name written
+// on `machine` (this machine; another is passed only to model one) by a
+// process that no longer runs here. Another machine's file is never
+// touched, whatever its age: its process number says nothing here, and a
+// clock running ahead makes no live file old. A folder is swept after a
+// write to it, at most once an hour per folder and process.
 // Removes such leftovers from `folder` (as the disk spells it) now; the
 // number removed.
-int removeLeftoverTemporaryFiles(const std::string& folder);
+int removeLeftoverTemporaryFiles(const std::string& folder, const std::string& machine = thisMachine());
 
 class AtomicWriter {
  public:
   // `target` is the name as the disk spells it (UTF-8; sys::diskName turns a
   // program text into one). The temporary file is made at once in the
-  // target's folder, named "." + the target's name + ".~" + six random
-  // characters, so it matches no "*.ext" list of other stations. A replaced
-  // file keeps its permission bits; a new one gets those the user's mask
-  // allows, as a file made the ordinary way would.
-  explicit AtomicWriter(std::string target);
+  // target's folder under a temporary name (above) that tells `machine` and
+  // this process. A replaced file keeps its permission bits; a new one gets
+  // those the user's mask allows, as a file made the ordinary way would.
+  explicit AtomicWriter(std::string target, const std::string& machine = thisMachine());
   ~AtomicWriter();  // removes the temporary file unless committed
   AtomicWriter(const AtomicWriter&) = delete;
   AtomicWriter& operator=(const AtomicWriter&) = delete;

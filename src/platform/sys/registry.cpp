@@ -72,8 +72,9 @@ Status registryWrite(const std::string& key, const std::string& name, const std:
   if (!found) all.push_back({key, name, data});
   std::string out;
   for (const Entry& e : all) out += e.key + "\t" + e.name + "\t" + e.data + "\n";
-  makeFolder(configBase());
-  makeFolder(folderOf(registryFile()));
+  // A folder that cannot be made fails the write below, which is reported.
+  (void)makeFolder(configBase());
+  (void)makeFolder(folderOf(registryFile()));
   return writeWholeFile(registryFile(), out);
 }
 

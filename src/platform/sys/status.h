@@ -16,7 +16,7 @@ enum class SysCode : int {
   TooLarge = -304,     // a file larger than the caller takes
 };
 
-struct Status {
+struct [[nodiscard]] Status {
   int code = 0;
   std::string text;  // empty for success; what failed otherwise
   int error = 0;     // errno of the system call that failed, 0 when none did

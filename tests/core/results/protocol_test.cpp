@@ -261,7 +261,7 @@ TEST_F(ProtocolFiles, ListRowGoesBeforeTheLastMarkerOnly) {
   const fs::path file = doc / "TST" / "ALGEBRA_1.rtf";
   const std::string before = "{\\rtf1 note %%% here\\par old row\\par ";
   std::ofstream(file, std::ios::binary) << before + "%%%\r\nfoot}";
-  velmora::sys::disk::setReadOnly(file, true);
+  ASSERT_TRUE(velmora::sys::disk::setReadOnly(file, true));
   TestRun run = sampleRun(1);
   run.person = "New %%% person";
   run.settings.readOnlyProtocols = true;

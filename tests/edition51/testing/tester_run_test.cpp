@@ -18,6 +18,10 @@
 #include <fstream>
 #include <thread>
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include "../ui/fixture.h"
 #include "edition51/results/results_tables.h"
 #include "built_test.h"
@@ -27,6 +31,7 @@
 #include "platform/dbf/dbf.h"
 #include "platform/gui/test_driver.h"
 #include "platform/sys/files.h"
+#include "platform/sys/paths.h"
 #include "platform/text/cp1251.h"
 #include "platform/text/literal.h"
 #include "platform/text/strings.h"
@@ -476,6 +481,72 @@ for r in dbfread.DBF(sys.argv[1] + '/tst.dvr', encoding='latin-1'):
 )", "'" + f.app.st.appFolder + "'");
   // the page's closing line end is a paragraph mark, as in the protocols
   EXPECT_EQ(out, "2 " + testutil::hexOf(question + " \\par") + "\n") << question.size() << " letters";
+}
+
+// While it lives, this thread's user cannot pass over the files' permission
+// bits even as root (the capability is dropped from the effective set only,
+// and raised again at the end).
+class NoPermissionOverride {
+ public:
+  NoPermissionOverride() {
+    if (::syscall(SYS_capget, &header_, saved_) != 0) return;
+    __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+    lowered[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
+    ::syscall(SYS_capset, &header_, lowered);
+  }
+  ~NoPermissionOverride() { ::syscall(SYS_capset, &header_, saved_); }
+
+ private:
+  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct saved_[2] = {};
+};
+
+// A question page that cannot reach its file is told, naming the file, and
+// the previous question is not shown in its place.
+TEST(ClassicRun, AQuestionPageThatCannotBeWrittenIsTold) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& folder)> block, unblock;
+  } cases[] = {
+      {"the working folder read-only", [](const fs::path& folder) { fs::permissions(folder, fs::perms(0555)); },
+       [](const fs::path& folder) { fs::permissions(folder, fs::perms(0700)); }},
+      {"a folder where the page goes",
+       [](const fs::path& folder) {
+         fs::remove(folder / "sh.html");
+         fs::create_directories(folder / "sh.html" / "in");
+       },
+       [](const fs::path& folder) { fs::remove_all(folder / "sh.html"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestDriver d;
+    Station f;
+    ClassicTester& t = f.open();
+    startRun(d, "Ivanov I.", S("Химия 8"_w));
+    ASSERT_TRUE(t.s.running);
+    openRow(d, 1);
+    ASSERT_NE(pageText(t).find("Which?"), std::string::npos) << pageText(t);
+    const fs::path folder = sys::diskName(t.st.tempFolder);
+    std::vector<std::string> said;
+    {
+      NoPermissionOverride asAUser;
+      c.block(folder);
+      expectMessage(d, &said);
+      openRow(d, 2);
+      c.unblock(folder);
+    }
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0], S("Ошибка записи файла "_w) + sys::joinPath(t.st.tempFolder, "sh.html"));
+    EXPECT_EQ(pageText(t).find("Which?"), std::string::npos) << pageText(t);
+    EXPECT_EQ(t.pageShown, PageShown::Blank);
+    // Written again, the page is shown again.
+    openRow(d, 1);
+    EXPECT_NE(pageText(t).find("Which?"), std::string::npos) << pageText(t);
+    EXPECT_TRUE(d.faults().empty()) << d.faults().front();
+    expectMessage(d, &said, 1);  // "Вы хотите прервать тестирование ?"
+    expectMessage(d, &said);
+    ASSERT_TRUE(d.press(kWinTest, "Start"));
+  }
 }
 
 TEST(ClassicRun, RunRowsKeepTheTitleTheGroupAndTheQuestionTexts) {

@@ -75,17 +75,17 @@ TEST(InstalledTests, OnlyWorkingTestFilesOfBoundedSizeAreTakenIn) {
   ASSERT_TRUE(writeSampleTest(dir + "good.vrd", "Good"));
   writeBytes(dir + "garbage.vrd", "        garbage");
   // Containers with a piece missing or broken.
-  testfiles::CREATEARHFILE(dir + "nocontent.vrd", {item("testd", "x")}, false,
-                           std::string_view("T:Velmora-KD=6.1=vr10~htmdb=01.01.2024!!"));
-  testfiles::CREATEARHFILE(dir + "badcontent.vrd",
+  ASSERT_TRUE(testfiles::CREATEARHFILE(dir + "nocontent.vrd", {item("testd", "x")}, false,
+                           std::string_view("T:Velmora-KD=6.1=vr10~htmdb=01.01.2024!!")));
+  ASSERT_TRUE(testfiles::CREATEARHFILE(dir + "badcontent.vrd",
                            {item("testd", "BZh9garbage"), item("testc", "BZh9garbage")}, false,
-                           std::string_view("T:Velmora-KD=6.1=vr10~htmdb=01.01.2024!!"));
+                           std::string_view("T:Velmora-KD=6.1=vr10~htmdb=01.01.2024!!")));
   const std::string goodComment = testfiles::FILEFROMARH(dir + "good.vrd");
   // The same entries under a comment longer than any title needs.
-  testfiles::CREATEARHFILE(dir + "longcomment.vrd",
+  ASSERT_TRUE(testfiles::CREATEARHFILE(dir + "longcomment.vrd",
                            {item("testd", testfiles::STRFROMARH(dir + "good.vrd", "testd", false)),
                             item("testc", testfiles::STRFROMARH(dir + "good.vrd", "testc", false))},
-                           false, std::string(70000, 'x') + goodComment.substr(goodComment.find(':')));
+                           false, std::string(70000, 'x') + goodComment.substr(goodComment.find(':'))));
   // A file larger than any test: sparse, so it costs no disk.
   { std::ofstream(dir + "huge.vrd"); }
   fs::resize_file(dir + "huge.vrd", kMaxTestFileSize + 1);
@@ -246,8 +246,8 @@ TEST(InstalledTests, SummaryTextListsFileCreatorSectionsRuleAndDescription) {
 TEST(InstalledTests, SummaryOfADamagedTestIsNotMade) {
   Folders f;
   const std::string path = f.tests + "/bad.vrd";
-  testfiles::CREATEARHFILE(path, {item("testc", "BZh9garbage")}, false,
-                           std::string_view("T:Velmora-KD=6.1=vr10~htmdb=01.01.2024!!"));
+  ASSERT_TRUE(testfiles::CREATEARHFILE(path, {item("testc", "BZh9garbage")}, false,
+                           std::string_view("T:Velmora-KD=6.1=vr10~htmdb=01.01.2024!!")));
   EXPECT_EQ(testInfoText(path, "T", "bad.vrd", "01.01.2024"), std::nullopt);
   writeBytes(path, "junk");
   EXPECT_EQ(testInfoText(path, "T", "bad.vrd", "01.01.2024"), std::nullopt);

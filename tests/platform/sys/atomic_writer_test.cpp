@@ -178,6 +178,113 @@ TEST(AtomicWriter, AKilledWritersLeftoverGoesAtTheNextWriteALiveOnesAndLookAlike
   EXPECT_EQ(fileBytes(d / "LOAD_2.rtf"), "{\\rtf1 whole}");
 }
 
+// A writer in a process of its own, as a station runs one: it reports its
+// temporary file's name and then waits, either to be killed or to commit.
+struct StationWriter {
+  pid_t pid = -1;
+  int go = -1;
+  std::string temp;
+
+  StationWriter(const TempFolder& d, const std::string& name, const std::string& machine) {
+    int ready[2], start[2];
+    if (::pipe(ready) != 0 || ::pipe(start) != 0) return;
+    pid = ::fork();
+    if (pid == 0) {
+      AtomicWriter out(d / name, machine);
+      (void)!out.write("whole " + name);
+      char c = 'r';
+      (void)!::write(ready[1], &c, 1);
+      (void)!::read(start[0], &c, 1);
+      _exit(out.commit() ? 0 : 1);
+    }
+    go = start[1];
+    char c = 0;
+    (void)!::read(ready[0], &c, 1);
+    for (const auto& e : std::filesystem::directory_iterator(d.path()))
+      if (e.path().filename().string().starts_with("." + name + ".~")) temp = e.path().filename().string();
+  }
+  void kill() const {
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+  }
+  bool commit() const {
+    char c = 'g';
+    (void)!::write(go, &c, 1);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+};
+
+// Sets an entry's times `days` from now (negative: ago).
+void dateEntry(const std::string& path, int days) {
+  timespec at[2];
+  at[0].tv_sec = at[1].tv_sec = ::time(nullptr) + days * 24 * 60 * 60;
+  at[0].tv_nsec = at[1].tv_nsec = 0;
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), at, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+TEST(AtomicWriter, LeftoversGoOnlyWhenThisMachineFindsTheirWriterGoneWhateverTheirAge) {
+  TempFolder d;
+  const std::string other = "station-b";
+  ASSERT_NE(thisMachine(), other);
+  // Another machine's writers: one still writing, one whose number is no
+  // process here (as most of another machine's numbers are not).
+  StationWriter otherLive(d, "a.vrd", other), otherGoneHere(d, "b.vrd", other);
+  // This machine's writers: one still writing, one killed mid-write.
+  StationWriter live(d, "c.vrd", thisMachine()), killed(d, "d.vrd", thisMachine());
+  for (const StationWriter* w : {&otherLive, &otherGoneHere, &live, &killed}) ASSERT_FALSE(w->temp.empty());
+  otherGoneHere.kill();
+  killed.kill();
+  EXPECT_EQ(temporaryOwner(killed.temp)->pid, killed.pid);
+  EXPECT_EQ(temporaryOwner(killed.temp)->machine, thisMachine());
+  EXPECT_EQ(temporaryOwner(otherLive.temp)->machine, other);
+  // Age says nothing: the other machine's clocks run a day ahead or
+  // behind, this machine's live file is old, its dead one brand new.
+  dateEntry(d / otherLive.temp, 1);
+  dateEntry(d / otherGoneHere.temp, -2);
+  dateEntry(d / live.temp, -2);
+
+  // Files of users with names like the temporary ones, all old, and a
+  // writer's name of this machine that is no regular file.
+  const std::string dead = std::to_string(killed.pid);
+  const std::vector<std::string> users = {
+      ".thesis.odt.~backup", ".budget.~2024q1", ".a.vrd.~x1Y2z3", ".a.vrd.~vltmp~abc123",
+      ".a.vrd.~vltmp~" + thisMachine() + "~" + dead, ".a.vrd.~vltmp~" + thisMachine() + "~0" + dead + "~abc123",
+      "a.vrd.~vltmp~" + thisMachine() + "~" + dead + "~abc123", ".a.vrd.~vltmp~" + thisMachine() + "~" + dead + "~abc12"};
+  for (const std::string& n : users) {
+    ASSERT_TRUE(writeWholeFile(d / n, "a user's file"));
+    dateEntry(d / n, -30);
+    EXPECT_FALSE(isTemporaryName(n)) << n;
+  }
+  const std::string folder = ".f.vrd.~vltmp~" + thisMachine() + "~" + dead + "~abc123";
+  std::filesystem::create_directory(d / folder);
+
+  // The next save into the folder.
+  ASSERT_TRUE(writeWholeFile(d / "e.vrd", "next"));
+  EXPECT_FALSE(std::filesystem::exists(d / killed.temp));
+  for (const StationWriter* w : {&otherLive, &otherGoneHere, &live})
+    EXPECT_TRUE(std::filesystem::exists(d / w->temp)) << w->temp;
+  for (const std::string& n : users) EXPECT_TRUE(std::filesystem::exists(d / n)) << n;
+  EXPECT_TRUE(std::filesystem::exists(d / folder));
+  // No temporary file is in a list of the stations' patterns.
+  EXPECT_EQ(listFiles(d.path(), "*.vrd"), (std::vector<std::string>{"e.vrd"}));
+
+  // The live writers of both machines complete their saves.
+  EXPECT_TRUE(otherLive.commit());
+  EXPECT_TRUE(live.commit());
+  EXPECT_EQ(fileBytes(d / "a.vrd"), "whole a.vrd");
+  EXPECT_EQ(fileBytes(d / "c.vrd"), "whole c.vrd");
+  // Swept as the other machine, this machine's dead writer's file would be
+  // left: another machine cannot know it is dead.
+  StationWriter killedAgain(d, "f.vrd", thisMachine());
+  killedAgain.kill();
+  EXPECT_EQ(removeLeftoverTemporaryFiles(d.path(), other), 1);  // only its own dead b.vrd
+  EXPECT_TRUE(std::filesystem::exists(d / killedAgain.temp));
+  EXPECT_FALSE(std::filesystem::exists(d / otherGoneHere.temp));
+}
+
 TEST(PlainName, StaysInsideItsFolder) {
   struct Case { std::string name; bool plain; } cases[] = {
       {"a.vrd", true},      {std::string("Тест 1.jpg"_w), true}, {".hidden", true},

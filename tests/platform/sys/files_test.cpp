@@ -141,7 +141,7 @@ TEST(NoCase, FindsCyrillicAndLatinNamesWhateverTheCase) {
 
 TEST(NoCase, ListsByPatternWithoutRegardToCase) {
   TempFolder d;
-  for (std::string n : {"a.VRD", "b.vrd", "c.vrdx", "d.txt", ".a.vrd.~x1Y2z3"}) writeWholeFile(d / n, "");
+  for (std::string n : {"a.VRD", "b.vrd", "c.vrdx", "d.txt", ".a.vrd.~x1Y2z3"}) ASSERT_TRUE(writeWholeFile(d / n, ""));
   ASSERT_TRUE(makeFolder(d / "e.vrd"));  // folders are not listed
   EXPECT_EQ(listFiles(d.path(), "*.vrd"), (std::vector<std::string>{"a.VRD", "b.vrd"}));
   EXPECT_EQ(listFiles(d.path(), "?.TXT"), (std::vector<std::string>{"d.txt"}));
@@ -153,8 +153,8 @@ TEST(NoCase, ListsByPatternWithoutRegardToCase) {
 
 TEST(FileOps, CopyRenameEraseReportResults) {
   TempFolder d;
-  writeWholeFile(d / "a", "A");
-  writeWholeFile(d / "b", "B");
+  ASSERT_TRUE(writeWholeFile(d / "a", "A"));
+  ASSERT_TRUE(writeWholeFile(d / "b", "B"));
   EXPECT_FALSE(copyFile(d / "a", d / "b", false));
   EXPECT_EQ(fileBytes(d / "b"), "B");
   EXPECT_TRUE(copyFile(d / "a", d / "b"));
@@ -169,7 +169,7 @@ TEST(FileOps, CopyRenameEraseReportResults) {
 
 TEST(Attributes, ReadOnlyIsTheWriteBits) {
   TempFolder d;
-  writeWholeFile(d / "a", "");
+  ASSERT_TRUE(writeWholeFile(d / "a", ""));
   EXPECT_FALSE(isReadOnly(d / "a"));
   ASSERT_TRUE(setReadOnly(d / "a", true));
   EXPECT_TRUE(isReadOnly(d / "a"));
@@ -179,7 +179,7 @@ TEST(Attributes, ReadOnlyIsTheWriteBits) {
 
 TEST(Attributes, HiddenRoundTripKeepsOtherBits) {
   TempFolder d;
-  writeWholeFile(d / "t.vrd", "");
+  ASSERT_TRUE(writeWholeFile(d / "t.vrd", ""));
   bool hidden = true;
   ASSERT_EQ(getHidden(d / "t.vrd", hidden).code, 0);
   EXPECT_FALSE(hidden);

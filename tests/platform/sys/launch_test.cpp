@@ -19,9 +19,9 @@ struct RecordingOpener {
   std::string log = d / "argv.txt";
   std::string calls = d / "calls.txt";
   RecordingOpener() {
-    writeWholeFile(d / "opener", "#!/bin/sh\nprintf '%s\\n' \"$*\" >> \"" + calls + "\"\n"
+    EXPECT_TRUE(writeWholeFile(d / "opener", "#!/bin/sh\nprintf '%s\\n' \"$*\" >> \"" + calls + "\"\n"
                                  "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.tmp\"\n"
-                                 "mv \"$0.tmp\" \"" + log + "\"\n");
+                                 "mv \"$0.tmp\" \"" + log + "\"\n"));
     ::chmod((d / "opener").c_str(), 0755);
     setOpener({d / "opener"});
     setTextViewer({d / "opener", "--viewer"});
@@ -33,7 +33,7 @@ struct RecordingOpener {
   std::string waitLog() {
     for (int i = 0; i < 500 && !fileExists(log); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::string s;
-    readWholeFile(log, 1 << 20, s);  // empty when it cannot be read
+    (void)readWholeFile(log, 1 << 20, s);  // empty when it cannot be read
     return s;
   }
 };
@@ -64,7 +64,7 @@ TEST(Launch, OtherSchemesAreRefused) {
 
 TEST(Launch, FilesGoAsAbsolutePathsAndMustExist) {
   RecordingOpener o;
-  writeWholeFile(o.d / "-help.chm", "");
+  ASSERT_TRUE(writeWholeFile(o.d / "-help.chm", ""));
   ASSERT_EQ(openDocument(o.d / "-help.chm").code, 0);
   EXPECT_EQ(o.waitLog(), o.d / "-help.chm\n");
   EXPECT_EQ(openDocument(o.d / "missing.chm").code, int(SysCode::Failed));
@@ -74,7 +74,7 @@ TEST(Launch, FilesGoAsAbsolutePathsAndMustExist) {
 
 TEST(Launch, TextViewerIsASetting) {
   RecordingOpener o;
-  writeWholeFile(o.d / "projectlog.txt", "log");
+  ASSERT_TRUE(writeWholeFile(o.d / "projectlog.txt", "log"));
   ASSERT_EQ(openTextFile(o.d / "projectlog.txt").code, 0);
   EXPECT_EQ(o.waitLog(), "--viewer\n" + (o.d / "projectlog.txt") + "\n");
 }
@@ -85,7 +85,7 @@ TEST(Launch, MissingProgramFails) {
 
 TEST(Launch, TextViewerThatGivesUpAtOnceIsAFailure) {
   TempFolder d;
-  writeWholeFile(d / "projectlog.txt", "log");
+  ASSERT_TRUE(writeWholeFile(d / "projectlog.txt", "log"));
   struct Case {
     const char* what;
     std::vector<std::string> viewer;

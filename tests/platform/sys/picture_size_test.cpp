@@ -52,7 +52,7 @@ TEST(PictureSize, HeadersOfTheFourFormats) {
 
 TEST(PictureSize, FromFile) {
   velmora::testutil::TempFolder d;
-  writeWholeFile(d / "p.gif", gif(12, 34));
+  ASSERT_TRUE(writeWholeFile(d / "p.gif", gif(12, 34)));
   EXPECT_EQ(pictureSize(d / "p.gif"), (PictureSize{12, 34}));
   EXPECT_EQ(pictureSize(d / "missing.gif"), PictureSize{});
 }

@@ -31,7 +31,7 @@ namespace {
 struct Scene {
   TempFolder d;
   Scene() {
-    writeWholeFile(d / "f", "x");
+    EXPECT_TRUE(writeWholeFile(d / "f", "x"));
     std::filesystem::create_directory(d / "sub");
     std::filesystem::create_symlink(d / "f", d / "link");
   }
@@ -121,7 +121,7 @@ TEST(FileStatus, EachOperationNamesItsCauseAndErrno) {
 // target kept by a writer that may not replace it reports EEXIST.
 TEST(FileStatus, AtomicWriterKeepsTheFirstErrno) {
   TempFolder d;
-  writeWholeFile(d / "kept", "old");
+  ASSERT_TRUE(writeWholeFile(d / "kept", "old"));
   AtomicWriter keep(diskName(d / "kept"));
   ASSERT_TRUE(keep.write("new"));
   EXPECT_FALSE(keep.commit(false, false));

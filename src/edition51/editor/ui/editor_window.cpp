@@ -388,7 +388,7 @@ std::unique_ptr<EditorSession> openEditor(const EditorContext& ctx) {
 EditorSession::~EditorSession() {
   if (WinGen) WinGen->release();
   // The preview page is the station's own; it goes with the window.
-  if (!previewFile.empty()) sys::eraseFile(previewFile);
+  if (!previewFile.empty()) (void)sys::eraseFile(previewFile);  // one that stays is written anew next time
 }
 
 void runEditorWindow(const EditorContext& ctx) {

@@ -173,7 +173,8 @@ class WindowRunView : public TestingView {
 TestingWindow::TestingWindow(ProgramState& program)
     : st(program),
       settingsProvider(std::make_unique<SettRecordSettings>(engine)),
-      resultsSink(std::make_unique<ResultsTablesSink>(results, [this] { return recording(); })),
+      resultsSink(std::make_unique<ResultsTablesSink>(results, [this] { return recording(); },
+                                                  [this](const std::string& m) { edition61::tell(*this, m); })),
       protocols(std::make_unique<WindowProtocols>(*this)),
       view(std::make_unique<WindowRunView>(*this)),
       runner(std::make_unique<RunController>(s, engine, *settingsProvider, *resultsSink, *protocols, *view,

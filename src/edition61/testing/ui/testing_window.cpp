@@ -238,7 +238,7 @@ void leaveTesting(TestingWindow& t) {
   }
   showWelcomePage(t, false);
   for (const std::string& name : sys::listFiles(t.st.tempFolder, "*"))
-    sys::eraseFile(sys::joinPath(t.st.tempFolder, name));
+    (void)sys::eraseFile(sys::joinPath(t.st.tempFolder, name));  // what stays goes with the folder at the end
   t.engine.closeAll();
   tell(t, "Тестирование завершено!"_s);
   gui::Window* win = t.win;

@@ -70,7 +70,7 @@ TEST_F(TestsPage, BlockingIsAskedStoredAsTheHiddenAttributeAndSurvivesReopening)
   ASSERT_TRUE(writeSampleTest(tests + "a.vrd", "Alpha"));
   auto hidden = [&] {
     bool h = false;
-    sys::getHidden(tests + "a.vrd", h);
+    (void)sys::getHidden(tests + "a.vrd", h);  // unknown reads as not hidden
     return h;
   };
   runDialog([&] {

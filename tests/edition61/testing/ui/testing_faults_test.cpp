@@ -349,6 +349,53 @@ TEST(TestingFaults, AnEndThatCannotBeWrittenIsToldNamingTheRun) {
   EXPECT_EQ(f.rows("test1").at(0)["TEST_END"], "");
 }
 
+// A results row that another station keeps locked beyond the wait is told
+// once in the run, with the message of an unwritten end: the run's row
+// held (no answer row can follow it), or the answers table held (every
+// answer row lost). Each run tells its own.
+TEST(TestingFaults, ARowThatCannotBeWrittenIsToldOncePerRun) {
+  struct Case {
+    const char* held;  // in WRK
+    bool namesRun;     // the run got its row, so the message names it
+  } cases[] = {{"test1.dbf", false}, {"test2.dbf", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.held);
+    ProgramFolder f;
+    gui::TestDriver d;
+    f.writeTest("TWO.vrd", sampleTest("Two", {{1, 1, 1, "1", 'S', "A", "", ""}, {2, 1, 2, "1", 'S', "B", "", ""}}));
+    edition61::TestingWindow& w = openTester(f);
+    // The waits pass at once; the stop box at each wait that failed is not this row's message.
+    w.results.locks.pause = [](std::chrono::milliseconds) {};
+    int stopBoxes = 0;
+    w.results.locks.stop = [&](std::string_view, std::string_view) { ++stopBoxes; };
+    OtherStation holder((f.root / "WRK" / c.held).string());
+    ASSERT_TRUE(holder.holding());
+    for (int run = 1; run <= 2; ++run) {
+      SCOPED_TRACE(run);
+      std::vector<std::string> shown;
+      d.answer("WinMsg", [&](gui::Window& box) { shown.push_back(gui::property(*box.control("lblMess"), "caption")); });
+      d.answer("WinMsg", 2);  // "На все вопросы даны ответы"
+      choose(d, "Smith", 1);
+      ASSERT_TRUE(d.press(kWinTest, "Start"));
+      ASSERT_TRUE(w.s.running);
+      for (int row : {1, 2}) {
+        openQuestion(d, row);
+        ASSERT_TRUE(d.type(kWinTest, "txtDV", "A"));
+        ASSERT_TRUE(d.press(kWinTest, "OtR"));
+      }
+      EXPECT_FALSE(w.s.running);
+      EXPECT_TRUE(d.faults().empty()) << d.faults().front();
+      ASSERT_EQ(shown.size(), 1u);
+      EXPECT_EQ(shown[0].rfind(S("Итоги тестирования не записаны в таблицу результатов"_w), 0), 0u)
+          << text::toUtf8(shown[0]);
+      EXPECT_EQ(!w.results.runId.empty() && shown[0].find(w.results.runId) != std::string::npos, c.namesRun)
+          << text::toUtf8(shown[0]);
+    }
+    EXPECT_EQ(stopBoxes, c.namesRun ? 4 : 2) << "one at each row's wait";
+    EXPECT_EQ(f.rows("test2").size(), 0u);
+  }
+}
+
 // A shared table that cannot be opened keeps testing mode closed, and the
 // failure says which table and why: the table engine's code, and the
 // message the stop box shows.
