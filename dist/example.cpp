@@ -10,7 +10,7 @@
 #include "edition61/builder/builder.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
-#include "core/testfiles/project_file.h"
+#include "edition61/builder/project_file.h"
 
 namespace velmora::layout {
 
