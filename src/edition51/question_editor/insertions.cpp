@@ -2,6 +2,7 @@
 // sound, a picture reference and a plan picture with its answer zone, each
 // written into the box where its question's lines stand.
 #include "edition51/frame/core_texts.h"
+#include "edition51/frame/image_size.h"
 #include "edition51/question_editor/project_files.h"
 #include "edition51/question_editor/rtf_session.h"
 #include "edition51/question_editor/window_parts.h"
@@ -13,7 +14,6 @@
 #include "platform/gui/file_dialog.h"
 #include "platform/sys/files.h"
 #include "platform/gui/sound.h"
-#include "platform/sys/picture_size.h"
 #include "platform/text/strings.h"
 
 namespace velmora::edition51::question_editor {
@@ -270,7 +270,7 @@ bool insertPicture(RtfSession& s) {
     *pathp = *f;
     self->control("txtFP")->setValue(*f);
     self->control("Image1")->setPicture(*f);
-    const sys::PictureSize size = sys::pictureSize(*f);
+    const sys::PictureSize size = GETIMAGESIZE(*f);  // -1 x -1 for a file it cannot read
     self->control("lblSize")->setCaption(sp->t(NounText::Size) + " " + std::to_string(size.width) + " x " +
                                          std::to_string(size.height) + " pix");
   });

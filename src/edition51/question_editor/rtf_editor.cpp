@@ -32,6 +32,8 @@ constexpr int kBoxMarginWidth = 12, kBoxMarginHeight = 105;
 constexpr int kToolTop = 2, kBoxTop = 36;
 constexpr int kPictureWidth = 29, kPictureHeight = 28, kStyleSide = 30;
 constexpr int kSwatchWidth = 28, kSwatchHeight = 18;
+// The status bar's row, column and date parts; the file's path takes the rest.
+constexpr int kRowPartWidth = 80, kColumnPartWidth = 80, kDatePartWidth = 84;
 constexpr gui::Color kWhite{255, 255, 255};
 constexpr std::array<const char*, 3> kStyleLabels{"Btn_Bold", "Btn_Italic", "Btn_Under"};
 
@@ -102,11 +104,13 @@ void buildToolBar(RtfSession& s) {
                 }));
   std::vector<std::string> zooms;
   for (const ZoomEntry& z : ARATIOZOOM()) zooms.emplace_back(z.caption);
+  // `fit`: widened where the longest entry would be cut in the box's font.
   const auto combo = [&](const char* name, int width, double size, std::vector<std::string> items, std::string tooltip,
-                         gui::Events on) {
-    w.add({.name = name, .kind = gui::Kind::ComboBox, .x = x, .y = kToolTop + 2, .width = width, .height = 24,
-           .items = std::move(items), .font = {"Arial", size}, .tooltip = std::move(tooltip), .on = std::move(on)});
-    x += width + 4;
+                         gui::Events on, bool fit = false) {
+    const gui::Control& c = w.add({.name = name, .kind = gui::Kind::ComboBox, .x = x, .y = kToolTop + 2, .width = width,
+                                   .height = 24, .items = std::move(items), .font = {"Arial", size},
+                                   .tooltip = std::move(tooltip), .on = std::move(on), .fitText = fit});
+    x += c.width() + 4;
   };
   // A face, size or colour is applied when its list closes, not at each move
   // through the list; closing it without a new choice applies the shown one.
@@ -150,7 +154,9 @@ void buildToolBar(RtfSession& s) {
                 }));
   enable(s, "Btn_Find", false);
   x += 2;
-  combo("Combo_3", 62, 11, zooms, tip(EditorMenuText::Zoom), {.change = tool(s, [](RtfSession& s) { applyChosenZoom(s); })});
+  // 62 wide, or as wide as "100%" and the other entries need to show whole.
+  combo("Combo_3", 62, 11, zooms, tip(EditorMenuText::Zoom), {.change = tool(s, [](RtfSession& s) { applyChosenZoom(s); })},
+        true);
   RtfSession* sp = &s;
   pictureButton("Btn_Close", "EXIT", s.t(StartText::Exit), [sp] { closeAskingToSave(*sp); });
 
@@ -234,7 +240,8 @@ void buildWindow(RtfSession& s) {
   });
   const std::string today = QDate::currentDate().toString("dd.MM.yyyy").toStdString();
   w.add({.name = "StatusBar", .kind = gui::Kind::StatusBar,
-         .items = {s.projectFile, "  Row.:  ", "  Col.:  ", today}, .font = {"Arial", 8}});
+         .items = {s.projectFile, "  Row.:  ", "  Col.:  ", today}, .font = {"Arial", 8},
+         .itemWidths = {0, kRowPartWidth, kColumnPartWidth, kDatePartWidth}});
   QObject::connect(box, &QTextEdit::cursorPositionChanged, box, [sp] {
     showFormatAtCaret(*sp);
     updateButtonsAndStatus(*sp);

@@ -29,6 +29,8 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextDocument>
@@ -472,7 +474,14 @@ QWidget* makeWidget(ControlImpl& c, QWidget* parent) {
     case Kind::StatusBar: {
       auto* s = new QStatusBar(parent);
       s->setSizeGripEnabled(false);
-      for (const std::string& it : d.items) s->addWidget(new QLabel(qs(it), s), 1);
+      for (std::size_t i = 0; i < d.items.size(); ++i) {
+        auto* part = new QLabel(qs(d.items[i]), s);
+        const int width = i < d.itemWidths.size() ? d.itemWidths[i] : 0;
+        // A part without a width is cut rather than pushing the others out.
+        if (width > 0) part->setFixedWidth(width);
+        else part->setMinimumWidth(1);
+        s->addWidget(part, width > 0 ? 0 : 1);
+      }
       return s;
     }
     case Kind::Host: {
@@ -501,6 +510,29 @@ void fitLabelToText(ControlImpl& c) {
   }
   d.height = std::max(d.height, l->heightForWidth(d.width));
   l->setGeometry(d.x, d.y, d.width, d.height);
+}
+
+// Where a combo box that cannot be typed in draws its shown entry: the
+// style's edit field, a pixel in from each side.
+QRect comboTextArea(const QComboBox& cb) {
+  QStyleOptionComboBox opt;
+  opt.initFrom(&cb);
+  opt.editable = cb.isEditable();
+  opt.frame = cb.hasFrame();
+  return cb.style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, &cb).adjusted(1, 0, -1, 0);
+}
+
+// A combo box wide enough to show its longest entry whole in its font.
+void fitComboToItems(ControlImpl& c) {
+  auto* cb = qobject_cast<QComboBox*>(c.widget);
+  if (!cb) return;
+  ControlDesc& d = c.desc;
+  int longest = 0;
+  for (int i = 0; i < cb->count(); ++i) longest = std::max(longest, cb->fontMetrics().horizontalAdvance(cb->itemText(i)));
+  const int room = comboTextArea(*cb).width();
+  if (room >= longest) return;
+  d.width += longest - room;
+  cb->resize(d.width, cb->height());
 }
 
 // A caption on one line whose font is made a point smaller at a time, down
@@ -585,6 +617,7 @@ void buildControl(ControlImpl& c) {
   if (!d.font.name.empty() || d.font.size > 0 || d.font.bold || d.font.italic || d.font.underline)
     w->setFont(qfont(d.font, w->font()));
   if (d.kind == Kind::Label && d.fitText) fitLabelToText(c);
+  if (d.kind == Kind::ComboBox && d.fitText) fitComboToItems(c);
   if (d.shrinkToFit) shrinkFontToFit(c);
   c.handle->setColors(d.fore, d.back);
   if (d.transparent) w->setAutoFillBackground(false);

@@ -1,5 +1,6 @@
 #include "platform/gui/control_properties.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <vector>
@@ -52,6 +53,14 @@ std::string property(const Control& c, const std::string& name) {
     return r;
   }
   if (p == "itemcount" || p == "rowcount") return std::to_string(c.rowCount());
+  if (p == "itemwidths") {
+    // A status bar's parts as wide as they are shown.
+    std::string r;
+    if (w && d.kind == Kind::StatusBar)
+      for (QLabel* part : w->findChildren<QLabel*>())
+        r += (r.empty() ? "" : ",") + std::to_string(part->width());
+    return r;
+  }
   if (p == "cargo") return d.cargo;
   if (p == "picture") return d.picture;
   if (p == "readonly") return d.readOnly ? "1" : "0";

@@ -1,7 +1,8 @@
 // A control's properties read and set by name, as a test or benchmark names
 // them: value, text, caption, enabled, visible, x, y, width, height,
 // fontname, fontsize, fontbold, forecolor, backcolor ("r,g,b"), items
-// (joined by CR LF), itemcount, cargo, picture, readonly, interval, focused,
+// (joined by CR LF), itemcount, itemwidths (a status bar's parts as shown,
+// joined by ","), cargo, picture, readonly, interval, focused,
 // rowcount, caret (a text box's cursor position). Names are taken in any
 // case; unknown names read "" and refuse to be set. Part of the test-only
 // library velmora_gui_testing: the program uses Control's typed calls.

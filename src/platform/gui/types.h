@@ -130,6 +130,9 @@ struct ControlDesc {
   std::string parentControl;       // a Tabs control of the same window ...
   int page = 0;                    // ... and its page (from 1)
   std::vector<int> columnWidths;   // grid, browse
+  // Status bar: each part's width in pixels, in the order of its items; the
+  // parts given no width (0 or beyond the list) share what is left.
+  std::vector<int> itemWidths;
   // Grid: the alignment of each column's cells, kept by every fill of the
   // grid (columns beyond the list keep the toolkit's).
   std::vector<Align> columnAlign;
@@ -140,7 +143,8 @@ struct ControlDesc {
   std::vector<std::string> pictures;  // tab pages: a picture beside each page's title ("" none)
   bool sunken = false;             // label: a sunken edge around it
   // Label: sized to its text, as wide as its longest line when no width is
-  // given, and at least as high as its lines wrapped at its width.
+  // given, and at least as high as its lines wrapped at its width. Combo
+  // box: made wider than its width where its longest entry would be cut.
   bool fitText = false;
   // Label or owner-drawn button: a caption on one line whose font gets a
   // point smaller at a time, down to 6 points, until the caption fits.

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QToolTip>
@@ -823,6 +826,69 @@ TEST_F(RtfEditor, ToolTipsOnTheThemesDarkColourInWhite) {
     EXPECT_EQ(image.pixelColor(2, image.height() / 2), QColor(60, 90, 140));
     EXPECT_EQ(tip->palette().color(tip->foregroundRole()), QColor(255, 255, 255));
     QToolTip::hideText();
+    ASSERT_TRUE(d.press("WinRTF", "Btn_Close"));
+  });
+}
+
+// The picture dialog shows the chosen file's size as the edition's size
+// reader gives it, "-1 x -1" for a file it cannot read.
+TEST_F(RtfEditor, ThePictureDialogShowsTheSizeOfTheChosenFile) {
+  const struct {
+    const char* what;
+    std::string path;
+    std::string shown;
+  } cases[] = {
+      {"a readable picture", gif("plan.gif", 400, 300), "Размер 400 x 300 pix"_s},
+      {"a file that is no picture", file("pic.jpg", "no picture in here"), "Размер -1 x -1 pix"_s},
+      {"a picture cut short", file("cut.gif", "GIF89a\x01"), "Размер -1 x -1 pix"_s},
+  };
+  editWith([&] {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      std::string shown;
+      d.answer("WinPictQ", [this, &c, &shown](gui::Window&) {
+        d.answerFile(c.path);
+        d.press("WinPictQ", "btnFP");
+        shown = d.read("WinPictQ", "lblSize", "caption");
+        d.press("WinPictQ", "But2");
+      });
+      ASSERT_TRUE(d.chooseMenu("WinRTF", "ItPict"));
+      EXPECT_EQ(shown, c.shown);
+    }
+    ASSERT_TRUE(d.press("WinRTF", "Btn_Close"));
+  });
+  EXPECT_TRUE(d.faults().empty());
+}
+
+// The status bar: the file's path, then row, column and date parts 80, 80
+// and 84 pixels wide.
+TEST_F(RtfEditor, TheStatusBarPartsHaveTheirWidths) {
+  editWith([&] {
+    gui::processEvents();
+    const std::vector<std::string> widths = text::splitPlain(d.read("WinRTF", "StatusBar", "itemwidths"), ",");
+    ASSERT_EQ(widths.size(), 4u);
+    EXPECT_GT(std::stoi(widths[0]), 200);  // the path has the rest of the window
+    EXPECT_EQ(std::vector<std::string>(widths.begin() + 1, widths.end()), (std::vector<std::string>{"80", "80", "84"}));
+    ASSERT_TRUE(d.press("WinRTF", "Btn_Close"));
+  });
+}
+
+// Every zoom entry, "100%" among them, shows whole in the zoom box's text
+// area, and the row of tools still ends inside the window.
+TEST_F(RtfEditor, TheZoomBoxShowsEveryEntryWhole) {
+  editWith([&] {
+    auto* zoom = qobject_cast<QComboBox*>(gui::findControl("WinRTF", "Combo_3")->widget());
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_GE(zoom->width(), 62);
+    QStyleOptionComboBox opt;
+    opt.initFrom(zoom);
+    const QRect area = zoom->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, zoom);
+    ASSERT_EQ(zoom->count(), 8);
+    for (int i = 0; i < zoom->count(); ++i)
+      EXPECT_LE(zoom->fontMetrics().horizontalAdvance(zoom->itemText(i)), area.width() - 2) << zoom->itemText(i).toStdString();
+    gui::Control* close = gui::findControl("WinRTF", "Btn_Close");
+    EXPECT_GE(close->x(), zoom->x() + zoom->width());
+    EXPECT_LE(close->x() + close->width(), gui::findWindow("WinRTF")->width());
     ASSERT_TRUE(d.press("WinRTF", "Btn_Close"));
   });
 }

@@ -2,8 +2,11 @@
 
 #include <tuple>
 
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTableView>
 #include <QTableWidget>
 #include <QWidget>
@@ -13,6 +16,7 @@
 #include "platform/gui/qtext.h"
 #include "platform/gui/test_driver.h"
 #include "platform/text/literal.h"
+#include "platform/text/strings.h"
 
 using namespace velmora::gui;
 using namespace velmora::text::literals;
@@ -109,7 +113,7 @@ TEST(Controls, EveryKindAnswersEveryProperty) {
   Window& w = defineWindow({.name = "WinKinds", .width = 300, .height = 200});
   const char* properties[] = {"value", "text", "caption", "enabled", "visible", "x", "y", "width", "height",
                               "fontname", "fontsize", "fontbold", "forecolor", "backcolor", "items",
-                              "itemcount", "rowcount", "cargo", "picture", "readonly", "interval", "caret",
+                              "itemcount", "itemwidths", "rowcount", "cargo", "picture", "readonly", "interval", "caret",
                               "focused"};
   for (int k = 0; k <= int(Kind::Timer); ++k) {  // Timer is the last kind
     const std::string name = "ctl" + std::to_string(k);
@@ -351,5 +355,73 @@ TEST(Controls, LabelDrawsItsTextInOnePlaceWithOrWithoutTheFocus) {
     const QImage withFocus = focused->grab().toImage();
     const QImage without = findControl("WinTitle", "lblPlain")->widget()->grab().toImage();
     EXPECT_EQ(withFocus, without);
+  }
+}
+
+// A status bar's parts take the widths given to them; the parts without one
+// share what is left of the window, a text longer than its part cut.
+TEST(Controls, StatusBarPartsTakeTheirWidths) {
+  const std::string kLongPath = "/home/author/" + std::string(150, 'x') + "/proj.rtf";
+  const struct {
+    const char* what;
+    std::vector<int> widths;
+    std::vector<int> fixed;  // the parts that must have exactly their width (0: shares)
+  } cases[] = {
+      {"a path, then row, column and date", {0, 80, 80, 84}, {0, 80, 80, 84}},
+      {"no widths: all share", {}, {0, 0, 0, 0}},
+      {"a shorter list: the parts beyond share", {120}, {120, 0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestDriver d;
+    Window& w = defineWindow({.name = "WinStatus", .width = 600, .height = 200});
+    w.add({.name = "StatusBar", .kind = Kind::StatusBar, .items = {kLongPath, "Row", "Col", "01.01.2024"},
+           .itemWidths = c.widths});
+    w.show();
+    processEvents();
+    const std::vector<std::string> shown = velmora::text::splitPlain(d.read("WinStatus", "StatusBar", "itemwidths"), ",");
+    ASSERT_EQ(shown.size(), 4u);
+    int sharing = -1;
+    for (std::size_t i = 0; i < 4; ++i) {
+      const int width = std::stoi(shown[i]);
+      if (c.fixed[i] > 0) EXPECT_EQ(width, c.fixed[i]) << i;
+      else if (sharing < 0) sharing = width;
+      else EXPECT_NEAR(width, sharing, 1) << i;  // the sharing parts are alike
+    }
+    EXPECT_GT(sharing, 80);
+  }
+}
+
+// A combo box made to fit its entries shows the longest whole in its font's
+// metrics; one wide enough already keeps its width.
+TEST(Controls, AComboFitToItsEntriesShowsTheLongestWhole) {
+  const struct {
+    const char* what;
+    int width;
+    double size;
+    std::vector<std::string> items;
+    bool widened;
+  } cases[] = {
+      {"too narrow for 100%", 40, 11, {"500%", "100%", "10%"}, true},
+      {"a long Russian entry", 60, 10, {"Без изменения"_s, "Центр"_s}, true},
+      {"wide enough already", 200, 9, {"75%"}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestDriver d;
+    Window& w = defineWindow({.name = "WinCombo", .width = 400, .height = 100});
+    w.add({.name = "cboFit", .kind = Kind::ComboBox, .x = 10, .y = 10, .width = c.width, .height = 24,
+           .items = c.items, .font = {"Arial", c.size}, .fitText = true});
+    w.show();
+    processEvents();
+    auto* box = qobject_cast<QComboBox*>(findControl("WinCombo", "cboFit")->widget());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->width() > c.width, c.widened);
+    EXPECT_EQ(d.read("WinCombo", "cboFit", "width"), std::to_string(box->width()));
+    QStyleOptionComboBox opt;
+    opt.initFrom(box);
+    const QRect area = box->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, box);
+    for (int i = 0; i < box->count(); ++i)
+      EXPECT_LE(box->fontMetrics().horizontalAdvance(box->itemText(i)), area.width() - 2) << i;
   }
 }
