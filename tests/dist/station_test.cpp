@@ -10,41 +10,32 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 
+#include "station_folder.h"
+
 namespace fs = std::filesystem;
+using velmora::testing::shellLine;
+using velmora::testing::slurp;
 
 namespace {
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 struct Station : ::testing::Test {
-  fs::path root, folder;
+  velmora::testing::StationFolder station;
+  const fs::path& root = station.root;
+  const fs::path& folder = station.folder;
   void SetUp() override {
-    std::string t = (fs::temp_directory_path() / "velmora-station-XXXXXX").string();
-    root = ::mkdtemp(t.data());
-    folder = root / "p";
-    const std::string layout = std::string("bash '") + VELMORA_SOURCE_DIR + "/dist/layout.sh' --example '" +
-                               VELMORA_BINARY_DIR + "' '" + folder.string() + "' >/dev/null";
-    ASSERT_EQ(std::system(layout.c_str()), 0);
+    ASSERT_TRUE(station.laidOut);
     fs::copy_file(VELMORA_PROBE, folder / "station_probe");
     fs::copy_file(fs::path(VELMORA_SOURCE_DIR) / "dist" / "example" / "sound.wav", folder / "sound.wav");
   }
-  void TearDown() override { fs::remove_all(root); }
 
   // Runs the probe from the folder with the build tree hidden; its output.
   std::string probe() {
     const fs::path out = root / "probe.txt";
-    const std::string cmd = "unshare -m sh -c 'mount -t tmpfs tmpfs \"$0\" && exec \"$1\"' '" +
-                            std::string(VELMORA_BINARY_DIR) + "' '" + (folder / "station_probe").string() + "' > '" +
-                            out.string() + "' 2>/dev/null";
+    const std::string cmd = shellLine(velmora::testing::withBuildTreeHidden({(folder / "station_probe").string()})) +
+                            " > " + velmora::testing::shellQuoted(out.string()) + " 2>/dev/null";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
     return slurp(out);
   }

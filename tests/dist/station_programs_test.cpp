@@ -1,0 +1,252 @@
+// Both programs started from a laid-out example folder with the build tree
+// hidden, on a private desktop, driven as a pupil drives them: the group and
+// the name, the test, "Старт тест", a double-click on the first question (the
+// example's question with a picture and a sound), then "Звук". The page
+// engine must show the question with its picture and the sound player must
+// come from the folder itself, with no module-failure box on the desktop.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QImage>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "desktop_session.h"
+#include "program_process.h"
+#include "station_folder.h"
+
+namespace fs = std::filesystem;
+using velmora::testing::DesktopSession;
+using velmora::testing::shellQuoted;
+using velmora::testing::slurp;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Bounds far above what a loaded two-core machine needs; a step that meets
+// its condition earlier goes on at once.
+constexpr std::chrono::seconds kWindowBound{180}, kStepBound{60};
+
+bool waitUntil(const std::function<bool()>& done, std::chrono::seconds bound) {
+  const Clock::time_point end = Clock::now() + bound;
+  while (Clock::now() < end) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  }
+  return done();
+}
+
+void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+struct Point {
+  int x, y;
+};
+
+// One edition's program and where its controls sit in its testing window
+// (both editions lay the window out alike, 5.1 five points higher).
+struct Edition {
+  const char* program;
+  const char* workLeaf;  // the start of its working folder's name
+  bool namesFromLists;   // group and name chosen from their lists, else typed
+  Point group, name, test, start, firstQuestion, sound;
+};
+
+const Edition kEditions[] = {
+    {"Velmora", "VR6-", true, {158, 32}, {418, 32}, {538, 54}, {697, 49}, {700, 105}, {421, 549}},
+    {"Velmora5", "VR5-", false, {158, 32}, {418, 32}, {538, 55}, {685, 49}, {700, 109}, {413, 552}},
+};
+
+void PrintTo(const Edition& e, std::ostream* os) { *os << e.program; }
+
+struct Window {
+  std::string id;
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+class StationPrograms : public ::testing::TestWithParam<Edition> {
+ protected:
+  velmora::testing::StationFolder station;
+  DesktopSession desktop;
+  fs::path runtime;  // the stations' runtime folder: the working folders are made in it
+  pid_t program = -1;
+
+  void SetUp() override {
+    if (::geteuid() != 0) GTEST_SKIP() << "hiding the build tree needs a private mount namespace (root)";
+    if (std::system("unshare -m true 2>/dev/null") != 0) GTEST_SKIP() << "no private mount namespaces here";
+    ASSERT_TRUE(station.laidOut);
+    ASSERT_TRUE(desktop.serverUp());
+    ASSERT_TRUE(desktop.managed());
+    runtime = station.root / "run";
+    fs::create_directory(runtime);
+    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+  }
+  void TearDown() override {
+    if (program > 0) {
+      kill(program, SIGTERM);
+      velmora::testutil::waitExit(program, 30);
+    }
+  }
+
+  void start(const Edition& e) {
+    const fs::path log = station.root / "program.log";
+    FILE* out = std::fopen(log.c_str(), "w");
+    ASSERT_NE(out, nullptr);
+    std::vector<std::string> words =
+        velmora::testing::withBuildTreeHidden({(station.folder / e.program).string(), "t"});
+    program = fork();
+    if (program == 0) {
+      dup2(fileno(out), 1);
+      dup2(fileno(out), 2);
+      setenv("DISPLAY", desktop.display().c_str(), 1);
+      setenv("QT_QPA_PLATFORM", "xcb", 1);
+      setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+      std::vector<char*> argv;
+      for (std::string& w : words) argv.push_back(w.data());
+      argv.push_back(nullptr);
+      execvp(argv[0], argv.data());
+      _exit(127);
+    }
+    std::fclose(out);
+  }
+
+  // The desktop's command output.
+  std::string output(const std::string& command) {
+    const fs::path out = station.root / "out.txt";
+    desktop.run(command + " > " + shellQuoted(out.string()) + " 2>/dev/null");
+    return slurp(out);
+  }
+
+  // The managed windows titled `title` exactly.
+  std::vector<Window> windows(const std::string& title) {
+    std::vector<Window> found;
+    std::istringstream lines(output("wmctrl -lG"));
+    for (std::string line; std::getline(lines, line);) {
+      std::istringstream in(line);
+      Window w;
+      std::string desk, host, name;
+      in >> w.id >> desk >> w.x >> w.y >> w.width >> w.height >> host;
+      std::getline(in >> std::ws, name);
+      if (name == title) found.push_back(w);
+    }
+    return found;
+  }
+
+  void click(const Window& w, Point p, int times = 1) {
+    desktop.run("xdotool mousemove --window " + w.id + " " + std::to_string(p.x) + " " + std::to_string(p.y) +
+                " click --repeat " + std::to_string(times) + " --delay 80 1");
+  }
+  void keys(const std::string& names) { desktop.run("xdotool key --delay 100 " + names); }
+
+  // The program's working folder's page file, or "" while there is none.
+  std::string page(const Edition& e) {
+    for (const fs::directory_entry& d : fs::directory_iterator(runtime))
+      if (d.path().filename().string().rfind(e.workLeaf, 0) == 0 && fs::exists(d.path() / "sh.html"))
+        return slurp(d.path() / "sh.html");
+    return "";
+  }
+
+  // Pixels of the example picture's red square in the window's page area,
+  // from a picture of the screen.
+  int redPixels(const Window& w) {
+    const fs::path shot = station.root / "screen.png";
+    if (desktop.run("import -window root " + shellQuoted(shot.string())) != 0) return 0;
+    QImage image(QString::fromStdString(shot.string()));
+    int red = 0;
+    for (int y = w.y + 96; y < w.y + 440 && y < image.height(); ++y)
+      for (int x = w.x + 10; x < w.x + 640 && x < image.width(); ++x) {
+        const QRgb p = image.pixel(x, y);
+        red += qRed(p) > 180 && qGreen(p) < 110 && qBlue(p) < 110;
+      }
+    return red;
+  }
+
+  // Whether the program maps the module file `name` of the laid-out folder.
+  bool mapsFromFolder(const std::string& name) {
+    return slurp("/proc/" + std::to_string(program) + "/maps").find((station.folder / name).string()) !=
+           std::string::npos;
+  }
+};
+
+TEST_P(StationPrograms, AQuestionPageAndItsSoundFromTheFolderAlone) {
+  const Edition& e = GetParam();
+  start(e);
+  ASSERT_TRUE(waitUntil([&] { return windows(e.program).size() == 1; }, kWindowBound))
+      << "no testing window\n" << output("wmctrl -lG") << slurp(station.root / "program.log");
+  const Window w = windows(e.program).front();
+  desktop.run("xdotool windowactivate --sync " + w.id);
+  // The group, the name and the test, then "Старт тест": tried again (after
+  // closing a box that says what is missing) until the description page is
+  // written, so a click that came before the window was ready does no harm.
+  const bool started = waitUntil(
+      [&] {
+        if (!page(e).empty()) return true;
+        if (e.namesFromLists) {
+          for (Point p : {e.group, e.name}) {
+            click(w, p);
+            pause(700);
+            keys("Down Return");
+            pause(300);
+          }
+        } else {
+          for (auto [p, text] : {std::pair{e.group, "Grp"}, std::pair{e.name, "Ivanov"}}) {
+            click(w, {p.x - 60, p.y});
+            keys("ctrl+a BackSpace");
+            desktop.run(std::string("xdotool type --delay 60 ") + text);
+          }
+        }
+        click(w, e.test);
+        pause(700);
+        keys("Down Return");
+        pause(300);
+        click(w, e.start);
+        if (waitUntil([&] { return !page(e).empty(); }, std::chrono::seconds(20))) return true;
+        keys("Return");
+        return false;
+      },
+      kStepBound);
+  ASSERT_TRUE(started) << "no description page\n" << slurp(station.root / "program.log");
+  EXPECT_EQ(page(e).find("picture.png"), std::string::npos) << "the first page is the test's description";
+
+  // The first question, double-clicked until its page is on screen: its
+  // picture's red square shows in the page area.
+  const bool shown = waitUntil(
+      [&] {
+        click(w, e.firstQuestion, 2);
+        return waitUntil([&] { return redPixels(w) > 200; }, std::chrono::seconds(5));
+      },
+      kStepBound);
+  desktop.run("import -window root " + shellQuoted((station.root / "question.png").string()));
+  EXPECT_TRUE(shown) << "no question page on screen\n" << slurp(station.root / "program.log");
+  if (std::string(e.program) == "Velmora5") {
+    EXPECT_NE(page(e).find("picture.png"), std::string::npos) << "5.1 writes each question's page";
+  }
+
+  // "Звук": the sound player loads from the folder and no box tells of a
+  // module that would not load.
+  const std::string before = output("wmctrl -l");
+  EXPECT_TRUE(mapsFromFolder("velmora_web_engine.so"));
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        click(w, e.sound);
+        return waitUntil([&] { return mapsFromFolder("velmora_sound_player.so"); }, std::chrono::seconds(5));
+      },
+      kStepBound))
+      << "the sound player was not loaded from the folder\n" << slurp(station.root / "program.log");
+  pause(1000);
+  EXPECT_EQ(output("wmctrl -l"), before) << "a box appeared";
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, StationPrograms, ::testing::ValuesIn(kEditions),
+                         [](const ::testing::TestParamInfo<Edition>& info) { return std::string(info.param.program); });
+
+}  // namespace
