@@ -35,8 +35,11 @@ int main(int argc, char** argv) {
         dbf::Engine results;
         if (!edition61::openResultsTables(results, dir)) return 1;
         results::ResultsSession session{&results};
-        edition61::ResultsTablesSink sink(session, [] { return true; });
-        return bench::answerStation(testing::edition61(), sink, dir, id, times, blocks, testfiles::Edition::v61);
+        // a row left unwritten fails the station, as a lost row would fail a person
+        bool rowLost = false;
+        edition61::ResultsTablesSink sink(session, [] { return true; }, [&](const std::string&) { rowLost = true; });
+        const int rc = bench::answerStation(testing::edition61(), sink, dir, id, times, blocks, testfiles::Edition::v61);
+        return rowLost ? 1 : rc;
       });
   fs::remove_all(dir);
   if (!ok) std::printf("bench_answer: a station failed\n");

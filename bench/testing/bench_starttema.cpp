@@ -217,7 +217,7 @@ bool measure61(const fs::path& dir, const testfiles::WorkingTest& t, const fs::p
     sett->commit();
   }
   const std::string file = st.testsFolder + "BIG.VRD";
-  if (testfiles::writeWorkingTest(file, t).code != 0) return false;
+  if (testfiles::writeWorkingTest(file, t, testfiles::Edition::v61).code != 0) return false;
   FloorInput in = floorInput(file, t);
   gui::TestDriver d;
   const bool good = measure("starttema-61-2000", in, floorWork, view, [&](double& seconds) {
@@ -249,7 +249,7 @@ bool measure51(const fs::path& dir, testfiles::WorkingTest t, const fs::path& fl
   fs::create_directories(app.st.testsFolder);
   t.comment.creator = testfiles::makeCreator(testfiles::Edition::v51);
   const std::string file = app.st.testsFolder + "BIG.VRD";
-  if (testfiles::writeWorkingTest(file, t).code != 0) return false;
+  if (testfiles::writeWorkingTest(file, t, testfiles::Edition::v51).code != 0) return false;
   FloorInput in = floorInput(file, t);
   gui::TestDriver d;
   const bool good = measure("starttema-51-2000", in, floorWork, view, [&](double& seconds) {
