@@ -7,15 +7,15 @@ namespace velmora::edition61 {
 using testing::EndKind;
 using testing::storedEndCode;
 
-void ResultsTablesSink::runStarted(const results::TestRun& run) { APPTEST1(session_, run, recording_()); }
+void ResultsTablesSink::runStarted(const results::TestRun& run) { writeRunRow(session_, run, recording_()); }
 
 void ResultsTablesSink::questionAnswered(const results::QuestionRow& row) {
-  APPTEST2(session_, row, recording_());
+  writeAnswerRow(session_, row, recording_());
 }
 
 std::string ResultsTablesSink::runEnded(const results::TestRun& run, EndKind kind, int points,
                                         std::string_view grade) {
-  if (ENDTEST1(session_, run, storedEndCode(testing::edition61(), kind), points, grade, recording_())) return "";
+  if (writeRunEnd(session_, run, storedEndCode(testing::edition61(), kind), points, grade, recording_())) return "";
   // Nothing to write (not recording, or the run never got its row) is no failure.
   if (!recording_() || session_.runRecord == 0) return "";
   return results::endNotWrittenMessage(session_);
