@@ -111,10 +111,10 @@ FloorInput floorInput(const std::string& file, const testfiles::WorkingTest& t) 
   if (testfiles::readTestEntries(file, plain) != testfiles::EntriesStatus::Ok) return in;
   in.questionsSize = plain.questions.size();
   in.contentSize = plain.content.size();
-  in.testd = frame::UNMASKBINDATA(testfiles::STRFROMARH(file, "testd", false), testfiles::kQuestionsMarkers.first,
-                                  testfiles::kQuestionsMarkers.second);
-  in.testc = frame::UNMASKBINDATA(testfiles::STRFROMARH(file, "testc", false), testfiles::kContentMarkers.first,
-                                  testfiles::kContentMarkers.second);
+  in.testd = frame::unmaskBytes(testfiles::STRFROMARH(file, "testd", false), testfiles::kQuestionsMarkers.first,
+                                testfiles::kQuestionsMarkers.second);
+  in.testc = frame::unmaskBytes(testfiles::STRFROMARH(file, "testc", false), testfiles::kContentMarkers.first,
+                                testfiles::kContentMarkers.second);
   for (std::size_t i = 0; i < t.media.size(); ++i) in.pictures.emplace_back(t.mediaNames[i], readFile(t.media[i]));
   return in;
 }

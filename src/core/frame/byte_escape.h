@@ -7,11 +7,13 @@
 namespace velmora::frame {
 
 // Every byte 0x1A becomes `first`, then every byte 0x00 becomes `second`.
-std::string MASKBINDATA(std::string_view data, std::string_view first, std::string_view second);
+// MASKBINDATA.
+std::string maskBytes(std::string_view data, std::string_view first, std::string_view second);
 
 // Every occurrence of `first` becomes the byte 0x1A, then every occurrence of
 // `second` becomes the byte 0x00. Gives the masked data back only when they
 // held neither marker text before masking.
-std::string UNMASKBINDATA(std::string_view data, std::string_view first, std::string_view second);
+// UNMASKBINDATA.
+std::string unmaskBytes(std::string_view data, std::string_view first, std::string_view second);
 
 }  // namespace velmora::frame

@@ -339,8 +339,8 @@ sys::Status packEntry(std::string plain, EntryMarkers markers, std::string& out,
     std::string packed;
     int rc = compress ? compress(plain, packed) : bz::compress(plain, packed);
     if (rc != bz::kOk) return sys::Status::failure(rc, "the entry does not compress");
-    std::string masked = frame::MASKBINDATA(packed, markers.first, markers.second);
-    if (frame::UNMASKBINDATA(masked, markers.first, markers.second) == packed) {
+    std::string masked = frame::maskBytes(packed, markers.first, markers.second);
+    if (frame::unmaskBytes(masked, markers.first, markers.second) == packed) {
       out = std::move(masked);
       return sys::Status::success();
     }
@@ -354,7 +354,7 @@ sys::Status packEntry(std::string plain, EntryMarkers markers, std::string& out,
 std::optional<std::string> unpackEntry(std::string_view stored, EntryMarkers markers,
                                        std::size_t cap, bool* tooLarge) {
   std::string plain;
-  const int rc = bz::decompress(frame::UNMASKBINDATA(stored, markers.first, markers.second), plain, cap);
+  const int rc = bz::decompress(frame::unmaskBytes(stored, markers.first, markers.second), plain, cap);
   if (tooLarge) *tooLarge = rc == bz::kOutputFull;
   if (rc != bz::kOk) return std::nullopt;
   return plain;

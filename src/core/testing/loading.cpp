@@ -36,7 +36,7 @@ std::string baseName(const std::string& path) {
 // on a disk that tells case apart.
 void provideReferencedNames(const std::string& workFolder, const std::vector<std::string>& entries,
                             const UnpackedTest& test) {
-  std::vector<std::string> wanted = testfiles::QUEPICT(test.content);
+  std::vector<std::string> wanted = testfiles::pictureSources(test.content);
   for (const testfiles::LoadedQuestionLine& q : test.lines) {
     wanted.push_back(text::trim(q.sound));
     wanted.push_back(text::trim(q.plan));

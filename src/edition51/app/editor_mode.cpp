@@ -33,7 +33,7 @@ editor::EditorContext classicEditorContext(const ClassicState& st) {
   // No layout was taken at start (no X display): there is none to bring back.
   const int layout = st.startKeyboardLayout.empty() ? -1 : static_cast<int>(text::toNumber(st.startKeyboardLayout));
   c.restoreKeyboardLayout = [layout] {
-    kit::KEYBLAYOUTPREV(layout);
+    kit::restoreKeyboardLayout(layout);
   };
   return c;
 }
@@ -66,8 +66,8 @@ void buildLoadedProject(const ClassicState& st, editor::EditorSession& s) {
   place.webAddress = st.webAddress;
   place.texts = st.texts;
   place.confirmReplace = [&st](std::string_view question) {
-    return frame::MSGMY(st.appName, question,
-                        {st.text(ButtonText::Continue), st.text(ButtonText::Cancel)}) == 1;
+    return frame::showMessage(st.appName, question,
+                              {st.text(ButtonText::Continue), st.text(ButtonText::Cancel)}) == 1;
   };
   place.progress = editor::conversionProgress(s, true);
   const BuildReport r = buildTestFromProject(s.project, place);
@@ -75,7 +75,7 @@ void buildLoadedProject(const ClassicState& st, editor::EditorSession& s) {
     if (gui::Control* label = s.WinGen->control("LblGen")) label->setVisible(false);
   if (r.outcome == testfiles::BuildOutcome::Cancelled) return;
   if (r.outcome == testfiles::BuildOutcome::Stopped) {
-    frame::MSGMY(st.appName, r.message);
+    frame::showMessage(st.appName, r.message);
     return;
   }
   // The whole project was converted: the next question preview is made
@@ -87,7 +87,7 @@ void buildLoadedProject(const ClassicState& st, editor::EditorSession& s) {
     if (!r.logPath.empty()) s.browser->navigate(r.logPath);
     else s.browser->navigateHtml(r.logHtml);
   }
-  if (!r.message.empty()) frame::MSGMY(st.appName, r.message);
+  if (!r.message.empty()) frame::showMessage(st.appName, r.message);
 }
 
 void runClassicEditor(ClassicApp& app) {

@@ -65,8 +65,8 @@ int runClassicProgram(int argc, char** argv, const ClassicProgramSeams& seams) {
   if (argc > 1) in.argument = std::string(argv[1]);
   const ClassicStartResult r = startUpClassic(app.st, in);
   if (r.defaultsFailed)
-    frame::MSGMY(app.st.appName,
-                 std::string("Файл настройки не записан: "_w) + app.st.settingsFile);
+    frame::showMessage(app.st.appName,
+                       std::string("Файл настройки не записан: "_w) + app.st.settingsFile);
   if (r.status != ClassicStart::Ready) {
     stopMessage(app.st.appName, classicStartMessage(app.st, r));
     return 1;

@@ -32,7 +32,7 @@ void findInBox(RtfSession& s) {
       .back = frame::guiColour(s.ctx->colours[1]),
   });
   gui::Window* self = &w;
-  SETWINTOP(w, "  " + s.t(EditorText::Search));
+  addWindowTop(w, "  " + s.t(EditorText::Search));
   const int top = kWindowTopHeight;
   w.add({.name = "lblFind", .kind = gui::Kind::Label, .x = 10, .y = top + 12, .width = 70, .height = 22,
          .caption = s.t(EditorText::SearchFor), .transparent = true, .font = {"Arial", 11}});

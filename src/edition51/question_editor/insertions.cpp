@@ -136,8 +136,8 @@ namespace {
 std::function<bool(std::string_view)> askReplace(RtfSession& s) {
   const RtfSession* sp = &s;
   return [sp](std::string_view question) {
-    return frame::MSGMY(sp->ctx->appName, question,
-                        {sp->t(ButtonText::Yes), sp->t(ButtonText::No)}) == 1;
+    return frame::showMessage(sp->ctx->appName, question,
+                              {sp->t(ButtonText::Yes), sp->t(ButtonText::No)}) == 1;
   };
 }
 
@@ -210,7 +210,7 @@ gui::Window& dialogWindow(RtfSession& s, const char* name, int width, int height
                           double fontSize) {
   gui::Window& w = gui::defineWindow({.name = name, .kind = gui::WindowKind::Modal, .width = width, .height = height,
                                       .caption = false, .back = frame::guiColour(s.ctx->colours[1])});
-  SETWINTOP(w, stripText);
+  addWindowTop(w, stripText);
   for (const std::string& c : w.controlNames()) w.control(c)->setFont({"Arial", fontSize});
   return w;
 }
@@ -332,7 +332,7 @@ void insertPlan(RtfSession& s) {
     s.message(s.t(EditorText::ObjectExists));
     return;
   }
-  const GifSize gif = GIFSIZE(path);
+  const GifSize gif = readGifSize(path);
   if (!gif.ok) {
     s.message(gif.message);
     return;

@@ -262,7 +262,7 @@ void buildWindow(RtfSession& s) {
 
 }  // namespace
 
-void RtfSession::message(const std::string& text) const { frame::MSGMY(ctx->appName, text); }
+void RtfSession::message(const std::string& text) const { frame::showMessage(ctx->appName, text); }
 int RtfSession::screenWidth() const { return ctx->screenWidth > 0 ? ctx->screenWidth : gui::screenWidth(); }
 int RtfSession::screenHeight() const { return ctx->screenHeight > 0 ? ctx->screenHeight : gui::screenHeight(); }
 
@@ -298,8 +298,8 @@ bool saveBoxToProject(RtfSession& s) {
 
 void closeAskingToSave(RtfSession& s) {
   if (rich::modifyRtf(*s.box)) {
-    const int answer = frame::MSGMYCHOICE(s.ctx->appName, s.t(EditorText::SaveChanges),
-                                          {s.t(ButtonText::Yes), s.t(ButtonText::No)});
+    const int answer = frame::askChoice(s.ctx->appName, s.t(EditorText::SaveChanges),
+                                        {s.t(ButtonText::Yes), s.t(ButtonText::No)});
     // A save that fails keeps the window open, so the text is not lost.
     if (answer == 1 && !saveBoxToProject(s)) return;
   }
@@ -418,7 +418,7 @@ bool editProjectFile(const QuestionEditorContext& context) {
   // saved over it would lose the questions.
   std::string text;
   if (!sys::readWholeFile(s.projectFile, kMostProjectBytes, text) && sys::fileExists(s.projectFile)) {
-    frame::MSGMY(context.appName, s.t(GeneratorMsg::FileMissing) + "\r\n" + s.projectFile);
+    frame::showMessage(context.appName, s.t(GeneratorMsg::FileMissing) + "\r\n" + s.projectFile);
     return false;
   }
   buildWindow(s);

@@ -94,7 +94,7 @@ class ClassicRunView : public testing::TestingView {
     if (t_.win) t_.win->activate();
     return r;
   }
-  void alarm(const std::string& message) override { frame::MSGMY("Stop", message); }
+  void alarm(const std::string& message) override { frame::showMessage("Stop", message); }
   void processEvents() override { gui::processEvents(); }
   void setTestTimer(bool on) override { setTimer(t_, "TmrTst", on); }
   void setQuestionTimer(bool on) override { setTimer(t_, "TmrQ", on); }
@@ -236,7 +236,7 @@ struct ClassicRun {
       const std::string problem = openClassicResultsTables(resultsEngine, t.st.appFolder);
       if (!problem.empty()) {
         // Without its tables the station tests on and records nothing.
-        frame::MSGMY("Stop", problem);
+        frame::showMessage("Stop", problem);
         line.recordResults = 0;
       }
     }

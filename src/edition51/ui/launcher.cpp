@@ -20,7 +20,7 @@ gui::Window* launcher() { return gui::findWindow(kLauncher); }
 
 void runMode(const ClassicApp& app, const std::function<void()>& mode, std::string_view name) {
   if (mode) mode();
-  else frame::MSGMY(app.st.appName, frame::modeUnavailableMessage(text::trim(name)));
+  else frame::showMessage(app.st.appName, frame::modeUnavailableMessage(text::trim(name)));
 }
 
 void shrinkLauncher() {

@@ -12,7 +12,7 @@ int askClassicAdminPassword(const ClassicState& st) {
                                       {"Ok", st.text(ButtonText::Cancel)});
   if (!typed || typed->empty() || !(*typed)[0].hasValue()) return 0;
   if (settingsPasswordAdmits(st.settings.password, text::trim((*typed)[0].text))) return 2;
-  frame::MSGMY(st.appName, st.text(StartText::WrongPassword) + "\r\n" + st.text(StartText::AccessDenied));
+  frame::showMessage(st.appName, st.text(StartText::WrongPassword) + "\r\n" + st.text(StartText::AccessDenied));
   return 0;
 }
 

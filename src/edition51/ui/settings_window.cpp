@@ -222,13 +222,13 @@ bool saveSettingsWindow(ClassicApp& app, gui::Window& w, const std::string& desk
     case PasswordChange::Set: {
       std::optional<std::string> entry = common::makePasswordValue(text::trim(typed));
       if (!entry) {
-        frame::MSGMY(st.appName, "Пароль не удалось зашифровать; настройки не сохранены."_w);
+        frame::showMessage(st.appName, "Пароль не удалось зашифровать; настройки не сохранены."_w);
         return false;
       }
       next.password = *entry;
       break;
     }
-    case PasswordChange::Mismatch: frame::MSGMY(st.appName, t(st, SettingsText::ConfirmPassword)); return false;
+    case PasswordChange::Mismatch: frame::showMessage(st.appName, t(st, SettingsText::ConfirmPassword)); return false;
   }
   next.savedAt = settingsTimeNow();
   next.constant = 1;
@@ -241,7 +241,7 @@ bool saveSettingsWindow(ClassicApp& app, gui::Window& w, const std::string& desk
     boundValue(next, b) = isCheckBox(*c) ? (n != 0 ? 1 : 0) : n;
   }
   if (!writeSettingsFile(st.settingsFile, st.settingsKey, next)) {
-    frame::MSGMY(st.appName, std::string("Файл настройки не записан: "_w) + st.settingsFile +
+    frame::showMessage(st.appName, std::string("Файл настройки не записан: "_w) + st.settingsFile +
                                   std::string("\r\nНастройки не сохранены."_w));
     return false;
   }

@@ -52,12 +52,12 @@ ProgramState makeProgramState(std::string_view programFile, std::string_view wor
   return st;
 }
 
-void SETSCREEN(ProgramState& st, int sizeScr) {
+void applyWindowSize(ProgramState& st, int sizeScr) {
   common::applyScreenScale(st, common::screenScale(sizeScr, st.screenWidth, st.screenHeight));
 }
 
-void SETSCREEN(ProgramState& st, const dbf::Table& sett) {
-  SETSCREEN(st, readSizeScr(sett));
+void applyWindowSize(ProgramState& st, const dbf::Table& sett) {
+  applyWindowSize(st, readSizeScr(sett));
 }
 
 common::StartMode directMode(std::optional<std::string_view> argument) {

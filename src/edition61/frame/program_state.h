@@ -58,8 +58,8 @@ struct ProgramState {
   // cell's two classes CNAV1 and CNAV2, and the hint button CBUTHINT.
   std::string htmlHead, htmlBody, htmlEnd, hintClass, hintHoverClass, hintButton;
 
-  // Scale of the layouts made for 800 x 600, set by SETSCREEN (KW, KH), and
-  // the sizes of the fonts that are 8 to 16 points at 800 x 600 (FONT8...).
+  // Scale of the layouts made for 800 x 600, set by applyWindowSize (KW, KH),
+  // and the sizes of the fonts that are 8 to 16 points at 800 x 600 (FONT8...).
   double widthScale = 1, heightScale = 1;
   int font8 = 8, font9 = 9, font10 = 10, font11 = 11, font12 = 12, font14 = 14, font16 = 16;
 
@@ -81,9 +81,10 @@ ProgramState makeProgramState(std::string_view programFile, std::string_view wor
 
 // Scale factors and font sizes from the window-size setting (1-5), for the
 // state's screen size (common/screen_scale.h). A value outside 1-5 is taken as 1.
-void SETSCREEN(ProgramState& st, int sizeScr);
+// SETSCREEN.
+void applyWindowSize(ProgramState& st, int sizeScr);
 // The same from the open settings record's SIZE_SCR.
-void SETSCREEN(ProgramState& st, const dbf::Table& sett);
+void applyWindowSize(ProgramState& st, const dbf::Table& sett);
 
 // The mode a first command-line argument selects: testing ("T"/"t..."),
 // editor ("G"/"g..."), none for anything else or no argument.

@@ -14,11 +14,12 @@ using testing::TestingSession;
 void Protocols61::write(const results::TestRun& run, const frame::Settings& set, std::string_view grade, int points,
                         RunView& view) {
   if (set.P_ISET) {
-    auto r = results::PROTOCOLSTD(place_, run, std::to_string(set.P_INUM), grade, points, results::protocolForm61());
+    auto r = results::writePersonProtocol(place_, run, std::to_string(set.P_INUM), grade, points,
+                                          results::protocolForm61());
     if (!r.message.empty()) view.tell(r.message);
   }
   if (set.P_SSET) {
-    auto r = results::PROTOCOLTST(place_, run, std::to_string(set.P_SNUM), grade, points);
+    auto r = results::appendToListProtocol(place_, run, std::to_string(set.P_SNUM), grade, points);
     if (!r.message.empty()) view.tell(r.message);
   }
 }

@@ -17,17 +17,17 @@ void ResultsTablesSink::rowNotWritten() {
 // run without its row were told with the row.
 void ResultsTablesSink::runStarted(const results::TestRun& run) {
   told_ = false;
-  if (!APPTEST1(session_, run, recording_()) && recording_() && session_.engine) rowNotWritten();
+  if (!writeRunRow(session_, run, recording_()) && recording_() && session_.engine) rowNotWritten();
 }
 
 void ResultsTablesSink::questionAnswered(const results::QuestionRow& row) {
-  if (!APPTEST2(session_, row, recording_()) && recording_() && session_.engine && session_.runRecord != 0)
+  if (!writeAnswerRow(session_, row, recording_()) && recording_() && session_.engine && session_.runRecord != 0)
     rowNotWritten();
 }
 
 std::string ResultsTablesSink::runEnded(const results::TestRun& run, EndKind kind, int points,
                                         std::string_view grade) {
-  if (ENDTEST1(session_, run, storedEndCode(testing::edition61(), kind), points, grade, recording_())) return "";
+  if (writeRunEnd(session_, run, storedEndCode(testing::edition61(), kind), points, grade, recording_())) return "";
   // Nothing to write (not recording, or the run never got its row) is no failure.
   // A row already told unwritten in this run is not told again.
   if (!recording_() || session_.runRecord == 0 || told_) return "";

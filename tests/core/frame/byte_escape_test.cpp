@@ -15,17 +15,17 @@ TEST(ByteEscape, MasksAndUnmasks) {
       {std::string("%DAT\x1A%RND\0", 10), "%DATA", "%RND0", "%DAT%DATA%RND%RND0"},
   };
   for (const Case& c : cases) {
-    std::string masked = MASKBINDATA(c.data, c.first, c.second);
+    std::string masked = maskBytes(c.data, c.first, c.second);
     EXPECT_EQ(masked, c.masked);
     EXPECT_EQ(masked.find('\x1A'), std::string::npos);
     EXPECT_EQ(masked.find('\0'), std::string::npos);
-    EXPECT_EQ(UNMASKBINDATA(masked, c.first, c.second), c.data);
+    EXPECT_EQ(unmaskBytes(masked, c.first, c.second), c.data);
   }
 }
 
 TEST(ByteEscape, DataHoldingAMarkerTextDoNotComeBack) {
   // The first marker is turned back before the second, both everywhere.
-  EXPECT_EQ(UNMASKBINDATA("x%DATAy%RND0", "%DATA", "%RND0"), std::string("x\x1Ay\0", 4));
+  EXPECT_EQ(unmaskBytes("x%DATAy%RND0", "%DATA", "%RND0"), std::string("x\x1Ay\0", 4));
   std::string data = "B%DATA";
-  EXPECT_NE(UNMASKBINDATA(MASKBINDATA(data, "%DATA", "%RND0"), "%DATA", "%RND0"), data);
+  EXPECT_NE(unmaskBytes(maskBytes(data, "%DATA", "%RND0"), "%DATA", "%RND0"), data);
 }

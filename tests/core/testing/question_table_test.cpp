@@ -26,7 +26,7 @@ namespace {
 std::string packed(const std::string& plain, const char* first, const char* second) {
   std::string z;
   EXPECT_EQ(bz::compress(plain, z), bz::kOk);
-  return frame::MASKBINDATA(z, first, second);
+  return frame::maskBytes(z, first, second);
 }
 
 std::string memItem(const std::string& name, const std::string& data) {

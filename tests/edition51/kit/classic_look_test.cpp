@@ -78,7 +78,7 @@ TEST_F(ClassicLook, MessageBoxWidthsAndTheirClassicDetails) {
       }
     }, 2);
     if (c.animated) frame::MSG2ANIM("T", c.text, {{0, 0, 0}, {255, 255, 255}, {255, 0, 0}});
-    else frame::MSGMY("T", c.text);
+    else frame::showMessage("T", c.text);
     EXPECT_EQ(width, c.width) << c.text;
     EXPECT_EQ(height, c.height) << c.text;
     EXPECT_TRUE(d.faults().empty());
@@ -224,7 +224,7 @@ TEST_F(ClassicLook, MessageBoxButtonsArePaintedFromTheTableInForce) {
     gui::processEvents();
     shot = w.control("But1")->widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
   }, 2);
-  frame::MSGMY("T", "text");
+  frame::showMessage("T", "text");
   ASSERT_FALSE(shot.isNull());
   // Style 0 of the start set: dark at the top edge, light blue in the middle
   // (the button's 20 rows start at widget row 1).

@@ -82,8 +82,8 @@ TEST(Setscreen, FactorsAndFonts) {
   };
   for (const Case& c : cases) {
     ProgramState st = makeProgramState("/p/Velmora", "/t", 1920, 1080, "", "");
-    SETSCREEN(st, 4);
-    SETSCREEN(st, c.size);
+    applyWindowSize(st, 4);
+    applyWindowSize(st, c.size);
     EXPECT_DOUBLE_EQ(st.widthScale, c.kw) << c.size;
     EXPECT_DOUBLE_EQ(st.heightScale, c.kh) << c.size;
     const std::array<int, 7> got{st.font8, st.font9, st.font10, st.font11,

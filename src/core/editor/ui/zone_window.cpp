@@ -68,7 +68,7 @@ void openZoneWindow(ZoneChoice& choice, const ZoneMenuTexts& texts) {
       .inside = "WinPlan",
   });
   gui::Window* self = &w;
-  frame::SETTRANSPARENT(w, kOpacity);
+  frame::setWindowOpacity(w, kOpacity);
   w.add({.name = "lblZona", .kind = gui::Kind::Label, .transparent = true,
          .on = {.mouseDown = [self] { frame::dragWindow(self); }}});
   fitBody(w);
@@ -82,7 +82,7 @@ void openZoneWindow(ZoneChoice& choice, const ZoneMenuTexts& texts) {
   std::string firstLine = texts.showZone;
   w.control("lblZona")->setContextMenu({
       {.name = "ZonaShow", .caption = texts.showZone,
-       .action = [c, firstLine] { frame::MSGMY(frame::CNAMEAPP, zoneMessage(firstLine, c->zone)); }},
+       .action = [c, firstLine] { frame::showMessage(frame::CNAMEAPP, zoneMessage(firstLine, c->zone)); }},
       {.name = "Zona2", .caption = texts.planAndChoice, .action = choose(ZoneOutcome::PlanAndZone)},
       {.name = "Zona1", .caption = texts.planOnly, .action = choose(ZoneOutcome::PlanOnly)},
       {.name = "Zona0", .caption = texts.noChange, .action = choose(ZoneOutcome::Nothing)},

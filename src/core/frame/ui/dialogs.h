@@ -1,9 +1,9 @@
 // The dialog toolkit every window of the program shares: the message box
-// MSGMY, the animated message box MSG2ANIM of testing mode, the record input
-// form INPUTREC through which every small data-entry dialog is made, and the
-// window helpers LBLBOX (a frame of four thin labels), MOVEACTIVEWINDOW (drag
-// a window), SETMENUTHEMES (menu colours), CREATELINK (desktop launcher) and
-// ANIMATEWND (show or hide a window with an animation).
+// showMessage (MSGMY), the animated message box MSG2ANIM of testing mode, the
+// record input form INPUTREC through which every small data-entry dialog is
+// made, and the window helpers LBLBOX (a frame of four thin labels),
+// MOVEACTIVEWINDOW (drag a window), SETMENUTHEMES (menu colours), CREATELINK
+// (desktop launcher) and ANIMATEWND (show or hide a window with an animation).
 //
 // Every box is a modal window of the gui layer: "WinMsg" for both message
 // boxes and "WinEdit" for the input form, so the test driver answers them by
@@ -66,12 +66,13 @@ const DialogMetrics& dialogMetrics();
 // A list of any other length also gives the single "Ok", so the box can
 // always be closed. Returns 1 only when the first of two buttons was
 // pressed, else 2 (also for "Ok" and when the box is closed otherwise).
-int MSGMY(std::string_view title, std::string_view text, const std::vector<std::string>& captions = {});
+// The message box MSGMY.
+int showMessage(std::string_view title, std::string_view text, const std::vector<std::string>& captions = {});
 
-// MSGMY for a question whose answer matters: 1 or 2 for the button
+// showMessage for a question whose answer matters: 1 or 2 for the button
 // pressed, 0 when the box was closed without pressing one (Escape, the
-// window manager).
-int MSGMYCHOICE(std::string_view title, std::string_view text, const std::vector<std::string>& captions);
+// window manager). The choice box MSGMYCHOICE.
+int askChoice(std::string_view title, std::string_view text, const std::vector<std::string>& captions);
 
 // The stop box of failures that end an action ("Stop" and the like): a
 // message box with the one button "Ok".
@@ -85,7 +86,7 @@ struct MessageColours {
 // The message box of testing mode: no title strip (the title is not shown),
 // the caller's colours, shown growing from its centre and fading out when it
 // closes. The second button (or "Ok") has the focus, so Enter gives 2.
-// Captions and result as for MSGMY.
+// Captions and result as for showMessage.
 int animatedMessageBox(std::string_view title, std::string_view text, const MessageColours& colours,
                        const std::vector<std::string>& captions = {});
 // MSG2ANIM: shows the animated message box.

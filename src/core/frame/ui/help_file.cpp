@@ -16,7 +16,7 @@ bool openHelpFile(std::string_view title, const std::string& programFolder) {
   if (present && sys::openFileWatched(file).ok()) return true;
   const std::string why = present ? std::string("На компьютере нет программы, которая открывает этот файл"_w)
                                   : std::string("Файла нет в папке программы"_w);
-  MSGMY(title, std::string("Справка не открывается:"_w) + "\r\n" + file + "\r\n" + why);
+  showMessage(title, std::string("Справка не открывается:"_w) + "\r\n" + file + "\r\n" + why);
   return false;
 }
 

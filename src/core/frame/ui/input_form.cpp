@@ -300,7 +300,7 @@ std::optional<std::vector<InputValue>> askRecord(std::string_view title, const s
            *values = read;
            for (size_t i = 0; i < fields.size(); ++i) {
              if (!fields[i].check || fields[i].check(read)) continue;
-             if (!fields[i].message.empty()) MSGMY("Ошибка ввода "_w, fields[i].message);
+             if (!fields[i].message.empty()) showMessage("Ошибка ввода "_w, fields[i].message);
              self->activate();
              self->setFocus(controlName(i));
              return;

@@ -1,4 +1,4 @@
-// MSGMY and MSG2ANIM: the program's two message boxes, both the modal
+// showMessage and MSG2ANIM: the program's two message boxes, both the modal
 // window "WinMsg".
 #include <algorithm>
 
@@ -73,15 +73,15 @@ int messageBox(std::string_view title, std::string_view message, const std::vect
 
 }  // namespace
 
-int MSGMY(std::string_view title, std::string_view message, const std::vector<std::string>& captions) {
+int showMessage(std::string_view title, std::string_view message, const std::vector<std::string>& captions) {
   return messageBox(title, message, captions, 2);
 }
 
-int MSGMYCHOICE(std::string_view title, std::string_view message, const std::vector<std::string>& captions) {
+int askChoice(std::string_view title, std::string_view message, const std::vector<std::string>& captions) {
   return messageBox(title, message, captions, 0);
 }
 
-void stopBox(std::string_view title, std::string_view text) { MSGMY(title, text); }
+void stopBox(std::string_view title, std::string_view text) { showMessage(title, text); }
 
 int animatedMessageBox(std::string_view title, std::string_view message, const MessageColours& colours,
                        const std::vector<std::string>& captions) {

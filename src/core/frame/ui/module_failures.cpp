@@ -31,7 +31,7 @@ std::string moduleFailureText(const sys::ModuleEntry& e) {
 
 void showModuleFailures(std::string title) {
   sys::setModuleFailureHandler([title = std::move(title)](const sys::ModuleEntry& e) {
-    MSGMY(title, moduleFailureText(e));
+    showMessage(title, moduleFailureText(e));
   });
 }
 

@@ -16,7 +16,7 @@ std::string resourceText(std::string_view name, std::string_view type) {
 // GETRESTEXT: gives the text of a resource compiled into the program.
 std::string GETRESTEXT(std::string_view name, std::string_view type) { return resourceText(name, type); }
 
-void SETTRANSPARENT(gui::Window& window, int opacity) {
+void setWindowOpacity(gui::Window& window, int opacity) {
   window.setOpacity(std::clamp(opacity, 0, 255) / 255.0);
 }
 

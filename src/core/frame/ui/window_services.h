@@ -15,7 +15,8 @@ std::string resourceText(std::string_view name, std::string_view type);
 std::string GETRESTEXT(std::string_view name, std::string_view type);
 
 // The window drawn with a constant opacity of 0 (invisible) to 255 (opaque).
-void SETTRANSPARENT(gui::Window& window, int opacity);
+// SETTRANSPARENT.
+void setWindowOpacity(gui::Window& window, int opacity);
 
 // The cross cursor over the window, or over one control of it.
 void SETCROSSCURSOR(gui::Window& window);

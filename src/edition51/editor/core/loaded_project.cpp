@@ -58,9 +58,9 @@ EditorProject withDescription(LoadedProject loaded, const InterfaceTexts& texts,
   std::vector<std::string> styles;
   PictureRefs refs = previewPictures(p.mediaFolder, &p.pictures);
   HtmlConversion conversion{&styles, hintWord(texts), &refs, progress};
-  const std::string description = EXTRTAGRTF("DESCR", p.text, kRtfAsIs);
+  const std::string description = textBetweenBracketTags("DESCR", p.text, kRtfAsIs);
   p.descriptionHtml = rtfToHtml(p.headRead, description + " \\par}", conversion);
-  p.styleBlock = CREATEHTMLSTYLE(styles);
+  p.styleBlock = htmlStyleBlock(styles);
   return p;
 }
 
@@ -87,11 +87,11 @@ QuestionPreview previewQuestion(const EditorProject& project, const QuestionRow&
   HtmlConversion conversion{&styles, hintWord(texts), &refs, progress};
   const std::string html = rtfToHtml(project.headRead, row.rtf + " }", conversion);
   QuestionPreview out;
-  out.sound = EXTRTAGHTML("[WAVE]", html, testfiles::kPlainText);
-  out.plan = EXTRTAGHTML("[PLAN]", html, testfiles::kPlainText);
+  out.sound = contentBetweenTags("[WAVE]", html, testfiles::kPlainText);
+  out.plan = contentBetweenTags("[PLAN]", html, testfiles::kPlainText);
   std::string body = testfiles::withoutMediaBlocks(html);
   if (body.find("divhint") != std::string::npos) body += "\r\n" + frame::hintButtonHtml(ClassicCoreTexts(texts));
-  out.page = classicPage(CREATEHTMLSTYLE(styles), body);
+  out.page = classicPage(htmlStyleBlock(styles), body);
   return out;
 }
 

@@ -25,7 +25,6 @@ namespace velmora::edition51::editor {
 
 namespace {
 
-using T = TextTable;
 using namespace text::literals;
 
 int scaled(double base, double k) { return static_cast<int>(base * k); }
@@ -90,21 +89,21 @@ void buildControls(EditorSession& s) {
   const gui::Color light = frame::guiColour(c.colours[0]), dark = frame::guiColour(c.colours[2]);
   const int width = scaled(800, c.widthScale), height = scaled(575, c.heightScale);
 
-  SETWINTOP(w, c.appName + " - " + t.at(T::Start, 3), true);
+  addWindowTop(w, c.appName + " - " + t.at(StartText::TestEditor), true);
   const int bandTop = kTitleHeight;
   w.add({.name = "imgFW", .kind = gui::Kind::Image, .x = 0, .y = bandTop, .width = width, .height = 59,
          .picture = "FW", .stretch = true});
   w.add({.name = "lblFWLine", .kind = gui::Kind::Label, .x = 0, .y = bandTop + 59, .width = width, .height = 1,
          .back = gui::Color{255, 255, 255}});
   const ToolSpec tools[] = {
-      {"tbar1", t.at(T::Buttons, 11), t.at(T::Generator, 2), "NEW32", newProjectFromForm},
-      {"tbar2", t.at(T::Buttons, 8), t.at(T::Generator, 3), "OPEN32", editLoadedProject},
-      {"tbar3", t.at(T::Buttons, 7), t.at(T::Generator, 4), "DEL32", deleteLoadedProject},
-      {"tbar4", t.at(T::Buttons, 10), t.at(T::Generator, 5), "COPY32", copyLoadedProject},
-      {"tbar5", t.at(T::Buttons, 13), t.at(T::Generator, 6), "MERGE32", openTransfer},
-      {"tbar6", std::string("Импорт"_w), t.at(T::Generator, 7), "CONVERT32", importOlderProject},
-      {"tbar7", t.at(T::Buttons, 9), t.at(T::Generator, 8), "CREATE32", buildWorkingTest},
-      {"tbar8", t.at(T::Buttons, 12), "", "HELP", openHelp},
+      {"tbar1", t.at(ButtonText::New), t.at(GeneratorText::NewProject), "NEW32", newProjectFromForm},
+      {"tbar2", t.at(ButtonText::Open), t.at(GeneratorText::OpenProject), "OPEN32", editLoadedProject},
+      {"tbar3", t.at(ButtonText::Delete), t.at(GeneratorText::DeleteProject), "DEL32", deleteLoadedProject},
+      {"tbar4", t.at(ButtonText::Copy), t.at(GeneratorText::CopyProject), "COPY32", copyLoadedProject},
+      {"tbar5", t.at(ButtonText::Wrap), t.at(GeneratorText::MergeTests), "MERGE32", openTransfer},
+      {"tbar6", std::string("Импорт"_w), t.at(GeneratorText::ConvertTest), "CONVERT32", importOlderProject},
+      {"tbar7", t.at(ButtonText::Create), t.at(GeneratorText::GenerateTest), "CREATE32", buildWorkingTest},
+      {"tbar8", t.at(ButtonText::Help), "", "HELP", openHelp},
   };
   int x = scaled(155, c.widthScale);
   for (const ToolSpec& tool : tools) {
@@ -122,13 +121,13 @@ void buildControls(EditorSession& s) {
   const int left = 5, colW = scaled(140, c.widthScale);
   int y = bandTop + 66;
   w.add({.name = "lblPrj", .kind = gui::Kind::Label, .x = left, .y = y, .width = colW, .height = 18,
-         .caption = t.at(T::Generator, 15), .transparent = true, .font = {"Arial", double(c.font9)}});
+         .caption = t.at(GeneratorText::ProjectFile), .transparent = true, .font = {"Arial", double(c.font9)}});
   y += 19;
   w.add({.name = "cboProject", .kind = gui::Kind::ComboBox, .x = left, .y = y, .width = colW, .height = 22,
          .items = s.projectNames, .back = light, .font = {"Arial", double(c.font9)}, .listHeight = scaled(400, c.heightScale),
          .listBack = light});
   y += 28;
-  const std::vector<std::string> heads = {t.at(T::Nouns, 3), t.at(T::Nouns, 17), t.at(T::Nouns, 16)};
+  const std::vector<std::string> heads = {t.at(NounText::Question), t.at(NounText::Points), t.at(NounText::Section)};
   const std::vector<int> widths = {scaled(50, c.widthScale), scaled(35, c.widthScale), scaled(35, c.widthScale)};
   y += 21;
   w.add({.name = "Grid1", .kind = gui::Kind::Grid, .x = left, .y = y, .width = colW, .height = height - y - 10,
@@ -137,8 +136,8 @@ void buildControls(EditorSession& s) {
          .columnAlign = {gui::Align::Center, gui::Align::Center, gui::Align::Center},
          .on = {.change = [sp] { previewChosenQuestion(*sp); }}});
   // Header labels over the three columns; a click sorts the grid by its column.
-  kit::SETHGRID(w, "Grid1", widths, heads, 20, {.text = {0, 0, 0}, .back = c.colours[0], .line = c.colours[2]}, false,
-                true);
+  kit::addGridHeaders(w, "Grid1", widths, heads, 20, {.text = {0, 0, 0}, .back = c.colours[0], .line = c.colours[2]},
+                      false, true);
 
   // The right area.
   const int rx = scaled(155, c.widthScale), rw = scaled(640, c.widthScale);
@@ -151,14 +150,14 @@ void buildControls(EditorSession& s) {
   y += 28;
   const int half = scaled(320, c.widthScale);
   w.add({.name = "lblSec", .kind = gui::Kind::Label, .x = rx, .y = y, .width = 150, .height = 18,
-         .caption = t.at(T::Generator, 18), .transparent = true, .font = {"Arial", double(c.font9)}});
+         .caption = t.at(GeneratorText::TestSections), .transparent = true, .font = {"Arial", double(c.font9)}});
   // The captions stand over the last three columns, apart by blanks that grow with the scale.
   // They end at the grid's right edge and may reach over the name column, so
   // the three always fit on one line.
   const std::string gap(static_cast<std::size_t>(2 * c.widthScale), ' ');
   w.add({.name = "lblSecH", .kind = gui::Kind::Label, .x = rx + scaled(150, c.widthScale), .y = y,
          .width = half - scaled(150, c.widthScale), .height = 18,
-         .caption = t.at(T::Generator, 11) + gap + t.at(T::Generator, 12) + gap + t.at(T::Nouns, 7),
+         .caption = t.at(GeneratorText::Total) + gap + t.at(GeneratorText::Choose) + gap + t.at(NounText::Time),
          .transparent = true, .align = gui::Align::Right, .font = {"Arial", double(c.font8)}});
   w.add({.name = "lblRez", .kind = gui::Kind::Label, .x = rx + half + 5, .y = y, .width = rw - half - 5,
          .height = 18, .transparent = true, .font = {"Arial", double(c.font9)}});
@@ -181,10 +180,10 @@ void buildControls(EditorSession& s) {
   w.add({.name = "LblQ", .kind = gui::Kind::Label, .x = rx, .y = y, .width = 250, .height = 22,
          .transparent = true, .font = {"Times New Roman", double(c.font12)}});
   w.add({.name = "bWave", .kind = gui::Kind::OwnerButton, .x = rx + rw - 165, .y = y, .width = 80, .height = 20,
-         .caption = t.at(T::Nouns, 11), .font = {"Arial", 9}, .enabled = false,
+         .caption = t.at(NounText::Sound), .font = {"Arial", 9}, .enabled = false,
          .on = {.click = [sp] { showQuestionObject(*sp, "bWave"); }}});
   w.add({.name = "bPlan", .kind = gui::Kind::OwnerButton, .x = rx + rw - 80, .y = y, .width = 80, .height = 20,
-         .caption = t.at(T::Nouns, 9), .font = {"Arial", 9}, .enabled = false,
+         .caption = t.at(NounText::Plan), .font = {"Arial", 9}, .enabled = false,
          .on = {.click = [sp] { showQuestionObject(*sp, "bPlan"); }}});
   y += 24;
   w.add({.name = "Browser", .kind = gui::Kind::Host, .x = rx, .y = y, .width = rw,
@@ -217,7 +216,7 @@ void clearShown(EditorSession& s) {
 
 bool requireProject(EditorSession& s) {
   if (s.project.loaded()) return true;
-  frame::MSGMY(s.ctx->appName, s.ctx->texts.at(T::GeneratorMsg, 3));
+  frame::showMessage(s.ctx->appName, s.ctx->texts.at(GeneratorMsg::NoFileName));
   return false;
 }
 
@@ -290,7 +289,7 @@ void loadChosenProject(EditorSession& s) {
   w.control("lblRez")->setCaption(p.gradingLabel(t));
   w.control("lblTema1")->setCaption(p.title);
   gui::Control* count = w.control("lblTema3");
-  count->setCaption(t.at(T::Generator, 10) + " - " + std::to_string(p.questionCount));
+  count->setCaption(t.at(GeneratorText::QuestionCount) + " - " + std::to_string(p.questionCount));
   count->setColors(p.questionCount == p.sectionTotal() ? gui::Color{0, 0, 0} : gui::Color{255, 0, 0}, std::nullopt);
   w.control("EditRez")->setValue(p.gradingEntries());
   clearPreviewed(s);
@@ -319,7 +318,7 @@ void previewChosenQuestion(EditorSession& s) {
   s.previewed = number;
   s.previewSound = preview.sound.empty() ? "" : s.project.mediaFolder + preview.sound;
   s.previewPlan = preview.plan.empty() ? "" : s.project.mediaFolder + preview.plan;
-  w.control("LblQ")->setCaption(s.ctx->texts.at(T::Nouns, 3) + " " + std::to_string(number));
+  w.control("LblQ")->setCaption(s.ctx->texts.at(NounText::Question) + " " + std::to_string(number));
   w.control("bWave")->setEnabled(!preview.sound.empty());
   w.control("bPlan")->setEnabled(!preview.plan.empty());
 }
@@ -361,7 +360,7 @@ std::unique_ptr<EditorSession> openEditor(const EditorContext& ctx) {
       .kind = gui::WindowKind::Child,
       .width = width,
       .height = height,
-      .title = ctx.appName + " - " + ctx.texts.at(T::Start, 3),
+      .title = ctx.appName + " - " + ctx.texts.at(StartText::TestEditor),
       .caption = false,
       .back = frame::guiColour(ctx.colours[1]),
       .icon = "VRKDI",

@@ -24,7 +24,6 @@ namespace velmora::edition51::editor {
 
 namespace {
 
-using T = TextTable;
 using namespace text::literals;
 
 struct MergeState {
@@ -53,9 +52,9 @@ std::string chosenFile(const MergeState& m, const char* combo) {
 void loadSourceProject(MergeState& m) {
   const std::string file = chosenFile(m, "cbo1");
   std::string raw;
-  if (!file.empty()) READFROMSTREAM(file, raw);
+  if (!file.empty()) readFileText(file, raw);
   const int questions = listedQuestionCount(raw);
-  m.edit1->loadRtf(CLEARTAG(raw, ATAGTEST(), m.ctx->texts.charsetRtf));
+  m.edit1->loadRtf(repairRtfTags(raw, ATAGTEST(), m.ctx->texts.charsetRtf));
   richedit::setZoom(*m.edit1, 2, 3);
   m.sourceLineCount = richedit::getLineCount(*m.edit1);
   std::vector<std::string> numbers;
@@ -66,7 +65,7 @@ void loadSourceProject(MergeState& m) {
 void loadTargetProject(MergeState& m) {
   const std::string file = chosenFile(m, "cbo2");
   std::string raw;
-  if (!file.empty()) READFROMSTREAM(file, raw);
+  if (!file.empty()) readFileText(file, raw);
   m.edit2->loadRtf(raw);
   richedit::setZoom(*m.edit2, 2, 3);
   m.targetFile = file;
@@ -76,7 +75,7 @@ void selectSourceQuestion(MergeState& m) {
   const int n = m.win->control("List1")->number();
   // The clipboard is emptied when the window opens, at each question choice
   // and after each copy, so no question lingers there.
-  kit::CLEARCLIPBOARD();
+  kit::emptyClipboard();
   std::vector<std::string> lines = boxLines(*m.edit1);
   if (static_cast<int>(lines.size()) > m.sourceLineCount + 1) lines.resize(static_cast<std::size_t>(m.sourceLineCount + 1));
   const std::optional<QuestionLines> found = findQuestionLines(lines, n);
@@ -95,13 +94,14 @@ void copyQuestionToTarget(MergeState& m) {
   const InterfaceTexts& t = m.ctx->texts;
   const int caretLine = richedit::linePos(*m.edit2).line;
   if (const auto refusal = refusePlace(boxLines(*m.edit2), caretLine)) {
-    frame::MSGMY(m.ctx->appName, t.at(T::Editor, *refusal == PlaceRefusal::NotEmpty ? 30 : 29));
+    frame::showMessage(m.ctx->appName, t.at(*refusal == PlaceRefusal::NotEmpty ? EditorText::OnlyOnFreeLine
+                                                                                : EditorText::NotInsideQuestion));
     return;
   }
-  kit::CLEARCLIPBOARD();
+  kit::emptyClipboard();
   richedit::copyRtf(*m.edit1);
   richedit::pasteRtf(*m.edit2);
-  kit::CLEARCLIPBOARD();
+  kit::emptyClipboard();
   richedit::setSelRange(*m.edit1, 1, 1);
   m.win->control("ButMer")->setEnabled(false);
 }
@@ -110,7 +110,7 @@ void saveTarget(MergeState& m) {
   if (m.targetFile.empty()) return;
   // A save that did not reach the disk is said so; the edits stay in the box.
   if (!sys::writeWholeFile(m.targetFile, m.edit2->saveRtf())) {
-    frame::MSGMY(m.ctx->appName, std::string(kWriteError) + m.targetFile);
+    frame::showMessage(m.ctx->appName, std::string(kWriteError) + m.targetFile);
     return;
   }
   m.saved = true;
@@ -130,12 +130,12 @@ bool transferQuestions(const EditorContext& ctx, const std::vector<std::string>&
                                       .back = frame::guiColour(ctx.colours[1])});
   m.win = &w;
   gui::Window* self = &w;
-  SETWINTOP(w, std::string("   Перенос вопросов"_w));
+  addWindowTop(w, std::string("   Перенос вопросов"_w));
   const gui::Color light = frame::guiColour(ctx.colours[0]);
   const int top = kTitleHeight + 6, boxTop = top + 30, boxH = 430;
 
   w.add({.name = "lbl1", .kind = gui::Kind::Label, .x = 4, .y = top + 2, .width = 140, .height = 22,
-         .caption = t.at(T::Generator, 15) + " 1", .transparent = true, .font = {"Arial", 11}});
+         .caption = t.at(GeneratorText::ProjectFile) + " 1", .transparent = true, .font = {"Arial", 11}});
   w.add({.name = "cbo1", .kind = gui::Kind::ComboBox, .x = 150, .y = top, .width = 250, .height = 24,
          .items = projects, .back = light, .font = {"Arial", 10}});
   w.add({.name = "List1", .kind = gui::Kind::ListBox, .x = 2, .y = boxTop, .width = 70, .height = boxH,
@@ -146,15 +146,15 @@ bool transferQuestions(const EditorContext& ctx, const std::vector<std::string>&
          .height = 40, .picture = "RIGHT1", .cargo = "WinMerButMer", .enabled = false,
          .on = {.click = [mp] { copyQuestionToTarget(*mp); }}});
   w.add({.name = "lbl2", .kind = gui::Kind::Label, .x = 505, .y = top + 2, .width = 140, .height = 22,
-         .caption = t.at(T::Generator, 15) + " 2", .transparent = true, .font = {"Arial", 11}});
+         .caption = t.at(GeneratorText::ProjectFile) + " 2", .transparent = true, .font = {"Arial", 11}});
   w.add({.name = "cbo2", .kind = gui::Kind::ComboBox, .x = 648, .y = top, .width = 250, .height = 24,
          .items = projects, .back = light, .font = {"Arial", 10}});
   w.add({.name = "Edit2", .kind = gui::Kind::Host, .x = 503, .y = boxTop, .width = 395, .height = boxH});
   w.add({.name = "ButSave", .kind = gui::Kind::OwnerButton, .x = width - 212, .y = boxTop + boxH + 8,
-         .width = 100, .height = 20, .caption = t.at(T::Buttons, 5), .font = {"Arial", 10},
+         .width = 100, .height = 20, .caption = t.at(ButtonText::Save), .font = {"Arial", 10},
          .on = {.click = [mp] { saveTarget(*mp); }}});
   w.add({.name = "ButClose", .kind = gui::Kind::OwnerButton, .x = width - 106, .y = boxTop + boxH + 8,
-         .width = 100, .height = 20, .caption = t.at(T::Buttons, 4), .font = {"Arial", 10},
+         .width = 100, .height = 20, .caption = t.at(ButtonText::Cancel), .font = {"Arial", 10},
          .on = {.click = [self] { self->close(0); }}});
   frame::addLabelFrame(w, "lblMer", 0, 0, height - 1, width - 1, 1,
                        {common::Colour{255, 255, 255}, common::Colour{128, 128, 128}});
@@ -178,7 +178,7 @@ bool transferQuestions(const EditorContext& ctx, const std::vector<std::string>&
   // Loading the source moved its caret: the arrow waits for a choice.
   w.control("ButMer")->setEnabled(false);
   w.setFocus("List1");
-  kit::CLEARCLIPBOARD();
+  kit::emptyClipboard();
   w.center();
   w.run();
   return m.saved;

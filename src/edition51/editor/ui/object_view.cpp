@@ -20,7 +20,7 @@ void showQuestionObject(EditorSession& s, const std::string& control) {
                                       .back = frame::guiColour(c.colours[1])});
   gui::Window* self = &w;
   // The window draws its own frame below.
-  SETWINTOP(w, "   " + t.at(GeneratorText::ObjectView), false, false);
+  addWindowTop(w, "   " + t.at(GeneratorText::ObjectView), false, false);
   // A click anywhere on the window closes it.
   w.add({.name = "lblBack", .kind = gui::Kind::Label, .x = 0, .y = kTitleHeight, .width = width,
          .height = height - kTitleHeight, .transparent = true, .on = {.click = [self] { self->close(0); }}});

@@ -16,11 +16,10 @@ namespace velmora::edition51::editor {
 
 namespace {
 
-using T = TextTable;
 using namespace text::literals;
 
 void say(const EditorSession& s, const std::string& text) {
-  if (!text.empty()) frame::MSGMY(s.ctx->appName, text);
+  if (!text.empty()) frame::showMessage(s.ctx->appName, text);
 }
 
 // An operation whose part this build lacks (its seam is empty) says so
@@ -29,7 +28,9 @@ void unavailable(const EditorSession& s, std::string_view operation) {
   say(s, frame::modeUnavailableMessage(text::trim(operation)));
 }
 
-std::vector<std::string> saveCancel(const InterfaceTexts& t) { return {t.at(T::Buttons, 5), t.at(T::Buttons, 4)}; }
+std::vector<std::string> saveCancel(const InterfaceTexts& t) {
+  return {t.at(ButtonText::Save), t.at(ButtonText::Cancel)};
+}
 
 // The base name of the loaded project's file.
 std::string loadedName(const EditorSession& s) {
@@ -43,14 +44,14 @@ std::string loadedName(const EditorSession& s) {
 
 void newProjectFromForm(EditorSession& s) {
   const InterfaceTexts& t = s.ctx->texts;
-  const auto v = frame::askRecord(t.at(T::Generator, 2),
+  const auto v = frame::askRecord(t.at(GeneratorText::NewProject),
                                   {
-                                      frame::textField(t.at(T::Generator, 9), "", 70),
-                                      frame::textField(t.at(T::Generator, 19), "", 300),
-                                      frame::numberField(t.at(T::Generator, 20), 1, "99"),
-                                      frame::numberField(t.at(T::Generator, 10), 25, "999"),
-                                      frame::textField(t.at(T::Generator, 14), "-", 40),
-                                      frame::textField(t.at(T::Generator, 15), "", 40),
+                                      frame::textField(t.at(GeneratorText::TestName), "", 70),
+                                      frame::textField(t.at(GeneratorText::TestDescription), "", 300),
+                                      frame::numberField(t.at(GeneratorText::SectionCount), 1, "99"),
+                                      frame::numberField(t.at(GeneratorText::QuestionCount), 25, "999"),
+                                      frame::textField(t.at(GeneratorText::QuestionSeparator), "-", 40),
+                                      frame::textField(t.at(GeneratorText::ProjectFile), "", 40),
                                   },
                                   1, saveCancel(t));
   if (!v || v->size() != 6) return;
@@ -70,7 +71,7 @@ void editLoadedProject(EditorSession& s) {
   if (!requireProject(s)) return;
   const int question = chosenQuestion(s);
   if (!s.ctx->editQuestions) {
-    unavailable(s, s.ctx->texts.at(T::Generator, 3));
+    unavailable(s, s.ctx->texts.at(GeneratorText::OpenProject));
     return;
   }
   if (s.ctx->editQuestions(s.project.projectFile, question)) loadChosenProject(s);
@@ -80,7 +81,8 @@ void deleteLoadedProject(EditorSession& s) {
   if (!requireProject(s)) return;
   const InterfaceTexts& t = s.ctx->texts;
   const std::string name = loadedName(s);
-  if (frame::MSGMY(s.ctx->appName, t.at(T::Generator, 4) + " " + name, {t.at(T::Buttons, 3), t.at(T::Buttons, 4)}) != 1)
+  if (frame::showMessage(s.ctx->appName, t.at(GeneratorText::DeleteProject) + " " + name,
+                         {t.at(ButtonText::Continue), t.at(ButtonText::Cancel)}) != 1)
     return;
   const OperationResult r = deleteProject(s.project.projectFile);
   say(s, r.message);
@@ -92,8 +94,8 @@ void deleteLoadedProject(EditorSession& s) {
 void copyLoadedProject(EditorSession& s) {
   if (!requireProject(s)) return;
   const InterfaceTexts& t = s.ctx->texts;
-  const auto v = frame::askRecord(" " + t.at(T::Generator, 5) + " " + loadedName(s),
-                                  {frame::textField(t.at(T::Generator, 15), "", 40)}, 1, saveCancel(t));
+  const auto v = frame::askRecord(" " + t.at(GeneratorText::CopyProject) + " " + loadedName(s),
+                                  {frame::textField(t.at(GeneratorText::ProjectFile), "", 40)}, 1, saveCancel(t));
   if (!v || v->empty()) return;
   const OperationResult r = copyProject(s.ctx->projectsFolder, s.project.projectFile, (*v)[0].text, t);
   say(s, r.message);
@@ -103,7 +105,7 @@ void copyLoadedProject(EditorSession& s) {
 void importOlderProject(EditorSession& s) {
   const InterfaceTexts& t = s.ctx->texts;
   const std::string folder = s.ctx->projectsFolder;
-  const std::string filter = t.at(T::Generator, 15) + " (v.4) (*.rtf)";
+  const std::string filter = t.at(GeneratorText::ProjectFile) + " (v.4) (*.rtf)";
   const auto v = frame::askRecord(std::string("Конвертация проекта версия 5"_w),
                                   {
                                       frame::actionField(std::string("Конвертируемый проект"_w), "",
@@ -114,7 +116,7 @@ void importOlderProject(EditorSession& s) {
                                   },
                                   1, saveCancel(t));
   if (!v || v->size() != 2) return;
-  const ImportResult r = CONVERT(text::trim((*v)[0].text), (*v)[1].text, folder, t);
+  const ImportResult r = importOldProject(text::trim((*v)[0].text), (*v)[1].text, folder, t);
   if (r.status == ImportStatus::Cancelled) return;
   if (r.status == ImportStatus::Refused) {
     say(s, r.message);
@@ -133,7 +135,7 @@ void buildWorkingTest(EditorSession& s) {
   // again first, so no saved question is written over.
   if (changedOnDisk(s.project)) loadChosenProject(s);
   if (s.ctx->build) s.ctx->build(s);
-  else unavailable(s, s.ctx->texts.at(T::Generator, 8));
+  else unavailable(s, s.ctx->texts.at(GeneratorText::GenerateTest));
 }
 
 }  // namespace velmora::edition51::editor

@@ -35,7 +35,8 @@ void INSCLIP(EditorSession& s);
 void editKeyPressed(EditorSession& s, char key);
 // RETDELDOWN: breaks the line (Enter) or clears the selection (Delete).
 void RETDELDOWN(EditorSession& s, char key);  // 'R' Enter, 'D' Delete
-void PRINTPRJ(EditorSession& s);
+// PRINTPRJ: prints the open project (nothing when none is open).
+void printOpenProject(EditorSession& s);
 void forgetEditorWindow(EditorSession& s);
 // EDITORCLOSE: forgets the closed editor window and closes its tables.
 void EDITORCLOSE(EditorSession& s);

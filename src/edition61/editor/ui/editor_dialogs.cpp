@@ -51,9 +51,9 @@ ProjectDialogs projectDialogs(const ProgramState&) {
   d.newProject = newProjectForm;
   d.copyName = copyName;
   d.confirm = [](std::string_view text) {
-    return frame::MSGMY(frame::CNAMEAPP, text, {"Продолжить"_s, "Отмена"_s}) == 1;
+    return frame::showMessage(frame::CNAMEAPP, text, {"Продолжить"_s, "Отмена"_s}) == 1;
   };
-  d.message = [](std::string_view text) { frame::MSGMY(frame::CNAMEAPP, text); };
+  d.message = [](std::string_view text) { frame::showMessage(frame::CNAMEAPP, text); };
   return d;
 }
 

@@ -80,7 +80,7 @@ void colourCommand(EditorSession& s, const char* command) {
   if (!colour.empty() && s.browser) s.browser->execCommand(command, false, colour);
 }
 
-void INSERTHTML(EditorSession& s, std::string_view html) {
+void pasteHtmlOverSelection(EditorSession& s, std::string_view html) {
   if (web::Browser* b = s.browser) b->pasteHtml(b->selectionRange(), html);
 }
 

@@ -26,7 +26,8 @@ std::string SETCOLORHTML(EditorSession& s);
 void colourCommand(EditorSession& s, const char* command);
 
 // Pastes HTML over the page's selection (at the caret when it is empty).
-void INSERTHTML(EditorSession& s, std::string_view html);
+// INSERTHTML.
+void pasteHtmlOverSelection(EditorSession& s, std::string_view html);
 
 // An attribute of the table (picture) selected as an object; nothing when
 // text or nothing or another object is selected. A picture's attribute

@@ -54,7 +54,7 @@ void showProjectPage(EditorSession& s, std::string_view projectText) {
   if (!s.WinGen) return;
   PreviewBody body = previewBody(projectText, frame::hintButtonHtml(frame::coreTexts61()));
   loadPage(s, previewPage(testfiles::CSTYLE()));
-  for (std::size_t i = 0; i < body.withoutKey.size(); ++i) frame::MSGMY(frame::CNAMEAPP, missingKeyMessage());
+  for (std::size_t i = 0; i < body.withoutKey.size(); ++i) frame::showMessage(frame::CNAMEAPP, missingKeyMessage());
   if (s.browser) s.browser->setBodyInnerHtml(body.html);
   s.WinGen->control("BUTEDT")->setEnabled(true);
 }
@@ -90,7 +90,7 @@ void pasteClipboard(EditorSession& s) {
   clip->setValue(gui::clipboardText());
   PasteStep step = pasteStep(s.clipboard, clip->value());
   if (step.pasteCommand) b->execCommand("Paste");
-  else INSERTHTML(s, step.html);
+  else pasteHtmlOverSelection(s, step.html);
 }
 
 // INSCLIP: pastes the clipboard into the page.
@@ -106,7 +106,7 @@ void editKeyPressed(EditorSession& s, char key) {
 // RETDELDOWN: breaks the line (Enter) or clears the selection (Delete).
 void RETDELDOWN(EditorSession& s, char key) { editKeyPressed(s, key); }
 
-void PRINTPRJ(EditorSession& s) {
+void printOpenProject(EditorSession& s) {
   if (s.projects.openRow > 0 && s.print) s.print();
 }
 

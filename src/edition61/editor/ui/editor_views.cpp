@@ -75,22 +75,22 @@ void saveSourceView(EditorSession& s, gui::Window& window) {
   const ProjectRow* row = s.chosen();
   if (!row) return;
   const std::string code = window.control("Edit_1")->value();
-  const int choice = frame::MSGMYCHOICE(frame::CNAMEAPP, std::string("Сохранить "_w) + sys::Path(row->folder).text() + "/",
-                                        {"htm", "bht"});
+  const int choice = frame::askChoice(frame::CNAMEAPP, std::string("Сохранить "_w) + sys::Path(row->folder).text() + "/",
+                                      {"htm", "bht"});
   // Closing the question without a choice saves nothing and keeps the box.
   if (choice == 0) return;
   if (choice == 1) {
     const std::filesystem::path file = row->folder / sys::diskName(row->name + ".htm");
     // A file that cannot be written leaves the box open with its text.
     if (!sys::disk::writeWholeFile(file, code)) {
-      frame::MSGMY(frame::CNAMEAPP, std::string("Не удалось записать "_w) + sys::Path(file).text());
+      frame::showMessage(frame::CNAMEAPP, std::string("Не удалось записать "_w) + sys::Path(file).text());
       return;
     }
     window.close(1);
     return;
   }
   if (!testfiles::writeProjectFile(row->folder / sys::diskName(row->name), code)) {
-    frame::MSGMY(frame::CNAMEAPP, std::string("Не удалось записать "_w) + sys::Path(row->folder).text());
+    frame::showMessage(frame::CNAMEAPP, std::string("Не удалось записать "_w) + sys::Path(row->folder).text());
     return;
   }
   window.close(2);

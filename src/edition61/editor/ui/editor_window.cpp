@@ -204,7 +204,7 @@ void buildControls(EditorSession& s) {
          .on = {.click = [sp] { startEditingProject(*sp); }}});
   w.add({.name = "BUTPRINT", .kind = gui::Kind::OwnerButton, .x = x0 + s.editPanel[1] - 30, .y = y1 + 3,
          .width = 26, .height = 24, .picture = "PRINT", .tooltip = "Печать"_s,
-         .on = {.click = [sp] { PRINTPRJ(*sp); }}});
+         .on = {.click = [sp] { printOpenProject(*sp); }}});
 
   w.add({.name = "Browser", .kind = gui::Kind::Host, .x = x0 + 1, .y = top + 61, .width = s.editPanel[1] - 2,
          .height = 100});
@@ -224,7 +224,8 @@ void hotKeys(EditorSession& s) {
   w.setHotKey(gui::key::Delete, 0, [sp] { editKeyPressed(*sp, 'D'); });
 }
 
-void INITEDIT(EditorSession& s) {
+// INITEDIT: the editor window opens on the welcome page.
+void showEditorWelcome(EditorSession& s) {
   if (s.browser) s.browser->navigate(welcomePage());
 }
 
@@ -235,7 +236,7 @@ std::unique_ptr<EditorSession> openEditor(ProgramState& st, dbf::Engine& engine)
   EditorSession* sp = s.get();
   s->st = &st;
   s->engine = &engine;
-  if (dbf::Table* sett = engine.select("SETT")) SETSCREEN(st, *sett);
+  if (dbf::Table* sett = engine.select("SETT")) applyWindowSize(st, *sett);
   s->editPanel[0] = scaled(145, st.widthScale);
   s->editPanel[1] = scaled(640, st.widthScale);
   s->projects.root = sys::diskName(st.projectsFolder);
@@ -257,7 +258,7 @@ std::unique_ptr<EditorSession> openEditor(ProgramState& st, dbf::Engine& engine)
       .resizable = true,
       .back = colour(st.colours[1]),
       .icon = "VRKDI",
-      .onInit = [sp] { INITEDIT(*sp); },
+      .onInit = [sp] { showEditorWelcome(*sp); },
       .onRelease = [sp] { forgetEditorWindow(*sp); },
       .onSize = [sp] { layOutEditorWindow(*sp); },
       .minWidth = width,

@@ -35,7 +35,7 @@ using namespace velmora::text::literals;
 
 namespace {
 
-void message(std::string_view text) { frame::MSGMY(frame::CNAMEAPP, text); }
+void message(std::string_view text) { frame::showMessage(frame::CNAMEAPP, text); }
 
 }  // namespace
 
@@ -62,7 +62,7 @@ std::string copyIntoProject(EditorSession& s, const std::string& chosen) {
   std::error_code ec;
   const bool there = fs::exists(row->folder / sys::diskName(name), ec);
   const MediaCopy copy = copyMediaIntoProject(chosen, sys::Path(row->folder).text(), [](std::string_view question) {
-    return frame::MSGMY(frame::CNAMEAPP, question, {std::string(" Да"_w), std::string("Нет"_w)}) == 1;
+    return frame::showMessage(frame::CNAMEAPP, question, {std::string(" Да"_w), std::string("Нет"_w)}) == 1;
   });
   switch (copy.outcome) {
     case MediaCopyOutcome::Copied: s.mediaReplaced = s.mediaReplaced || there; return name;

@@ -21,7 +21,7 @@ constexpr int kQuestionTextLimit = 400;
 void insertQuestion(EditorSession& s, const std::string& pageHtml) {
   std::vector<SectionChoice> sections = sectionChoices(pageHtml);
   if (sections.empty()) {
-    frame::MSGMY(frame::CNAMEAPP, "Нет разделов теста: вопрос некуда вставить"_w);
+    frame::showMessage(frame::CNAMEAPP, "Нет разделов теста: вопрос некуда вставить"_w);
     return;
   }
   std::vector<std::string> sectionNames, typeNames;

@@ -30,7 +30,7 @@ void insertPlan(EditorSession& s) {
   ZoneChoice choice;
   sys::PictureSize size = sys::pictureSize(*file);
   if (auto refusal = planSizeRefusal(size.width, size.height, s.st->screenWidth, s.st->screenHeight, frame::coreTexts61())) {
-    frame::MSGMY(frame::CNAMEAPP, *refusal);
+    frame::showMessage(frame::CNAMEAPP, *refusal);
     return;
   }
   showPlanWindow(*file, size, choice);

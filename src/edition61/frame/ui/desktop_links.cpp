@@ -33,9 +33,9 @@ std::string desktopLinkFile(const DesktopLink& link, const std::string& folder) 
                        link.baseName + std::string(kLinkExtension));
 }
 
-bool MAKESHORTCUT(const std::string& folder, const std::string& baseName, const std::string& target,
-                  const std::vector<std::string>& arguments, const std::string& icon,
-                  const std::string& description, const std::string& workingFolder) {
+bool makeDesktopShortcut(const std::string& folder, const std::string& baseName, const std::string& target,
+                         const std::vector<std::string>& arguments, const std::string& icon,
+                         const std::string& description, const std::string& workingFolder) {
   return sys::createShortcut(baseName, {target, arguments, icon, description, workingFolder}, folder).ok();
 }
 
@@ -49,8 +49,8 @@ std::vector<std::string> updateDesktopLinks(const ProgramState& st, const std::a
     const bool present = sys::fileExists(file);
     bool ok = true;
     if (ticked[i] && !present)
-      ok = MAKESHORTCUT(dir, link.baseName, st.programFile, link.arguments,
-                        sys::joinPath(st.appFolder, std::string(frame::ICONFILE)), std::string("Версия "_w) + std::string(CVER), st.appFolder);
+      ok = makeDesktopShortcut(dir, link.baseName, st.programFile, link.arguments,
+                               sys::joinPath(st.appFolder, std::string(frame::ICONFILE)), std::string("Версия "_w) + std::string(CVER), st.appFolder);
     else if (!ticked[i] && present)
       ok = sys::eraseFile(file).ok();
     if (!ok) failed.push_back(link.baseName);

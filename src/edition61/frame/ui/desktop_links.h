@@ -24,7 +24,8 @@ std::string desktopLinkFile(const DesktopLink& link, const std::string& folder =
 // Writes one launcher <folder>/<baseName>.desktop: target and icon,
 // arguments, description and working folder. False when it could not be
 // written.
-bool MAKESHORTCUT(const std::string& folder, const std::string& baseName, const std::string& target,
+// MAKESHORTCUT.
+bool makeDesktopShortcut(const std::string& folder, const std::string& baseName, const std::string& target,
                   const std::vector<std::string>& arguments, const std::string& icon,
                   const std::string& description, const std::string& workingFolder);
 

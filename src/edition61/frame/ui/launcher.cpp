@@ -21,7 +21,7 @@ using frame::deleteWorkingCopies;
 using frame::guiColour;
 using frame::installButtonPainter;
 using frame::modeUnavailableMessage;
-using frame::MSGMY;
+using frame::showMessage;
 using frame::openWebLink;
 
 using namespace velmora::text::literals;
@@ -67,13 +67,13 @@ void releaseLauncherView(App& app) {
 bool workTablesPresent(const App& app, std::initializer_list<std::string_view> tables) {
   const std::string missing = missingWorkTable(app.st, tables);
   if (missing.empty()) return true;
-  MSGMY(app.st.appName, missingTableMessage(missing));
+  showMessage(app.st.appName, missingTableMessage(missing));
   return false;
 }
 
 void runMode(const App& app, const std::function<void()>& mode, std::string_view name) {
   if (mode) mode();
-  else MSGMY(app.st.appName, modeUnavailableMessage(name));
+  else showMessage(app.st.appName, modeUnavailableMessage(name));
 }
 
 void runTesting(App& app) {
@@ -87,7 +87,7 @@ void runEditor(App& app) {
   if (!workTablesPresent(app, {"TPTL"})) return;
   dbf::Table* sett = app.engine.open(app.st.workFolder + "TPTL", "SETT", /*shared=*/true);
   if (!sett) {  // held exclusively by another station, or damaged
-    MSGMY(app.st.appName, lockRefusedMessage());
+    showMessage(app.st.appName, lockRefusedMessage());
     return;
   }
   if (askAdminPassword(*sett, app.st.appName) == 2) {

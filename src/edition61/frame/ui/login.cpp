@@ -7,7 +7,7 @@
 namespace velmora::edition61 {
 
 using frame::askRecord;
-using frame::MSGMY;
+using frame::showMessage;
 using frame::passwordField;
 
 using namespace velmora::text::literals;
@@ -20,7 +20,7 @@ int askAdminPassword(const dbf::Table& sett, std::string_view appName) {
     if (!v) return std::nullopt;
     return (*v)[0].text;
   };
-  auto message = [name](std::string_view text) { MSGMY(name, text); };
+  auto message = [name](std::string_view text) { showMessage(name, text); };
   return checkAdminPassword(sett, prompt, message);
 }
 

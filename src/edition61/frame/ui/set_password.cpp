@@ -7,7 +7,7 @@
 namespace velmora::edition61 {
 
 using frame::askRecord;
-using frame::MSGMY;
+using frame::showMessage;
 using frame::passwordField;
 
 using namespace velmora::text::literals;
@@ -21,7 +21,7 @@ bool changeAdminPassword(dbf::Table& sett, std::string_view appName) {
     if (!v) return std::nullopt;
     return std::pair{(*v)[0].text, (*v)[1].text};
   };
-  auto message = [name](std::string_view text) { MSGMY(name, text); };
+  auto message = [name](std::string_view text) { showMessage(name, text); };
   return changeStoredPassword(sett, prompt, message);
 }
 

@@ -14,7 +14,7 @@
 namespace velmora::edition61 {
 
 using frame::guiColour;
-using frame::MSGMY;
+using frame::showMessage;
 using frame::Settings;
 
 using namespace velmora::text::literals;
@@ -154,7 +154,7 @@ Settings settingsFromDialog(const gui::Window& w, Settings s) {
 void saveSettingsDialog(const ProgramState& st, dbf::Table& sett, const gui::Window& w, const std::string& linkFolder) {
   const SaveResult r = saveSettingsRecord(sett, settingsFromDialog(w, readSettings(sett)));
   if (!r.saved) {
-    MSGMY(st.appName, r.message);
+    showMessage(st.appName, r.message);
     return;
   }
   std::array<bool, 3> ticked{};
@@ -164,7 +164,7 @@ void saveSettingsDialog(const ProgramState& st, dbf::Table& sett, const gui::Win
   if (!failed.empty()) {
     std::string text = "Настройки сохранены. Не удалось изменить ярлык:"_s;
     for (const std::string& f : failed) text += "\r\n" + f;
-    MSGMY(st.appName, text);
+    showMessage(st.appName, text);
   }
 }
 
@@ -177,7 +177,7 @@ void runSettingsDialog(const ProgramState& st, dbf::Engine& engine, const Settin
                        const std::string& linkFolder) {
   dbf::Table* sett = engine.open(st.workFolder + "TPTL.dbf", "SETT", true);
   if (!sett) {
-    MSGMY(st.appName, "Отсутствует таблица настроек"_s);
+    showMessage(st.appName, "Отсутствует таблица настроек"_s);
     return;
   }
   if (askAdminPassword(*sett, st.appName) != 2) {
@@ -192,7 +192,7 @@ void runSettingsDialog(const ProgramState& st, dbf::Engine& engine, const Settin
     engine.close("SETT");
   };
   if (!rosterOpen || !personsOpen) {
-    MSGMY(st.appName, "Отсутствуют таблицы групп и фамилий"_s);
+    showMessage(st.appName, "Отсутствуют таблицы групп и фамилий"_s);
     closeAll();
     return;
   }

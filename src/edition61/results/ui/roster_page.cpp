@@ -16,7 +16,7 @@ namespace {
 gui::Control& grid1(SettingsPagesSession& s) { return *s.win.control("Grid1"); }
 gui::Control& grid2(SettingsPagesSession& s) { return *s.win.control("Grid2"); }
 
-void tell(SettingsPagesSession& s, std::string_view text) { frame::MSGMY(s.st.appName, text); }
+void tell(SettingsPagesSession& s, std::string_view text) { frame::showMessage(s.st.appName, text); }
 
 // The selected group's record number, 0 when none.
 uint32_t selectedGroup(SettingsPagesSession& s) {

@@ -37,7 +37,7 @@ void addTestRow(gui::Control& grid, const InstalledTest& t) {
 
 // Yes/no question with the program's two answers; true for yes.
 bool ask(SettingsPagesSession& s, const std::string& text) {
-  return frame::MSGMY(s.st.appName, text, {" Да"_s, "Нет"_s}) == 1;
+  return frame::showMessage(s.st.appName, text, {" Да"_s, "Нет"_s}) == 1;
 }
 
 std::string quoted(std::string_view question, const std::string& title) {
@@ -77,9 +77,9 @@ void addTestControls(SettingsPagesSession& s) {
   };
   grid3(s).setContextMenu({
       {.name = "mnuTestAdd", .caption = "Добавить тест"_s, .action = [&s] { addTestFile(s); }},
-      {.name = "mnuTestDel", .caption = "Удалить тест"_s, .action = selected(DELETETEST)},
-      {.name = "mnuTestLock", .caption = "Блокировать/разблокировать"_s, .action = selected(LOOKTEST)},
-      {.name = "mnuTestInfo", .caption = "Информация"_s, .action = selected(INFOTEST)},
+      {.name = "mnuTestDel", .caption = "Удалить тест"_s, .action = selected(removeInstalledTest)},
+      {.name = "mnuTestLock", .caption = "Блокировать/разблокировать"_s, .action = selected(previewInstalledTest)},
+      {.name = "mnuTestInfo", .caption = "Информация"_s, .action = selected(showTestInformation)},
   });
 }
 
@@ -103,12 +103,12 @@ void addTestFile(SettingsPagesSession& s) {
   if (!chosen) return;
   const AppendPlan plan = planAppend(*chosen, s.st.testsFolder);
   if (!plan.refusal.empty()) {
-    frame::MSGMY(s.st.appName, plan.refusal);
+    frame::showMessage(s.st.appName, plan.refusal);
     return;
   }
   if (plan.exists && !ask(s, "Тест уже есть. Заменить ?"_s)) return;
   if (const sys::Status done = installTest(*chosen, plan.target); !done) {
-    frame::MSGMY(s.st.appName, done.text);
+    frame::showMessage(s.st.appName, done.text);
     return;
   }
   gui::Control& grid = grid3(s);
@@ -124,7 +124,7 @@ void removeInstalledTest(SettingsPagesSession& s) {
   const int row = grid3(s).number();
   if (!ask(s, quoted("Удалить тест"_w, text::trim(grid3(s).cell(row, kTitle))))) return;
   if (const sys::Status done = eraseTest(testPath(s, row)); !done) {
-    frame::MSGMY(s.st.appName, done.text);
+    frame::showMessage(s.st.appName, done.text);
     return;
   }
   removeRow(grid3(s), row);
@@ -139,7 +139,7 @@ void previewInstalledTest(SettingsPagesSession& s) {
   const std::string_view question = block ? "Блокировать тест"_w : "Разблокировать тест"_w;
   if (!ask(s, quoted(question, grid3(s).cell(row, kTitle)))) return;
   if (const sys::Status done = setTestBlocked(testPath(s, row), block); !done) {
-    frame::MSGMY(s.st.appName, done.text);
+    frame::showMessage(s.st.appName, done.text);
     return;
   }
   gui::Control& grid = grid3(s);
@@ -157,7 +157,7 @@ void showTestInformation(SettingsPagesSession& s) {
   const std::optional<std::string> info =
       testInfoText(testPath(s, row), grid.cell(row, kTitle), grid.cell(row, kFile), grid.cell(row, kDate));
   if (!info) {
-    frame::MSGMY(s.st.appName, testUnreadableMessage());
+    frame::showMessage(s.st.appName, testUnreadableMessage());
     return;
   }
   gui::Window& w = gui::defineWindow({.name = "WinDescr", .kind = gui::WindowKind::Modal,

@@ -13,12 +13,12 @@ frame::MessageColours colours(const TestingWindow& t) {
 
 }  // namespace
 
-void tell(TestingWindow& t, const std::string& text) { frame::MSG2ANIM(t.st.appName, text, colours(t)); }
+void tell(TestingWindow& t, const std::string& text) { frame::animatedMessageBox(t.st.appName, text, colours(t)); }
 
 int ask(TestingWindow& t, const std::string& text, const std::string& first, const std::string& second) {
-  return frame::MSG2ANIM(t.st.appName, text, colours(t), {first, second});
+  return frame::animatedMessageBox(t.st.appName, text, colours(t), {first, second});
 }
 
-void stopBox(TestingWindow&, const std::string& text) { frame::MSGMY("Stop", text); }
+void stopBox(TestingWindow&, const std::string& text) { frame::showMessage("Stop", text); }
 
 }  // namespace velmora::edition61

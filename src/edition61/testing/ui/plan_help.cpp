@@ -74,7 +74,7 @@ void showHelpWindow(TestingWindow& t) {
   gui::Control& host = win.add({.name = "Edit_1", .kind = gui::Kind::Host, .x = -3, .y = -2, .width = 606,
                                 .height = 454});
   auto* box = new richedit::RichEditBox;
-  box->loadRtf(frame::GETRESTEXT("THLP", "TEXT"));
+  box->loadRtf(frame::resourceText("THLP", "TEXT"));
   box->setReadOnly(true);
   QPalette palette = box->palette();
   palette.setColor(QPalette::Base, QColor(255, 240, 220));

@@ -83,7 +83,7 @@ sys::Status openTesting(ProgramState& st, TestingWindow*& window) {
     }
   }
   if (sys::Status results = openResults(*t); !results) return results;
-  SETSCREEN(st, *t->table("SETT"));
+  applyWindowSize(st, *t->table("SETT"));
   t->qInd = t->settings().Q_IND;
   readTestList(t->s, st.testsFolder);
   // The state of the previous opening, its window gone, is deleted here.

@@ -39,17 +39,17 @@ void buildTestingWindow(TestingWindow& t) {
                                       .width = width, .height = height, .caption = false,
                                       .resizable = false, .back = medium,
                                       .closeRule = gui::CloseRule::OwnRoad,
-                                      .onCloseAsked = [tp] { ALTX(*tp); }});
+                                      .onCloseAsked = [tp] { leaveTesting(*tp); }});
   t.win = &w;
-  for (int k : {int('X'), gui::key::F4, gui::key::Tab}) w.setHotKey(k, gui::key::Alt, [tp] { ALTX(*tp); });
+  for (int k : {int('X'), gui::key::F4, gui::key::Tab}) w.setHotKey(k, gui::key::Alt, [tp] { leaveTesting(*tp); });
 
   // Header strip with the choice.
   w.add({.name = "Top", .kind = gui::Kind::Label, .x = 0, .y = 0, .width = width, .height = Y(70), .back = dark});
   w.add({.name = "btnHelp", .kind = gui::Kind::Image, .x = X(12), .y = Y(19), .width = 32, .height = 32,
-         .picture = "INFO", .on = {.click = [tp] { HELPSHOW(*tp); }}})
+         .picture = "INFO", .on = {.click = [tp] { showHelpWindow(*tp); }}})
       .setCursor(gui::Cursor::Hand);
   w.add({.name = "btnCancel", .kind = gui::Kind::Image, .x = width - 24, .y = 4, .width = 20, .height = 16,
-         .picture = "EXIT", .on = {.click = [tp] { ALTX(*tp); }}})
+         .picture = "EXIT", .on = {.click = [tp] { leaveTesting(*tp); }}})
       .setCursor(gui::Cursor::Hand);
   w.add({.name = "lblhL1", .kind = gui::Kind::Label, .x = 0, .y = Y(70), .width = width, .height = 1, .back = light});
   const gui::Font f9{"Arial", double(st.font9)}, f9b{"Arial", double(st.font9), true};
@@ -73,10 +73,10 @@ void buildTestingWindow(TestingWindow& t) {
   cboGrup.events().change = [tp] {
     int i = tp->ctl("cboGrup").number();
     if (i > 0 && i <= static_cast<int>(tp->groupRecords.size()))
-      CHANGEGRUP(*tp, tp->groupRecords[static_cast<std::size_t>(i - 1)]);
+      showGroupMembers(*tp, tp->groupRecords[static_cast<std::size_t>(i - 1)]);
   };
   cboGrup.events().keyPress = [tp](int, int) {
-    CHANGEGRUP(*tp, 0);
+    showGroupMembers(*tp, 0);
     return false;
   };
   w.add({.name = "cboFio", .kind = gui::Kind::ComboBox, .x = X(180), .y = Y(22), .width = X(250),
@@ -85,7 +85,7 @@ void buildTestingWindow(TestingWindow& t) {
          .height = Y(22), .items = t.s.testTitles, .font = f10,
          .on = {.change = [tp] {
            int n = tp->ctl("cboTema").number();
-           if (n > 0) SELECTSECTION(*tp, n);
+           if (n > 0) selectTestSections(*tp, n);
          }}});
   if (t.recording())
     w.add({.name = "Lan", .kind = gui::Kind::Image, .x = width - X(90), .y = Y(8), .width = 60, .height = 20,
@@ -95,9 +95,9 @@ void buildTestingWindow(TestingWindow& t) {
          .font = {"Times New Roman", double(st.font12), true},
          .on = {.click = [tp] {
            if (!tp->s.running)
-             STARTTEMA(*tp);
+             startTestRun(*tp);
            else
-             ENDTEMA(*tp, EndKind::Stopped);
+             endTestRun(*tp, EndKind::Stopped);
          }}});
 
   // Title line, page area and question list.
@@ -121,7 +121,7 @@ void buildTestingWindow(TestingWindow& t) {
                   int r = tp->ctl("Grid1").number();
                   if (r < 1 || r > static_cast<int>(tp->listRows.size())) return;
                   if (dbf::Table* q = tp->questions()) q->go(tp->listRows[static_cast<std::size_t>(r - 1)].recno);
-                  OTED(*tp, false);
+                  setQuestionOpen(*tp, false);
                 }}});
 
   // Statistics and timers.
@@ -183,7 +183,7 @@ void buildTestingWindow(TestingWindow& t) {
     w.add({.name = "LOt" + d, .kind = gui::Kind::Label, .x = x, .y = y + Y(3), .width = X(40), .height = Y(20),
            .caption = d, .fore = white, .transparent = true, .align = gui::Align::Center,
            .font = {"Arial", double(st.font10), true},
-           .on = {.click = [tp, d] { CLICKBUTOT(*tp, "LOt" + d); }}})
+           .on = {.click = [tp, d] { toggleChoicePosition(*tp, "LOt" + d); }}})
         .setCursor(gui::Cursor::Hand);
   }
   w.add({.name = "frmD", .kind = gui::Kind::Frame, .x = X(375), .y = Y(522), .width = X(170), .height = Y(45),
@@ -197,7 +197,7 @@ void buildTestingWindow(TestingWindow& t) {
          }}});
   w.add({.name = "twinPlan", .kind = gui::Kind::OwnerButton, .x = X(464), .y = Y(542), .width = X(70),
          .height = Y(15), .caption = "План"_s, .fore = gui::Color{255, 0, 0}, .font = {"Arial", double(st.font8)},
-         .tooltip = "Дополнительное изображение"_s, .on = {.click = [tp] { PLANTEST(*tp); }}});
+         .tooltip = "Дополнительное изображение"_s, .on = {.click = [tp] { showPlanWindow(*tp); }}});
   w.add({.name = "OtR", .kind = gui::Kind::OwnerButton, .x = X(590), .y = Y(534), .width = X(180),
          .height = Y(25), .caption = "О т в е т   г о т о в"_s, .fore = gui::Color{255, 0, 0}, .back = dark,
          .font = {"Times New Roman", double(st.font12)}, .on = {.click = [tp] { submitAnswer(*tp); }}});
@@ -206,7 +206,7 @@ void buildTestingWindow(TestingWindow& t) {
   w.add({.name = "TmrTst", .kind = gui::Kind::Timer, .interval = 60000, .enabled = false,
          .on = {.timer = [tp] { tickTestTimer(*tp); }}});
   w.add({.name = "TmrQ", .kind = gui::Kind::Timer, .interval = 1000, .enabled = false,
-         .on = {.timer = [tp] { TIMERQ(*tp); }}});
+         .on = {.timer = [tp] { tickOpenQuestionTimer(*tp); }}});
 
   showWelcomePage(t, true);
   for (const char* n : {"OtR", "twinSound", "twinPlan"}) w.control(n)->setEnabled(false);

@@ -77,7 +77,7 @@ TEST(Msgmy, SizeFollowsTheLongestLineAndTheLineCount) {
       height = w.height();
       buttons = geometryOf(d, "WinMsg", "But1");
     }, 2);
-    MSGMY("T", c.text);
+    showMessage("T", c.text);
     EXPECT_EQ(width, c.width) << c.text;
     EXPECT_EQ(height, c.height) << c.text;
     const int n = messageLineCount(c.text);
@@ -106,7 +106,7 @@ TEST(Msgmy, TitleStripMessageAndFrame) {
     EXPECT_EQ(d.read("WinMsg", "lblW4", "backcolor"), "128,128,128");
     EXPECT_EQ(w.height(), 130);
   }, 2);
-  MSGMY("Velmora-KD", "Первая\r\nВторая"_w);
+  showMessage("Velmora-KD", "Первая\r\nВторая"_w);
 }
 
 TEST(Msgmy, CaptionsGiveOneOrTwoButtonsAndTheResult) {
@@ -133,7 +133,7 @@ TEST(Msgmy, CaptionsGiveOneOrTwoButtonsAndTheResult) {
       if (c.press.empty()) d.closeByUser("WinMsg");
       else EXPECT_TRUE(d.press("WinMsg", c.press));
     }, 99);
-    EXPECT_EQ(MSGMY("T", "text", c.captions), c.result);
+    EXPECT_EQ(showMessage("T", "text", c.captions), c.result);
     if (c.captions.size() == 2) {
       EXPECT_EQ(buttons, (std::vector<std::string>{"But1=" + two[0], "But2=" + two[1]}));
     } else {
@@ -148,7 +148,7 @@ TEST(Msgmy, TwoButtonsArePlacedEitherSideOfTheMiddle) {
     EXPECT_EQ(geometryOf(d, "WinMsg", "But1"), (Geometry{360 / 2 - 125, 70, 120, 20}));
     EXPECT_EQ(geometryOf(d, "WinMsg", "But2"), (Geometry{360 / 2 + 5, 70, 120, 20}));
   }, 2);
-  MSGMY("T", std::string(40, 'x'), {"a", "b"});
+  showMessage("T", std::string(40, 'x'), {"a", "b"});
 }
 
 TEST(Msg2anim, EnterAtOnceGivesTheSecondAnswer) {
@@ -518,8 +518,8 @@ TEST(WindowServices, TextResourceUpToItsFirstZeroByte) {
 TEST(WindowServices, TransparencyFromTheOpacityByte) {
   TestDriver d;
   Window& w = gui::defineWindow({.name = "WinZone", .width = 100, .height = 100});
-  SETTRANSPARENT(w, 100);
+  setWindowOpacity(w, 100);
   EXPECT_NEAR(w.opacity(), 100 / 255.0, 0.01);
-  SETTRANSPARENT(w, 255);
+  setWindowOpacity(w, 255);
   EXPECT_NEAR(w.opacity(), 1.0, 0.01);
 }

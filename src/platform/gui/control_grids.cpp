@@ -1,0 +1,73 @@
+// Grids, whose rows the program fills, and browses, whose rows are asked
+// from the caller's source as they are drawn.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <QAbstractItemView>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QStringList>
+#include <QTableView>
+#include <QTableWidget>
+
+#include "platform/gui/control_makers.h"
+#include "platform/gui/control_widgets.h"
+#include "platform/gui/qtext.h"
+
+namespace velmora::gui {
+
+namespace {
+
+// Column widths of a grid or browse; a column of width 0 is not shown (its
+// cells still hold their values).
+void setColumnWidths(QTableView* v, const std::vector<int>& widths) {
+  for (size_t i = 0; i < widths.size(); ++i) {
+    v->setColumnWidth(int(i), widths[i]);
+    v->setColumnHidden(int(i), widths[i] == 0);
+  }
+}
+
+// The rows of a grid or browse: no row headers, whole rows chosen one at a
+// time, nothing edited in place, the last column taking the spare width.
+void shapeRows(QTableView* v, const std::vector<int>& columnWidths) {
+  v->verticalHeader()->hide();
+  v->verticalHeader()->setDefaultSectionSize(v->fontMetrics().height() + 6);
+  v->setSelectionBehavior(QAbstractItemView::SelectRows);
+  v->setSelectionMode(QAbstractItemView::SingleSelection);
+  v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setColumnWidths(v, columnWidths);
+  v->horizontalHeader()->setStretchLastSection(true);
+}
+
+}  // namespace
+
+QWidget* makeGrid(ControlImpl& c, QWidget* parent) {
+  const ControlDesc& d = c.desc;
+  ControlImpl* p = &c;
+  auto* t = new QTableWidget(0, std::max<int>(1, int(d.items.size())), parent);
+  QStringList h;
+  for (const std::string& it : d.items) h << qs(it);
+  t->setHorizontalHeaderLabels(h);
+  if (std::all_of(d.items.begin(), d.items.end(), [](const std::string& it) { return it.empty(); }))
+    t->horizontalHeader()->hide();
+  shapeRows(t, d.columnWidths);
+  QObject::connect(t, &QTableWidget::currentCellChanged, p->guard.get(), [p](int r, int, int pr, int) {
+    if (r != pr) fireChange(p);
+  });
+  return t;
+}
+
+QWidget* makeBrowse(ControlImpl& c, QWidget* parent) {
+  const ControlDesc& d = c.desc;
+  ControlImpl* p = &c;
+  auto* v = new QTableView(parent);
+  auto* m = new BrowseModel(p, v);
+  p->browseModel = m;
+  v->setModel(m);
+  shapeRows(v, d.columnWidths);
+  QObject::connect(v->selectionModel(), &QItemSelectionModel::currentRowChanged, p->guard.get(), [p] { fireChange(p); });
+  return v;
+}
+
+}  // namespace velmora::gui

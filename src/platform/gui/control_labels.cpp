@@ -1,0 +1,126 @@
+// Labels: plain captions, signs of a symbol font the system lacks, and
+// captions fitted to their control.
+#include <algorithm>
+
+#include <QAbstractItemView>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPainter>
+#include <QTextDocument>
+
+#include "platform/gui/control_makers.h"
+#include "platform/gui/control_widgets.h"
+#include "platform/gui/qtext.h"
+
+namespace velmora::gui {
+
+namespace {
+
+// A label that keeps drawing its plain text as it did when it takes the
+// focus (a window may give the focus to its title so no button shows it):
+// the toolkit's label would build a text document for its text then, to
+// select or follow links in it, which a plain caption has none of, and draw
+// it through that document from then on.
+class TextLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+ protected:
+  void focusInEvent(QFocusEvent* e) override {
+    const bool plain = textFormat() == Qt::PlainText || (textFormat() == Qt::AutoText && !Qt::mightBeRichText(text()));
+    if (plain && (textInteractionFlags() & ~Qt::LinksAccessibleByMouse) == Qt::NoTextInteraction)
+      QFrame::focusInEvent(e);
+    else
+      QLabel::focusInEvent(e);
+  }
+};
+
+// A label in a symbol font the system lacks ("WingDings"): the signs the
+// program uses are drawn as shapes, so they look as that font draws them.
+class SymbolLabel : public TextLabel {
+ public:
+  using TextLabel::TextLabel;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    if (text() != QString(QChar(0xA4))) {
+      QLabel::paintEvent(e);
+      return;
+    }
+    // Code 164 of that font: a ring with a dot in its middle (a target mark).
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const QColor c = palette().color(QPalette::WindowText);
+    const qreal size = std::min<qreal>(std::min(width(), height()) - 1, QFontInfo(font()).pixelSize() * 0.8);
+    const QPointF centre(width() / 2.0, height() / 2.0);
+    const qreal pen = std::max<qreal>(1.5, size / (font().bold() ? 7.0 : 9.0));
+    p.setPen(QPen(c, pen));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(centre, size / 2.0 - pen / 2.0, size / 2.0 - pen / 2.0);
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    p.drawEllipse(centre, size / 5.0, size / 5.0);
+  }
+};
+
+bool missingSymbolFont(const Font& f) {
+  if (QString::fromStdString(f.name).compare(QStringLiteral("WingDings"), Qt::CaseInsensitive) != 0) return false;
+  // Through qfont, which makes the program's own faces known first.
+  return !QFontInfo(qfont(f, QFont())).family().contains(QStringLiteral("wingdings"), Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+QWidget* makeLabel(ControlImpl& c, QWidget* parent) {
+  const ControlDesc& d = c.desc;
+  auto* l = missingSymbolFont(d.font) ? new SymbolLabel(qlines(d.caption), parent)
+                                      : new TextLabel(qlines(d.caption), parent);
+  l->setAlignment(qalign(d.align));
+  l->setWordWrap(true);
+  if (d.sunken) l->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+  return l;
+}
+
+// A label sized to its text: as wide as its longest line when it was given
+// no width, and at least as high as its lines wrapped at its width.
+void fitLabelToText(ControlImpl& c) {
+  auto* l = qobject_cast<QLabel*>(c.widget);
+  if (!l) return;
+  ControlDesc& d = c.desc;
+  const QMargins edges = l->contentsMargins();
+  const int spare = edges.left() + edges.right() + 2 * l->margin();
+  if (d.width == 0) {
+    const QRect lines = l->fontMetrics().boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX),
+                                                       Qt::TextExpandTabs, l->text());
+    d.width = lines.width() + spare + 1;
+  }
+  d.height = std::max(d.height, l->heightForWidth(d.width));
+  l->setGeometry(d.x, d.y, d.width, d.height);
+}
+
+// A caption on one line whose font is made a point smaller at a time, down
+// to 6 points, until the caption fits the control's width (an owner-drawn
+// button paints its caption a pixel in from each side). One that does not
+// fit even then is cut at its end (a label here, a button where it is
+// painted) and shows whole as the control's tool tip.
+void shrinkFontToFit(ControlImpl& c) {
+  QWidget* w = c.widget;
+  ControlDesc& d = c.desc;
+  int room = 0;
+  if (auto* l = qobject_cast<QLabel*>(w)) room = l->contentsRect().width() - 2 * l->margin();
+  else if (d.kind == Kind::OwnerButton) room = d.width - 2;
+  else return;
+  const QString caption = qlines(d.caption);
+  QFont f = w->font();
+  if (f.pointSizeF() <= 0) return;
+  while (f.pointSizeF() > 6 && QFontMetrics(f).horizontalAdvance(caption) > room)
+    f.setPointSizeF(std::max(6.0, f.pointSizeF() - 1));
+  w->setFont(f);
+  d.font.size = f.pointSizeF();
+  if (QFontMetrics(f).horizontalAdvance(caption) <= room) return;
+  if (auto* l = qobject_cast<QLabel*>(w)) l->setText(QFontMetrics(f).elidedText(caption, Qt::ElideRight, room));
+  if (d.tooltip.empty()) d.tooltip = d.caption;
+}
+
+}  // namespace velmora::gui
