@@ -134,7 +134,7 @@ TEST_F(MergeWindow, ASaveThatCannotBeWrittenIsSaidAndNotCounted) {
 // A question holding a table an office suite wrote shows its cells in both
 // boxes, and the copy keeps the table.
 TEST_F(MergeWindow, ATableShowsItsCellsAndIsCopiedAsATable) {
-  write(projects() + "A.rtf", slurp((fs::path(VELMORA_TEST_DATA) / "rtf" / "lo_table.rtf").string()));
+  write(projects() + "A.rtf", slurp((fs::path(VELMORA_SOURCE_DIR) / "tests" / "data" / "rtf" / "lo_table.rtf").string()));
   const QString cells = QString::fromUtf8("Франция\tПариж\n");
   d.answer("WinMer", [&](gui::Window& w) {
     EXPECT_EQ(w.control("List1")->items(), (std::vector<std::string>{"     1"}));
