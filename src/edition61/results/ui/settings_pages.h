@@ -67,8 +67,8 @@ void APPENDTEST(SettingsPagesSession& s);
 void removeInstalledTest(SettingsPagesSession& s);
 // DELETETEST: removes the chosen installed test.
 void DELETETEST(SettingsPagesSession& s);
-void previewInstalledTest(SettingsPagesSession& s);
-// LOOKTEST: shows the chosen installed test's questions.
+void toggleTestBlocked(SettingsPagesSession& s);
+// LOOKTEST: blocks or unblocks the chosen installed test.
 void LOOKTEST(SettingsPagesSession& s);
 void showTestInformation(SettingsPagesSession& s);
 // INFOTEST: shows what the chosen installed test holds.

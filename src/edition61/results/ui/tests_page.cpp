@@ -78,7 +78,7 @@ void addTestControls(SettingsPagesSession& s) {
   grid3(s).setContextMenu({
       {.name = "mnuTestAdd", .caption = "Добавить тест"_s, .action = [&s] { addTestFile(s); }},
       {.name = "mnuTestDel", .caption = "Удалить тест"_s, .action = selected(removeInstalledTest)},
-      {.name = "mnuTestLock", .caption = "Блокировать/разблокировать"_s, .action = selected(previewInstalledTest)},
+      {.name = "mnuTestLock", .caption = "Блокировать/разблокировать"_s, .action = selected(toggleTestBlocked)},
       {.name = "mnuTestInfo", .caption = "Информация"_s, .action = selected(showTestInformation)},
   });
 }
@@ -133,7 +133,7 @@ void removeInstalledTest(SettingsPagesSession& s) {
 // DELETETEST: removes the chosen installed test.
 void DELETETEST(SettingsPagesSession& s) { removeInstalledTest(s); }
 
-void previewInstalledTest(SettingsPagesSession& s) {
+void toggleTestBlocked(SettingsPagesSession& s) {
   const int row = grid3(s).number();
   const bool block = grid3(s).cell(row, kFlag) == "0";
   const std::string_view question = block ? "Блокировать тест"_w : "Разблокировать тест"_w;
@@ -148,8 +148,8 @@ void previewInstalledTest(SettingsPagesSession& s) {
   grid.setFocus();
 }
 
-// LOOKTEST: shows the chosen installed test's questions.
-void LOOKTEST(SettingsPagesSession& s) { previewInstalledTest(s); }
+// LOOKTEST: blocks or unblocks the chosen installed test.
+void LOOKTEST(SettingsPagesSession& s) { toggleTestBlocked(s); }
 
 void showTestInformation(SettingsPagesSession& s) {
   gui::Control& grid = grid3(s);
