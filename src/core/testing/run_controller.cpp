@@ -65,7 +65,8 @@ bool RunController::start(const RunPlace& place, const RunPerson& who) {
   s_.running = true;
   s_.startTime = clock_.timeOfDay();
   s_.minutesElapsed = 0;
-  setQuestionOpen(false);
+  // The description page comes next: the page is not blanked before it.
+  setQuestionOpen(false, true);
   view_.showRunStarted(texts.text(RunText::QuestionCount) + " - " + std::to_string(s_.questionCount), set.T_STAT);
 
   // The run as the results row of its start sees it.
@@ -107,9 +108,9 @@ void RunController::tickQuestion() {
   view_.setQuestionTimer(true);
 }
 
-void RunController::setQuestionOpen(bool open) {
+void RunController::setQuestionOpen(bool open, bool pageFollows) {
   if (!s_.running) return;
-  view_.resetAnswerArea(open, s_.choiceMarks);
+  view_.resetAnswerArea(open, s_.choiceMarks, pageFollows);
   s_.choiceMarks = "000000000";
   view_.setQuestionTimer(false);
   s_.planMarker = PlanMarker{};

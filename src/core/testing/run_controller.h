@@ -79,7 +79,9 @@ class TestingView : public RunView {
   // Resets the answer area: unticks `ticks`, removes the plan caption, stops
   // the sound, the answer button follows `open`; a question left (`open`
   // false) clears its caption and page; sound and plan buttons disabled.
-  virtual void resetAnswerArea(bool open, const std::string& ticks) = 0;
+  // With `pageFollows` (a run starting, whose description page is shown
+  // next) the page is left as it is rather than blanked first.
+  virtual void resetAnswerArea(bool open, const std::string& ticks, bool pageFollows) = 0;
   // The opened question's page (and the list locked when it asks).
   virtual void showQuestionPage(const ShownQuestion& q) = 0;
   // The answer control of the opened question, its sound and plan buttons,
@@ -132,8 +134,9 @@ class RunController {
   void tickQuestion();
   // CLICKBIL: opens the current row of the question table.
   void openQuestion();
-  // OTED: opens (true) or leaves (false) the answer area.
-  void setQuestionOpen(bool open);
+  // OTED: opens (true) or leaves (false) the answer area; `pageFollows` as
+  // for TestingView::resetAnswerArea.
+  void setQuestionOpen(bool open, bool pageFollows = false);
   // OTREADY: judges the entry (the page's plain text as shown), records it,
   // shows the statistics and ends the run or opens the next question.
   void answer(const questions::AnswerEntry& entry, const std::string& pageText);

@@ -118,7 +118,7 @@ class ClassicRunView : public testing::TestingView {
     showPageFile(PageShown::Description);
     t_.ctl("Grid1").setFocus();
   }
-  void resetAnswerArea(bool open, const std::string& ticks) override {
+  void resetAnswerArea(bool open, const std::string& ticks, bool pageFollows) override {
     clearTickedPositions(t_, ticks);
     t_.win->remove("lblPla");
     gui::stopSound();
@@ -126,8 +126,9 @@ class ClassicRunView : public testing::TestingView {
     if (!open) {
       t_.ctl("lblNQ").setCaption("");
       // The description a run starts with stays while the person moves in
-      // the list; a question's page gives way to the blank page.
-      if (t_.pageShown != PageShown::Blank && t_.pageShown != PageShown::Description) {
+      // the list; a question's page gives way to the blank page. A start
+      // shows its description next, so it blanks nothing first.
+      if (!pageFollows && t_.pageShown != PageShown::Blank && t_.pageShown != PageShown::Description) {
         showBlankPage(t_);
         t_.pageShown = PageShown::Blank;
       }

@@ -30,6 +30,7 @@ struct FakeView : TestingView {
   std::vector<ShownQuestion> shown;
   std::vector<Statistics> stats;
   int resets = 0;
+  std::vector<bool> pagesKept;  // each reset leaving a question: whether the page was left for the next
   std::string result;
   void tell(const std::string& m) override { told.push_back(m); }
   int ask(const std::string& m, const std::string&, const std::string&) override {
@@ -44,7 +45,10 @@ struct FakeView : TestingView {
   void showQuestionClock(const std::string& t) override { questionClock = t; }
   void lightQuestionClock() override {}
   void showRunStarted(const std::string&, bool) override {}
-  void resetAnswerArea(bool, const std::string&) override { ++resets; }
+  void resetAnswerArea(bool open, const std::string&, bool pageFollows) override {
+    ++resets;
+    if (!open) pagesKept.push_back(pageFollows);
+  }
   void showQuestionPage(const ShownQuestion& q) override { shown.push_back(q); }
   void showAnswerControl(const ShownQuestion&) override {}
   void focusAnswer() override {}
@@ -178,6 +182,23 @@ TEST(RunController, TheSecondTimerCountsOnlyWhileTheQuestionIsOpen) {
   EXPECT_FALSE(r.view.questionTimer);
   r.controller.tickQuestion();
   EXPECT_EQ(readQuestion(*r.controller.questions()).seconds, 3);
+}
+
+// A start shows the description page right after resetting the answer
+// area, so it does not blank the page first; leaving a question during the
+// run and ending the run do.
+TEST(RunController, OnlyTheStartLeavesThePageForTheDescription) {
+  for (const TestingEdition& e : {edition61(), edition51(questions::texts61(), runTexts61())}) {
+    RunFixture r(e, 0);
+    ASSERT_TRUE(r.start());
+    EXPECT_EQ(r.view.pagesKept, std::vector<bool>{true});
+    r.controller.questions()->go(1);
+    r.controller.openQuestion();
+    r.controller.setQuestionOpen(false);
+    r.controller.end(EndKind::Stopped);
+    ASSERT_GE(r.view.pagesKept.size(), 2u);
+    for (std::size_t i = 1; i < r.view.pagesKept.size(); ++i) EXPECT_FALSE(r.view.pagesKept[i]) << i;
+  }
 }
 
 TEST(RunController, StoppingAsksFirstAndADeclineLeavesTheRunGoing) {

@@ -136,14 +136,14 @@ void cycleMatchingTile(TestingWindow& t, const std::string& tile, int max) {
 
 void setQuestionOpen(TestingWindow& t, bool open) { t.runner->setQuestionOpen(open); }
 
-void showAnswerAreaReset(TestingWindow& t, bool open, const std::string& ticks) {
+void showAnswerAreaReset(TestingWindow& t, bool open, const std::string& ticks, bool pageFollows) {
   clearChoicePictures(t, ticks);
   t.win->remove("lblPla");
   gui::stopSound();
   t.ctl("OtR").setEnabled(open);
   if (!open) {
     t.ctl("lblNQ").setCaption("");
-    setPageBody(t, "&nbsp;");
+    if (!pageFollows) setPageBody(t, "&nbsp;");
   }
   t.ctl("twinSound").setEnabled(false);
   t.ctl("twinPlan").setEnabled(false);

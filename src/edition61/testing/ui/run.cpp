@@ -116,7 +116,9 @@ class WindowRunView : public TestingView {
     t_.ctl("Start").setCaption(t_.runner->edition().texts->text(RunText::StopRun));
     t_.ctl("Grid1").setFocus();
   }
-  void resetAnswerArea(bool open, const std::string& ticks) override { showAnswerAreaReset(t_, open, ticks); }
+  void resetAnswerArea(bool open, const std::string& ticks, bool pageFollows) override {
+    showAnswerAreaReset(t_, open, ticks, pageFollows);
+  }
   void showQuestionPage(const ShownQuestion& q) override {
     setPageBody(t_, q.page);
     if (q.lockList) t_.ctl("Grid1").setEnabled(false);

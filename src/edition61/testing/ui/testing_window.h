@@ -132,7 +132,7 @@ void showChoicePositions(TestingWindow& t, int labels);
 // Unticks the pictures of the positions ticked in `ticks`.
 void clearChoicePictures(TestingWindow& t, const std::string& ticks);
 // The window's part of resetting the answer area (RunController::setQuestionOpen).
-void showAnswerAreaReset(TestingWindow& t, bool open, const std::string& ticks);
+void showAnswerAreaReset(TestingWindow& t, bool open, const std::string& ticks, bool pageFollows);
 // The answer control of an opened question, its buttons, focus and caption.
 void showAnswerControls(TestingWindow& t, const testing::ShownQuestion& q);
 // The statistics bars and their captions.
