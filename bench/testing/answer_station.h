@@ -37,7 +37,7 @@ struct AnswerView : testing::TestingView {
   void showQuestionClock(const std::string&) override {}
   void lightQuestionClock() override {}
   void showRunStarted(const std::string&, bool) override {}
-  void resetAnswerArea(bool, const std::string&) override {}
+  void resetAnswerArea(bool, const std::string&, bool) override {}
   void showQuestionPage(const testing::ShownQuestion& q) override { pageBytes += q.page.size(); }
   void showAnswerControl(const testing::ShownQuestion&) override {}
   void focusAnswer() override {}
