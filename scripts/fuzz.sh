@@ -8,7 +8,8 @@ started=$SECONDS
 top="$(cd "$(dirname "$0")/.." && pwd)"
 build="$top/build-fuzz"
 [ -d "$top/fuzz" ] || { echo "fuzz: no targets"; exit 0; }
-san="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined -g -O1"
+# Line tables are enough for the sanitizers' reports to name files and lines.
+san="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined -gline-tables-only -O1"
 CC=clang CXX=clang++ cmake -S "$top" -B "$build" -G Ninja -DVELMORA_FUZZ=ON -DVELMORA_GUI=ON \
   -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_FLAGS="$san" -DCMAKE_CXX_FLAGS="$san" >/dev/null

@@ -19,7 +19,13 @@ phase() {
   return $rc
 }
 phase setup bash scripts/setup.sh || exit 1
-phase build bash scripts/build.sh || exit 1
+# CI never opens a debugger: its build leaves out the debug information,
+# which is about half the compile time of the large test files.
+build_flags=()
+if [ "${CI:-}" = true ]; then
+  build_flags=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG")
+fi
+phase build bash scripts/build.sh "${build_flags[@]}" || exit 1
 export QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1
 export QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:---disable-gpu --no-sandbox}"
 log="$(mktemp)"
