@@ -11,7 +11,6 @@
 #include "platform/fonts/symbol_fonts.h"
 #include "platform/richedit/box.h"
 #include "platform/richedit/operations.h"
-#include "platform/rtf/reader.h"
 #include "platform/rtf/writer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
