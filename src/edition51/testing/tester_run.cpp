@@ -127,8 +127,10 @@ class ClassicRunView : public testing::TestingView {
       t_.ctl("lblNQ").setCaption("");
       // The description a run starts with stays while the person moves in
       // the list; a question's page gives way to the blank page. A start
-      // shows its description next, so it blanks nothing first.
-      if (!pageFollows && t_.pageShown != PageShown::Blank && t_.pageShown != PageShown::Description) {
+      // shows its description next, so it blanks nothing first, nor does the
+      // blank page the window opened on (nothing told yet) give way to itself.
+      if (!pageFollows && t_.pageShown != PageShown::None && t_.pageShown != PageShown::Blank &&
+          t_.pageShown != PageShown::Description) {
         showBlankPage(t_);
         t_.pageShown = PageShown::Blank;
       }
@@ -337,7 +339,7 @@ void endClassicRun(ClassicTester& t, EndKind kind) {
 
 void showWholePage(ClassicTester& t, const std::string& html) {
   if (!t.browser) return;
-  t.browser->navigate("about:<html><body></body></html>");
+  t.browser->navigateHtmlInFolder("<html><body></body></html>", t.st.tempFolder, kBlankPageFile);
   t.browser->waitForPage();
   gui::processEvents();
   // The waits run the event loop: the window may have been left meanwhile

@@ -144,7 +144,9 @@ void showRunState(ClassicTester& t, bool running) {
 
 void showBlankPage(ClassicTester& t) {
   if (!t.browser) return;
-  t.browser->navigate("about:" + t.blankPage);
+  // A file of the working folder, as the run's pages are: moving between
+  // it and a question's page keeps one page process.
+  t.browser->navigateHtmlInFolder(t.blankPage, t.st.tempFolder, kBlankPageFile);
   t.browser->waitForPage();
 }
 

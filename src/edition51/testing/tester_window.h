@@ -23,6 +23,8 @@ class Browser;
 namespace velmora::edition51 {
 
 inline constexpr const char* kWinTest = "WinTest";
+// The blank page, written into the working folder to be shown.
+inline constexpr const char* kBlankPageFile = "blank.html";
 inline constexpr const char* kWinSect = "WinSect";
 
 struct ClassicTester;

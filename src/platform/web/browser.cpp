@@ -6,7 +6,9 @@
 #include <QVBoxLayout>
 
 #include "platform/fonts/symbol_fonts.h"
+#include "platform/sys/atomic_writer.h"
 #include "platform/sys/modules.h"
+#include "platform/sys/paths.h"
 #include "platform/text/cp1251.h"
 #include "platform/web/browser_script.h"
 #include "platform/web/engine.h"
@@ -168,6 +170,18 @@ void Browser::navigateHtml(std::string_view html, std::string_view baseFolder) {
                                 : QByteArray(),
                      QStringLiteral("text/html;charset=windows-1251"), base);
   if (!inlineFits && waitForPage()) documentWrite(html);
+}
+
+void Browser::navigateHtmlInFolder(std::string_view html, const std::string& folder, const std::string& fileName) {
+  const std::string path = sys::joinPath(folder, fileName);
+  // A page of the working folder, made again when next shown: not waited
+  // for on the disk.
+  sys::AtomicWriter out(sys::diskName(path));
+  if (!out.write(html) || !out.commit(false)) {
+    navigateHtml(html);
+    return;
+  }
+  navigate(path);
 }
 
 QUrl Browser::url() const { return engine_ ? engine_->url() : QUrl(); }

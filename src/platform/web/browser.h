@@ -42,6 +42,14 @@ class Browser : public QWidget {
   // addresses resolve. Loading runs on; readyState / waitForPage follow it.
   void navigate(std::string_view target);
   void navigateHtml(std::string_view html, std::string_view baseFolder = {});
+  // Shows `html` as the file `fileName` written into `folder` (replacing
+  // one of that name) rather than from memory. A page from memory is shown
+  // by a page process of its own, and every change between it and a local
+  // file's page starts the other process again, some 150 ms each way; a
+  // window whose other pages are files of that folder shows its own pages
+  // this way, so moving between them keeps the one process. When the file
+  // cannot be written the page is shown from memory.
+  void navigateHtmlInFolder(std::string_view html, const std::string& folder, const std::string& fileName);
 
   // The address of the page shown (empty before the first one).
   QUrl url() const;

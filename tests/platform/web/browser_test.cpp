@@ -96,6 +96,31 @@ TEST(Browser, LocalFileResolvesRelativePicturesAgainstItsFolder) {
             "<IMG src=\"file://" + folder + std::string("/рис.png\"><A href=\"#top\">к началу</A>"_w));
 }
 
+TEST(Browser, PageShownFromAFolderIsThatFoldersFileOrFromMemoryWhenItCannotBeWritten) {
+  QTemporaryDir tmp;
+  ASSERT_TRUE(tmp.isValid());
+  const std::string folder = text::fromUtf8(tmp.path().toStdString());
+  const std::string page("<html><body bgcolor=\"#e8eeff\">Пусто</body></html>"_w);
+  struct Case {
+    std::string folder;
+    bool fromFile;
+  } cases[] = {{folder, true}, {folder + std::string("/нет такой"_w), false}};
+  for (const Case& c : cases) {
+    auto b = newBrowser();
+    // An older file of that name is replaced.
+    if (c.fromFile) writeFile(QString::fromStdString(utf8Of(c.folder + "/blank.html")), "old");
+    b->navigateHtmlInFolder(page, c.folder, "blank.html");
+    ASSERT_TRUE(b->waitForPage());
+    EXPECT_EQ(b->bodyInnerText().value_or("?"), "Пусто"_w) << c.folder;
+    EXPECT_EQ(b->url().isLocalFile(), c.fromFile) << c.folder;
+    if (!c.fromFile) continue;
+    EXPECT_EQ(b->url().toLocalFile().toStdString(), utf8Of(c.folder + "/blank.html"));
+    QFile f(QString::fromStdString(utf8Of(c.folder + "/blank.html")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().toStdString(), page);
+  }
+}
+
 TEST(Browser, InnerHtmlAssignedAndReadBack) {
   auto b = showing("<html><body></body></html>");
   ASSERT_TRUE(b->setBodyInnerHtml("<b>Жирный</b> <br> текст &amp; [QUE]"_w));

@@ -143,7 +143,7 @@ void showAnswerAreaReset(TestingWindow& t, bool open, const std::string& ticks, 
   t.ctl("OtR").setEnabled(open);
   if (!open) {
     t.ctl("lblNQ").setCaption("");
-    if (!pageFollows) setPageBody(t, "&nbsp;");
+    if (!pageFollows && !t.descriptionComing) setPageBody(t, "&nbsp;");
   }
   t.ctl("twinSound").setEnabled(false);
   t.ctl("twinPlan").setEnabled(false);

@@ -108,7 +108,9 @@ class WindowRunView : public TestingView {
     // the list's first row made current before the page comes: choosing a
     // row leaves the page blank
     refreshQuestionList(t_);
+    t_.descriptionComing = true;
     if (!t_.listRows.empty()) t_.ctl("Grid1").setNumber(1);
+    t_.descriptionComing = false;
     if (t_.browser) {
       t_.browser->navigate(t_.st.tempFolder + "sh.html");
       t_.browser->waitForPage();

@@ -106,13 +106,15 @@ bool runTestingMode(ProgramState& st) {
 
 void showWelcomePage(TestingWindow& t, bool greeting) {
   if (!t.browser) return;
-  std::string page = "about:<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
+  std::string page = "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
                      "charset=windows-1251\"></head><body oncontextmenu=\"return false\" "
                      "bgcolor=\"#f8fafc\">";
   if (greeting)
     page += std::string("<center><br><br><br><font size=6 color=\"#224499\">Добро пожаловать! "_s) +
             "</font></center>";
-  t.browser->navigate(page + "</body></html>");
+  // A file of the working folder, as the run's pages are: the start of a
+  // run moves to its description without a new page process.
+  t.browser->navigateHtmlInFolder(page + "</body></html>", t.st.tempFolder, kWelcomePageFile);
   t.browser->waitForPage();
 }
 

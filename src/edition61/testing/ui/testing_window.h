@@ -27,6 +27,8 @@ class Browser;
 namespace velmora::edition61 {
 
 inline constexpr const char* kWinTest = "WinTest";
+// The welcome page, written into the working folder to be shown.
+inline constexpr const char* kWelcomePageFile = "welcome.html";
 
 struct TestingWindow {
   explicit TestingWindow(ProgramState& program);
@@ -49,6 +51,9 @@ struct TestingWindow {
     int state = 0;        // TYPE_OTVET
   };
   std::vector<ListRow> listRows;   // the question list, in the table's order
+  // A run's description is on its way: the list's first row, made current
+  // before it, blanks no page.
+  bool descriptionComing = false;
   std::vector<uint32_t> groupRecords;  // record of GRP behind each item of cboGrup
   int qInd = 1;                // the row colouring fixed when the window opened
   std::string resultPage;      // body of the last result page
