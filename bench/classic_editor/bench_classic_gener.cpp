@@ -2,11 +2,13 @@
 // question and section lists, the description's page, then one question's
 // page, with the window open) against the floor of loading the same project
 // and the same two pages, each written to a file, into a bare web view, in
-// the same run.
+// the same run. The line's bracket gives each side's steps.
 #include <QApplication>
 #include <QCoreApplication>
 #include <QWebEngineView>
+#include <chrono>
 #include <cstdio>
+#include <functional>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -75,29 +77,58 @@ int main(int argc, char** argv) {
     session->browser->waitForPage();
     int round = 0, listed = 0;
     std::string description, question;
+    // Where each side's time goes, a list per step, for the line's bracket.
+    std::vector<double> choosing, descriptionWait, picking, questionWait, reading, descriptionLoad, questionLoad;
+    const auto step = [](std::vector<double>& into, const std::function<void()>& f) {
+      const auto t0 = std::chrono::steady_clock::now();
+      f();
+      into.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    };
     const auto open = [&] {
-      d.choose("WinGen", "cboProject", 1 + (++round % 2));
-      session->browser->waitForPage();
+      step(choosing, [&] { d.choose("WinGen", "cboProject", 1 + (++round % 2)); });
+      step(descriptionWait, [&] { session->browser->waitForPage(); });
       if (description.empty()) description = readFile(session->previewFile);
-      d.choose("WinGen", "Grid1", kQuestions / 2);
-      session->browser->waitForPage();
+      step(picking, [&] { d.choose("WinGen", "Grid1", kQuestions / 2); });
+      step(questionWait, [&] { session->browser->waitForPage(); });
       if (question.empty()) question = readFile(session->previewFile);
       listed = session->project.questionCount;
     };
     open();
+    for (auto* v : {&choosing, &descriptionWait, &picking, &questionWait}) v->clear();
     QWebEngineView bare;
     bare.resize(800, 600);
     bare.show();
     const std::string bareFile = (root / "work" / "bare.html").string();
     bool floorGood = bench::loadPage(bare, bareFile, "<html><body></body></html>");
     int projectQuestions = 0;
-    bench::compare("classic-editor-open-1500", 1.2,
-                   "the project loaded and the same two pages, each written to a file, loaded into a bare web view",
-                   kRounds, open, [&] {
-                     projectQuestions = edition51::editor::loadEditorProject(file, ctx.texts).questionCount;
-                     floorGood = bench::loadPage(bare, bareFile, description) &&
-                                 bench::loadPage(bare, bareFile, question) && floorGood;
-                   });
+    const auto floor = [&] {
+      step(reading, [&] { projectQuestions = edition51::editor::loadEditorProject(file, ctx.texts).questionCount; });
+      step(descriptionLoad, [&] { floorGood = bench::loadPage(bare, bareFile, description) && floorGood; });
+      step(questionLoad, [&] { floorGood = bench::loadPage(bare, bareFile, question) && floorGood; });
+    };
+    std::vector<double> ours, floors, ratios;
+    for (int r = 0; r < bench::roundsOf(kRounds); ++r) {
+      const auto timed = [&](const std::function<void()>& f) {
+        const auto t0 = std::chrono::steady_clock::now();
+        f();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      };
+      const double b = r % 2 ? timed(floor) : 0;
+      const double a = timed(open);
+      const double c = r % 2 ? b : timed(floor);
+      ours.push_back(a);
+      floors.push_back(c);
+      ratios.push_back(a / c);
+    }
+    const auto m = [](const std::vector<double>& v) { return bench::medianOf(v); };
+    char does[400];
+    std::snprintf(does, sizeof does,
+                  "the project loaded and the same two pages, each written to a file, loaded into a bare web view; "
+                  "ours: the project chosen %.1f ms (its read, lists and page written), its page %.1f ms, the "
+                  "question chosen %.1f ms, its page %.1f ms; floor: the read %.1f ms, the pages %.1f and %.1f ms",
+                  m(choosing), m(descriptionWait), m(picking), m(questionWait), m(reading), m(descriptionLoad),
+                  m(questionLoad));
+    bench::printRounds("classic-editor-open-1500", ratios, 1.2, ours, floors, does);
     session.reset();
     const bool good = listed == kQuestions && floorGood && !description.empty() && !question.empty() &&
                       d.faults().empty();

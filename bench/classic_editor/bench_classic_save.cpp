@@ -7,7 +7,9 @@
 // flushed outside the timed steps; the box's RTF output and the caret's line
 // and column (the two costly steps of a save besides the write) are timed
 // alone as well. The first save after the window opens is a figure of its
-// own, from as many openings as the other saves have rounds.
+// own, from as many openings as the other saves have rounds: it writes the
+// whole box afresh (timed alone too), the later saves only the paragraphs
+// changed since.
 #include <QApplication>
 #include <QCoreApplication>
 #include <algorithm>
@@ -26,6 +28,7 @@
 #include "platform/gui/test_driver.h"
 #include "platform/gui/window.h"
 #include "platform/richedit/box.h"
+#include "platform/richedit/convert.h"
 #include "platform/richedit/operations.h"
 #include "platform/sys/files.h"
 #include "rtf/classic_project.h"
@@ -97,7 +100,7 @@ int main(int argc, char** argv) {
     ctx.projectFile = file;
 
     gui::TestDriver d;
-    std::vector<double> first, firstAtomic, save, serialise, caret, atomic, plain;
+    std::vector<double> first, firstAtomic, whole, save, serialise, caret, atomic, plain;
     std::size_t savedBytes = 0;
     bool good = true;
     std::string bytes = readFile(file);  // what the last save wrote
@@ -133,6 +136,15 @@ int main(int argc, char** argv) {
         auto& box = *gui::findControl("WinRTF", "EditRTF")->hostWidget()->findChild<richedit::RichEditBox*>();
         typeLetter(box);
         saveAndFloor(opening % 2 == 1, first, firstAtomic);
+        // What the first save does that the later ones do not: the whole
+        // box written as RTF afresh, without what an earlier save kept.
+        {
+          rtf::Document head = box.head();
+          const auto t0 = std::chrono::steady_clock::now();
+          good = !richedit::writeRange(*box.document(), head, 0, richedit::textLength(*box.document())).empty() &&
+                 good;
+          whole.push_back(msSince(t0));
+        }
         for (int r = 0; opening == 0 && r < kRounds; ++r) {
           typeLetter(box);
           saveAndFloor(r % 2 == 1, save, atomic);
@@ -170,11 +182,12 @@ int main(int argc, char** argv) {
       for (double& v : ms) v /= 1e3;
       return ms;
     };
-    char does[300];
+    char does[400];
     std::snprintf(does, sizeof does,
                   "the first save after the window opens, %d openings; the same %zu bytes through the atomic writer "
-                  "the save uses: written, flushed, renamed",
-                  kRounds, savedBytes);
+                  "the save uses: written, flushed, renamed; the whole box written as RTF afresh, which only the "
+                  "first save does, %.1f ms",
+                  kRounds, savedBytes, median(whole));
     bench::printRounds("classic-editor-first-save-1500", ratiosOf(first, firstAtomic), 1.5, secondsOf(first),
                        secondsOf(firstAtomic), does);
     std::snprintf(does, sizeof does,
