@@ -5,7 +5,6 @@
 
 #include "core/questions/answer_keys.h"
 #include "core/questions/variants.h"
-#include "core/testfiles/test_format.h"
 #include "core/testing/open_question.h"
 #include "core/testing/question_record.h"
 #include "core/testing/test_content.h"
@@ -31,7 +30,7 @@ std::string loadFailure(LoadStatus st, const RunTexts& texts) {
   switch (st) {
     case LoadStatus::CopyFailed: return texts.text(RunText::NotCopied);
     case LoadStatus::MediaFailed: return texts.text(RunText::MediaFailed);
-    case LoadStatus::TooLarge: return std::string(testfiles::testTooLargeMessage(frame::coreTexts61()));
+    case LoadStatus::TooLarge: return texts.text(RunText::TooLarge);
     default: return texts.text(RunText::Damaged);
   }
 }

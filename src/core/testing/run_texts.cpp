@@ -1,5 +1,7 @@
 #include "core/testing/run_texts.h"
 
+#include "core/frame/core_texts.h"
+#include "core/testfiles/test_format.h"
 #include "platform/text/literal.h"
 
 namespace velmora::testing {
@@ -10,7 +12,10 @@ namespace {
 
 class BuiltInRunTexts61 : public RunTexts {
  public:
-  std::string text(RunText id) const override { return std::string(lookup(id)); }
+  std::string text(RunText id) const override {
+    if (id == RunText::TooLarge) return testfiles::testTooLargeMessage(frame::coreTexts61());
+    return std::string(lookup(id));
+  }
 
  private:
   static std::string_view lookup(RunText id) {
@@ -40,6 +45,7 @@ class BuiltInRunTexts61 : public RunTexts {
       case RunText::NotCopied: return "Тест не скопирован в рабочую папку !"_w;
       case RunText::MediaFailed: return "Не удалось извлечь файлы теста !"_w;
       case RunText::Damaged: return "Файл теста поврежден !"_w;
+      case RunText::TooLarge: break;  // the core's message, as every reader of a test gives it
       case RunText::PageDamaged: return "Текст вопроса поврежден"_w;
       case RunText::NoName: return "Отсутствует Фамилия И О"_w;
       case RunText::NoTestChosen: return "Не выбран тест !"_w;

@@ -32,6 +32,7 @@ enum class RunText {
   NotCopied,        // the test could not be copied to the working folder
   MediaFailed,      // its media files could not be written
   Damaged,          // its entries are missing or do not decompress
+  TooLarge,         // it is larger than a test may be
   PageDamaged,      // the question's page is missing from the test
   NoName,           // a run asked for without the person's name
   NoTestChosen,     // ... without a test chosen

@@ -1,5 +1,8 @@
 #include "edition51/testing/testing_texts.h"
 
+#include "core/testfiles/test_format.h"
+#include "edition51/frame/core_texts.h"
+
 namespace velmora::edition51 {
 
 using testing::RunText;
@@ -31,6 +34,7 @@ std::string TestingTexts::text(RunText id) const {
     case RunText::SummaryPoints: return " &nbsp;" + at(NounText::Points) + " - ";
     case RunText::NoTestChosen: return at(TestingMsg::NoTestChosen);
     case RunText::NoSectionChosen: return at(TestingMsg::NoSectionChosen);
+    case RunText::TooLarge: return testfiles::testTooLargeMessage(ClassicCoreTexts(texts_));
     default: break;
   }
   return testing::runTexts61().text(id);

@@ -40,9 +40,9 @@ bool trimDayAttempts(dbf::Engine& engine, const std::string& pathWork, const tex
   if (!t) return false;
   t->evaluate([](dbf::Table& row) { row.deleteCurrent(); },
               [&](const dbf::Table& row) { return !(row.getDate("DATE_") == today); });
-  t->pack();
+  const bool packed = t->pack();
   engine.close("TSTDAY");
-  return true;
+  return packed;
 }
 
 namespace {

@@ -18,7 +18,7 @@ const std::vector<dbf::FieldDef>& dayAttemptFields();  // TSTDAY: FIO_, TEST_NAM
 // The start-up trim of the per-day attempts table: when the table can be
 // opened exclusively, every row not dated `today` (empty dates included) is
 // deleted and the table packed. Returns false when it was skipped (another
-// station has it open, or it is missing).
+// station has it open, or it is missing) or could not be packed.
 bool trimDayAttempts(dbf::Engine& engine, const std::string& pathWork, const text::Date& today);
 
 // Lays out a program folder: the TESTS, DOCUM/STD, DOCUM/TST, PROJECT and

@@ -76,15 +76,4 @@ std::string startMessage(StartCount c, std::string_view title, const RunTexts& t
   return "";
 }
 
-bool trimAttemptsToToday(dbf::Engine& engine, const std::string& file, const text::Date& today) {
-  const std::string alias = "TSTDAY_TRIM";
-  dbf::Table* t = engine.open(file, alias, false);
-  if (!t) return false;
-  t->evaluate([](dbf::Table& row) { row.deleteCurrent(); },
-              [&](const dbf::Table& row) { return !(row.getDate("DATE_") == today); });
-  bool ok = t->pack();
-  engine.close(alias);
-  return ok;
-}
-
 }  // namespace velmora::testing

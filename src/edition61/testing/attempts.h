@@ -33,8 +33,4 @@ StartCount countStart(dbf::Table& tstday, std::string_view name, std::string_vie
 // The message of a refused start ("" for Counted).
 std::string startMessage(StartCount c, std::string_view title, const RunTexts& texts);
 
-// Start-up trim: when the table can be opened exclusively, removes every
-// row not dated today and packs it. False when it could not be opened so.
-bool trimAttemptsToToday(dbf::Engine& engine, const std::string& file, const text::Date& today);
-
 }  // namespace velmora::testing

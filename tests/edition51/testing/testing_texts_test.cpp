@@ -26,6 +26,8 @@ TEST(ClassicTestingTexts, TheRunSpeaksTheTextTables) {
       {RunText::StopRun, std::string("Стоп тест"_w)},
       {RunText::BarWrong, std::string("Неверно "_w)},
       {RunText::HintWord, std::string("Подсказка"_w)},
+      // the classic core's words, as its builder gives them for the same file
+      {RunText::TooLarge, std::string("Тест слишком велик и не может быть загружен !"_w)},
   };
   for (const Case& c : cases) EXPECT_EQ(texts.text(c.id), c.text);
   EXPECT_EQ(texts.text(questions::QuestionText::NoEntry), std::string("Вы не ввели ответ !"_w));

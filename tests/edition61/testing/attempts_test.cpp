@@ -9,6 +9,7 @@
 #include "platform/dbf/failing_writes.h"
 #include "platform/text/literal.h"
 #include "core/testfiles/temp_dir.h"
+#include "edition61/frame/work_tables.h"
 
 using namespace velmora;
 using namespace velmora::testing;
@@ -163,10 +164,11 @@ TEST(Attempts, StartUpTrimKeepsTodayAndNeedsExclusiveUse) {
   EXPECT_EQ(f.start("New", "Algebra", 1), StartCount::Counted);
   // rows of an earlier day still count while the trim could not run
   EXPECT_EQ(f.start("Old", "Algebra", 1), StartCount::LimitReached);
-  EXPECT_FALSE(trimAttemptsToToday(f.engine, f.file, kToday));  // held shared by this station
+  const std::string folder = f.file.substr(0, f.file.size() - std::string("TSTDAY.dbf").size());
+  EXPECT_FALSE(edition61::trimDayAttempts(f.engine, folder, kToday));  // held shared by this station
   f.engine.closeAll();
   dbf::Engine startup;
-  EXPECT_TRUE(trimAttemptsToToday(startup, f.file, kToday));
+  EXPECT_TRUE(edition61::trimDayAttempts(startup, folder, kToday));
   dbf::Table* t = startup.open(f.file, "TSTDAY", true);
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->recordCount(), 1u);
