@@ -1,7 +1,7 @@
 // Any bytes loaded into the rich-edit box as RTF (as a file or the
 // clipboard would give them): the box does not crash, a document without a
 // table saves as the document it holds is written, and what it saves loads
-// again.
+// again with the same text.
 #include <QApplication>
 #include <cstdint>
 #include <cstdlib>
@@ -44,9 +44,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fprintf(stderr, "the saved RTF differs from the model written\n");
     std::abort();
   }
-  // What was saved loads back into a box.
+  // What was saved loads back into a box with the same text. A group the
+  // box keeps without showing (an unknown "{\\*...}" destination) stands in
+  // the text as an object mark, and one before the first text is taken into
+  // the header when loaded again: the marks are not compared.
   velmora::richedit::RichEditBox again;
   again.loadRtf(saved);
+  const auto shown = [](const velmora::richedit::RichEditBox& b) {
+    return b.toPlainText().remove(QChar(QChar::ObjectReplacementCharacter));
+  };
+  if (!table && shown(again) != shown(box)) {
+    std::fprintf(stderr, "the saved RTF loads back as another text\n");
+    std::abort();
+  }
   velmora::richedit::setSelRange(box, 0, -1);
   (void)velmora::richedit::getSelText(box);
   box.insertRtf(in);  // the clipboard's road
