@@ -60,7 +60,7 @@ namespace {
 
 constexpr int kQuestions = 2000;
 constexpr int kPictures = 100;
-constexpr int kRounds = 5;
+constexpr int kRounds = 9;
 // Each start is a person's first of the day: a name of its own each round.
 std::string nextPerson() {
   static int people = 0;
