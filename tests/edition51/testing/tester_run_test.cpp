@@ -457,6 +457,28 @@ TEST(ClassicRun, MovingInTheListBeforeOpeningAQuestionKeepsTheDescription) {
 // text as windows-1251 letters, one byte each, whole in the 800-wide field,
 // as another dBASE reader sees it; only the person's name and the answers
 // are scrambled.
+// The window's own pages are files of its working folder, as the run's
+// pages are, so moving between them keeps one page process; a start loads
+// its description alone, the window having opened on the blank page.
+TEST(ClassicRun, TheWindowsPagesAreFilesOfItsWorkingFolderAndAStartLoadsOnlyItsDescription) {
+  TestDriver d;
+  Station f;
+  ClassicTester& t = f.open();
+  const auto shownFile = [&] { return text::fromUtf8(t.browser->url().toLocalFile().toStdString()); };
+  const std::string blank = sys::joinPath(f.app.st.tempFolder, kBlankPageFile);
+  EXPECT_EQ(shownFile(), blank);
+  int loads = 0;
+  QObject::connect(t.browser, &velmora::web::Browser::loadEnded, [&] { ++loads; });
+  startRun(d, "Ivanov I.", S("Химия 8"_w));
+  ASSERT_TRUE(t.s.running);
+  EXPECT_EQ(loads, 1);
+  EXPECT_EQ(shownFile(), sys::joinPath(f.app.st.tempFolder, "sh.html"));
+  openRow(d, 2);
+  ASSERT_TRUE(d.choose(kWinTest, "Grid1", 1));
+  EXPECT_EQ(shownFile(), blank) << "a question left gives way to the blank page";
+  EXPECT_TRUE(d.faults().empty()) << d.faults().front();
+}
+
 TEST(ClassicRun, AnswerRowKeepsALongRussianQuestionAsPlainText) {
   const std::string python = testutil::pythonWithDbfread();
   if (python.empty()) GTEST_SKIP() << "python3 with the dbfread module is missing";

@@ -10,6 +10,7 @@
 #include "platform/text/cp1251.h"
 #include "platform/text/literal.h"
 #include "platform/text/strings.h"
+#include "platform/web/browser.h"
 #include "edition61/testing/ui/fixture.h"
 
 namespace {
@@ -176,4 +177,27 @@ TEST(TestingRun, EveryAnswerKindFromChoiceToResultPage) {
   ASSERT_TRUE(d.press(kWinTest, "Start"));
   EXPECT_FALSE(w.s.running);
   EXPECT_TRUE(d.faults().empty());
+}
+
+// The welcome page is a file of the working folder, as the run's pages are,
+// so a start moves to its description within one page process; the start
+// loads the description alone.
+TEST(TestingRun, TheWelcomePageIsAFileOfTheWorkingFolderAndAStartLoadsOnlyItsDescription) {
+  ProgramFolder f;
+  f.roster({{"G001", S("Группа 1"_w)}}, {{"G001", S("Иванов И."_w)}});
+  f.writeTest("ONE.vrd", sampleTest("One", {{1, 1, 1, "1", ' ', "0100", "", ""}}));
+  gui::TestDriver d;
+  edition61::TestingWindow& w = openTester(f);
+  ASSERT_NE(w.browser, nullptr);
+  const auto shownFile = [&] { return text::fromUtf8(w.browser->url().toLocalFile().toStdString()); };
+  EXPECT_EQ(shownFile(), w.st.tempFolder + edition61::kWelcomePageFile);
+  EXPECT_NE(edition61::pageText(w).find(S("Добро пожаловать!"_w)), std::string::npos) << edition61::pageText(w);
+  int loads = 0;
+  QObject::connect(w.browser, &velmora::web::Browser::loadEnded, [&] { ++loads; });
+  choose(d, S("Иванов И."_w), 1);
+  ASSERT_TRUE(d.press(kWinTest, "Start"));
+  ASSERT_TRUE(w.s.running) << (d.faults().empty() ? "" : d.faults().front());
+  EXPECT_EQ(loads, 1);
+  EXPECT_EQ(shownFile(), w.st.tempFolder + "sh.html");
+  EXPECT_TRUE(d.faults().empty()) << d.faults().front();
 }
