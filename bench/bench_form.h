@@ -94,12 +94,17 @@ struct Comparison {
   double ratio = 0, ours = 0, floor = 0;
 };
 
-// Runs `ours` and `floor` interleaved for `rounds` rounds and prints the line.
+// The seconds of each round of ours and of its floor, and their ratios.
+struct Rounds {
+  std::vector<double> ours, floor, ratios;
+};
+
+// Runs `ours` and `floor` interleaved for `rounds` rounds, each going first
+// in turn.
 template <class Ours, class Floor>
-Comparison compare(const std::string& name, double goal, const std::string& floorDoes, int rounds, Ours&& ours,
-                   Floor&& floor) {
+Rounds interleave(int rounds, Ours&& ours, Floor&& floor) {
   rounds = roundsOf(rounds);
-  std::vector<double> o, f, r;
+  Rounds r;
   for (int i = 0; i < rounds; ++i) {
     double a = 0, b = 0;
     if (i % 2 == 0) {
@@ -109,12 +114,20 @@ Comparison compare(const std::string& name, double goal, const std::string& floo
       b = secondsOf(floor);
       a = secondsOf(ours);
     }
-    o.push_back(a);
-    f.push_back(b);
-    r.push_back(b > 0 ? a / b : 0);
+    r.ours.push_back(a);
+    r.floor.push_back(b);
+    r.ratios.push_back(b > 0 ? a / b : 0);
   }
-  const double ratio = printRounds(name, r, goal, o, f, floorDoes);
-  return {ratio, medianOf(o), medianOf(f)};
+  return r;
+}
+
+// Runs `ours` and `floor` interleaved for `rounds` rounds and prints the line.
+template <class Ours, class Floor>
+Comparison compare(const std::string& name, double goal, const std::string& floorDoes, int rounds, Ours&& ours,
+                   Floor&& floor) {
+  const Rounds r = interleave(rounds, ours, floor);
+  const double ratio = printRounds(name, r.ratios, goal, r.ours, r.floor, floorDoes);
+  return {ratio, medianOf(r.ours), medianOf(r.floor)};
 }
 
 }  // namespace velmora::bench

@@ -106,20 +106,7 @@ int main(int argc, char** argv) {
       step(descriptionLoad, [&] { floorGood = bench::loadPage(bare, bareFile, description) && floorGood; });
       step(questionLoad, [&] { floorGood = bench::loadPage(bare, bareFile, question) && floorGood; });
     };
-    std::vector<double> ours, floors, ratios;
-    for (int r = 0; r < bench::roundsOf(kRounds); ++r) {
-      const auto timed = [&](const std::function<void()>& f) {
-        const auto t0 = std::chrono::steady_clock::now();
-        f();
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-      };
-      const double b = r % 2 ? timed(floor) : 0;
-      const double a = timed(open);
-      const double c = r % 2 ? b : timed(floor);
-      ours.push_back(a);
-      floors.push_back(c);
-      ratios.push_back(a / c);
-    }
+    const bench::Rounds rounds = bench::interleave(kRounds, open, floor);
     const auto m = [](const std::vector<double>& v) { return bench::medianOf(v); };
     char does[400];
     std::snprintf(does, sizeof does,
@@ -128,7 +115,7 @@ int main(int argc, char** argv) {
                   "question chosen %.1f ms, its page %.1f ms; floor: the read %.1f ms, the pages %.1f and %.1f ms",
                   m(choosing), m(descriptionWait), m(picking), m(questionWait), m(reading), m(descriptionLoad),
                   m(questionLoad));
-    bench::printRounds("classic-editor-open-1500", ratios, 1.2, ours, floors, does);
+    bench::printRounds("classic-editor-open-1500", rounds.ratios, 1.2, rounds.ours, rounds.floor, does);
     session.reset();
     const bool good = listed == kQuestions && floorGood && !description.empty() && !question.empty() &&
                       d.faults().empty();

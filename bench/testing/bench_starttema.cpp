@@ -140,22 +140,13 @@ const char* kFloorDoes =
 bool measure(const std::string& name, FloorInput& in, const fs::path& floorWork, QWebEngineView& view,
              const std::function<bool(double&)>& start) {
   bool good = !in.testd.empty();
-  std::vector<double> ours, floor, ratios;
-  for (int r = 0; r < bench::roundsOf(kRounds); ++r) {
-    double a = 0, b = 0;
-    const auto runFloor = [&] {
-      const auto t0 = std::chrono::steady_clock::now();
-      good = floorStart(in, floorWork, view) && good;
-      b = secondsSince(t0);
-    };
-    if (r % 2 == 1) runFloor();
-    good = start(a) && good;
-    if (r % 2 == 0) runFloor();
-    ours.push_back(a);
-    floor.push_back(b);
-    ratios.push_back(a / b);
-  }
-  bench::printRounds(name, ratios, 1.2, ours, floor, kFloorDoes);
+  const auto ours = [&] {
+    double seconds = 0;
+    good = start(seconds) && good;
+    return seconds;
+  };
+  const auto floor = [&] { good = floorStart(in, floorWork, view) && good; };
+  bench::compare(name, 1.2, kFloorDoes, kRounds, ours, floor);
   return good;
 }
 
