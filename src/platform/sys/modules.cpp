@@ -1,6 +1,7 @@
 #include "platform/sys/modules.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -72,6 +73,66 @@ const char* faultText(ModuleFault f) {
   }
 }
 
+// The kind, owner and mode that make a module file the installation's own.
+ModuleFault faultOf(const struct stat& st, uid_t owner) {
+  if (S_ISLNK(st.st_mode)) return ModuleFault::Link;
+  if (!S_ISREG(st.st_mode)) return ModuleFault::NotRegular;
+  if (st.st_uid != 0 && st.st_uid != owner) return ModuleFault::Owner;
+  if (st.st_mode & (S_IWGRP | S_IWOTH)) return ModuleFault::Writable;
+  return ModuleFault::None;
+}
+
+// Opens the module file once, neither following a link nor opening what it
+// is (a planted pipe or device is never opened), and checks what was opened:
+// the descriptor of a file that passes, else -1 with the fault. Another user
+// who can write the folder may swap the name at any moment, so the file is
+// checked and then loaded through this descriptor only.
+int openModuleFile(const std::string& path, uid_t owner, ModuleFault& fault) {
+  const int fd = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    fault = errno == ENOENT ? ModuleFault::Missing : ModuleFault::Unreadable;
+    return -1;
+  }
+  struct stat st {};
+  fault = ::fstat(fd, &st) == 0 ? faultOf(st, owner) : ModuleFault::Unreadable;
+  if (fault == ModuleFault::None) return fd;
+  ::close(fd);
+  return -1;
+}
+
+// The modules loaded, by their file. Each keeps the descriptor it was loaded
+// through open to the end of the process: the loader knows a module by the
+// name it was given as well as by its file, so a descriptor's name must never
+// come to mean another file.
+struct LoadedModule {
+  dev_t dev;
+  ino_t ino;
+  void* handle;
+};
+std::mutex gLoadMutex;
+std::vector<LoadedModule> gLoaded;
+
+// The module already loaded from the file `fd` is open on, else null.
+void* loadedHandle(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return nullptr;
+  for (const LoadedModule& m : gLoaded)
+    if (m.dev == st.st_dev && m.ino == st.st_ino) return m.handle;
+  return nullptr;
+}
+
+void keepLoaded(int fd, void* handle) {
+  struct stat st {};
+  if (::fstat(fd, &st) == 0) gLoaded.push_back({st.st_dev, st.st_ino, handle});
+}
+
+// The loader's text with the descriptor's name told as the module's path.
+std::string withPath(std::string text, const std::string& opened, const std::string& path) {
+  for (std::size_t at = text.find(opened); at != std::string::npos; at = text.find(opened, at + path.size()))
+    text.replace(at, opened.size(), path);
+  return text;
+}
+
 std::mutex gHandlerMutex;
 std::function<void(const ModuleEntry&)> gHandler;
 
@@ -88,13 +149,10 @@ ModuleEntry failed(ModuleEntry e) {
 }  // namespace
 
 ModuleFault moduleFileFault(const std::string& path, uid_t owner) {
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? ModuleFault::Missing : ModuleFault::Unreadable;
-  if (S_ISLNK(st.st_mode)) return ModuleFault::Link;
-  if (!S_ISREG(st.st_mode)) return ModuleFault::NotRegular;
-  if (st.st_uid != 0 && st.st_uid != owner) return ModuleFault::Owner;
-  if (st.st_mode & (S_IWGRP | S_IWOTH)) return ModuleFault::Writable;
-  return ModuleFault::None;
+  ModuleFault fault = ModuleFault::None;
+  const int fd = openModuleFile(path, owner, fault);
+  if (fd >= 0) ::close(fd);
+  return fault;
 }
 
 void setModuleFailureHandler(std::function<void(const ModuleEntry&)> handler) {
@@ -118,11 +176,29 @@ ModuleEntry loadModuleEntry(std::string_view file, std::string_view symbol) {
     return failed({nullptr, "cannot load the module " + name + " (" + faultText(ModuleFault::Missing) + ")",
                    ModuleFault::Missing, first});
   }
-  if (const ModuleFault f = moduleFileFault(path, programOwner()); f != ModuleFault::None)
-    return failed({nullptr, "the module " + path + " is refused: " + faultText(f), f, path});
-  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!handle)
-    return failed({nullptr, "cannot load the module " + path + ": " + lastLoaderError(), ModuleFault::Load, path});
+  return loadModuleFile(path, symbol);
+}
+
+ModuleEntry loadModuleFile(const std::string& path, std::string_view symbol) {
+  std::lock_guard<std::mutex> l(gLoadMutex);
+  ModuleFault fault = ModuleFault::None;
+  const int fd = openModuleFile(path, programOwner(), fault);
+  if (fd < 0) return failed({nullptr, "the module " + path + " is refused: " + faultText(fault), fault, path});
+  void* handle = loadedHandle(fd);
+  if (handle) {
+    ::close(fd);
+  } else {
+    // The loader opens the checked file itself through its descriptor, not
+    // whatever the path names by then.
+    const std::string opened = "/proc/self/fd/" + std::to_string(fd);
+    handle = dlopen(opened.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+      const std::string error = withPath(lastLoaderError(), opened, path);
+      ::close(fd);
+      return failed({nullptr, "cannot load the module " + path + ": " + error, ModuleFault::Load, path});
+    }
+    keepLoaded(fd, handle);
+  }
   const std::string entry(symbol);
   dlerror();
   void* address = dlsym(handle, entry.c_str());

@@ -6,7 +6,9 @@
 // program folder is writable by every station's user; so a module is loaded
 // only when it is the installation's own: a regular file (not a link), owned
 // by root or by the owner of the running program file, and writable by its
-// owner alone.
+// owner alone. The file is opened once and checked on that descriptor, and
+// the loader loads that same file: another user who can write the folder
+// gains nothing by swapping the name between the check and the load.
 #pragma once
 #include <sys/types.h>
 
@@ -50,6 +52,10 @@ struct ModuleEntry {
 // loading it again returns the same entry point. A failure is also told to
 // the handler set below.
 ModuleEntry loadModuleEntry(std::string_view file, std::string_view symbol);
+
+// Loads the module file at `path` (UTF-8) when it passes the check above
+// for the running program's owner, and finds its entry point `symbol`.
+ModuleEntry loadModuleFile(const std::string& path, std::string_view symbol);
 
 // Who hears of a module that is not loaded (the program shows it to the
 // person); none by default.

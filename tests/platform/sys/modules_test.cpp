@@ -1,9 +1,16 @@
 #include "platform/sys/modules.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -112,6 +119,76 @@ TEST(Modules, AFailureIsToldToTheHandler) {
   EXPECT_EQ(told[0].fault, ModuleFault::Missing);
   EXPECT_EQ(fs::path(told[0].file).filename(), "velmora_absent_module.so");
   EXPECT_TRUE(fs::path(told[0].file).is_absolute()) << "named where it belongs: beside the program";
+}
+
+// Becomes an ordinary user (a child of a root test).
+void becomeUser(uid_t uid) {
+  if (::setgroups(0, nullptr) != 0 || ::setresgid(uid, uid, uid) != 0 || ::setresuid(uid, uid, uid) != 0) _exit(3);
+}
+
+// A user who may write the folder a module lies in (mode 0777, no sticky
+// bit) swaps the module with a file of their own, over and over, while
+// another user starts programs that load it. No start runs the planted
+// file's code, and each start that loads the module runs the checked file.
+TEST(Modules, ASwapRacingTheCheckNeverLoadsThePlantedFile) {
+  if (::geteuid() != 0) GTEST_SKIP() << "two other users can be played only by root";
+  constexpr uid_t kPlanter = 4301, kStarter = 4302;
+  const fs::path built = fs::canonical("/proc/self/exe").parent_path();
+  std::string t = "/tmp/velmora-race-XXXXXX", m = "/tmp/velmora-mark-XXXXXX";
+  const fs::path dir = ::mkdtemp(t.data()), markDir = ::mkdtemp(m.data());
+  ASSERT_EQ(::chown(dir.c_str(), kPlanter, kPlanter), 0);
+  ASSERT_EQ(::chmod(dir.c_str(), 0777), 0);
+  ASSERT_EQ(::chown(markDir.c_str(), kStarter, kStarter), 0);
+  const fs::path module = dir / "velmora_probe_module.so", planted = dir / "planted.so", mark = markDir / "ran";
+  fs::copy_file(built / "velmora_probe_module.so", module);
+  ASSERT_EQ(::chmod(module.c_str(), 0755), 0);
+  fs::copy_file(built / "velmora_planted_module.so", planted);
+  ASSERT_EQ(::chown(planted.c_str(), kPlanter, kPlanter), 0);
+  ASSERT_EQ(::chmod(planted.c_str(), 0755), 0);
+
+  const pid_t swapper = ::fork();
+  if (swapper == 0) {
+    becomeUser(kPlanter);
+    for (;;)
+      if (::renameat2(AT_FDCWD, module.c_str(), AT_FDCWD, planted.c_str(), RENAME_EXCHANGE) != 0) _exit(4);
+  }
+  // Each start is a process of its own, as a program start is: a loaded
+  // module stays loaded, so a process tries its luck once.
+  int loaded = 0, refused = 0, wrong = 0, other = 0;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  for (int start = 0; start < 400 && std::chrono::steady_clock::now() < until; ++start) {
+    int told[2];
+    ASSERT_EQ(::pipe(told), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::setenv("VELMORA_PLANTED_MARK", mark.c_str(), 1);
+      becomeUser(kStarter);
+      const velmora::sys::ModuleEntry e = velmora::sys::loadModuleFile(module.string(), "velmoraProbe");
+      char c = 'f';
+      if (e.address) c = reinterpret_cast<int (*)()>(e.address)() == 42 ? 'o' : 'w';
+      else if (e.fault == ModuleFault::Owner) c = 'r';
+      (void)!::write(told[1], &c, 1);
+      _exit(0);
+    }
+    ::close(told[1]);
+    char c = 'f';
+    if (::read(told[0], &c, 1) != 1) c = 'f';
+    ::close(told[0]);
+    ::waitpid(pid, nullptr, 0);
+    (c == 'o' ? loaded : c == 'r' ? refused : c == 'w' ? wrong : other)++;
+  }
+  ::kill(swapper, SIGKILL);
+  int status = 0;
+  ::waitpid(swapper, &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status)) << "the swapper stopped swapping";
+  EXPECT_FALSE(fs::exists(mark)) << "the planted file's code ran";
+  EXPECT_EQ(wrong, 0) << "a start ran other code than the checked file";
+  EXPECT_EQ(other, 0);
+  EXPECT_GT(loaded, 0) << "no start found the module in place";
+  EXPECT_GT(refused, 0) << "no start found the planted file in place";
+  std::printf("%d starts loaded the module, %d refused the planted file\n", loaded, refused);
+  fs::remove_all(dir);
+  fs::remove_all(markDir);
 }
 
 }  // namespace
