@@ -79,7 +79,7 @@ std::string programKey(const std::string& programPath) {
 }
 
 std::string workFolderLeaf(std::string_view edition, const std::string& programPath) {
-  return std::string(edition) + "-" + programKey(programPath).substr(0, 8);
+  return std::string(edition) + "-" + programKey(programPath).substr(0, 8) + "-" + std::to_string(::geteuid());
 }
 
 }  // namespace velmora::sys

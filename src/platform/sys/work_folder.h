@@ -34,8 +34,10 @@ Status workFolder(std::string_view leaf, std::string& folder);
 // share a lock or a working folder.
 std::string programKey(const std::string& programPath);
 
-// The working folder's name for an edition's program file: the edition's
-// name ("VR6" or "VR5"), "-" and the first 8 digits of its programKey.
+// The working folder's name for an edition's program file and this user:
+// the edition's name ("VR6" or "VR5"), "-", the first 8 digits of its
+// programKey, "-" and the user's number. Without a runtime folder of the
+// user's own the working folders of all users lie side by side in /tmp.
 std::string workFolderLeaf(std::string_view edition, const std::string& programPath);
 
 }  // namespace velmora::sys

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <filesystem>
+
+#include "platform/sys/single_instance.h"
 #include "platform/sys/work_folder.h"
 #include "temp_folder.h"
 
@@ -79,4 +84,52 @@ TEST(WorkFolder, UnderTheRuntimeFolder) {
   if (old.empty()) unsetenv("XDG_RUNTIME_DIR"); else setenv("XDG_RUNTIME_DIR", old.c_str(), 1);
   ASSERT_TRUE(made);
   EXPECT_EQ(p, d / "VR5/");
+}
+
+// Two users of one station start the same program file in sessions that set
+// neither XDG_RUNTIME_DIR nor TMPDIR (a login by su): both run, each with a
+// working folder and a lock of its own in the shared /tmp.
+TEST(WorkFolder, TwoUsersWithoutARuntimeFolderEachStartTheProgram) {
+  if (geteuid() != 0) GTEST_SKIP() << "two other users can be played only by root";
+  const std::string program = "/opt/velmora-two-users-" + std::to_string(getpid()) + "/Velmora";
+  const uid_t users[] = {4311, 4312};
+  int ready[2], done[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(done), 0);
+  std::vector<pid_t> starts;
+  std::vector<std::string> made;
+  for (uid_t uid : users) {
+    for (const char* leaf : {"VR6", "VR5"})
+      made.push_back("/tmp/" + std::string(leaf) + "-" + programKey(program).substr(0, 8) + "-" + std::to_string(uid));
+    made.push_back("/tmp/velmora-" + std::to_string(uid));
+    const pid_t pid = fork();
+    if (pid == 0) {
+      unsetenv("XDG_RUNTIME_DIR");
+      unsetenv("TMPDIR");
+      if (setgroups(0, nullptr) != 0 || setresgid(uid, uid, uid) != 0 || setresuid(uid, uid, uid) != 0) _exit(3);
+      // Each edition's working folder, and the lock each program file takes.
+      std::string said;
+      for (const char* edition : {"VR6", "VR5"}) {
+        std::string work;
+        const Status status = workFolder(workFolderLeaf(edition, program), work);
+        said += status ? work.rfind("/tmp/", 0) == 0 ? "w" : "W" : "-";
+      }
+      SingleInstance six(program), five(program + "5");
+      for (const SingleInstance* s : {&six, &five}) said += s->guarded() && !s->alreadyRunning() ? "l" : "-";
+      (void)!write(ready[1], said.c_str(), said.size());
+      char c;
+      (void)!read(done[0], &c, 1);  // both users' programs run at once
+      _exit(0);
+    }
+    starts.push_back(pid);
+    char said[5] = {};
+    ASSERT_EQ(read(ready[0], said, 4), 4);
+    EXPECT_STREQ(said, "wwll") << "user " << uid << ": w a working folder, l a lock";
+  }
+  for (std::size_t i = 0; i < starts.size(); ++i) (void)!write(done[1], "x", 1);
+  for (pid_t pid : starts) waitpid(pid, nullptr, 0);
+  for (const std::string& m : made) {
+    std::error_code ec;
+    std::filesystem::remove_all(m, ec);
+  }
 }
