@@ -14,6 +14,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/sys/digest.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
 
@@ -66,31 +67,60 @@ void syncFolder(const std::string& folder) {
 
 // The mark between the target's name and the writer: no user names a file so.
 constexpr std::string_view kTempMark = ".~vltmp~";
-constexpr std::size_t kTempRandom = 6;  // mkostemp's "XXXXXX"
+constexpr std::size_t kTempRandom = 6;      // mkostemp's "XXXXXX"
+constexpr std::size_t kMachineDigits = 16;  // hexDigest's length
+constexpr std::size_t kNameMax = 255;       // the longest name a folder takes
 
 bool isLetterOrDigit(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isMachineChar(char c) { return isLetterOrDigit(c) || c == '-' || c == '_'; }
+bool isHexDigit(char c) { return isDigit(c) || (c >= 'a' && c <= 'f'); }
 
-std::string machineOf(std::string_view host, unsigned long long pidSpace) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  for (char c : host) {
-    if (isLetterOrDigit(c) || c == '-') {
-      out += c;
-    } else {
-      const auto b = static_cast<unsigned char>(c);
-      out.append(1, '_').append(1, kHex[b >> 4]).append(1, kHex[b & 15]);
-    }
+// The temporary name's pattern for mkostemp. A target's name too long to
+// be carried whole is cut to the room left, between two UTF-8 characters.
+std::string temporaryPattern(std::string_view name, std::string_view machine, long pid) {
+  std::string writer(kTempMark);
+  writer.append(machine).append("~").append(std::to_string(pid)).append("~").append(kTempRandom, 'X');
+  const std::size_t room = kNameMax - 1 - std::min(writer.size(), kNameMax - 2);
+  if (name.size() > room) {
+    std::size_t cut = room;
+    // A UTF-8 character is four bytes at most, so at most three of one are
+    // left out; a name that is no UTF-8 is cut where the room ends.
+    for (int back = 0; back < 3 && cut > 1 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80; ++back) --cut;
+    name = name.substr(0, cut);
   }
-  // "_n" is no escape (n is no hex digit), so host and namespace never blur.
-  if (pidSpace != 0) out.append("_n").append(std::to_string(pidSpace));
-  return out;
+  return "." + std::string(name) + writer;
+}
+
+// This machine: its name, and whether its boot is known (without it no
+// process number is proved dead).
+struct Here {
+  std::string machine;
+  bool knowsBoot = false;
+};
+
+const Here& here() {
+  static const Here h = [] {
+    char host[256] = {};
+    if (::gethostname(host, sizeof host - 1) != 0) host[0] = 0;
+    std::string boot;
+    if (FILE* f = std::fopen("/proc/sys/kernel/random/boot_id", "re")) {
+      char line[64] = {};
+      if (std::fgets(line, sizeof line, f)) boot = line;
+      std::fclose(f);
+    }
+    while (!boot.empty() && (boot.back() == '\n' || boot.back() == ' ')) boot.pop_back();
+    struct stat ns {};
+    const unsigned long long pidSpace =
+        ::stat("/proc/self/ns/pid", &ns) == 0 ? static_cast<unsigned long long>(ns.st_ino) : 0;
+    return Here{machineName(host, boot, pidSpace), !boot.empty()};
+  }();
+  return h;
 }
 
 // Clears a folder's leftovers after a write to it, at most once an hour
 // per folder in a process, so a run of many writes lists it once.
 void removeLeftoversNow(const std::string& folder) {
+  if (!here().knowsBoot) return;
   static std::mutex guard;
   static std::map<std::string, std::time_t> lastRun;
   const std::time_t now = std::time(nullptr);
@@ -105,33 +135,27 @@ void removeLeftoversNow(const std::string& folder) {
 
 }  // namespace
 
-const std::string& thisMachine() {
-  static const std::string machine = [] {
-    char host[256] = {};
-    if (::gethostname(host, sizeof host - 1) != 0) host[0] = 0;
-    struct stat ns {};
-    const unsigned long long pidSpace =
-        ::stat("/proc/self/ns/pid", &ns) == 0 ? static_cast<unsigned long long>(ns.st_ino) : 0;
-    return machineOf(host, pidSpace);
-  }();
-  return machine;
+std::string machineName(std::string_view host, std::string_view boot, unsigned long long pidSpace) {
+  std::string bytes(host);
+  bytes.append(1, '\0').append(boot).append(1, '\0').append(std::to_string(pidSpace));
+  return hexDigest(bytes);
 }
 
+const std::string& thisMachine() { return here().machine; }
+
 std::optional<TemporaryOwner> temporaryOwner(std::string_view name) {
-  // "." name ".~vltmp~" machine "~" pid "~" random
+  // "." name ".~vltmp~" machine "~" pid "~" random, where name is the
+  // target's name or its beginning and machine a digest of fixed length.
   if (name.size() < 2 || name.front() != '.') return std::nullopt;
   const std::size_t mark = name.rfind(kTempMark);
   if (mark == std::string_view::npos || mark < 2) return std::nullopt;
   std::string_view rest = name.substr(mark + kTempMark.size());
-  if (rest.size() < kTempRandom + 1) return std::nullopt;
-  const std::string_view random = rest.substr(rest.size() - kTempRandom);
+  if (rest.size() < kMachineDigits + 1 + 1 + 1 + kTempRandom) return std::nullopt;
+  const std::string_view machine = rest.substr(0, kMachineDigits), random = rest.substr(rest.size() - kTempRandom);
+  if (!std::all_of(machine.begin(), machine.end(), isHexDigit) || rest[kMachineDigits] != '~') return std::nullopt;
   if (!std::all_of(random.begin(), random.end(), isLetterOrDigit) || rest[rest.size() - kTempRandom - 1] != '~')
     return std::nullopt;
-  rest.remove_suffix(kTempRandom + 1);
-  const std::size_t tilde = rest.rfind('~');
-  if (tilde == std::string_view::npos || tilde == 0) return std::nullopt;
-  const std::string_view machine = rest.substr(0, tilde), pid = rest.substr(tilde + 1);
-  if (!std::all_of(machine.begin(), machine.end(), isMachineChar)) return std::nullopt;
+  const std::string_view pid = rest.substr(kMachineDigits + 1, rest.size() - kMachineDigits - 1 - 1 - kTempRandom);
   if (pid.empty() || pid.size() > 9 || pid.front() == '0' || !std::all_of(pid.begin(), pid.end(), isDigit))
     return std::nullopt;
   return TemporaryOwner{std::string(machine), std::stol(std::string(pid))};
@@ -169,9 +193,7 @@ void ignoreFileSizeSignal() {
 
 AtomicWriter::AtomicWriter(std::string target, const std::string& machine) : target_(std::move(target)) {
   ignoreFileSizeSignal();
-  std::string pattern = folderOf(target_);
-  pattern.append(".").append(baseNameOf(target_)).append(kTempMark).append(machine);
-  pattern.append("~").append(std::to_string(::getpid())).append("~XXXXXX");
+  std::string pattern = folderOf(target_) + temporaryPattern(baseNameOf(target_), machine, ::getpid());
   fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
   if (fd_ < 0) {
     error_ = errno;

@@ -20,12 +20,17 @@ void ignoreFileSizeSignal();
 // A writer's temporary file is named "." + the target's name + ".~vltmp~"
 // + the writing machine + "~" + its process number + "~" + six random
 // letters or digits. Its name ends in neither the target's extension nor
-// any other, so it matches no "*.ext" list of other stations.
+// any other, so it matches no "*.ext" list of other stations. Where the
+// whole would pass 255 bytes, it carries only the beginning of the target's
+// name (cut between two UTF-8 characters), so every name a folder takes can
+// be saved; the writer and the rename know the target by its full name.
 //
-// The machine as such names carry it: the host name with every byte but a
-// letter, digit or "-" written as "_" and two hex digits, and the process's
-// pid namespace (two containers of one host may share a host name but not
-// their process numbers).
+// The machine as such names carry it: 16 hex digits, a digest of the host
+// name, the boot (the kernel's boot id) and the process's pid namespace.
+// Stations cloned from one image share their host name, and every machine's
+// first pid namespace has the same number, so a process number means
+// something only within the boot and the namespace that made it.
+std::string machineName(std::string_view host, std::string_view boot, unsigned long long pidSpace);
 const std::string& thisMachine();
 
 // The writer a temporary name tells: its machine and process number.
@@ -34,18 +39,21 @@ struct TemporaryOwner {
   long pid = 0;
 };
 // The writer of `name` when it is exactly a temporary name of this writer;
-// nothing for any other name (a user's ".thesis.odt.~backup").
+// nothing for any other name (a user's ".thesis.odt.~backup"). Names of
+// the older form, whose machine was the host name without the boot, are
+// not taken for ours: no sweep can prove their writer gone.
 std::optional<TemporaryOwner> temporaryOwner(std::string_view name);
 bool isTemporaryName(std::string_view name);
 
 // Temporary files of a writer that ended before its commit (a station
 // killed mid-write) would stay for ever. Only such a file provably dead is
 // removed: a regular file whose name is exactly a temporary name written
-// on `machine` (this machine; another is passed only to model one) by a
-// process that no longer runs here. Another machine's file is never
-// touched, whatever its age: its process number says nothing here, and a
-// clock running ahead makes no live file old. A folder is swept after a
-// write to it, at most once an hour per folder and process.
+// on `machine` (this machine in this boot; another is passed only to model
+// one) by a process that no longer runs here. Another machine's file, and
+// one of this host made in another boot, is never touched, whatever its
+// age: its process number says nothing here, and a clock running ahead
+// makes no live file old. A folder is swept after a write to it, at most
+// once an hour per folder and process, and only where the boot is known.
 // Removes such leftovers from `folder` (as the disk spells it) now; the
 // number removed.
 int removeLeftoverTemporaryFiles(const std::string& folder, const std::string& machine = thisMachine());

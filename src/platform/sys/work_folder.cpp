@@ -1,12 +1,11 @@
 #include "platform/sys/work_folder.h"
 
 #include <cerrno>
-#include <cstdint>
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/sys/digest.h"
 #include "platform/sys/paths.h"
 
 namespace velmora::sys {
@@ -67,16 +66,7 @@ Status workFolder(std::string_view leaf, std::string& folder) {
   return privateFolder(runtimeBase(), leaf, folder);
 }
 
-std::string programKey(const std::string& programPath) {
-  uint64_t h = 14695981039346656037ull;  // FNV-1a, 64 bits
-  for (unsigned char c : programPath) {
-    h ^= c;
-    h *= 1099511628211ull;
-  }
-  char buf[20];
-  std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
-  return buf;
-}
+std::string programKey(const std::string& programPath) { return hexDigest(programPath); }
 
 std::string workFolderLeaf(std::string_view edition, const std::string& programPath) {
   return std::string(edition) + "-" + programKey(programPath).substr(0, 8) + "-" + std::to_string(::geteuid());

@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
+
 #include "platform/sys/atomic_writer.h"
 #include "platform/sys/file_lock.h"
 #include "platform/sys/files.h"
@@ -180,24 +182,33 @@ TEST(AtomicWriter, AKilledWritersLeftoverGoesAtTheNextWriteALiveOnesAndLookAlike
 
 // A writer in a process of its own, as a station runs one: it reports its
 // temporary file's name and then waits, either to be killed or to commit.
+// `away`: the process that makes the temporary file ends at once and leaves
+// the write to a child of its own, so the number in the name runs no process
+// here while the write goes on, as a station of another machine looks from
+// here.
 struct StationWriter {
-  pid_t pid = -1;
-  int go = -1;
+  pid_t pid = -1;  // the number in the temporary name
+  int go = -1, done = -1;
   std::string temp;
 
-  StationWriter(const TempFolder& d, const std::string& name, const std::string& machine) {
-    int ready[2], start[2];
-    if (::pipe(ready) != 0 || ::pipe(start) != 0) return;
+  StationWriter(const TempFolder& d, const std::string& name, const std::string& machine, bool away = false) {
+    int ready[2], start[2], result[2];
+    if (::pipe(ready) != 0 || ::pipe(start) != 0 || ::pipe(result) != 0) return;
     pid = ::fork();
     if (pid == 0) {
       AtomicWriter out(d / name, machine);
       (void)!out.write("whole " + name);
+      if (away && ::fork() != 0) _exit(0);
       char c = 'r';
       (void)!::write(ready[1], &c, 1);
       (void)!::read(start[0], &c, 1);
-      _exit(out.commit() ? 0 : 1);
+      c = out.commit() ? 'y' : 'n';
+      (void)!::write(result[1], &c, 1);
+      _exit(0);
     }
+    if (away) ::waitpid(pid, nullptr, 0);
     go = start[1];
+    done = result[0];
     char c = 0;
     (void)!::read(ready[0], &c, 1);
     for (const auto& e : std::filesystem::directory_iterator(d.path()))
@@ -211,9 +222,9 @@ struct StationWriter {
   bool commit() const {
     char c = 'g';
     (void)!::write(go, &c, 1);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const bool committed = ::read(done, &c, 1) == 1 && c == 'y';
+    ::waitpid(pid, nullptr, 0);
+    return committed;
   }
 };
 
@@ -227,7 +238,7 @@ void dateEntry(const std::string& path, int days) {
 
 TEST(AtomicWriter, LeftoversGoOnlyWhenThisMachineFindsTheirWriterGoneWhateverTheirAge) {
   TempFolder d;
-  const std::string other = "station-b";
+  const std::string other = machineName("station-b", "another boot", 1);
   ASSERT_NE(thisMachine(), other);
   // Another machine's writers: one still writing, one whose number is no
   // process here (as most of another machine's numbers are not).
@@ -311,4 +322,156 @@ TEST(DiskNames, LookupAndClaimTakeNamesAsTheDiskSpellsThem) {
   EXPECT_FALSE(disk::claimNewFile(d / "n_1.rtf"));
   EXPECT_TRUE(disk::readWholeFile(d / "n_1.rtf", 1 << 20, bytes));
   EXPECT_EQ(bytes, "");
+}
+
+namespace {
+
+std::string hostName() {
+  char host[256] = {};
+  return ::gethostname(host, sizeof host - 1) == 0 ? host : "";
+}
+
+std::string bootId() {
+  std::string boot;
+  std::getline(std::ifstream("/proc/sys/kernel/random/boot_id"), boot);
+  return boot;
+}
+
+unsigned long long pidNamespace() {
+  struct stat st {};
+  return ::stat("/proc/self/ns/pid", &st) == 0 ? st.st_ino : 0;
+}
+
+}  // namespace
+
+// A machine is its host name, its boot and its pid namespace, told by a
+// digest of one length; each of the three tells machines apart.
+TEST(TemporaryNames, AMachineIsItsHostItsBootAndItsPidNamespace) {
+  const std::string host = hostName(), boot = bootId();
+  const unsigned long long ns = pidNamespace();
+  ASSERT_FALSE(boot.empty());
+  EXPECT_EQ(thisMachine(), machineName(host, boot, ns));
+  EXPECT_EQ(thisMachine().size(), 16u);
+  for (const std::string& other : {machineName(host + "x", boot, ns), machineName(host, boot + "x", ns),
+                                   machineName(host, boot, ns + 1), machineName(host + boot, "", ns)}) {
+    EXPECT_NE(other, thisMachine());
+    EXPECT_EQ(other.size(), 16u);
+  }
+}
+
+// What the cleanup takes for a temporary name: exactly the program's own
+// form, whatever the target's name or its cut beginning.
+TEST(TemporaryNames, OnlyExactlyOurFormTellsAWriter) {
+  const std::string m = machineName("station", "boot", 7);
+  struct Case {
+    std::string name;
+    long pid;  // 0: not a temporary name
+  } cases[] = {
+      {".a.vrd.~vltmp~" + m + "~1234~aB3dE9", 1234},
+      {"." + std::string(200, 'x') + ".~vltmp~" + m + "~4194304~000000", 4194304},  // a cut target's name
+      {".a.~vltmp~b.vrd.~vltmp~" + m + "~12~abcdef", 12},                           // the mark in the target
+      {".thesis.odt.~backup", 0},
+      {".budget.~2024q1", 0},
+      {"a.vrd.~vltmp~" + m + "~1234~aB3dE9", 0},                  // no leading dot
+      {"..~vltmp~" + m + "~1234~aB3dE9", 0},                      // no target
+      {".a.vrd.~vltmp~" + m.substr(1) + "~1234~aB3dE9", 0},       // a machine too short
+      {".a.vrd.~vltmp~" + m + "0~1234~aB3dE9", 0},                // too long
+      {".a.vrd.~vltmp~" + std::string(16, 'A') + "~1234~aB3dE9", 0},  // no hex digest
+      {".a.vrd.~vltmp~station_n4026531836~1234~aB3dE9", 0},       // the older form: host and namespace
+      {".a.vrd.~vltmp~" + m + "~01234~aB3dE9", 0},
+      {".a.vrd.~vltmp~" + m + "~0~aB3dE9", 0},
+      {".a.vrd.~vltmp~" + m + "~~aB3dE9", 0},
+      {".a.vrd.~vltmp~" + m + "~1234567890~aB3dE9", 0},
+      {".a.vrd.~vltmp~" + m + "~12a4~aB3dE9", 0},
+      {".a.vrd.~vltmp~" + m + "~1234~aB3dE", 0},
+      {".a.vrd.~vltmp~" + m + "~1234~aB3dE90", 0},
+      {".a.vrd.~vltmp~" + m + "~1234~aB3-E9", 0},
+      {".a.vrd.~vltmp~" + m + "~1234~aB3dE9~", 0},
+      {".a.vrd.~vltmp~" + m + "~1234aB3dE9", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<TemporaryOwner> owner = temporaryOwner(c.name);
+    ASSERT_EQ(owner.has_value(), c.pid != 0);
+    if (owner) {
+      EXPECT_EQ(owner->machine, m);
+      EXPECT_EQ(owner->pid, c.pid);
+    }
+  }
+}
+
+// Every name a folder takes can be saved: a name too long to be carried
+// whole in the temporary name is cut there between two characters.
+TEST(TemporaryNames, EveryNameAFolderTakesSaves) {
+  TempFolder d;
+  std::string cyrillic;
+  for (int i = 0; i < 127; ++i) cyrillic += "\xd0\xb6";  // "ж" in UTF-8
+  const std::string names[] = {"t.vrd", std::string(236, 'a') + ".vrd", std::string(255, 'b'), cyrillic + "a",
+                               "a" + cyrillic};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(std::to_string(name.size()) + " bytes");
+    AtomicWriter out(d / name);
+    ASSERT_TRUE(out.write("saved")) << out.status().text << " " << out.status().error;
+    const std::vector<std::string> temps = dotNames(d.path());
+    ASSERT_EQ(temps.size(), 1u);
+    const std::string& temp = temps[0];
+    EXPECT_LE(temp.size(), 255u);
+    const std::optional<TemporaryOwner> owner = temporaryOwner(temp);
+    ASSERT_TRUE(owner);
+    EXPECT_EQ(owner->machine, thisMachine());
+    EXPECT_EQ(owner->pid, ::getpid());
+    // It carries the target's name, or its beginning up to a character's end.
+    const std::string carried = temp.substr(1, temp.rfind(".~vltmp~") - 1);
+    ASSERT_TRUE(name.starts_with(carried));
+    if (carried.size() < name.size()) {
+      EXPECT_NE(static_cast<unsigned char>(name[carried.size()]) & 0xC0, 0x80);
+    }
+    EXPECT_EQ(carried.size() == name.size(), name.size() <= 200u);
+    ASSERT_TRUE(out.commit(false));
+    EXPECT_EQ(velmora::testutil::diskFileBytes(d / name), "saved");
+    EXPECT_EQ(dotNames(d.path()), std::vector<std::string>{});
+  }
+}
+
+// Stations cloned from one image share the host name, and each runs its
+// first pid namespace; a process number says something only within its own
+// boot and namespace. A sweep here leaves the live writes of such stations
+// alone, and removes a file of this boot and namespace whose number runs no
+// process.
+TEST(AtomicWriter, ASweepLeavesTheFilesOfAnotherBootOrNamespaceOfThisHostName) {
+  TempFolder d;
+  const std::string host = hostName(), boot = bootId();
+  const unsigned long long ns = pidNamespace();
+  struct Case {
+    const char* who;
+    std::string machine;
+    bool removed;
+  } cases[] = {
+      {"this machine", thisMachine(), true},
+      {"a station cloned with this host name", machineName(host, "ad0c2a1e-0000-4000-8000-000000000001", ns), false},
+      {"a container of this host in a pid namespace of its own", machineName(host, boot, ns + 1), false},
+  };
+  std::vector<StationWriter> writers;
+  for (const Case& c : cases) writers.emplace_back(d, std::string(c.who) + ".vrd", c.machine, true);
+  for (const StationWriter& w : writers) {
+    ASSERT_FALSE(w.temp.empty());
+    EXPECT_NE(::kill(w.pid, 0), 0) << "the number in " << w.temp << " runs a process here";
+  }
+  // A file of the older form, of this host and namespace, by a writer whose
+  // number runs no process: no sweep can know its boot.
+  std::string host_ = host;
+  for (char& c : host_)
+    if (!isalnum(static_cast<unsigned char>(c)) && c != '-') c = '_';
+  const std::string older =
+      ".older.vrd.~vltmp~" + host_ + "_n" + std::to_string(ns) + "~" + std::to_string(writers[0].pid) + "~abc123";
+  std::ofstream(d / older) << "an older station's save";  // no save here: it would sweep
+
+  EXPECT_EQ(removeLeftoverTemporaryFiles(d.path()), 1);
+  for (std::size_t i = 0; i < writers.size(); ++i) {
+    SCOPED_TRACE(cases[i].who);
+    EXPECT_EQ(std::filesystem::exists(d / writers[i].temp), !cases[i].removed);
+    // Their saves complete; one whose file was removed fails.
+    EXPECT_EQ(writers[i].commit(), !cases[i].removed);
+  }
+  EXPECT_TRUE(std::filesystem::exists(d / older));
 }
