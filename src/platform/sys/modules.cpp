@@ -195,7 +195,7 @@ ModuleEntry loadModuleFile(const std::string& path, std::string_view symbol) {
     if (!handle) {
       const std::string error = withPath(lastLoaderError(), opened, path);
       ::close(fd);
-      return failed({nullptr, "cannot load the module " + path + ": " + error, ModuleFault::Load, path});
+      return failed({nullptr, "cannot load the module " + path + ": " + error, ModuleFault::Load, path, error});
     }
     keepLoaded(fd, handle);
   }

@@ -41,6 +41,7 @@ struct ModuleEntry {
   std::string error;  // empty when `address` is set
   ModuleFault fault = ModuleFault::None;
   std::string file;   // the module file found (UTF-8 path), else where it was looked for first
+  std::string loader; // the loader's own words when it refused the file (Load), naming it by `file`
 };
 
 // Loads the module `file` (a file name, no folder) and finds its entry point

@@ -19,8 +19,8 @@ std::string reason(const sys::ModuleEntry& e) {
     case sys::ModuleFault::Writable: return std::string("его могут изменять не только его владелец"_w);
     case sys::ModuleFault::Unreadable: return std::string("не удается узнать его владельца и права"_w);
     case sys::ModuleFault::NoEntry: return std::string("в нем нет точки входа программы"_w);
-    // The loader's text names files as the disk spells them.
-    default: return std::string("загрузчик его не принял"_w) + "\r\n" + sys::programName(e.error);
+    // The loader's words name files as the disk spells them.
+    default: return std::string("загрузчик его не принял"_w) + "\r\n" + sys::programName(e.loader);
   }
 }
 

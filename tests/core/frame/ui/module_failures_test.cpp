@@ -47,10 +47,9 @@ TEST(ModuleFailures, TheLoadersTextIsToldInTheProgramsCodePage) {
   EXPECT_EQ(said[0], "Модуль программы не загружен:"_w);
   EXPECT_EQ(said[1], sys::programName(path));
   EXPECT_EQ(said[2], "загрузчик его не принял"_w);
-  // The loader names the file by its path, as the line above does.
-  EXPECT_TRUE(said[3].starts_with("cannot load the module " + sys::programName(path) + ": " +
-                                  sys::programName(path) + ": "))
-      << said[3];
+  // The loader's own words, naming the file by its path as the line above.
+  EXPECT_TRUE(said[3].starts_with(sys::programName(path) + ": ")) << said[3];
+  EXPECT_GT(said[3].size(), said[1].size() + 2) << said[3];
   EXPECT_EQ(text.find(sys::diskName(folderText)), std::string::npos) << "UTF-8 bytes in the message";
   fs::remove_all(top);
 }
