@@ -179,11 +179,16 @@ ModuleEntry loadModuleEntry(std::string_view file, std::string_view symbol) {
   return loadModuleFile(path, symbol);
 }
 
-ModuleEntry loadModuleFile(const std::string& path, std::string_view symbol) {
+namespace {
+
+// Checks and loads the module file under the load lock; a failure is
+// returned, not told, so that whoever hears of it (a message box running
+// its own event loop, in which a timer may load a module) runs unlocked.
+ModuleEntry checkAndLoad(const std::string& path, std::string_view symbol) {
   std::lock_guard<std::mutex> l(gLoadMutex);
   ModuleFault fault = ModuleFault::None;
   const int fd = openModuleFile(path, programOwner(), fault);
-  if (fd < 0) return failed({nullptr, "the module " + path + " is refused: " + faultText(fault), fault, path});
+  if (fd < 0) return {nullptr, "the module " + path + " is refused: " + faultText(fault), fault, path};
   void* handle = loadedHandle(fd);
   if (handle) {
     ::close(fd);
@@ -195,7 +200,7 @@ ModuleEntry loadModuleFile(const std::string& path, std::string_view symbol) {
     if (!handle) {
       const std::string error = withPath(lastLoaderError(), opened, path);
       ::close(fd);
-      return failed({nullptr, "cannot load the module " + path + ": " + error, ModuleFault::Load, path, error});
+      return {nullptr, "cannot load the module " + path + ": " + error, ModuleFault::Load, path, error};
     }
     keepLoaded(fd, handle);
   }
@@ -203,9 +208,16 @@ ModuleEntry loadModuleFile(const std::string& path, std::string_view symbol) {
   dlerror();
   void* address = dlsym(handle, entry.c_str());
   if (!address)
-    return failed({nullptr, "the module " + path + " has no entry " + entry + ": " + lastLoaderError(),
-                   ModuleFault::NoEntry, path});
+    return {nullptr, "the module " + path + " has no entry " + entry + ": " + lastLoaderError(),
+            ModuleFault::NoEntry, path};
   return {address, {}, ModuleFault::None, path};
+}
+
+}  // namespace
+
+ModuleEntry loadModuleFile(const std::string& path, std::string_view symbol) {
+  ModuleEntry e = checkAndLoad(path, symbol);
+  return e.address ? e : failed(std::move(e));
 }
 
 }  // namespace velmora::sys
