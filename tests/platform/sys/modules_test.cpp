@@ -121,6 +121,27 @@ TEST(Modules, AFailureIsToldToTheHandler) {
   EXPECT_TRUE(fs::path(told[0].file).is_absolute()) << "named where it belongs: beside the program";
 }
 
+// The program tells a failure in a message box, whose event loop may run a
+// timer that loads another module: the handler runs with no load held, so
+// a load from inside it goes through (run in a child, which a hang would
+// keep from ending).
+TEST(Modules, TheHandlerMayLoadAnotherModule) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::alarm(10);
+    bool loadedInside = false;
+    velmora::sys::setModuleFailureHandler([&](const velmora::sys::ModuleEntry&) {
+      loadedInside = loadModuleEntry("velmora_probe_module.so", "velmoraProbe").address != nullptr;
+    });
+    loadModuleEntry("velmora_probe_module.so", "noSuchEntry");
+    _exit(loadedInside ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the load inside the handler hung or failed";
+}
+
 // Becomes an ordinary user (a child of a root test).
 void becomeUser(uid_t uid) {
   if (::setgroups(0, nullptr) != 0 || ::setresgid(uid, uid, uid) != 0 || ::setresuid(uid, uid, uid) != 0) _exit(3);
