@@ -157,7 +157,7 @@ TEST(Example, LayoutShipsEveryTemplateTheDefaultsName) {
   ASSERT_EQ(layOut(p), 0);
   const auto line = edition51::readSettingsFile((p / "Velmora.ini").string(), edition51::readInstallation(p.string())->settingsKey);
   ASSERT_TRUE(line);
-  const frame::Settings set61 = edition61::defaultSettings(p.string());
+  const frame::Settings set61 = edition61::defaultSettings();
   const std::pair<std::string, long> named[] = {
       {"prti", set61.P_INUM}, {"prts", set61.P_SNUM}, {"prti", line->protocol[2]}, {"prts", line->protocol[3]}};
   for (const auto& [kind, number] : named) {

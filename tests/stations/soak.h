@@ -147,7 +147,7 @@ inline Figures run(const Config& c, const fs::path& root) {
   fig.endsTried = static_cast<long>(endedIds.size() + droppedIds.size());
 
   dbf::Engine e;
-  edition61::openResultsTables(e, root / "WRK");
+  if (!edition61::openResultsTables(e, root / "WRK")) return fig;
   dbf::Table& t1 = *e.select("TEST1");
   dbf::Table& t2 = *e.select("TEST2");
   std::map<std::string, int> runsFound;

@@ -25,7 +25,7 @@ struct Settings {
   bool P_READ = false;  // protocols made read-only
   std::string PW_32;    // administrator password check value; empty = none
   int WRK_REG = 2;      // results recorded when above 1
-  std::string PATH_PRG; // program folder as stored, for the results folder
+  std::string PATH_PRG; // results folder as stored; blank = the program's own folder
 };
 
 }  // namespace velmora::frame

@@ -12,6 +12,7 @@
 #include "platform/sys/file_lock.h"
 #include "platform/sys/files.h"
 #include "core/results/rtf_template.h"
+#include "platform/rtf/lexer.h"
 
 namespace velmora::results {
 
@@ -82,18 +83,40 @@ bool holdsTableRow(std::string_view rtf) {
   return false;
 }
 
-// Where the last paragraph mark of RTF begins: the control word "\\par"
-// itself (not "\\pard" nor an escaped backslash before "par"); npos when
-// there is none.
-std::size_t lastParagraphMark(std::string_view rtf) {
-  for (std::size_t at = rtf.rfind("\\par"); at != std::string_view::npos;
-       at = at == 0 ? std::string_view::npos : rtf.rfind("\\par", at - 1)) {
-    const std::size_t after = at + 4;
-    std::size_t slashes = 0;
-    while (slashes < at && rtf[at - 1 - slashes] == '\\') ++slashes;
-    if (slashes % 2 == 0 && (after == rtf.size() || !std::isalpha(static_cast<unsigned char>(rtf[after])))) return at;
+// Where the row repeated for each question lies in a row stretch (its
+// markers cut): after the last "}" that closes a group opened before the
+// stretch, and before the first "{" whose group the stretch leaves open, so
+// that the row holds whole groups only and any number of copies keeps the
+// braces balanced (a marker hidden in a group of its own, "{\\v [TABLEA]}",
+// closes and opens such groups). Those braces stay with the head and the
+// foot. Also the last paragraph mark between them outside any group of the
+// row (npos when there is none).
+struct RowBounds {
+  std::size_t begin = 0, end = 0;
+  std::size_t lastParagraph = std::string_view::npos;
+};
+RowBounds rowBounds(std::string_view stretch) {
+  RowBounds b;
+  std::vector<std::size_t> open;  // where the groups begun in the stretch and not yet closed begin
+  rtf::Lexer lex(stretch);
+  for (rtf::Token t = lex.next(); t.type != rtf::Token::Type::End; t = lex.next()) {
+    if (t.type == rtf::Token::Type::Open) {
+      open.push_back(t.begin);
+    } else if (t.type == rtf::Token::Type::Close) {
+      if (!open.empty()) {
+        open.pop_back();
+      } else {
+        b.begin = t.end;
+        b.lastParagraph = std::string_view::npos;
+      }
+    } else if (t.isWord("par") && open.empty()) {
+      b.lastParagraph = t.begin;
+    } else if (t.isWord("bin") && t.hasParam) {
+      lex.skipBytes(t.param);
+    }
   }
-  return std::string_view::npos;
+  b.end = open.empty() ? stretch.size() : open.front();
+  return b;
 }
 
 // Placeholder names as the repaired template holds them.
@@ -318,13 +341,21 @@ TemplateParts splitTemplate(std::string_view repaired, std::string_view marker, 
   parts.hasRow = true;
   parts.head = std::string(repaired.substr(0, first));
   parts.foot = std::string(repaired.substr(end));
-  std::string_view stretch = repaired.substr(first, end - first);
-  // A row that is no table row ends before the last paragraph mark of its
-  // stretch: the row's own " \\par" follows it, and no empty paragraph.
-  if (cutMarkers && !holdsTableRow(stretch))
-    if (const std::size_t mark = lastParagraphMark(stretch); mark != std::string_view::npos)
-      stretch = stretch.substr(0, mark);
-  parts.row = text::replaceAll(stretch, kRowMarker, cutMarkers ? "" : " ");
+  const std::string_view stretch = repaired.substr(first, end - first);
+  if (cutMarkers) {
+    const std::string cut = text::replaceAll(stretch, kRowMarker, "");
+    const RowBounds bounds = rowBounds(cut);
+    parts.head += cut.substr(0, bounds.begin);
+    parts.foot.insert(0, cut.substr(bounds.end));
+    std::string_view row = std::string_view(cut).substr(bounds.begin, bounds.end - bounds.begin);
+    // A row that is no table row ends before its last paragraph mark: the
+    // row's own " \\par" follows it, and no empty paragraph.
+    if (!holdsTableRow(row) && bounds.lastParagraph != std::string_view::npos)
+      row = row.substr(0, bounds.lastParagraph - bounds.begin);
+    parts.row = std::string(row);
+  } else {
+    parts.row = text::replaceAll(stretch, kRowMarker, " ");
+  }
   const std::size_t par = parts.row.find("\\par ");
   if (par != std::string::npos) parts.row.erase(par, 5);
   if (cutMarkers) parts.row = text::trim(parts.row);

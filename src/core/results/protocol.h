@@ -86,7 +86,13 @@ struct TemplateParts {
   std::string head, row, foot;
   bool hasRow = false;
 };
-// `marker` is the row marker as the repaired template holds it.
+// `marker` is the row marker as the repaired template holds it. With
+// `cutMarkers` the markers are cut out instead; braces of the row part that
+// close groups opened before it stay with the head, and those that open
+// groups it leaves open with the foot, so that the row holds whole groups
+// and the protocol's braces balance with any number of rows; a row that is
+// no table row ends before its last paragraph mark outside its groups, and
+// its blanks at both ends go.
 TemplateParts splitTemplate(std::string_view repaired, std::string_view marker = "TABLEA",
                             bool cutMarkers = false);
 // The same with the marker and its treatment as an edition's words say.

@@ -33,12 +33,14 @@ std::string projectTemplate(std::string_view title, std::string_view description
   std::string t = "[HEADER] " + std::string(title) + " [HEADER]  <BR><BR>";
   t += "[DESCR] <BR> " + std::string(description) + " <BR> [DESCR] <BR><BR>";
   t += "[RESULT] <BR><BR> [RESULT] <BR><BR>";
+  // Each section descriptor ends with "*", as the builder and the question
+  // insertion split the list.
   if (sections < 2) {
-    t += "[SECTION] <BR> 1:" + std::string(title) + ":0:0:0 <BR> ";
+    t += "[SECTION] <BR> 1:" + std::string(title) + ":0:0:0* <BR> ";
   } else {
     t += "[SECTION] <BR> ";
     for (int i = 1; i <= sections; ++i)
-      t += std::to_string(i) + std::string(": Раздел N"_w) + std::to_string(i) + ":0:0:0 <BR> ";
+      t += std::to_string(i) + std::string(": Раздел N"_w) + std::to_string(i) + ":0:0:0* <BR> ";
   }
   t += "[SECTION] <BR><HR> ";
   for (int i = 0; i < questions; ++i) {

@@ -64,11 +64,7 @@ const std::vector<dbf::FieldDef>& settingsFields() {
   return defs;
 }
 
-Settings defaultSettings(std::string_view programFolder) {
-  Settings s;
-  s.PATH_PRG = std::string(programFolder);
-  return s;
-}
+Settings defaultSettings() { return Settings{}; }
 
 Settings readSettings(const dbf::Table& t) {
   Settings s;

@@ -16,8 +16,10 @@ inline constexpr int kPasswordFieldWidth = 128;
 // The table's structure, in field order.
 const std::vector<dbf::FieldDef>& settingsFields();
 
-// The record as the layout tool ships it for a program folder.
-frame::Settings defaultSettings(std::string_view programFolder);
+// The record as the layout tool ships it. PATH_PRG is left blank: the
+// results are then recorded in the program's own folder, wherever the
+// folder is copied or moved (edition61/results/results_folder.h).
+frame::Settings defaultSettings();
 
 // Reads every field of the current record.
 frame::Settings readSettings(const dbf::Table& sett);

@@ -86,7 +86,7 @@ sys::Status layOutProgramFolder(const std::string& folderIn) {
     if (!t) return engineFailure(engine, "cannot write the settings record: " + engine.lastError());
     if (!t->append())
       return sys::Status::failure(dbf::DbfCode::NotCreated, "cannot write the settings record: " + engine.lastError());
-    writeSettings(*t, defaultSettings(folder));
+    writeSettings(*t, defaultSettings());
     const bool written = t->commit();
     engine.close("SETT");
     if (!written) {

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include "platform/text/cp1251.h"
 #include "platform/text/strings.h"
 #include "platform/sys/files.h"
@@ -46,7 +48,8 @@ std::string PREFPATH(std::string_view path) { return pathPrefix(path); }
 std::string resultsFolderPath(std::string_view storedRaw, std::string_view programFolder,
                               std::string_view programMount) {
   const std::string stored = text::trimAll(storedRaw);
-  if (!isWindowsPath(stored)) return stored;
+  if (stored.empty()) return std::string(programFolder);
+  if (!isWindowsPath(stored)) return stored[0] == '/' ? stored : withSlash(std::string(programFolder)) + stored;
   if (isWindowsPath(programFolder)) {
     const std::string p1 = pathPrefix(stored), p2 = pathPrefix(programFolder);
     if (p1.empty() || p2.empty() || p1 == p2) return stored;
@@ -77,10 +80,28 @@ fs::path mountPointOf(const fs::path& folder) {
   return p;
 }
 
+bool layoutFolderForm(std::string_view path) {
+  if (path.empty() || path[0] != '/' || isWindowsPath(path)) return false;
+  if (path.size() > 1 && path.back() == '/') return false;
+  return fs::path(path).lexically_normal().native() == path;
+}
+
+fs::path resultsFolder(std::string_view storedRaw, const fs::path& programFolder) {
+  const std::string stored = text::trimAll(storedRaw);
+  // The program's own folder as the disk spells it, not through windows-1251.
+  if (stored.empty()) return programFolder;
+  if (layoutFolderForm(stored)) {
+    // Nothing at all there (not even a dangling link): the folder's old place.
+    struct stat st {};
+    const std::string disk = text::toUtf8(stored);
+    if (::lstat(disk.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) return programFolder;
+  }
+  return text::toUtf8(resultsFolderPath(stored, text::fromUtf8(programFolder.string()),
+                                        text::fromUtf8(mountPointOf(programFolder).string())));
+}
+
 fs::path resultsTablesFolder(std::string_view stored, const fs::path& programFolder) {
-  const std::string base = resultsFolderPath(stored, text::fromUtf8(programFolder.string()),
-                                         text::fromUtf8(mountPointOf(programFolder).string()));
-  return sys::disk::findNoCaseOr(text::toUtf8(withSlash(base)), "WRK");
+  return sys::disk::findNoCaseOr(withSlash(resultsFolder(stored, programFolder).string()), "WRK");
 }
 
 }  // namespace velmora::edition61

@@ -6,6 +6,8 @@
 
 #include "core/common/identifier.h"
 #include "core/frame/table_lock.h"
+#include "edition61/frame/table_open.h"
+#include "platform/sys/paths.h"
 #include "platform/text/cp1251.h"
 #include "platform/sys/files.h"
 
@@ -81,14 +83,18 @@ const std::vector<dbf::FieldDef>& answerTableFields() {
   return fields;
 }
 
+// The table engine takes names as program texts.
 bool createResultsTables(dbf::Engine& engine, const fs::path& folder) {
-  return engine.create((folder / "test1.dbf").string(), runTableFields()) &&
-         engine.create((folder / "test2.dbf").string(), answerTableFields());
+  return engine.create(sys::Path(folder / "test1.dbf").text(), runTableFields()) &&
+         engine.create(sys::Path(folder / "test2.dbf").text(), answerTableFields());
 }
 
-bool openResultsTables(dbf::Engine& engine, const fs::path& folder) {
-  return engine.open(sys::disk::findNoCaseOr(folder, "test1.dbf"), "TEST1", true) &&
-         engine.open(sys::disk::findNoCaseOr(folder, "test2.dbf"), "TEST2", true);
+sys::Status openResultsTables(dbf::Engine& engine, const fs::path& folder) {
+  for (const auto& [file, alias] : {std::pair{"test1.dbf", "TEST1"}, std::pair{"test2.dbf", "TEST2"}})
+    if (sys::Status opened = openTable(engine, sys::Path(sys::disk::findNoCaseOr(folder, file)).text(), alias);
+        !opened)
+      return opened;
+  return sys::Status::success();
 }
 
 bool writeRunRow(ResultsSession& session, const TestRun& run, bool recording,

@@ -22,13 +22,15 @@ namespace fs = std::filesystem;
 const std::vector<dbf::FieldDef>& runTableFields();     // test1.dbf
 const std::vector<dbf::FieldDef>& answerTableFields();  // test2.dbf
 
-// Makes both tables empty in `folder` (the program never does this itself:
-// they come with it; the layout of a program folder and tests use it).
+// Makes both tables empty in `folder` (as the disk spells it; the program
+// never does this itself: they come with it; the layout of a program folder
+// and tests use it).
 bool createResultsTables(dbf::Engine& engine, const fs::path& folder);
 
 // Opens both tables shared as TEST1 and TEST2 (names found without regard
-// to case). False when either can't be opened.
-bool openResultsTables(dbf::Engine& engine, const fs::path& folder);
+// to case) in `folder` (as the disk spells it). A failure names the table
+// that can't be opened and why (edition61/frame/table_open.h).
+sys::Status openResultsTables(dbf::Engine& engine, const fs::path& folder);
 
 // Writes the run row at the start of a run (recording on: WRK_REG above 1).
 // The identifier is drawn from `clock` until no run row holds it; a draw

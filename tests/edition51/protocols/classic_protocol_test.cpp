@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "edition51/protocols/classic_run.h"
+#include "platform/rtf/lexer.h"
 #include "platform/rtf/reader.h"
 #include "platform/text/cp1251.h"
 #include "platform/text/literal.h"
@@ -160,6 +161,76 @@ TEST(ClassicProtocol, ARowEndsBeforeTheLastParagraphMarkOfItsStretch) {
             (std::vector<std::string>{"Head", "No    1 ", "No    2 ", "No    3 ", "Foot", ""}))
       << out;
   EXPECT_NE(out.find("\\pard\\ql No    1 \\par"), std::string::npos) << out;
+}
+
+// What an RTF document shows, line by line: the text outside hidden
+// groups ("\v") and the font table, a paragraph mark or a table row's end
+// ending a line; and whether its braces balance.
+struct Shown {
+  std::vector<std::string> lines{""};
+  bool balanced = true;
+};
+Shown shownLines(std::string_view doc) {
+  Shown s;
+  std::vector<bool> hidden{false};
+  rtf::Lexer lex(doc);
+  for (rtf::Token t = lex.next(); t.type != rtf::Token::Type::End; t = lex.next()) {
+    using T = rtf::Token::Type;
+    if (t.type == T::Open) {
+      hidden.push_back(hidden.back());
+    } else if (t.type == T::Close) {
+      if (hidden.size() == 1) s.balanced = false;
+      else hidden.pop_back();
+    } else if (t.isWord("v")) {
+      hidden.back() = !t.hasParam || t.param != 0;
+    } else if (t.isWord("fonttbl")) {
+      hidden.back() = true;
+    } else if ((t.isWord("par") || t.isWord("row")) && !hidden.back()) {
+      s.lines.emplace_back();
+    } else if ((t.type == T::Char || t.type == T::Hex) && !hidden.back() && t.ch != '\r' && t.ch != '\n') {
+      s.lines.back() += static_cast<char>(t.ch);
+    }
+  }
+  s.balanced = s.balanced && hidden.size() == 1;
+  for (std::string& line : s.lines) line = text::trim(line);
+  return s;
+}
+
+// Row markers that a word processor keeps in hidden groups of their own:
+// whatever the row part, the protocol's braces balance and every row shows,
+// between the head and the foot.
+TEST(ClassicProtocol, RowMarkersInHiddenGroupsKeepTheBracesBalanced) {
+  const std::string head = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}Head\\par ";
+  const struct {
+    const char* what;
+    std::string rowPart;
+  } templates[] = {
+      {"paragraph rows, hidden marks", "{\\v [TABLEA]}\\par [NUMTEST] x\\par {\\v [TABLEA]}"},
+      {"table rows, hidden marks", "{\\v [TABLEA]}\\trowd\\cellx2000 [NUMTEST] x\\cell\\row {\\v [TABLEA]}"},
+      {"paragraph rows, hidden marks with formatting", "{\\v\\b [TABLEA]}\\par {\\i [NUMTEST]} x\\par {\\v\\b [TABLEA]}"},
+      {"paragraph rows, plain marks", "[TABLEA]\\par [NUMTEST] x\\par [TABLEA]"},
+  };
+  for (const auto& tpl : templates) {
+    for (std::size_t rows = 1; rows <= 3; ++rows) {
+      SCOPED_TRACE(std::string(tpl.what) + ", rows: " + std::to_string(rows));
+      Station s;
+      writeFile(s.doc / "prti1.rtf", head + tpl.rowPart + " Foot\\par}");
+      ClassicRun r;
+      r.run.questions.resize(rows);
+      const ProtocolResult w = s.write(r, ProtocolKind::Individual);
+      ASSERT_TRUE(w.written) << w.message;
+      const std::string out = readFile(w.file);
+      const Shown shown = shownLines(out);
+      EXPECT_TRUE(shown.balanced) << out;
+      std::vector<std::string> expected{"Head"};
+      for (std::size_t i = 1; i <= rows; ++i) expected.push_back(std::to_string(i) + " x");
+      std::vector<std::string> lines;
+      for (const std::string& line : shown.lines)
+        if (!line.empty()) lines.push_back(line);
+      expected.push_back("Foot");
+      EXPECT_EQ(lines, expected) << out;
+    }
+  }
 }
 
 TEST(ClassicProtocol, SymbolOfAQuestionShowsInTheSymbolFont) {

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/text/literal.h"
 #include "platform/sys/paths.h"
 #include "edition61/builder/project_file.h"
 #include "edition61/builder/project_management.h"
+#include "core/testfiles/builder_checks.h"
+#include "core/testfiles/project_text.h"
 #include "core/testfiles/temp_folder.h"
+#include "edition61/editor/insertion.h"
+#include "platform/text/strings.h"
 
 using namespace velmora;
 using velmora::testfiles::CREATEBHT;
@@ -97,16 +102,43 @@ TEST(ProjectTemplate, SectionsQuestionsAndSeparator) {
     std::string rest;
   };
   const Case cases[] = {
-      {0, 0, true, "[SECTION] <BR> 1:T:0:0:0 <BR> [SECTION] <BR><HR> "},
-      {1, 2, true, "[SECTION] <BR> 1:T:0:0:0 <BR> [SECTION] <BR><HR> " + que + "<HR>" + que + "<HR>"},
+      {0, 0, true, "[SECTION] <BR> 1:T:0:0:0* <BR> [SECTION] <BR><HR> "},
+      {1, 2, true, "[SECTION] <BR> 1:T:0:0:0* <BR> [SECTION] <BR><HR> " + que + "<HR>" + que + "<HR>"},
       {3, 1, false,
-       "[SECTION] <BR> 1: " + std::string("Раздел N"_w) + "1:0:0:0 <BR> 2: " +
-           std::string("Раздел N"_w) + "2:0:0:0 <BR> 3: " + std::string("Раздел N"_w) +
-           "3:0:0:0 <BR> [SECTION] <BR><HR> " + que},
+       "[SECTION] <BR> 1: " + std::string("Раздел N"_w) + "1:0:0:0* <BR> 2: " +
+           std::string("Раздел N"_w) + "2:0:0:0* <BR> 3: " + std::string("Раздел N"_w) +
+           "3:0:0:0* <BR> [SECTION] <BR><HR> " + que},
   };
   for (const auto& c : cases)
     EXPECT_EQ(projectTemplate("T", "D", c.sections, c.questions, c.separator), head + c.rest)
         << c.sections << " " << c.questions;
+}
+
+// A new project of several sections is read whole by what reads its section
+// list: each descriptor ends with "*", the builder's checks take every
+// section and the question insertion offers every one.
+TEST(NewProject, EverySectionIsReadByTheBuilderAndTheInsertion) {
+  for (const int sections : {1, 2, 3}) {
+    SCOPED_TRACE(sections);
+    const std::string text = projectTemplate("T", "D", sections, 1, true);
+    const std::string list = testfiles::textBetweenTags(testfiles::TAG_SECTION, text, testfiles::kPlainText);
+    EXPECT_EQ(std::count(list.begin(), list.end(), '*'), sections) << list;
+    EXPECT_EQ(list.back(), '*') << list;
+
+    const testfiles::ProjectCheck checked = testfiles::checkWholeProject(text, testfiles::buildCheckTexts61());
+    EXPECT_FALSE(checked.message) << *checked.message;
+    const std::vector<SectionChoice> offered = sectionChoices(text);
+    ASSERT_EQ(checked.head.sections.size(), static_cast<std::size_t>(sections));
+    ASSERT_EQ(offered.size(), static_cast<std::size_t>(sections));
+    for (int i = 1; i <= sections; ++i) {
+      const std::string name = sections == 1 ? "T" : "Раздел N"_s + std::to_string(i);
+      EXPECT_EQ(checked.head.sections[i - 1].number, i);
+      // the builder takes the list without its blanks
+      EXPECT_EQ(checked.head.sections[i - 1].name, sections == 1 ? "T" : "РазделN"_s + std::to_string(i));
+      EXPECT_EQ(offered[i - 1].number, i);
+      EXPECT_EQ(text::trim(offered[i - 1].name), name);
+    }
+  }
 }
 
 TEST_F(Projects, NewProjectIsCreatedListedAndEscaped) {

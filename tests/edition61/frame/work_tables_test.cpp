@@ -90,12 +90,12 @@ TEST_F(WorkTables, LayoutShipsTheDefaultRecordAndEmptyTables) {
     EXPECT_TRUE(fs::is_directory(dir + "/" + sub)) << sub;
   EXPECT_EQ(sett->visibleCount(), 1u);
   const Settings s = readSettings(*sett);
-  const Settings d = defaultSettings(dir);
+  const Settings d = defaultSettings();
   EXPECT_EQ(s.SIZE_SCR, d.SIZE_SCR);
   EXPECT_EQ(s.T_REP, d.T_REP);
   EXPECT_EQ(s.WRK_REG, 2);
   EXPECT_EQ(s.PW_32, "");
-  EXPECT_EQ(s.PATH_PRG, fs::path(dir).lexically_normal().string());
+  EXPECT_EQ(s.PATH_PRG, "") << "blank: the results go into the folder's own WRK wherever it is copied";
   EXPECT_EQ(sett->fields().size(), 19u);
   for (const char* t : {"GRP", "STD", "TSTDAY"}) {
     dbf::Table* table = engine.open(dir + "/WRK/" + t + ".dbf", t);
@@ -129,7 +129,8 @@ TEST_F(WorkTables, SettingsRoundTripAndSaveWritesOnlyDialogFields) {
   EXPECT_TRUE(back.P_READ); EXPECT_EQ(back.PW_32, "3421780262"); EXPECT_EQ(back.WRK_REG, 1);
   EXPECT_EQ(back.PATH_PRG, "//server/share/VR");
 
-  Settings dialog = defaultSettings("/elsewhere");
+  Settings dialog = defaultSettings();
+  dialog.PATH_PRG = "/elsewhere";
   dialog.SIZE_SCR = 2;
   dialog.PW_32 = "changed";
   dialog.WRK_REG = 9;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 
 #include "platform/text/cp1251.h"
 #include "platform/text/literal.h"
@@ -40,12 +41,58 @@ TEST(ResultsFolder, StoredPathsOfBothSystems) {
       {"\\\\SRV\\share\\VELMORA\\", "/mnt/share/VELMORA", "/mnt/share/", "/mnt/share/VELMORA/"},
       {"D:\\VELMORA", "/opt/VELMORA", "/", "/VELMORA"},
       {"/srv/velmora/", "/opt/velmora", "/", "/srv/velmora/"},
+      {"  ", "/opt/velmora/", "/", "/opt/velmora/"},
+      {"results", "/opt/velmora", "/", "/opt/velmora/results"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(CREATEPATHREG(c.stored, c.program, c.mount), c.expected) << c.stored;
   EXPECT_EQ(PREFPATH("D:\\A\\B"), "D:");
   EXPECT_EQ(PREFPATH("\\\\SRV\\A\\B"), "\\\\SRV");
   EXPECT_EQ(PREFPATH("/srv/a"), "");
+}
+
+// The stored PATH_PRG read on the disk: blank and relative paths name the
+// program's own folder, an administrator's folder is kept, and only a
+// folder an older layout stored that is gone since is read as the program's own.
+TEST(ResultsFolder, StoredPathsReadOnTheDisk) {
+  TempFolder tmp;
+  const fs::path prog = tmp.path / "prog", other = tmp.path / "other";
+  fs::create_directories(prog / "Wrk");
+  fs::create_directories(other / "WRK");
+  std::ofstream(tmp.path / "file") << "x";
+  fs::create_symlink(tmp.path / "nowhere", tmp.path / "dangling");
+  const std::string t = tmp.path.string();
+  const struct {
+    const char* what;
+    std::string stored;
+    fs::path expected;
+  } cases[] = {
+      {"blank: the program's own", "", prog / "Wrk"},
+      {"blanks alone", "   ", prog / "Wrk"},
+      {"relative: under the program's folder", "results", prog / "results" / "WRK"},
+      {"an administrator's folder", other.string(), other / "WRK"},
+      {"the same with its closing slash", other.string() + "/", other / "WRK"},
+      {"an older layout's folder, gone", t + "/gone", prog / "Wrk"},
+      {"an older layout's folder under a file", t + "/file/gone", prog / "Wrk"},
+      {"a gone folder with its closing slash", t + "/gone/", tmp.path / "gone" / "WRK"},
+      {"a gone folder not in normal form", t + "/./gone", tmp.path / "gone" / "WRK"},
+      {"a dangling link is something there", t + "/dangling", tmp.path / "dangling" / "WRK"},
+      {"a Windows path: on the program's file system", "D:\\VELMORA\\", mountPointOf(prog) / "VELMORA" / "WRK"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(resultsTablesFolder(c.stored, prog).lexically_normal(), c.expected.lexically_normal()) << c.what;
+}
+
+// The tables of a folder whose name is not Latin: the engine is given the
+// names as program texts.
+TEST(ResultsFolder, TablesInAFolderWithACyrillicName) {
+  TempFolder tmp;
+  const fs::path folder = tmp.path / text::toUtf8("Результаты"_w);
+  fs::create_directories(folder);
+  dbf::Engine engine;
+  ASSERT_TRUE(createResultsTables(engine, folder)) << engine.lastError();
+  EXPECT_TRUE(fs::exists(folder / "test1.dbf"));
+  EXPECT_TRUE(openResultsTables(engine, folder)) << engine.lastError();
 }
 
 TEST(ResultsFolder, FindsTheTablesFolderWithoutRegardToCase) {

@@ -3,9 +3,11 @@
 #include "edition61/testing/ui/testing_window.h"
 
 #include <cmath>
+#include <tuple>
 
 #include "edition61/frame/ui/lock_services.h"
 #include "edition61/frame/settings_record.h"
+#include "edition61/frame/table_open.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
 #include "platform/text/literal.h"
@@ -31,9 +33,10 @@ using namespace velmora::text::literals;
 
 namespace {
 
-// The results folder of the settings record: tables opened when it can be
-// entered; otherwise recording is switched off for every station, under the
-// settings record's lock (never without it).
+// The results folder of the settings record (read by the rule of
+// results_folder.h): tables opened when it can be entered; otherwise
+// recording is switched off for every station, under the settings record's
+// lock (never without it).
 sys::Status openResults(TestingWindow& t) {
   dbf::Table* sett = t.table("SETT");
   const frame::Settings set = t.settings();
@@ -50,7 +53,7 @@ sys::Status openResults(TestingWindow& t) {
     }
     return sys::Status::success();
   }
-  if (!openResultsTables(t.engine, folder)) return t.engine.status();
+  if (sys::Status opened = openResultsTables(t.engine, folder); !opened) return opened;
   t.resultsOpen = true;
   t.results.engine = &t.engine;
   // Results tables that another station keeps locked are reported in the stop box.
@@ -72,16 +75,11 @@ sys::Status openTesting(ProgramState& st, TestingWindow*& window) {
   window = testingWindow(st);
   if (window) return sys::Status::success();
   auto t = std::make_unique<TestingWindow>(st);
-  const std::pair<const char*, bool> tables[] = {
-      {"TPTL", false}, {"GRP", true}, {"STD", true}, {"TSTDAY", false}};
-  const char* aliases[] = {"SETT", "GRP", "STD", "TSTDAY"};
-  for (int i = 0; i < 4; ++i) {
-    if (!t->engine.open(sys::joinPath(st.workFolder, tables[i].first), aliases[i], true, tables[i].second)) {
-      sys::Status failed = t->engine.status();
-      failed.text = st.workFolder + tables[i].first + ": " + failed.text;
-      return failed;
-    }
-  }
+  const std::tuple<const char*, const char*, bool> tables[] = {
+      {"TPTL.dbf", "SETT", false}, {"GRP.dbf", "GRP", true}, {"STD.dbf", "STD", true}, {"TSTDAY.dbf", "TSTDAY", false}};
+  for (const auto& [file, alias, readOnly] : tables)
+    if (sys::Status opened = openTable(t->engine, sys::joinPath(st.workFolder, file), alias, true, readOnly); !opened)
+      return opened;
   if (sys::Status results = openResults(*t); !results) return results;
   applyWindowSize(st, *t->table("SETT"));
   t->qInd = t->settings().Q_IND;

@@ -152,7 +152,7 @@ TEST_F(EditorWindow, NewCopyAndDeleteChangeTheListAndOpenTheChosenProject) {
   EXPECT_EQ(session->WinGen->control("Grid1")->items(), (std::vector<std::string>{"Хим"_s}));
   EXPECT_EQ(read("lblTema"), "Химия - 2"_s);
   std::string text = projectText("Хим"_w);
-  EXPECT_NE(text.find("2: Раздел N2:0:0:0 <BR> "_w), std::string::npos) << text;
+  EXPECT_NE(text.find("2: Раздел N2:0:0:0* <BR> "_w), std::string::npos) << text;
   EXPECT_NE(page().find("Строка 1 <BR>Строка 2"_w), std::string::npos) << page();
 
   // A copy under a new name, opened at once.
@@ -191,11 +191,12 @@ TEST_F(EditorWindow, NewCopyAndDeleteChangeTheListAndOpenTheChosenProject) {
 
 TEST_F(EditorWindow, ABuildStoppedByTheProjectShowsItsMessageOnly) {
   open();
-  newProjectForm("Новый"_w, "", 1, 2, "nw");
+  // A title the test's comment cannot hold stops the build of the new project.
+  newProjectForm("Новый!"_w, "", 1, 2, "nw");
   ASSERT_TRUE(d.press("WinGen", "butNew"));
   box();
   ASSERT_TRUE(d.press("WinGen", "butCreate"));
-  EXPECT_EQ(boxes, (std::vector<std::string>{"Отсутствует разделитель \"*\" [SECTION]"_s}));
+  EXPECT_EQ(boxes, (std::vector<std::string>{"Заголовок теста не может содержать \":\" и \"!\""_s}));
   EXPECT_FALSE(fs::exists(sys::diskName(st.appFolder + "/projectlog.txt")));
   EXPECT_EQ(viewerStarted(300), "");
   EXPECT_TRUE(d.faults().empty());

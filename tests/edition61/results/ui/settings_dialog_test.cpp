@@ -225,7 +225,7 @@ TEST_F(SettingsDialog, PasswordThatTheTableCannotHoldIsRefusedWithAMessage) {
     ASSERT_TRUE(e.create(wrk("TPTL"), fields));
     dbf::Table* t = e.open(wrk("TPTL"), "SETT", true);
     ASSERT_TRUE(t && t->append());
-    edition61::writeSettings(*t, edition61::defaultSettings(dir));
+    edition61::writeSettings(*t, edition61::defaultSettings());
     t->commit();
   }
   runDialog([&] {

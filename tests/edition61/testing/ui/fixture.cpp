@@ -15,15 +15,26 @@
 
 using namespace velmora;
 
-ProgramFolder::ProgramFolder() {
+namespace {
+
+fs::path freshFolder() {
   std::string t = (fs::temp_directory_path() / "velmora-testui-XXXXXX").string();
-  root = ::mkdtemp(t.data());
+  fs::path root = ::mkdtemp(t.data());
   const sys::Status laid = edition61::layOutProgramFolder(root.string());
   EXPECT_TRUE(laid) << laid.text;
+  return root;
+}
+
+}  // namespace
+
+ProgramFolder::ProgramFolder(fs::path laidOut) : root(std::move(laidOut)) {
   fs::create_directories(root / "work");
   st =
       edition61::makeProgramState((root / "Velmora").string(), (root / "work").string(), 1280, 1024, "user", "STATION");
   edition61::createProgramFolders(st);
+}
+
+ProgramFolder::ProgramFolder() : ProgramFolder(freshFolder()) {
   for (const char* f : {"prti1.rtf", "prts1.rtf"})
     fs::copy_file(fs::path(VELMORA_SOURCE_DIR) / "dist" / "DOCUM" / f, root / "DOCUM" / f,
                   fs::copy_options::overwrite_existing);

@@ -21,7 +21,10 @@ namespace tf = velmora::testfiles;
 struct ProgramFolder {
   fs::path root;                       // the program folder
   velmora::edition61::ProgramState st;
+  // A folder laid out here, with results tables, templates and settings for the tests.
   ProgramFolder();
+  // A folder laid out already, its tables as they are; removed at the end as well.
+  explicit ProgramFolder(fs::path laidOut);
   ~ProgramFolder();
   // Writes every field of the settings record.
   void settings(const velmora::frame::Settings& s);

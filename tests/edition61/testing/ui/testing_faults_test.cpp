@@ -4,6 +4,8 @@
 // result page, the section chooser, leaving during a run, the countdown.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <QTimer>
 #include <cerrno>
 #include <fstream>
@@ -397,39 +399,44 @@ TEST(TestingFaults, ARowThatCannotBeWrittenIsToldOncePerRun) {
 }
 
 // A shared table that cannot be opened keeps testing mode closed, and the
-// failure says which table and why: the table engine's code, and the
-// message the stop box shows.
-TEST(TestingFaults, ATableThatCannotBeOpenedNamesItsCause) {
+// failure says which table and why in the program's words: the table
+// engine's code and errno, and the message the stop box shows.
+TEST(TestingFaults, ATableThatCannotBeOpenedIsToldNamingItAndWhy) {
+  enum How { Removed, Damaged, HeldElsewhere, Unreadable };
   struct Case {
-    const char* file;   // in WRK
-    bool damage;        // damaged in place, else removed
+    const char* file;  // in WRK
+    How how;
     dbf::DbfCode code;
-    int error;          // the errno of the system call that failed
-    const char* named;  // the table the message starts with; none for a results table
+    int error;  // the errno of the system call that failed
+    std::string reason;
   } cases[] = {
-      {"GRP.dbf", false, dbf::DbfCode::NotFound, ENOENT, "GRP: "},
-      {"STD.dbf", true, dbf::DbfCode::Damaged, 0, "STD: "},
-      {"test2.dbf", false, dbf::DbfCode::NotFound, ENOENT, nullptr},
-      {"test1.dbf", true, dbf::DbfCode::Damaged, 0, nullptr},
+      {"GRP.dbf", Removed, dbf::DbfCode::NotFound, ENOENT, S("Файл не найден"_w)},
+      {"STD.dbf", Damaged, dbf::DbfCode::Damaged, 0, S("Файл поврежден"_w)},
+      {"TSTDAY.dbf", HeldElsewhere, dbf::DbfCode::InUse, 0, std::string(frame::tableBusyText())},
+      {"TPTL.dbf", Unreadable, dbf::DbfCode::NotOpened, EACCES, S("Нет доступа к файлу"_w)},
+      {"test2.dbf", Removed, dbf::DbfCode::NotFound, ENOENT, S("Файл не найден"_w)},
+      {"test1.dbf", Damaged, dbf::DbfCode::Damaged, 0, S("Файл поврежден"_w)},
   };
   for (const Case& c : cases) {
+    if (c.how == Unreadable && ::geteuid() == 0) continue;  // root reads any file
+    SCOPED_TRACE(c.file);
     ProgramFolder f;
     gui::TestDriver d;
     const fs::path file = f.root / "WRK" / c.file;
-    if (c.damage)
-      std::ofstream(file, std::ios::binary | std::ios::trunc) << "no table";
-    else
-      fs::remove(file);
+    dbf::Engine other;  // another station's program
+    switch (c.how) {
+      case Removed: fs::remove(file); break;
+      case Damaged: std::ofstream(file, std::ios::binary | std::ios::trunc) << "no table"; break;
+      case HeldElsewhere: ASSERT_TRUE(other.open(file.string(), "", /*shared=*/false)); break;
+      case Unreadable: fs::permissions(file, fs::perms::none); break;
+    }
     edition61::TestingWindow* w = nullptr;
     const sys::Status opened = edition61::openTesting(f.st, w);
-    EXPECT_TRUE(opened.is(c.code)) << c.file << ": " << opened.code << " " << opened.text;
-    EXPECT_EQ(opened.error, c.error) << c.file;
-    if (c.named)
-      EXPECT_EQ(opened.text.rfind(f.st.workFolder + c.named, 0), 0u) << c.file << ": " << opened.text;
-    else
-      EXPECT_FALSE(opened.text.empty()) << c.file;
-    EXPECT_EQ(w, nullptr) << c.file;
-    EXPECT_EQ(edition61::testingWindow(f.st), nullptr) << c.file;
+    EXPECT_TRUE(opened.is(c.code)) << opened.code << " " << opened.text;
+    EXPECT_EQ(opened.error, c.error);
+    EXPECT_EQ(opened.text, S("Таблица не открыта: "_w) + f.st.workFolder + c.file + "\r\n" + c.reason);
+    EXPECT_EQ(w, nullptr);
+    EXPECT_EQ(edition61::testingWindow(f.st), nullptr);
   }
 }
 

@@ -267,7 +267,7 @@ TEST(TestingKeys, RecordingPictureOnlyWhenResultsAreRecorded) {
     SCOPED_TRACE(c.what);
     ProgramFolder f;
     frame::Settings set = f.settings();
-    if (!c.folderThere) set.PATH_PRG = (f.root / "gone").string();
+    if (!c.folderThere) set.PATH_PRG = (f.root / "gone").string() + "/";  // an administrator's folder, not there
     f.settings(set);
     f.writeTest("T.vrd", sampleTest("T", {{1, 1, 1, "1", 'S', "A", "", ""}}));
     dbf::Engine other;  // another station holding the settings record

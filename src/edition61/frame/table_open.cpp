@@ -1,0 +1,45 @@
+#include "edition61/frame/table_open.h"
+
+#include <cerrno>
+
+#include "core/frame/core_texts.h"
+#include "core/frame/table_lock.h"
+#include "platform/text/literal.h"
+
+namespace velmora::edition61 {
+
+using namespace velmora::text::literals;
+
+namespace {
+
+std::string reason(const sys::Status& why) {
+  switch (why.error) {
+    case 0: break;
+    case ENOENT:
+    case ENOTDIR: return "Файл не найден"_s;
+    case EACCES:
+    case EPERM: return "Нет доступа к файлу"_s;
+    case EROFS: return frame::coreTexts61().text(frame::CoreText::NoWriteRight);
+    default: return "Ошибка открытия, код "_s + std::to_string(why.error);
+  }
+  if (why.is(dbf::DbfCode::NotFound)) return "Файл не найден"_s;
+  if (why.is(dbf::DbfCode::InUse)) return std::string(frame::tableBusyText());
+  if (why.is(dbf::DbfCode::Damaged)) return "Файл поврежден"_s;
+  return "Ошибка открытия, код "_s + std::to_string(why.code);
+}
+
+}  // namespace
+
+std::string tableNotOpenedMessage(std::string_view file, const sys::Status& why) {
+  return "Таблица не открыта: "_s + std::string(file) + "\r\n" + reason(why);
+}
+
+sys::Status openTable(dbf::Engine& engine, const std::string& file, const std::string& alias, bool shared,
+                      bool readOnly) {
+  if (engine.open(file, alias, shared, readOnly)) return sys::Status::success();
+  sys::Status failed = engine.status();
+  failed.text = tableNotOpenedMessage(file, failed);
+  return failed;
+}
+
+}  // namespace velmora::edition61
