@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Lays out a ready program folder: layout.sh [--example] BUILD_DIR FOLDER
+# Lays out a ready program folder:
+#   layout.sh [--example] [--group NAME] BUILD_DIR FOLDER
 # The folders, the WRK tables (kept when they exist), the protocol templates
 # (kept when they exist), the installation values and the settings line of
-# edition 5.1 (kept when they exist), both programs, Velmora (6.1) and
+# edition 5.1 (kept when they exist), edition 5.1's results tables and the
+# build logs (kept when they exist), both programs, Velmora (6.1) and
 # Velmora5 (5.1), with the modules they load (the page engine and the sound
 # player), always the built ones, and the launchers' icon Velmora.png.
 # Programs and modules are made writable by their owner alone: the programs
@@ -10,9 +12,24 @@
 # With --example a folder that does not exist yet also gets an example group
 # and an example test built from the example project (dist/example), with
 # the project in PROJECT; a folder that exists already gets no example.
+# With --group NAME (a group name or number; run as root) the folder gets the
+# rights of an installation whose stations' users are the members of that
+# group (dist/velmora_rights.cpp, the README's "Who owns what"): the folder
+# and the programs are root's, the files at its top that stations write and
+# WRK, DOCUM, TESTS and PROJECT with all in them are the group's.
 set -euo pipefail
+usage="usage: layout.sh [--example] [--group NAME] BUILD_DIR FOLDER"
 example=no
-if [ "${1:-}" = "--example" ]; then example=yes; shift; fi
+group=
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --example) example=yes; shift ;;
+    --group) [ $# -ge 2 ] || { echo "$usage" >&2; exit 2; }; group="$2"; shift 2 ;;
+    --*) echo "$usage" >&2; exit 2 ;;
+    *) break ;;
+  esac
+done
+[ $# -eq 2 ] || { echo "$usage" >&2; exit 2; }
 build="$1"; folder="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
 if [ -e "$folder" ]; then example=no; fi
@@ -46,3 +63,10 @@ for module in "$build"/modules/*.so; do
   if [ -f "$module" ]; then place "$module" 0755; fi
 done
 place "$here/../src/core/resources/pictures/VRKDI.png" 0644 Velmora.png
+if [ -n "$group" ]; then
+  if [ ! -x "$build/dist/velmora_rights" ]; then
+    echo "layout.sh: $build/dist/velmora_rights is not built" >&2
+    exit 1
+  fi
+  "$build/dist/velmora_rights" "$folder" "$group"
+fi

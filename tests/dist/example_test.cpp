@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "edition51/frame/installation.h"
 #include "edition51/frame/settings_line.h"
@@ -164,4 +165,24 @@ TEST(Example, LayoutShipsEveryTemplateTheDefaultsName) {
     const std::string name = kind + std::to_string(number) + ".rtf";
     EXPECT_TRUE(fs::is_regular_file(p / "DOCUM" / name)) << name;
   }
+}
+
+// No station can make a file at the top of a folder laid out for several
+// users: the layout makes those the stations write, and keeps them.
+TEST(Example, LayoutMakesTheFilesTheStationsWriteAtTheTop) {
+  Folder f;
+  const fs::path p = f.root / "p";
+  ASSERT_EQ(layOut(p), 0);
+  EXPECT_EQ(rows(p / "std.dvr"), 0);
+  EXPECT_EQ(rows(p / "tst.dvr"), 0);
+  for (const char* log : {"projectlog.txt", "projectlog.html"}) {
+    EXPECT_TRUE(fs::is_regular_file(p / log)) << log;
+    std::ofstream(p / log) << "an earlier build's log";
+  }
+  ASSERT_EQ(layOut(p), 0);
+  for (const char* log : {"projectlog.txt", "projectlog.html"})
+    EXPECT_EQ(fs::file_size(p / log), std::string("an earlier build's log").size()) << log;
+  // A group without its name is refused before anything is done.
+  const std::string script = std::string("bash '") + VELMORA_SOURCE_DIR + "/dist/layout.sh' --group";
+  EXPECT_NE(std::system((script + " >/dev/null 2>&1").c_str()), 0);
 }

@@ -45,17 +45,19 @@ inline std::vector<std::string> withBuildTreeHidden(const std::vector<std::strin
 }
 
 // A fresh temporary folder `root` holding the laid-out example program folder
-// `folder` (root/p); removed with everything in it at the end.
+// `folder` (root/p), laid out with the layout's `options` besides; removed
+// with everything in it at the end.
 struct StationFolder {
   std::filesystem::path root, folder;
   bool laidOut = false;
-  StationFolder() {
+  explicit StationFolder(const std::vector<std::string>& options = {}) {
     std::string t = (std::filesystem::temp_directory_path() / "velmora-station-XXXXXX").string();
     root = ::mkdtemp(t.data());
     folder = root / "p";
-    const std::string layout = shellLine({"bash", std::string(VELMORA_SOURCE_DIR) + "/dist/layout.sh", "--example",
-                                          VELMORA_BINARY_DIR, folder.string()}) +
-                               " >/dev/null";
+    std::vector<std::string> words{"bash", std::string(VELMORA_SOURCE_DIR) + "/dist/layout.sh", "--example"};
+    words.insert(words.end(), options.begin(), options.end());
+    words.insert(words.end(), {VELMORA_BINARY_DIR, folder.string()});
+    const std::string layout = shellLine(words) + " >/dev/null";
     laidOut = std::system(layout.c_str()) == 0;
   }
   ~StationFolder() { std::filesystem::remove_all(root); }

@@ -11,6 +11,7 @@
 #include "platform/sys/attributes.h"
 #include "platform/sys/file_lock.h"
 #include "platform/sys/files.h"
+#include "platform/sys/shared_folder.h"
 #include "core/results/rtf_template.h"
 #include "platform/rtf/lexer.h"
 
@@ -221,7 +222,7 @@ sys::Status loadTemplate(const fs::path& docFolder, std::string_view kind, std::
 sys::Status protocolFolder(const fs::path& docFolder, std::string_view name, fs::path& folder) {
   folder = sys::disk::findNoCaseOr(docFolder, name);
   std::error_code ec;
-  fs::create_directories(folder, ec);
+  if (fs::create_directories(folder, ec)) sys::disk::shareNewEntry(folder.string());
   if (ec) return sys::Status::systemFailure("the protocols' folder cannot be made", ec.value());
   return sys::Status::success();
 }

@@ -19,7 +19,7 @@ constexpr common::FolderNames<ClassicState> kFolderNames{.tests = &ClassicState:
 void setClassicFolders(ClassicState& st, std::string_view programFile, std::string_view workingFolder) {
   const common::ProgramFolders folders = common::programFolders(programFile, workingFolder);
   common::putProgramFolders(st, folders, kFolderNames);
-  st.settingsFile = folders.file("Velmora.ini");
+  st.settingsFile = folders.file(kSettingsFile);
   st.programFile = std::string(programFile);
 }
 

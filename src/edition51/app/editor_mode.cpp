@@ -85,8 +85,9 @@ void buildLoadedProject(const ClassicState& st, editor::EditorSession& s) {
     if (gui::Control* label = s.WinGen->control("LblQ")) label->setCaption("");
   if (s.browser) {
     if (!r.logPath.empty()) s.browser->navigate(r.logPath);
-    else s.browser->navigateHtml(r.logHtml);
+    else s.browser->navigateHtml(r.logHtml);  // the file holds an earlier build's log, if any
   }
+  if (!r.logFailure.empty()) frame::showMessage(st.appName, r.logFailure);
   if (!r.message.empty()) frame::showMessage(st.appName, r.message);
 }
 

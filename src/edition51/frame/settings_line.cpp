@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "core/common/password_check.h"
-#include "platform/sys/atomic_writer.h"
 #include "platform/sys/attributes.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
+#include "platform/sys/shared_file.h"
 #include "platform/text/strings.h"
 
 namespace velmora::edition51 {
@@ -129,15 +129,21 @@ std::optional<SettingsLine> readSettingsFile(const std::string& path, std::strin
   if (::lstat(disk.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
   if (static_cast<std::size_t>(st.st_size) > kMaxSettingsFile) return std::nullopt;
   std::string bytes;
-  if (!sys::readWholeFile(path, kMaxSettingsFile, bytes)) return std::nullopt;
+  // Under the lock of a station that writes the line in place meanwhile.
+  if (!sys::readSharedFile(disk, kMaxSettingsFile, bytes)) return std::nullopt;
   return parseSettingsLine(scrambleSettings(bytes, key));
 }
 
 sys::Status writeSettingsFile(const std::string& path, std::string_view key, const SettingsLine& line) {
-  sys::AtomicWriter writer(sys::diskName(path));
-  if (writer.ok() && writer.write(scrambleSettings(formatSettingsLine(line), key))) writer.commit();
-  if (sys::Status written = writer.status(); !written) return written;
-  return sys::setReadOnly(path, true);
+  const std::string disk = sys::diskName(path);
+  struct stat st {};
+  const bool made = ::lstat(disk.c_str(), &st) != 0;
+  if (sys::Status written = sys::writeSharedFile(disk, scrambleSettings(formatSettingsLine(line), key)); !written)
+    return written;
+  // A new line is made read-only; an existing file keeps its mode, which
+  // gives the other stations' users the right to write it (they could not
+  // give it back, the file being another user's).
+  return made ? sys::setReadOnly(path, true) : sys::Status::success();
 }
 
 bool settingsPasswordAdmits(std::string_view entry, std::string_view typed) {

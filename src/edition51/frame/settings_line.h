@@ -28,6 +28,9 @@ struct SettingsLine {
   std::array<long, 5> protocol{0, 0, 1, 2, 0};
 };
 
+// The settings file in the program folder.
+inline constexpr std::string_view kSettingsFile = "Velmora.ini";
+
 // The entry written for "no password".
 inline constexpr std::string_view kNoPasswordEntry = "vrkd";
 
@@ -53,8 +56,12 @@ SettingsLine defaultSettings(std::string savedAt);
 std::optional<SettingsLine> readSettingsFile(const std::string& path, std::string_view key);
 
 // Writes the scrambled line through a temporary file renamed over the old
-// one, then makes it read-only; a crash or a full disk leaves the old line.
-// A failure, with its errno, when the file could not be written.
+// one; a crash or a full disk leaves the old line. Where the program folder
+// refuses the replace (it is the administrator's), the line is written in
+// place under the file's lock (sys::writeSharedFile), as readSettingsFile
+// reads it. A new file is made read-only; a save never changes the mode of
+// a file that is there. A failure, with its errno, when the file could not
+// be written.
 sys::Status writeSettingsFile(const std::string& path, std::string_view key, const SettingsLine& line);
 
 // Password entries: a salted hash (what is written now), or a password that

@@ -12,7 +12,7 @@
 #include "edition51/testfiles/rtf_to_html.h"
 #include "core/frame/html_blocks.h"
 #include "core/frame/program_identity.h"
-#include "platform/sys/atomic_writer.h"
+#include "platform/sys/shared_file.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
 #include "platform/text/cp1251.h"
@@ -407,11 +407,12 @@ BuildReport buildTestFromProject(const LoadedProject& project, const BuildPlace&
 
   // G. The log page, then the repaired project text back into its file.
   b.log += "</font></body></html>";
-  // Every build writes its log afresh: it replaces the old one whole but is
-  // not waited for on the disk, as the test file is.
+  // Every build writes its log afresh, not waited for on the disk as the
+  // test file is. A log that cannot be written is told, and the old one is
+  // never shown for this build's.
   const std::string logPath = place.programFolder + std::string(kBuildLogFile);
-  sys::AtomicWriter logFile(sys::diskName(logPath));
-  if (logFile.write(b.log) && logFile.commit(false)) report.logPath = logPath;
+  if (sys::writeSharedFile(sys::diskName(logPath), b.log, false)) report.logPath = logPath;
+  else report.logFailure = std::string("Ошибка записи файла "_w) + logPath;
   report.logHtml = std::move(b.log);
   const ProjectOnDisk onDisk = projectOnDisk(project);
   if (onDisk == ProjectOnDisk::Changed) {

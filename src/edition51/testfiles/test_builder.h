@@ -44,6 +44,7 @@ struct BuildReport {
   std::string testFile;     // the working test file's path
   std::string logPath;      // "projectlog.html" when written, else ""
   std::string logHtml;      // the whole log page
+  std::string logFailure;   // the message when the log could not be written, else ""
   bool projectSaved = false;  // the project file was rewritten
   // The converter's style list and picture list after the build, and the
   // section rows with the questions counted in each.

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/frame/program_identity.h"
-#include "platform/sys/atomic_writer.h"
+#include "platform/sys/shared_file.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
 #include "platform/text/cp1251.h"
@@ -264,11 +264,12 @@ BuildResult buildTestFile(const BuildRequest& request,
     result.outcome = BuildOutcome::Refused;
   }
 
-  // Every build writes its log afresh: it replaces the old one whole but is
-  // not waited for on the disk, as the test file is.
-  fs::path logPath = request.programFolder / "projectlog.txt";
-  sys::AtomicWriter logFile(logPath.string());
-  if (logFile.write(b.log) && logFile.commit(false)) result.log = logPath;
+  // Every build writes its log afresh, not waited for on the disk as the
+  // test file is. A log that cannot be written is told, and the old one is
+  // never taken for this build's.
+  fs::path logPath = request.programFolder / kBuildLogFile;
+  if (sys::writeSharedFile(logPath.string(), b.log, false)) result.log = logPath;
+  else result.logFailure = std::string("Ошибка записи файла "_w) + sys::Path(logPath).text();
   result.logText = std::move(b.log);
   return result;
 }

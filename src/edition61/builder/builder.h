@@ -26,7 +26,11 @@ struct BuildResult {
   std::string message;
   std::filesystem::path log;  // the build log, for the text viewer; empty when none
   std::string logText;
+  std::string logFailure;     // the message when the log could not be written, else ""
 };
+
+// The build log's file in the program folder.
+inline constexpr std::string_view kBuildLogFile = "projectlog.txt";
 
 // "Файл рабочего теста существует": shown with "Продолжить" and "Отмена".
 std::string_view testExistsMessage();

@@ -6,6 +6,7 @@
 #include "platform/text/strings.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
+#include "platform/sys/shared_folder.h"
 #include "edition61/builder/project_file.h"
 #include "core/testfiles/project_text.h"
 
@@ -159,7 +160,7 @@ bool makeNewProject(ProjectList& list, const ProjectDialogs& dialogs) {
     dialogs.message(*name + " " + std::string("уже существует"_w));
     return false;
   }
-  if (!fs::create_directory(folder, ec)) {
+  if (!sys::disk::makeNewFolder(folder.string())) {
     dialogs.message(std::string("Ошибка создания папки "_w) + folderText(folder));
     return false;
   }
@@ -231,7 +232,7 @@ bool copyChosenProject(ProjectList& list, const ProjectDialogs& dialogs) {
     return false;
   }
   std::error_code ec;
-  if (!fs::create_directory(to, ec)) {
+  if (!sys::disk::makeNewFolder(to.string())) {
     dialogs.message(std::string("Ошибка создания папки "_w) + folderText(to));
     return false;
   }

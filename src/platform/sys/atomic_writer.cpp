@@ -17,6 +17,7 @@
 #include "platform/sys/digest.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
+#include "platform/sys/shared_folder.h"
 
 namespace velmora::sys {
 
@@ -201,7 +202,8 @@ AtomicWriter::AtomicWriter(std::string target, const std::string& machine) : tar
   }
   temp_ = std::move(pattern);
   struct stat st {};
-  mode_t mode = defaultMode();
+  // A new file of a folder the stations share is their group's to write too.
+  mode_t mode = disk::modeInFolder(folderOf(target_), defaultMode());
   if (::stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) mode = st.st_mode & 07777;
   if (::fchmod(fd_, mode) != 0) fail(errno);
 }

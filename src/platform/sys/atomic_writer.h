@@ -64,7 +64,8 @@ class AtomicWriter {
   // program text into one). The temporary file is made at once in the
   // target's folder under a temporary name (above) that tells `machine` and
   // this process. A replaced file keeps its permission bits; a new one gets
-  // those the user's mask allows, as a file made the ordinary way would.
+  // those the user's mask allows, as a file made the ordinary way would, and
+  // in a folder the stations share its group the owner's (shared_folder.h).
   explicit AtomicWriter(std::string target, const std::string& machine = thisMachine());
   ~AtomicWriter();  // removes the temporary file unless committed
   AtomicWriter(const AtomicWriter&) = delete;

@@ -7,6 +7,9 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/sys/paths.h"
+#include "platform/sys/shared_folder.h"
+
 namespace velmora::sys {
 
 FileLock::FileLock(const std::string& lockFile, int attempts, int pauseMs) {
@@ -15,6 +18,8 @@ FileLock::FileLock(const std::string& lockFile, int attempts, int pauseMs) {
     openStatus_ = Status::systemFailure("the lock file cannot be opened", errno);
     return;
   }
+  // The next station's user opens it for writing too.
+  disk::shareNewEntry(fd_, folderOf(lockFile));
   struct flock fl {};
   fl.l_type = F_WRLCK;
   fl.l_whence = SEEK_SET;

@@ -10,6 +10,7 @@
 
 #include "platform/sys/atomic_writer.h"
 #include "platform/sys/paths.h"
+#include "platform/sys/shared_folder.h"
 #include "platform/text/cp1251.h"
 
 namespace velmora::sys {
@@ -63,38 +64,42 @@ int openRegularFile(const std::string& path, std::uint64_t* size) {
 
 int openPlainFile(const std::string& path, std::uint64_t* size) { return openRegularAt(AT_FDCWD, path, size, false); }
 
-Status readWholeFile(const std::string& path, std::uint64_t maxBytes, std::string& out) {
+Status readOpenFile(int fd, std::uint64_t maxBytes, std::string& out) {
   out.clear();
-  std::uint64_t size = 0;
-  int fd = -1;
-  if (Status opened = openRegular(AT_FDCWD, path, true, fd, size); !opened) return opened;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return Status::systemFailure("the file cannot be examined", errno);
   const Status tooLarge = Status::failure(SysCode::TooLarge, "larger than " + std::to_string(maxBytes) + " bytes");
-  if (size > maxBytes) {
-    ::close(fd);
-    return tooLarge;
-  }
-  out.reserve(static_cast<size_t>(size));
+  if (static_cast<std::uint64_t>(st.st_size) > maxBytes) return tooLarge;
+  out.reserve(static_cast<size_t>(st.st_size));
   char buf[65536];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
+  for (off_t at = 0;;) {
+    ssize_t n = ::pread(fd, buf, sizeof buf, at);
     if (n < 0) {
       if (errno == EINTR) continue;
       const int error = errno;
-      ::close(fd);
       out.clear();
       return Status::systemFailure("the file cannot be read", error);
     }
     if (n == 0) break;
     // The file may grow while it is read: the limit holds for what is read.
     if (out.size() + static_cast<size_t>(n) > maxBytes) {
-      ::close(fd);
       out.clear();
       return tooLarge;
     }
     out.append(buf, static_cast<size_t>(n));
+    at += n;
   }
-  ::close(fd);
   return Status::success();
+}
+
+Status readWholeFile(const std::string& path, std::uint64_t maxBytes, std::string& out) {
+  out.clear();
+  std::uint64_t size = 0;
+  int fd = -1;
+  if (Status opened = openRegular(AT_FDCWD, path, true, fd, size); !opened) return opened;
+  const Status read = readOpenFile(fd, maxBytes, out);
+  ::close(fd);
+  return read;
 }
 
 bool plainFileExists(const std::string& path) {
@@ -111,6 +116,7 @@ Status writeWholeFile(const std::string& path, std::string_view bytes) {
 bool claimNewFile(const std::string& path) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return false;
+  shareNewEntry(fd, folderOf(path));
   ::close(fd);
   return true;
 }
@@ -138,10 +144,9 @@ bool folderExists(const std::string& path) {
 }
 
 Status makeFolder(const std::string& path) {
-  if (::mkdir(diskName(path).c_str(), 0777) == 0) return Status::success();
-  const int error = errno;
-  if (error == EEXIST && folderExists(path)) return Status::success();
-  return Status::systemFailure("the folder cannot be made", error);
+  const Status made = disk::makeNewFolder(diskName(path));
+  if (made.ok() || (made.error == EEXIST && folderExists(path))) return Status::success();
+  return made;
 }
 
 namespace {
@@ -266,7 +271,7 @@ Status copyFile(const std::string& from, const std::string& to, bool overwrite) 
     status = out.status();
   }
   ::close(in);
-  if (status.ok() && ::chmod(diskName(to).c_str(), st.st_mode & 07777) != 0)
+  if (status.ok() && ::chmod(diskName(to).c_str(), disk::modeInFolder(folderOf(diskName(to)), st.st_mode & 07777)) != 0)
     status = Status::systemFailure("the copy's mode cannot be set", errno);
   return status;
 }

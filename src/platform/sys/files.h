@@ -69,6 +69,8 @@ int openPlainFile(const std::string& path, std::uint64_t* size = nullptr);
 // Either of them for a path taken from an open folder (AT_FDCWD for none).
 int openRegularAt(int folderFd, const std::string& path, std::uint64_t* size, bool followLink);
 Status readWholeFile(const std::string& path, std::uint64_t maxBytes, std::string& out);
+// The same for a regular file open for reading, read from its start.
+Status readOpenFile(int fd, std::uint64_t maxBytes, std::string& out);
 // The same rule for a name that must not be a link.
 bool plainFileExists(const std::string& path);
 Status writeWholeFile(const std::string& path, std::string_view bytes);  // as sys::writeWholeFile

@@ -12,6 +12,7 @@
 #include "platform/sys/atomic_writer.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
+#include "platform/sys/shared_folder.h"
 #include "platform/text/cp1251.h"
 
 namespace velmora::sys {
@@ -77,7 +78,11 @@ PlainFolder PlainFolder::open(const std::string& base, std::string_view below, P
   for (std::size_t i = 0; i < steps.size(); ++i) {
     at = joinPath(at, steps[i]);
     const std::string disk = diskName(steps[i]);
-    if (create && i + 1 == steps.size()) ::mkdirat(f.fd_, disk.c_str(), 0777);
+    if (create && i + 1 == steps.size() && ::mkdirat(f.fd_, disk.c_str(), 0777) == 0) {
+      const int made = ::openat(f.fd_, disk.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      disk::shareNewEntry(made, "/proc/self/fd/" + std::to_string(f.fd_));
+      if (made >= 0) ::close(made);
+    }
     // The kind is looked at first for the reason; the open itself refuses a
     // link put there meanwhile.
     const PlainStep kind = kindAt(f.fd_, disk, true);

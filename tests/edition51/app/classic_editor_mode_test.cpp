@@ -11,6 +11,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "edition51/app/editor_mode.h"
@@ -23,6 +24,7 @@
 #include "platform/text/literal.h"
 #include "platform/text/strings.h"
 #include "platform/web/browser.h"
+#include "screen_shot.h"
 
 namespace {
 
@@ -71,6 +73,24 @@ struct Program : edition51::testing::ClassicFolder {
       d.press("WinEdit", "BUTTON_1");
     }, 0);
   }
+  // The editor opened from the launcher after the password, `inEditor` run
+  // in it, and the launcher left as it ends; nothing went wrong meanwhile.
+  void runEditor(TestDriver& d, const std::function<void()>& inEditor) {
+    bool editorShown = false;
+    buildClassicLauncher(app);
+    d.answer("WinSpl", [&](Window&) {
+      password(d);
+      d.answer("WinGen", [&](Window&) {
+        editorShown = true;
+        inEditor();
+      }, 0);
+      d.press("WinSpl", "btnGen");
+    }, 0);
+    runClassicLauncher(app);
+    EXPECT_TRUE(editorShown);
+    EXPECT_TRUE(d.faults().empty()) << (d.faults().empty() ? "" : d.faults().front());
+    EXPECT_EQ(d.pendingAnswers(), 0u);
+  }
   // The next message box: its text kept, `button` pressed when given.
   void box(TestDriver& d, const char* button = nullptr) {
     d.answer("WinMsg", [this, &d, button](Window& w) {
@@ -85,39 +105,49 @@ struct Program : edition51::testing::ClassicFolder {
 TEST(ClassicEditorMode, BuildsFromTheLauncherAndShowsTheLog) {
   TestDriver d;
   Program p;
-  bool editorShown = false;
-  buildClassicLauncher(p.app);
-  d.answer("WinSpl", [&](Window&) {
-    p.password(d);
-    d.answer("WinGen", [&](Window&) {
-      editorShown = true;
-      EXPECT_EQ(d.read("WinGen", "lblTema1", "caption"), "Physics");
-      ASSERT_TRUE(d.press("WinGen", "tbar7"));
-      ASSERT_TRUE(fs::exists(p.testFile()));
-      ASSERT_TRUE(fs::exists(p.log()));
-      EXPECT_NE(read(p.log()).find("Test Ok!"), std::string::npos);
-      const std::string shown = pageText();
-      EXPECT_NE(shown.find("projectlog.html"), std::string::npos) << shown;
-      EXPECT_NE(shown.find("Test Ok!"), std::string::npos) << shown;
-      EXPECT_NE(shown.find("phys.vrd"), std::string::npos) << shown;
-      EXPECT_EQ(d.read("WinGen", "LblQ", "caption"), "");
+  p.runEditor(d, [&] {
+    EXPECT_EQ(d.read("WinGen", "lblTema1", "caption"), "Physics");
+    ASSERT_TRUE(d.press("WinGen", "tbar7"));
+    ASSERT_TRUE(fs::exists(p.testFile()));
+    ASSERT_TRUE(fs::exists(p.log()));
+    EXPECT_NE(read(p.log()).find("Test Ok!"), std::string::npos);
+    const std::string shown = pageText();
+    EXPECT_NE(shown.find("projectlog.html"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Test Ok!"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("phys.vrd"), std::string::npos) << shown;
+    EXPECT_EQ(d.read("WinGen", "LblQ", "caption"), "");
 
-      // Built before: "Отмена" keeps the test file, "Продолжить" replaces it.
-      write(p.testFile(), "kept");
-      p.box(d, "But2");
-      ASSERT_TRUE(d.press("WinGen", "tbar7"));
-      EXPECT_EQ(read(p.testFile()), "kept");
-      p.box(d, "But1");
-      ASSERT_TRUE(d.press("WinGen", "tbar7"));
-      EXPECT_NE(read(p.testFile()), "kept");
-      EXPECT_EQ(p.boxes, std::vector<std::string>(2, S("Генерация была проведена ранее"_w)));
-    }, 0);
-    d.press("WinSpl", "btnGen");
-  }, 0);
-  runClassicLauncher(p.app);
-  EXPECT_TRUE(editorShown);
-  EXPECT_TRUE(d.faults().empty()) << (d.faults().empty() ? "" : d.faults().front());
-  EXPECT_EQ(d.pendingAnswers(), 0u);
+    // Built before: "Отмена" keeps the test file, "Продолжить" replaces it.
+    write(p.testFile(), "kept");
+    p.box(d, "But2");
+    ASSERT_TRUE(d.press("WinGen", "tbar7"));
+    EXPECT_EQ(read(p.testFile()), "kept");
+    p.box(d, "But1");
+    ASSERT_TRUE(d.press("WinGen", "tbar7"));
+    EXPECT_NE(read(p.testFile()), "kept");
+    EXPECT_EQ(p.boxes, std::vector<std::string>(2, S("Генерация была проведена ранее"_w)));
+  });
+}
+
+// A log that cannot be written is told, and the browser shows this build's
+// log, never the file, which holds an earlier build's log if any.
+TEST(ClassicEditorMode, ALogThatCannotBeWrittenIsToldAndThisBuildsLogShown) {
+  TestDriver d;
+  Program p;
+  fs::create_directory(p.log());  // nothing can be written under its name
+  p.runEditor(d, [&] {
+    d.answer("WinMsg", [&](Window& w) {
+      p.boxes.push_back(w.control("lblMess")->value());
+      testutil::screenShot("classic_editor_log_not_written");
+    }, 2);
+    ASSERT_TRUE(d.press("WinGen", "tbar7"));
+    EXPECT_TRUE(fs::exists(p.testFile()));
+    EXPECT_EQ(p.boxes, std::vector<std::string>{S("Ошибка записи файла "_w) + p.log()});
+    const std::string shown = pageText();
+    EXPECT_EQ(shown.find("projectlog.html"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Test Ok!"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("phys.vrd"), std::string::npos) << shown;
+  });
 }
 
 TEST(ClassicEditorMode, StoppedBuildSaysSoAndOpenTakesTheQuestionEditorToTheChosenQuestion) {

@@ -124,6 +124,18 @@ TEST_F(SettingsFile, WrittenFileIsReadOnlyAndReplacedWhole) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
+// The administrator gives the line to the stations' group: no save, by
+// root or by a station, takes the group's write right away again.
+TEST_F(SettingsFile, ASaveKeepsTheModeOfTheFileThere) {
+  ASSERT_TRUE(writeSettingsFile(path, "k1k2k3", defaultSettings("a")));
+  ASSERT_EQ(::chmod(path.c_str(), 0664), 0);
+  ASSERT_TRUE(writeSettingsFile(path, "k1k2k3", defaultSettings("b")));
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0664u);
+  EXPECT_EQ(readSettingsFile(path, "k1k2k3")->savedAt, "b");
+}
+
 TEST_F(SettingsFile, AFileThatCannotBeWrittenIsReported) {
   // The folder named for the file is a plain file: nothing can be made in it.
   const std::string blocked = (dir / "plain").string();

@@ -84,6 +84,13 @@ void buildTest(EditorSession& s) {
   if (std::optional<std::string> heading = savedProjectHeading(*row); heading && s.WinGen)
     s.WinGen->control("lblTema")->setCaption(*heading);
   if (result.outcome == testfiles::BuildOutcome::Stopped) s.dialogs.message(result.message);
+  if (!result.logFailure.empty()) {
+    // The file holds an earlier build's log, if any: this build's is shown
+    // from memory.
+    s.dialogs.message(result.logFailure);
+    showBuildLog(std::string(kBuildLogFile), result.logText);
+    return;
+  }
   if (result.log.empty()) return;
   if (sys::openTextFile(sys::Path(result.log).text()).ok()) return;
   // No viewer on this desktop: the log is shown all the same.

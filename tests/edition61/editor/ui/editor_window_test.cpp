@@ -10,6 +10,7 @@
 #include "platform/gui/control_properties.h"
 #include "platform/sys/files.h"
 #include "file_bytes.h"
+#include "screen_shot.h"
 #include "help_cases.h"
 
 TEST_F(EditorWindow, OpensWithTheListedProjectsAndNothingOpened) {
@@ -357,6 +358,30 @@ TEST_F(EditorWindow, BuildLogIsShownInAWindowOfItsOwnWhenNoViewerStarts) {
   EXPECT_EQ(gui::property(*log->control("edtLog"), "readonly"), "1");
   EXPECT_TRUE(d.press("WinLog", "ButClose"));
   EXPECT_FALSE(gui::findWindow("WinLog"));
+  EXPECT_TRUE(d.faults().empty()) << d.faults().front();
+}
+
+// A log that cannot be written is told, and this build's log is shown from
+// memory: the file, which holds an earlier build's log if any, is not.
+TEST_F(EditorWindow, ALogThatCannotBeWrittenIsToldAndThisBuildsLogShown) {
+  makeProject("Альфа"_w, kSmall);
+  const fs::path logFile = sys::diskName(st.appFolder + "/projectlog.txt");
+  fs::create_directory(logFile);  // nothing can be written under its name
+  open();
+  ASSERT_TRUE(d.dblclick("WinGen", "Grid1"));
+  d.answer("WinMsg", [this](gui::Window& w) {
+    boxes.push_back(w.control("lblMess")->value());
+    testutil::screenShot("editor_log_not_written");
+  }, 2);
+  ASSERT_TRUE(d.press("WinGen", "butCreate"));
+  testutil::screenShot("editor_log_shown_from_memory");
+  EXPECT_EQ(boxes, (std::vector<std::string>{std::string("Ошибка записи файла "_w) + st.appFolder + "/projectlog.txt"}));
+  EXPECT_EQ(viewerStarted(300), "") << "the viewer was started on the file";
+  gui::Window* log = gui::findWindow("WinLog");
+  ASSERT_TRUE(log);
+  const std::string shown = log->control("edtLog")->value();
+  EXPECT_NE(shown.find("Файл Альфа.vrd"_w), std::string::npos) << shown;
+  EXPECT_TRUE(fs::exists(sys::diskName(st.testsFolder + "Альфа.vrd"_s)));
   EXPECT_TRUE(d.faults().empty()) << d.faults().front();
 }
 
