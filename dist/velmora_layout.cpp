@@ -41,27 +41,28 @@ bool layOutResultsTables(const std::string& folder, std::string* error) {
 
 // The installation file is made once, with fresh keys; the keys of an
 // existing folder are never changed, since its files were written with them.
-bool layOutInstallation(const std::string& folder, std::string* error) {
-  if (velmora::edition51::ensureInstallation(folder)) return true;
-  *error = "cannot write the installation file in " + folder;
+// `folder` is the disk's name; the edition's functions take program texts.
+bool layOutInstallation(const velmora::sys::Path& folder, std::string* error) {
+  if (velmora::edition51::ensureInstallation(folder.text())) return true;
+  *error = "cannot write the installation file in " + folder.string();
   return false;
 }
 
 // Edition 5.1 starts only with a settings line: a folder without one gets
 // the default line (what the program's "i" argument writes); an existing
 // line keeps its settings and password.
-bool layOutClassicSettings(const std::string& folder, std::string* error) {
-  const std::string file = folder + "/" + std::string(velmora::edition51::kSettingsFile);
+bool layOutClassicSettings(const velmora::sys::Path& folder, std::string* error) {
+  const std::string file = folder.text() + "/" + std::string(velmora::edition51::kSettingsFile);
   if (velmora::sys::fileExists(file)) return true;
   velmora::edition51::Installation inst;
-  if (const velmora::sys::Status read = velmora::edition51::readInstallation(folder, inst); !read) {
+  if (const velmora::sys::Status read = velmora::edition51::readInstallation(folder.text(), inst); !read) {
     *error = read.text;
     return false;
   }
   if (velmora::edition51::writeSettingsFile(file, inst.settingsKey,
                                           velmora::edition51::defaultSettings(velmora::edition51::settingsTimeNow())))
     return true;
-  *error = "cannot write the settings line " + file;
+  *error = "cannot write the settings line " + velmora::sys::diskName(file);
   return false;
 }
 

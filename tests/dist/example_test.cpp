@@ -186,3 +186,18 @@ TEST(Example, LayoutMakesTheFilesTheStationsWriteAtTheTop) {
   const std::string script = std::string("bash '") + VELMORA_SOURCE_DIR + "/dist/layout.sh' --group";
   EXPECT_NE(std::system((script + " >/dev/null 2>&1").c_str()), 0);
 }
+
+// A folder whose name has Cyrillic letters is laid out whole: its tables,
+// installation values, settings line and the files the stations write.
+TEST(Example, LayoutIntoAFolderWithACyrillicName) {
+  Folder f;
+  const fs::path folder = f.root / "Тесты школы";
+  ASSERT_EQ(layOut(folder), 0);
+  for (const char* file : {"WRK/TPTL.dbf", "WRK/GRP.dbf", "WRK/test1.dbf", "installation.cfg", "Velmora.ini",
+                           "std.dvr", "projectlog.txt"}) {
+    SCOPED_TRACE(file);
+    EXPECT_TRUE(fs::is_regular_file(folder / file));
+  }
+  EXPECT_EQ(rows(folder / "WRK" / "TPTL.dbf"), 1);
+  EXPECT_TRUE(edition51::readInstallation(velmora::sys::Path(folder).text()).has_value());
+}

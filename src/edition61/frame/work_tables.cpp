@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "edition61/frame/settings_record.h"
+#include "platform/sys/paths.h"
 
 namespace velmora::edition61 {
 
@@ -62,9 +63,11 @@ sys::Status engineFailure(const dbf::Engine& engine, std::string message) {
   return status;
 }
 
+// `file` is a disk name (UTF-8, as the lay-out is given its folder); the
+// engine takes program texts.
 sys::Status makeTable(dbf::Engine& engine, const std::string& file, const std::vector<dbf::FieldDef>& fields) {
   if (fs::exists(file)) return sys::Status::success();
-  if (!engine.create(file, fields)) return engineFailure(engine, "cannot make table " + file + ": " + engine.lastError());
+  if (!engine.create(sys::programName(file), fields)) return engineFailure(engine, "cannot make table " + file + ": " + engine.lastError());
   return sys::Status::success();
 }
 
@@ -82,7 +85,7 @@ sys::Status layOutProgramFolder(const std::string& folderIn) {
   const std::string settingsFile = work + "TPTL.dbf";
   if (!fs::exists(settingsFile)) {
     if (sys::Status made = makeTable(engine, settingsFile, settingsFields()); !made) return made;
-    dbf::Table* t = engine.open(settingsFile, "SETT", /*shared=*/false);
+    dbf::Table* t = engine.open(sys::programName(settingsFile), "SETT", /*shared=*/false);
     if (!t) return engineFailure(engine, "cannot write the settings record: " + engine.lastError());
     if (!t->append())
       return sys::Status::failure(dbf::DbfCode::NotCreated, "cannot write the settings record: " + engine.lastError());

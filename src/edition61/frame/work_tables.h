@@ -25,7 +25,7 @@ bool trimDayAttempts(dbf::Engine& engine, const std::string& pathWork, const tex
 // WRK folders, the settings table with its shipped record, and empty GRP,
 // STD and TSTDAY tables. Existing tables are left as they are. When a folder
 // or table can't be made the status says which, with the system's errno for
-// a folder and the table engine's code for a table.
+// a folder and the table engine's code for a table. `folder` is the name the disk gives it (UTF-8).
 sys::Status layOutProgramFolder(const std::string& folder);
 
 }  // namespace velmora::edition61
