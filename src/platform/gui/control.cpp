@@ -19,6 +19,7 @@
 #include <QTableView>
 #include <QTableWidget>
 
+#include "platform/gui/control_makers.h"
 #include "platform/gui/control_widgets.h"
 #include "platform/gui/impl.h"
 #include "platform/gui/qtext.h"
@@ -171,8 +172,9 @@ void Control::setCaption(const std::string& c) {
     case Kind::OwnerButton: w->update(); break;
     case Kind::Button: case Kind::CheckBox: static_cast<QAbstractButton*>(w)->setText(qlines(c)); break;
     case Kind::Frame: static_cast<QGroupBox*>(w)->setTitle(qs(c)); break;
-    default: setValue(c);
+    default: setValue(c); return;
   }
+  if (d_->desc.shrinkToFit) shrinkFontToFit(*d_);
 }
 
 std::string Control::caption() const {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QAbstractItemView>
+#include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QStringList>
@@ -28,11 +29,28 @@ void setColumnWidths(QTableView* v, const std::vector<int>& widths) {
   }
 }
 
+// Rows as high as a line of the view's own font and a little room.
+void fitRowsToFont(QTableView* v) { v->verticalHeader()->setDefaultSectionSize(v->fontMetrics().height() + 6); }
+
+// A grid or browse whose rows follow its font: the font a control is given
+// comes after its widget is made, and may change later.
+template <class View>
+class FontRowsView : public View {
+ public:
+  using View::View;
+
+ protected:
+  void changeEvent(QEvent* e) override {
+    View::changeEvent(e);
+    if (e->type() == QEvent::FontChange) fitRowsToFont(this);
+  }
+};
+
 // The rows of a grid or browse: no row headers, whole rows chosen one at a
 // time, nothing edited in place, the last column taking the spare width.
 void shapeRows(QTableView* v, const std::vector<int>& columnWidths) {
   v->verticalHeader()->hide();
-  v->verticalHeader()->setDefaultSectionSize(v->fontMetrics().height() + 6);
+  fitRowsToFont(v);
   v->setSelectionBehavior(QAbstractItemView::SelectRows);
   v->setSelectionMode(QAbstractItemView::SingleSelection);
   v->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -45,7 +63,7 @@ void shapeRows(QTableView* v, const std::vector<int>& columnWidths) {
 QWidget* makeGrid(ControlImpl& c, QWidget* parent) {
   const ControlDesc& d = c.desc;
   ControlImpl* p = &c;
-  auto* t = new QTableWidget(0, std::max<int>(1, int(d.items.size())), parent);
+  auto* t = new FontRowsView<QTableWidget>(0, std::max<int>(1, int(d.items.size())), parent);
   QStringList h;
   for (const std::string& it : d.items) h << qs(it);
   t->setHorizontalHeaderLabels(h);
@@ -61,7 +79,7 @@ QWidget* makeGrid(ControlImpl& c, QWidget* parent) {
 QWidget* makeBrowse(ControlImpl& c, QWidget* parent) {
   const ControlDesc& d = c.desc;
   ControlImpl* p = &c;
-  auto* v = new QTableView(parent);
+  auto* v = new FontRowsView<QTableView>(parent);
   auto* m = new BrowseModel(p, v);
   p->browseModel = m;
   v->setModel(m);

@@ -1,12 +1,16 @@
 // Labels: plain captions, signs of a symbol font the system lacks, and
-// captions fitted to their control.
+// captions (of labels, check boxes and owner-drawn buttons) fitted to their
+// control.
 #include <algorithm>
 
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTextDocument>
 
 #include "platform/gui/control_makers.h"
@@ -99,28 +103,51 @@ void fitLabelToText(ControlImpl& c) {
   l->setGeometry(d.x, d.y, d.width, d.height);
 }
 
+// The width a one-line caption has in its control: a label's inside, a
+// check box's beside its box, an owner-drawn button's a pixel in from each
+// side (where it is painted); -1 for other kinds.
+static int captionRoom(const ControlImpl& c) {
+  QWidget* w = c.widget;
+  if (auto* l = qobject_cast<QLabel*>(w)) return l->contentsRect().width() - 2 * l->margin();
+  if (auto* b = qobject_cast<QCheckBox*>(w)) {
+    QStyleOptionButton opt;
+    opt.initFrom(b);
+    opt.text = b->text();
+    return b->style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, b).width();
+  }
+  if (c.desc.kind == Kind::OwnerButton) return c.desc.width - 2;
+  return -1;
+}
+
 // A caption on one line whose font is made a point smaller at a time, down
-// to 6 points, until the caption fits the control's width (an owner-drawn
-// button paints its caption a pixel in from each side). One that does not
-// fit even then is cut at its end (a label here, a button where it is
-// painted) and shows whole as the control's tool tip.
+// to 6 points, until the caption fits the control's width; each fit starts
+// from the size the control was given, so a later caption that fits gets
+// that size back. One that does not fit even at 6 points is cut at its end
+// (a label or check box here, a button where it is painted) and shows
+// whole as the control's tool tip.
 void shrinkFontToFit(ControlImpl& c) {
   QWidget* w = c.widget;
   ControlDesc& d = c.desc;
-  int room = 0;
-  if (auto* l = qobject_cast<QLabel*>(w)) room = l->contentsRect().width() - 2 * l->margin();
-  else if (d.kind == Kind::OwnerButton) room = d.width - 2;
-  else return;
-  const QString caption = qlines(d.caption);
+  const int room = captionRoom(c);
+  if (room < 0) return;
+  // The font as the control shows it now, only its size changed: a font
+  // given in part would take what it leaves open from the window's parents.
   QFont f = w->font();
-  if (f.pointSizeF() <= 0) return;
+  f.setResolveMask(QFont::AllPropertiesResolved);
+  if (c.fitFontSize <= 0) c.fitFontSize = f.pointSizeF();
+  if (c.fitFontSize <= 0) return;
+  f.setPointSizeF(c.fitFontSize);
+  const QString caption = qlines(d.caption);
   while (f.pointSizeF() > 6 && QFontMetrics(f).horizontalAdvance(caption) > room)
     f.setPointSizeF(std::max(6.0, f.pointSizeF() - 1));
-  w->setFont(f);
+  if (f.pointSizeF() != w->font().pointSizeF()) w->setFont(f);
   d.font.size = f.pointSizeF();
   if (QFontMetrics(f).horizontalAdvance(caption) <= room) return;
-  if (auto* l = qobject_cast<QLabel*>(w)) l->setText(QFontMetrics(f).elidedText(caption, Qt::ElideRight, room));
+  const QString cut = QFontMetrics(f).elidedText(caption, Qt::ElideRight, room);
+  if (auto* l = qobject_cast<QLabel*>(w)) l->setText(cut);
+  if (auto* b = qobject_cast<QCheckBox*>(w)) b->setText(cut);
   if (d.tooltip.empty()) d.tooltip = d.caption;
+  w->setToolTip(qs(d.tooltip));
 }
 
 }  // namespace velmora::gui

@@ -49,6 +49,7 @@ struct ControlImpl {
   std::vector<QPointer<QWidget>> pages;  // tab pages; the picture of a scrolling image
   bool indexChangeReported = false;  // combo box: the change of position was just reported
   bool listClosePending = false;     // combo box: its list closed, the report is yet to run
+  double fitFontSize = 0;            // shrinkToFit: the point size each fit of a caption starts from
   QWidget* innerFocus() const;       // the widget that takes keys and focus
 };
 

@@ -146,8 +146,9 @@ struct ControlDesc {
   // given, and at least as high as its lines wrapped at its width. Combo
   // box: made wider than its width where its longest entry would be cut.
   bool fitText = false;
-  // Label or owner-drawn button: a caption on one line whose font gets a
-  // point smaller at a time, down to 6 points, until the caption fits.
+  // Label, check box or owner-drawn button: a caption on one line whose font
+  // gets a point smaller at a time, down to 6 points, until the caption fits
+  // (again each time the caption changes).
   bool shrinkToFit = false;
   // Image: the picture in its natural size, scrolled vertically inside the
   // control when taller; controls whose parentControl names the image sit

@@ -2,10 +2,14 @@
 
 #include <tuple>
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QTableView>
 #include <QTableWidget>
@@ -287,6 +291,61 @@ TEST(Controls, CaptionTooLongToShrinkIsCutAtItsEndWithItselfAsTip) {
   EXPECT_EQ(painted.back().substr(0, 20), longOne.substr(0, 20));
   EXPECT_EQ(caption.back(), QChar(0x2026)) << painted.back();
   EXPECT_EQ(w.control("btnLong")->caption(), longOne) << "the button keeps its whole caption";
+  w.release();
+}
+
+// A caption given after the control was made is fitted too, each time from
+// the size the control was given, and a check box fits its caption beside
+// its box in the face it had, only smaller.
+TEST(Controls, CaptionsFitWhenGivenLaterAndCheckBoxesFitTheirs) {
+  TestDriver d;
+  Window& w = defineWindow({.name = "WinFit", .width = 400, .height = 200, .caption = false});
+  Control& label = w.add({.name = "lblLater", .kind = Kind::Label, .x = 10, .y = 10, .width = 120, .height = 30,
+                          .font = {"DejaVu Sans", 12}, .shrinkToFit = true});
+  const std::string wide = "Вопрос номер 123"_s;
+  label.setCaption(wide);
+  auto* l = qobject_cast<QLabel*>(label.widget());
+  ASSERT_NE(l, nullptr);
+  EXPECT_LT(label.fontSize(), 12);
+  EXPECT_EQ(l->text(), qs(wide)) << "whole, not shortened";
+  EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->contentsRect().width());
+  label.setCaption("12");
+  EXPECT_EQ(label.fontSize(), 12) << "a caption that fits gets the given size back";
+
+  const std::string caption = "Установить на протокол атрибут \"только для чтения\""_s;
+  Control& box = w.add({.name = "chkLong", .kind = Kind::CheckBox, .x = 10, .y = 50, .width = 250, .height = 22,
+                        .caption = caption, .shrinkToFit = true});
+  auto* b = qobject_cast<QCheckBox*>(box.widget());
+  ASSERT_NE(b, nullptr);
+  const QFont plain = w.add({.name = "chkPlain", .kind = Kind::CheckBox, .x = 10, .y = 80, .width = 250,
+                             .height = 22, .caption = caption}).widget()->font();
+  EXPECT_LT(b->font().pointSizeF(), plain.pointSizeF());
+  EXPECT_EQ(QFontInfo(b->font()).family(), QFontInfo(plain).family());
+  EXPECT_EQ(b->text(), qs(caption));
+  QStyleOptionButton opt;
+  opt.initFrom(b);
+  EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()),
+            b->style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, b).width());
+  w.release();
+}
+
+// Rows of grids and browses are as high as a line of their own font, the
+// font they are made with and one given later.
+TEST(Controls, GridAndBrowseRowsHoldTheirFont) {
+  TestDriver d;
+  Window& w = defineWindow({.name = "WinRows", .width = 400, .height = 300, .caption = false});
+  std::vector<std::string> rows{"x", "y"};
+  for (const auto& [name, kind] : {std::pair{"GridBig", Kind::Grid}, std::pair{"BrwBig", Kind::Browse}}) {
+    Control& c = w.add({.name = name, .kind = kind, .width = 150, .height = 200, .items = {""},
+                        .font = {"DejaVu Serif", 20, true},
+                        .source = {[&] { return int(rows.size()); }, [&](int r, int) { return rows[r - 1]; }}});
+    if (kind == Kind::Grid) c.setRows({{"x"}, {"y"}});
+    auto* v = qobject_cast<QTableView*>(c.widget());
+    ASSERT_NE(v, nullptr);
+    EXPECT_GE(v->rowHeight(1), QFontMetrics(v->font()).height()) << name;
+    c.setFont({"DejaVu Serif", 30, true});
+    EXPECT_GE(v->rowHeight(1), QFontMetrics(v->font()).height()) << name << " after a larger font";
+  }
   w.release();
 }
 

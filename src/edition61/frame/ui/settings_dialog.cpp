@@ -69,14 +69,16 @@ struct Page1 {
     add({.name = name, .kind = gui::Kind::RadioGroup, .x = 34, .y = y + 20, .width = 325,
          .height = height - 26, .items = std::move(items), .tooltip = tip});
   }
+  // Check boxes and the spinners' labels stand where the layout puts them; a
+  // caption wider in the face in use than its box takes a smaller font.
   void check(const std::string& name, const std::string& caption, int x, int y, int width = 330) {
     add({.name = name, .kind = gui::Kind::CheckBox, .x = x, .y = y, .width = width, .height = 22,
-         .caption = caption});
+         .caption = caption, .shrinkToFit = true});
   }
   void spinner(const std::string& name, const std::string& label, int x, int y, int labelWidth, int min,
                int max, const std::string& tip = "") {
     add({.name = name + "Lbl", .kind = gui::Kind::Label, .x = x, .y = y + 2, .width = labelWidth,
-         .height = 20, .caption = label, .transparent = true});
+         .height = 20, .caption = label, .transparent = true, .shrinkToFit = true});
     add({.name = name, .kind = gui::Kind::Spinner, .x = x + labelWidth + 5, .y = y, .width = 55,
          .height = 24, .min = min, .max = max, .tooltip = tip});
   }

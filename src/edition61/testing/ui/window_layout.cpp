@@ -171,10 +171,11 @@ void buildTestingWindow(TestingWindow& t) {
   // The band grows more slowly than the scale (its font is a whole number of
   // points), so the caption's bottom keeps the base size's 17 pixels below
   // the frame's top, moved up no further than the question list's bottom.
+  // A face wider than the one the layout was made for gives it a smaller font.
   const int captionHeight = Y(19), captionY = std::max(Y(452), Y(458) + 17 - captionHeight);
   w.add({.name = "lblNQ", .kind = gui::Kind::Label, .x = X(690), .y = captionY, .width = X(90), .height = captionHeight,
          .fore = gui::Color{0, 0, 0}, .back = medium, .align = gui::Align::Right,
-         .font = {"Times New Roman", double(st.font12), false, false, true}});
+         .font = {"Times New Roman", double(st.font12), false, false, true}, .shrinkToFit = true});
   for (int k = 1; k <= 9; ++k) {
     const std::string d = std::to_string(k);
     const int x = X(380 + 45 * (k - 1)), y = Y(490);
