@@ -8,6 +8,8 @@
 
 #include "platform/richedit/convert.h"
 #include "platform/richedit/saved_paragraphs.h"
+#include "platform/richedit/table_edit.h"
+#include "platform/richedit/table_marks.h"
 #include "platform/rtf/reader.h"
 #include "platform/rtf/writer.h"
 
@@ -90,7 +92,104 @@ void RichEditBox::keyPressEvent(QKeyEvent* e) {
     e->accept();
     return;
   }
+  if (!isReadOnly() && keyInTable(e)) {
+    e->accept();
+    ensureCursorVisible();
+    return;
+  }
   QTextEdit::keyPressEvent(e);
+}
+
+namespace {
+
+bool deletes(const QKeyEvent* e) {
+  return (e->key() == Qt::Key_Backspace && !(e->modifiers() & ~Qt::ShiftModifier)) ||
+         e->matches(QKeySequence::Delete) || e->matches(QKeySequence::DeleteStartOfWord) ||
+         e->matches(QKeySequence::DeleteEndOfWord) || e->matches(QKeySequence::DeleteEndOfLine);
+}
+
+// The characters [from, to) a deleting key takes when nothing is selected,
+// as Qt's text control takes them.
+void deletedByKey(const QKeyEvent* e, QTextCursor c, int& from, int& to) {
+  from = to = c.position();
+  if (e->key() == Qt::Key_Backspace) {
+    from = std::max(0, from - 1);
+  } else if (e->matches(QKeySequence::Delete)) {
+    to = std::min(textLength(*c.document()), to + 1);
+  } else if (e->matches(QKeySequence::DeleteStartOfWord)) {
+    c.movePosition(QTextCursor::PreviousWord, QTextCursor::KeepAnchor);
+    from = c.position();
+  } else if (e->matches(QKeySequence::DeleteEndOfWord)) {
+    c.movePosition(QTextCursor::NextWord, QTextCursor::KeepAnchor);
+    to = c.position();
+  } else {  // to the end of the paragraph
+    to = c.block().position() + c.block().length() - 1;
+  }
+}
+
+bool typesText(const QKeyEvent* e) {
+  const QString text = e->text();
+  return e->matches(QKeySequence::InsertLineSeparator) ||
+         (!text.isEmpty() && (text.at(0).isPrint() || text.at(0) == QLatin1Char('\t')));
+}
+
+}  // namespace
+
+bool RichEditBox::keyInTable(QKeyEvent* e) {
+  QTextCursor c = textCursor();
+  QTextDocument& doc = *document();
+  const bool enter = e->matches(QKeySequence::InsertParagraphSeparator);
+  if (!c.hasSelection()) {
+    if (enter) {
+      if (!inTable(c.block())) return false;
+      splitParagraph(c);
+      setTextCursor(c);
+      return true;
+    }
+    // Backspace at a cell's start, Delete at its end and the like take
+    // nothing: they would join two cells or rows, or a row and the text
+    // beside its table. Within a cell, its paragraphs join.
+    if (!deletes(e)) return false;
+    int from = 0, to = 0;
+    deletedByKey(e, c, from, to);
+    if (!reachesTable(doc, from, to)) return false;
+    c.setPosition(from);
+    c.setPosition(to, QTextCursor::KeepAnchor);
+    removeKeepingRows(c);
+    setTextCursor(c);
+    return true;
+  }
+  if (!reachesTable(doc, c.selectionStart(), c.selectionEnd())) {
+    // A selection inside a cell: Enter leaves the new paragraph in it.
+    if (!enter || !inTable(c.block())) return false;
+    c.beginEditBlock();
+    c.removeSelectedText();
+    splitParagraph(c);
+    c.endEditBlock();
+    setTextCursor(c);
+    return true;
+  }
+  const bool cut = e->matches(QKeySequence::Cut);
+  if (!cut && !enter && !typesText(e) && !deletes(e)) return false;
+  if (cut) copy();
+  c.beginEditBlock();
+  if (enter || typesText(e)) removeForTyping(c);
+  else removeKeepingRows(c);
+  setTextCursor(c);
+  if (enter) {
+    splitParagraph(c);
+    setTextCursor(c);
+  } else if (typesText(e)) {
+    QTextEdit::keyPressEvent(e);  // the text typed goes where the selection was
+  }
+  c.endEditBlock();
+  return true;
+}
+
+void RichEditBox::removeSelection() {
+  QTextCursor c = textCursor();
+  removeKeepingRows(c);
+  setTextCursor(c);
 }
 
 void RichEditBox::inputMethodEvent(QInputMethodEvent* e) {
@@ -98,7 +197,16 @@ void RichEditBox::inputMethodEvent(QInputMethodEvent* e) {
     e->accept();
     return;
   }
+  QTextCursor c = textCursor();
+  if (isReadOnly() || e->commitString().isEmpty() || !reachesTable(*document(), c.selectionStart(), c.selectionEnd())) {
+    QTextEdit::inputMethodEvent(e);
+    return;
+  }
+  c.beginEditBlock();
+  removeForTyping(c);
+  setTextCursor(c);
   QTextEdit::inputMethodEvent(e);
+  c.endEditBlock();
 }
 
 void RichEditBox::insertRtf(std::string_view rtf) {
@@ -106,7 +214,7 @@ void RichEditBox::insertRtf(std::string_view rtf) {
   if (refuseBeyondLimit(charactersOf(doc))) return;
   QTextCursor c = textCursor();
   c.beginEditBlock();
-  c.removeSelectedText();
+  removeKeepingRows(c);
   insertModel(c, doc, head_, false);
   c.endEditBlock();
   setTextCursor(c);
@@ -140,7 +248,7 @@ void RichEditBox::insertFromMimeData(const QMimeData* source) {
     // Plain text takes the format at the caret, as typing does.
     if (refuseBeyondLimit(static_cast<int>(source->text().size()))) return;
     QTextCursor c = textCursor();
-    c.insertText(source->text());
+    replaceByText(c, source->text());
     setTextCursor(c);
     ensureCursorVisible();
   }

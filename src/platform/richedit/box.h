@@ -50,6 +50,10 @@ class RichEditBox : public QTextEdit {
   // the signal) when refused.
   bool refuseBeyondLimit(int added);
 
+  // Removes the selection as the Delete key does: a table keeps its rows
+  // and cells (see table_edit.h).
+  void removeSelection();
+
   // The display zoom; 1 when off.
   double zoom() const { return zoom_; }
   void setZoomFactor(double factor);
@@ -67,6 +71,9 @@ class RichEditBox : public QTextEdit {
 
  private:
   void applyZoom();
+  // Does what a key does where it reaches a table, keeping its rows and
+  // cells; false, doing nothing, for a key Qt's own handling serves.
+  bool keyInTable(QKeyEvent* e);
   // What the paragraphs gave when last written, for the document shown.
   SavedParagraphs* saved();
 

@@ -7,6 +7,8 @@
 
 #include "platform/richedit/formats.h"
 #include "platform/richedit/saved_paragraphs.h"
+#include "platform/richedit/table_edit.h"
+#include "platform/richedit/table_marks.h"
 #include "platform/rtf/reader.h"
 #include "platform/rtf/writer.h"
 #include "platform/text/cp1251.h"
@@ -16,16 +18,6 @@ namespace velmora::richedit {
 
 namespace {
 
-// A table is shown as its cells' text, as the converter gives it: a tab
-// between two cells of a row, a paragraph end after each row. What makes it a
-// table again travels in the formats: the tab that ends a cell is marked,
-// the block a row begins in carries the row's definition, and the block it
-// ends in is marked; paragraphs inside the table carry "\intbl".
-enum TableProperty : int {
-  kCellEnd = QTextFormat::UserProperty + 0x100,  // on a tab: it ends a cell
-  kRowDefinition,                                // block: the row's definition words begin here
-  kRowEnd,                                       // block: its end ends the row
-};
 constexpr char kCellWord[] = "\\cell";
 constexpr char kRowEndWords[] = "\\cell\\row";
 
@@ -167,7 +159,7 @@ bool insertTable(QTextCursor& cursor, const rtf::Document& src, const rtf::Piece
         end(cell.para, chars, true);
       } else {
         QTextCharFormat f = toQt(chars, head);
-        f.setProperty(kCellEnd, true);
+        markCellEnd(f);
         cursor.insertText(QStringLiteral("\t"), f);
       }
     }
@@ -210,10 +202,50 @@ void insertPiece(QTextCursor& cursor, const rtf::Document& src, const rtf::Piece
     }
 }
 
+// True when the document is nothing but tables the box shows as rows.
+bool onlyRows(const rtf::Document& src) {
+  return !src.pieces.empty() && std::all_of(src.pieces.begin(), src.pieces.end(),
+                                            [&](const rtf::Piece& p) { return !rtf::tableRows(src, p).empty(); });
+}
+
+// Inserts a document into a cell as its text: its paragraphs become
+// paragraphs of the cell, its tables the text of their cells.
+void insertIntoCell(QTextCursor& cursor, const rtf::Document& src, const Remap& r, rtf::Document& head) {
+  for (std::size_t i = 0; i < src.pieces.size(); ++i) {
+    const auto insert = [&](const rtf::Piece& q) {
+      if (q.kind == rtf::Piece::Kind::ParagraphEnd) splitParagraph(cursor);
+      else insertPiece(cursor, src, q, r, head);
+    };
+    const rtf::Piece& p = src.pieces[i];
+    std::vector<rtf::Piece> text = rtf::tableText(src, p);
+    if (text.empty()) {
+      insert(p);
+      continue;
+    }
+    // The end of a table's last row, when nothing follows it, ends no
+    // paragraph of the cell.
+    if (i + 1 == src.pieces.size() && text.back().kind == rtf::Piece::Kind::ParagraphEnd) text.pop_back();
+    for (const rtf::Piece& q : text) insert(q);
+  }
+}
+
 }  // namespace
 
 void insertModel(QTextCursor& cursor, const rtf::Document& src, rtf::Document& head, bool whole) {
   const Remap r = remap(src, head);
+  const QTextBlock block = cursor.block();
+  if (!whole && inTable(block)) {
+    // Rows inserted at a row's start go in whole before it; anything else
+    // inserted into a table is text of the cell.
+    if (cursor.position() == rowOf(block).start() && onlyRows(src)) {
+      const QTextBlockFormat row = cursor.blockFormat();
+      for (const rtf::Piece& p : src.pieces) insertPiece(cursor, src, p, r, head);
+      cursor.setBlockFormat(row);
+    } else {
+      insertIntoCell(cursor, src, r, head);
+    }
+    return;
+  }
   for (const rtf::Piece& p : src.pieces) insertPiece(cursor, src, p, r, head);
   if (whole) cursor.setBlockFormat(toQt(src.lastPara));
 }
@@ -276,24 +308,20 @@ struct RunStyle {
 struct ParagraphStyle {
   rtf::ParaFormat para;
   rtf::CharFormat mark;
-  // A paragraph of a table row: its format outside a table, the row's
-  // definition when the row begins in it, and whether the row ends with it.
+  // A paragraph of a table row: its format outside a table, and the row's
+  // definition when the row begins in it.
   bool inTable = false;
   rtf::ParaFormat outside;
   std::string definition;
-  bool rowEnd = false;
 };
 
 ParagraphStyle paragraphStyle(const QTextBlockFormat& b) {
   ParagraphStyle s{fromQt(b), mark(b)};
-  s.definition = bytesProperty(b, kRowDefinition);
-  s.rowEnd = b.boolProperty(kRowEnd);
+  s.definition = rowDefinition(b);
   s.outside = s.para;
-  if (const std::size_t at = s.outside.extra.find(rtf::kInTable); at != std::string::npos) {
+  if (const std::size_t at = s.outside.extra.find(rtf::kInTable); at != std::string::npos)
     s.outside.extra.erase(at, rtf::kInTable.size());
-    s.inTable = true;
-  }
-  s.inTable = s.inTable || s.rowEnd || !s.definition.empty();
+  s.inTable = inTable(b);
   return s;
 }
 
@@ -347,8 +375,7 @@ class PieceMaker {
     }
     const int run = runs_.slot(frag.charFormatIndex(), [&] {
       const QTextCharFormat q = frag.charFormat();
-      return RunStyle{fromQt(q, head_), q.boolProperty(kSymbolCodes), q.boolProperty(kUnicodeRun),
-                      q.boolProperty(kCellEnd)};
+      return RunStyle{fromQt(q, head_), q.boolProperty(kSymbolCodes), q.boolProperty(kUnicodeRun), isCellEnd(q)};
     });
     const RunStyle& style = runs_[run];
     std::string* text = nullptr;
@@ -410,9 +437,14 @@ class PieceMaker {
     add(p, para);
   }
 
-  // The pieces are all given; the format of the paragraph the range ends in.
-  rtf::ParaFormat finish(const QTextBlock& last) {
-    // A row whose end lies just outside the range still ends.
+  // The pieces are all given (`reached`: up to the range's end, not to a
+  // paragraph whose bytes were taken as kept); the format of the paragraph
+  // the range ends in.
+  rtf::ParaFormat finish(const QTextBlock& last, bool reached) {
+    // A row whose end lies just outside the range still ends, also when
+    // its last paragraph is empty (no text of it started it).
+    if (reached && last.isValid() && last != started_ && asTable_ && row_.contains(last))
+      startBlock(last, paragraph(last));
     if (rowOpen_ && last.isValid() && last == started_) add(raw(kRowEndWords, paragraphs_[paragraph(last)].mark), paragraph(last));
     rowOpen_ = false;
     flushText();
@@ -425,14 +457,19 @@ class PieceMaker {
   }
 
   // A paragraph of a table row is written as part of the table when the
-  // range holds its whole text; otherwise its cells are written as their
-  // text, a tab between two cells, as the box shows them.
+  // range holds the whole text of its row; otherwise its cells are written
+  // as their text, a tab between two cells, as the box shows them, so a
+  // part of a table is never a row without its end.
   void startBlock(const QTextBlock& block, int para) {
     if (block == started_) return;
     started_ = block;
     const ParagraphStyle& style = paragraphs_[para];
-    asTable_ = style.inTable && block.position() >= from_ && block.position() + block.length() - 1 <= to_;
-    rowOpen_ = asTable_ && style.rowEnd;
+    asTable_ = false;
+    if (style.inTable) {
+      if (!row_.contains(block)) row_ = rowOf(block);
+      asTable_ = row_.start() >= from_ && row_.end() <= to_;
+    }
+    rowOpen_ = asTable_ && block == row_.last;
     if (asTable_ && !style.definition.empty()) add(raw(style.definition.c_str(), style.mark), para);
   }
 
@@ -488,6 +525,7 @@ class PieceMaker {
   std::size_t fonts_ = 0, colors_ = 0;  // the sizes of the tables the runs were converted with
   const int from_, to_;  // the range written
   QTextBlock started_;   // the block whose pieces are being given
+  RowSpan row_;          // the row it belongs to, when it is in a table
   bool asTable_ = false;  // it is written as a part of a table row
   bool rowOpen_ = false;  // its end is to end the row
 };
@@ -498,16 +536,20 @@ constexpr auto kNothing = [](const QTextBlock&, int) {};
 // Gives the pieces of [from, to) to `sink` with the format of their
 // paragraph; returns the format of the paragraph the range ends in.
 // `reuse` as for walk(); `ended` hears of each paragraph end, with the
-// paragraph's position, once its piece is given.
-template <class Sink, class Reuse = decltype(kWalkAll), class Ended = decltype(kNothing)>
+// paragraph's position, once its piece is given. With `restOfWhole`, the
+// pieces are the rest of the whole document from a paragraph's start on,
+// so a row that began before `from` is still written whole.
+template <class Sink, class Ask = decltype(kWalkAll), class Ended = decltype(kNothing)>
 rtf::ParaFormat exportPieces(const QTextDocument& doc, rtf::Document& head, int from, int to, Sink sink,
-                             Reuse reuse = kWalkAll, Ended ended = kNothing, bool fewBlocks = false) {
-  PieceMaker<Sink> maker(head, std::move(sink), from, to);
+                             Ask reuse = kWalkAll, Ended ended = kNothing, bool fewBlocks = false,
+                             bool restOfWhole = false) {
+  PieceMaker<Sink> maker(head, std::move(sink), restOfWhole ? 0 : from, to);
   // The whole text at once, indexed by position (without the final
   // paragraph separator): one copy costs less than asking each block,
   // unless few blocks are walked.
   const QString whole = fewBlocks ? QString() : doc.toRawText();
   const bool byPosition = !fewBlocks && whole.size() == textLength(doc);
+  bool stopped = false;  // the rest was taken as kept
   const QTextBlock last = walk(
       doc, from, to,
       [&](const QTextBlock& block, const QTextFragment& frag, QStringView s) {
@@ -519,8 +561,13 @@ rtf::ParaFormat exportPieces(const QTextDocument& doc, rtf::Document& head, int 
         ended(block, position);
         return true;
       },
-      byPosition ? &whole : nullptr, reuse);
-  return maker.finish(last);
+      byPosition ? &whole : nullptr,
+      [&](const QTextBlock& block, int position) {
+        const Reuse r = reuse(block, position);
+        stopped = r == Reuse::Stop;
+        return r;
+      });
+  return maker.finish(last, !stopped);
 }
 
 }  // namespace
@@ -598,7 +645,7 @@ bool writeChanged(const QTextDocument& doc, rtf::Document& head, std::uint64_t t
         ++i;
         walked.push_back(markAfter(block, position, out));
       },
-      true);
+      true, true);
 
   // The marks written afresh take the place of the changed ones.
   if (head.fonts.size() != fonts || head.colors.size() != colors || blocks != kept - (rest - j) + walked.size()) {
@@ -666,6 +713,12 @@ std::string writeRange(const QTextDocument& doc, rtf::Document& head, int from, 
           colors = head.colors.size();
         }
         before = out.state();
+        // How a paragraph of a row is written depends on the rest of its row
+        // and on the range: it is written afresh each time, and not kept.
+        if (inTable(block)) {
+          walked = QTextBlock();
+          return Reuse::Walk;
+        }
         if (const SavedParagraphs::Entry* e = saved->find(block, tables, before)) {
           out.append(e->bytes, e->after);
           walked = QTextBlock();

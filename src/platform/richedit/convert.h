@@ -19,6 +19,10 @@ namespace velmora::richedit {
 // are taken over into the tables of `head` (the same document when `src` is
 // `head`). With `whole`, the last paragraph takes the document's last
 // paragraph format; otherwise it joins the paragraph it was inserted into.
+// Inserted into a table row (not `whole`), a document of rows alone goes in
+// whole before the row when the cursor stands at the row's start; anything
+// else becomes text of the cell: its paragraphs the cell's, its tables
+// their cells' text.
 void insertModel(QTextCursor& cursor, const rtf::Document& src, rtf::Document& head, bool whole);
 
 // The part [from, to) of the document as a model with the tables of `head`

@@ -12,6 +12,7 @@
 #include "platform/fonts/symbol_fonts.h"
 #include "platform/richedit/convert.h"
 #include "platform/richedit/formats.h"
+#include "platform/richedit/table_edit.h"
 #include "platform/text/cp1251.h"
 
 namespace velmora::richedit {
@@ -151,9 +152,13 @@ void setClipboardRtf(std::string_view rtf) {
   data->setData(kRtfMime, QByteArray(rtf.data(), static_cast<qsizetype>(rtf.size())));
   QApplication::clipboard()->setMimeData(data);
 }
-void cutRtf(RichEditBox& box) { box.cut(); }
+void cutRtf(RichEditBox& box) {
+  if (box.isReadOnly() || !box.textCursor().hasSelection()) return;
+  box.copy();
+  box.removeSelection();
+}
 void pasteRtf(RichEditBox& box) { box.paste(); }
-void clearRtf(RichEditBox& box) { box.textCursor().removeSelectedText(); }
+void clearRtf(RichEditBox& box) { box.removeSelection(); }
 void undoRtf(RichEditBox& box) { box.undo(); }
 void redoRtf(RichEditBox& box) { box.redo(); }
 bool canUndo(const RichEditBox& box) { return box.document()->isUndoAvailable(); }
@@ -242,7 +247,7 @@ bool replaceSel(RichEditBox& box, std::string_view bytes) {
   if (box.refuseBeyondLimit(static_cast<int>(s.size()))) return false;
   QTextCursor c = box.textCursor();
   c.beginEditBlock();
-  c.insertText(s);
+  replaceByText(c, s);
   c.endEditBlock();
   box.setTextCursor(c);
   return true;

@@ -31,7 +31,10 @@ SavedParagraphs::SavedParagraphs(QTextDocument& doc) : doc_(&doc) {
         // The characters after the change keep their distance to the end, those
         // before it their distance to the start. The character after the added
         // ones counts as changed: it starts the paragraph a split or join left.
-        whole_.cleanHead = std::min(whole_.cleanHead, position);
+        // So does the paragraph before the change: whether a table row ends
+        // with it depends on the paragraph after it.
+        const QTextBlock before = d->findBlock(position).previous();
+        whole_.cleanHead = std::min(whole_.cleanHead, before.isValid() ? before.position() : position);
         whole_.cleanTail = std::min(whole_.cleanTail, std::max(0, d->characterCount() - position - added - 1));
         whole_.grown += added - removed;
         // The changed blocks, and the one a split or join left at the end.

@@ -305,12 +305,16 @@ class Reader {
     push(std::move(p));
   }
 
+  // Whether a row follows, past the paragraph words in front of a row that
+  // takes the definition of the one before (which then belong to the table).
   bool anotherRowFollows() {
     const std::size_t keep = lex_.pos();
     for (;;) {
       const Token t = lex_.next();
       if (t.type == Token::Type::Char && (t.ch == '\r' || t.ch == '\n')) continue;
-      if (t.isWord("pard") || t.isWord("plain") || t.isWord("ltrpar") || t.isWord("rtlpar")) continue;
+      if (t.type == Token::Type::Word && (t.isWord("plain") || words::isParagraphWord(t.word) ||
+                                          words::isParagraphExtra(t.word) || words::isNoise(t.word)))
+        continue;
       const bool row = t.isWord("trowd") || t.isWord("intbl");
       lex_.seek(keep);
       return row;

@@ -37,6 +37,9 @@ constexpr std::string_view kDocument[] = {
     "viewkind", "viewscale", "viewzk", "deflang", "deflangfe", "adeflang", "formshade",
     "lndscpsxn", "fet"};
 
+constexpr std::string_view kParagraphModel[] = {"pard", "ql", "qc", "qr", "qj", "li",
+                                                "ri",   "fi", "sb", "sa", "sl", "slmult"};
+
 constexpr std::string_view kParagraph[] = {
     "s", "tx", "tb", "tqr", "tqc", "tqdec", "tldot", "tlhyph", "tlul", "tlth", "tleq", "tlmdot",
     "keep", "keepn", "widctlpar", "nowidctlpar", "hyphpar", "outlinelevel", "ltrpar", "rtlpar",
@@ -62,6 +65,7 @@ constexpr std::string_view kUnderline[] = {
 bool isKeptDestination(std::string_view w) { return among(kBody, w) || among(kHead, w); }
 bool isBodyDestination(std::string_view w) { return among(kBody, w); }
 bool isDocumentWord(std::string_view w) { return among(kDocument, w); }
+bool isParagraphWord(std::string_view w) { return among(kParagraphModel, w); }
 bool isParagraphExtra(std::string_view w) {
   return among(kParagraph, w) || startsWith(w, "brdr") || startsWith(w, "tl");
 }

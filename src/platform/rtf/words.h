@@ -14,6 +14,8 @@ bool isKeptDestination(std::string_view word);
 bool isBodyDestination(std::string_view word);
 // Page, section and document settings.
 bool isDocumentWord(std::string_view word);
+// Paragraph words the model holds (\pard, alignment, indents, spacing).
+bool isParagraphWord(std::string_view word);
 // Paragraph words kept in ParaFormat::extra.
 bool isParagraphExtra(std::string_view word);
 // Language, script and revision marks: dropped.

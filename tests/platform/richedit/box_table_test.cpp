@@ -3,51 +3,42 @@
 // stay tables when the box is saved.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QMimeData>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/richedit/app.h"
 #include "platform/richedit/box.h"
+#include "platform/richedit/box_checks.h"
+#include "platform/richedit/operations.h"
 #include "platform/rtf/reader.h"
 #include "platform/text/cp1251.h"
+#include "platform/text/literal.h"
 
 using namespace velmora;
+using namespace velmora::text::literals;
+using namespace box_checks;
 using richedit::RichEditBox;
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+std::string fixture() { return loTable(); }
 
-std::string fixture() { return slurp(fs::path(VELMORA_TEST_DATA) / "rtf" / "lo_table.rtf"); }
-
-// The cells of the tables of a document, row by row, each cell's text as
-// the reader gives it (windows-1251 turned into UTF-8).
-using Cells = std::vector<std::vector<std::string>>;
-Cells cellsOf(const std::string& rtf) {
-  const rtf::Document doc = rtf::read(rtf);
-  Cells out;
-  for (const rtf::Piece& p : doc.pieces)
-    for (const rtf::TableRow& row : rtf::tableRows(doc, p)) {
-      out.emplace_back();
-      for (const rtf::TableCell& cell : row.cells) {
-        rtf::Document d;
-        d.pieces = cell.pieces;
-        out.back().push_back(text::toUtf8(rtf::plainText(d)));
-      }
-    }
-  return out;
+// The cells of the tables of a document, row by row, each cell's text
+// turned into UTF-8.
+std::vector<std::vector<std::string>> cellsOf(const std::string& rtf) {
+  Cells cells = tablesIn(rtf);
+  for (auto& row : cells)
+    for (std::string& cell : row) cell = text::toUtf8(cell);
+  return cells;
 }
 
 const Cells kCells = {{"Страна", "Столица"}, {"Франция", "Париж"}, {"", "пусто\r\nслева"}};
@@ -136,5 +127,167 @@ TEST(Tables, TheOfficeSuiteReadsTheSavedTable) {
   EXPECT_TRUE(lyon > table && lyon < tableEnd) << html;
   EXPECT_EQ(html.find("Париж"), std::string::npos);
 }
+
+// Edits at the edges of cells and rows, each as an author makes it: the
+// rows and cells stay as they were unless a row is pasted at a row's start,
+// nothing shows as one object, and the save loads back as the box shows.
+struct EditCase {
+  const char* name;
+  std::string start;
+  std::function<void(RichEditBox&)> edit;
+  Cells cells;  // the tables afterwards
+};
+
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
+
+// Where the first `what` (UTF-8) begins in the box, moved by `offset`.
+int where(RichEditBox& box, const char* what, int offset = 0) {
+  const QTextCursor c = box.document()->find(QString::fromUtf8(what));
+  EXPECT_FALSE(c.isNull()) << what;
+  return c.selectionStart() + offset;
+}
+
+// A key pressed at a place.
+std::function<void(RichEditBox&)> keyAt(const char* what, int offset, int key, const char* text = "") {
+  return [=](RichEditBox& box) {
+    const int at = where(box, what, offset);
+    richedit::setSelRange(box, at, at);
+    press(box, key, QString::fromUtf8(text));
+  };
+}
+
+// Plain text, or RTF, pasted at a place.
+std::function<void(RichEditBox&)> pasteAt(const char* what, int offset, const char* text, bool rtf) {
+  return [=](RichEditBox& box) {
+    const int at = where(box, what, offset);
+    richedit::setSelRange(box, at, at);
+    if (rtf) {
+      richedit::setClipboardRtf(text);
+    } else {
+      auto* mime = new QMimeData;
+      mime->setText(QString::fromUtf8(text));
+      QApplication::clipboard()->setMimeData(mime);
+    }
+    richedit::pasteRtf(box);
+  };
+}
+
+// The selection from one place to another, then `then`.
+std::function<void(RichEditBox&)> selecting(const char* from, int fromOffset, const char* to, int toOffset,
+                                            std::function<void(RichEditBox&)> then) {
+  return [=](RichEditBox& box) {
+    richedit::setSelRange(box, where(box, from, fromOffset), where(box, to, toOffset));
+    then(box);
+  };
+}
+
+class TableEdit : public testing::TestWithParam<EditCase> {};
+
+TEST_P(TableEdit, KeepsTheRowsAndCells) {
+  ensureApp();
+  const EditCase& c = GetParam();
+  RichEditBox box;
+  box.loadRtf(c.start);
+  c.edit(box);
+  EXPECT_EQ(describe(tablesIn(*box.document())), describe(c.cells));
+  EXPECT_FALSE(box.document()->toPlainText().contains(QChar::ObjectReplacementCharacter));
+  checkSaved(box, c.name);
+}
+
+const std::string kOneCell =
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard x\\par \\trowd\\cellx1000\\pard\\intbl A1\\par A1b\\cell\\row "
+    "\\pard after\\par}";
+const std::string kTwoRows = HEAD R2 "A1\\cell B1\\cell\\row " R2 "A2\\cell B2\\cell\\row\\pard after\\par}";
+const std::string kTwoParagraphs = HEAD "\\pard x\\par " R2 "A1\\cell B1\\par B1b\\cell\\row\\pard after\\par}";
+const std::string kAtTheEnd = HEAD "\\pard x\\par " R2 "A1\\cell B1\\cell\\row " R2 "A2\\cell B2\\cell\\row}";
+const char* const kPastedRow = HEAD R2 "X\\cell Y\\cell\\row}";
+
+Cells loCells(std::size_t row, std::size_t cell, const std::string& text) {
+  Cells cells = tablesIn(fixture());
+  cells[row][cell] = text;
+  return cells;
+}
+
+const Cells kTwoByTwo{{"A1", "B1"}, {"A2", "B2"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TableEdit,
+    testing::Values(
+        EditCase{
+            "backspace before a cell's second paragraph", kOneCell, keyAt("A1b", 0, Qt::Key_Backspace), {{"A1A1b"}}},
+        EditCase{"backspace before the second paragraph of the office suite's last cell", fixture(),
+                 keyAt("слева", 0, Qt::Key_Backspace), loCells(2, 1, "пустослева"_s)},
+        EditCase{
+            "enter inside a cell's first paragraph", kOneCell, keyAt("A1", 1, Qt::Key_Return), {{"A\r\n1\r\nA1b"}}},
+        EditCase{"tab at a cell's start", fixture(), keyAt("Париж", 0, Qt::Key_Tab, "\t"), loCells(1, 1, "\tПариж"_s)},
+        EditCase{"tab after a character typed at a cell's start", fixture(),
+                 [](RichEditBox& box) {
+                   keyAt("Париж", 0, 0, "x")(box);
+                   press(box, Qt::Key_Tab, QStringLiteral("\t"));
+                 },
+                 loCells(1, 1, "x\tПариж"_s)},
+        EditCase{"text with a tab pasted at a cell's start", fixture(), pasteAt("Париж", 0, "a\tb", false),
+                 loCells(1, 1, "a\tbПариж"_s)},
+        EditCase{"tab inside a cell", fixture(), keyAt("иж", 0, Qt::Key_Tab, "\t"), loCells(1, 1, "Пар\tиж"_s)},
+        EditCase{"lines put into a cell by the editor", fixture(),
+                 [](RichEditBox& box) {
+                   const int at = where(box, "Париж", 3);
+                   richedit::setSelRange(box, at, at);
+                   richedit::replaceSel(box, "one\rtwo");
+                 },
+                 loCells(1, 1, "Парone\r\ntwoиж"_s)},
+        EditCase{"delete at a row's end", kTwoRows, keyAt("B1", 2, Qt::Key_Delete), kTwoByTwo},
+        EditCase{"backspace at the next row's start", kTwoRows, keyAt("A2", 0, Qt::Key_Backspace), kTwoByTwo},
+        EditCase{"enter at the end of a row's last paragraph",
+                 kTwoParagraphs,
+                 keyAt("B1b", 3, Qt::Key_Return),
+                 {{"A1", "B1\r\nB1b\r\n"}}},
+        EditCase{"enter at the end of the office suite's last row", fixture(), keyAt("слева", 5, Qt::Key_Return),
+                 loCells(2, 1, "пусто\r\nслева\r\n"_s)},
+        EditCase{"a row pasted inside a cell",
+                 kTwoRows,
+                 pasteAt("A1", 1, kPastedRow, true),
+                 {{"AX\tY1", "B1"}, {"A2", "B2"}}},
+        EditCase{"a row pasted at a row's start",
+                 kTwoRows,
+                 pasteAt("A2", 0, kPastedRow, true),
+                 {{"A1", "B1"}, {"X", "Y"}, {"A2", "B2"}}},
+        EditCase{"a copy from a row's first paragraph into its last, pasted",
+                 kTwoParagraphs,
+                 selecting("A1", 0, "B1b", 2,
+                           [](RichEditBox& box) {
+                             richedit::copyRtf(box);
+                             const int at = where(box, "after");
+                             richedit::setSelRange(box, at, at);
+                             richedit::pasteRtf(box);
+                           }),
+                 {{"A1", "B1\r\nB1b"}}},
+        EditCase{"a row whose last paragraph is empty, copied and pasted after the table", kTwoParagraphs,
+                 [](RichEditBox& box) {
+                   keyAt("B1b", 3, Qt::Key_Return)(box);
+                   richedit::setSelRange(box, where(box, "A1"), where(box, "after") - 1);
+                   richedit::copyRtf(box);
+                   const int at = where(box, "after");
+                   richedit::setSelRange(box, at, at);
+                   richedit::pasteRtf(box);
+                 },
+                 {{"A1", "B1\r\nB1b\r\n"}, {"A1", "B1\r\nB1b\r\n"}}},
+        EditCase{"a selection from a row into the text after it, deleted",
+                 kTwoParagraphs,
+                 selecting("B1", 1, "after", 2, [](RichEditBox& box) { press(box, Qt::Key_Delete); }),
+                 {{"A1", "B"}}},
+        EditCase{"a selection from a row into the text after it, typed over",
+                 kTwoParagraphs,
+                 selecting("B1", 1, "after", 2, [](RichEditBox& box) { press(box, 0, QStringLiteral("z")); }),
+                 {{"A1", "Bz"}}},
+        EditCase{"backspace after a table that ends the text", kAtTheEnd,
+                 [](RichEditBox& box) {
+                   const int end = richedit::textLength(*box.document());
+                   richedit::setSelRange(box, end, end);
+                   press(box, Qt::Key_Backspace);
+                 },
+                 kTwoByTwo},
+        EditCase{"delete at the end of a table that ends the text", kAtTheEnd, keyAt("B2", 2, Qt::Key_Delete),
+                 kTwoByTwo}));
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "platform/richedit/box.h"
 #include "platform/richedit/convert.h"
+#include "platform/richedit/formats.h"
 #include "platform/richedit/operations.h"
 #include "platform/rtf/reader.h"
 #include "platform/rtf/writer.h"
@@ -410,6 +411,28 @@ TEST(SavedParagraphs, SavingAfterEditsAnywhereInALongDocument) {
       {"type once more", [&] { typeAt(3, "Z"); }},
   };
   saveAfterEach(box, edits);
+}
+
+// Whether a paragraph of a table ends its row can depend on the paragraph
+// after it: a row's last paragraph that carries no end mark (Qt's own
+// removal of a cell's last paragraph, as a drag-and-drop move makes it,
+// leaves one) ends the row where the next paragraph leaves the table. An
+// edit of that next paragraph alone changes how the row's paragraph is
+// written, and the save writes it afresh.
+TEST(SavedParagraphs, ARowsEndFollowsTheParagraphAfterIt) {
+  ensureApp();
+  RichEditBox box;
+  box.loadRtf(kHead + "x\\par\\trowd\\cellx1500\\cellx3000\\pard\\intbl A1\\cell B1\\par B1b\\cell\\row\\pard after\\par}");
+  const auto fresh = [&] { return richedit::writeRange(*box.document(), box.head(), 0, richedit::textLength(*box.document())); };
+  paragraphOf(box, "B1b").removeSelectedText();
+  ASSERT_EQ(box.saveRtf(), fresh());
+  QTextCursor after = select(box, "after");
+  QTextBlockFormat f = after.blockFormat();
+  f.setProperty(richedit::kParaExtra, QByteArray("\\intbl"));
+  after.setBlockFormat(f);
+  const std::string saved = box.saveRtf();
+  EXPECT_EQ(saved, fresh());
+  EXPECT_NE(saved.find("B1\\par"), std::string::npos) << saved;
 }
 
 }  // namespace

@@ -187,4 +187,32 @@ TEST(RtfReader, UnreadGroupsAndTablesAreKeptAsWritten) {
   EXPECT_EQ(h.headWords, "\\paperw11906\\viewkind4");
 }
 
+// A row that takes the definition of the one before may have paragraph words
+// in front of its "\intbl": they belong to the row, so the table stays one
+// and its paragraphs keep them.
+TEST(RtfReader, ARowWithoutADefinitionOfItsOwnKeepsItsParagraphWords) {
+  struct Case {
+    std::string words;  // between the first row's end and the second row's "\intbl"
+    std::string extra;  // what the second row's paragraph keeps of them besides its spacing
+    int spaceAfter;
+  };
+  for (const Case& c : {Case{"\\pard\\sa283", "", 283},
+                        Case{"\r\n\\pard\\plain \\s20\\loch\\nowidctlpar\\noline\\ql\\sb0\\sa283\\ltrpar",
+                             "\\s20\\nowidctlpar\\noline\\ltrpar", 283}}) {
+    const std::string table = "\\trowd\\cellx1000\\pard\\intbl a\\cell\\row" + c.words + "\\intbl b\\cell\\row";
+    const Document d = read(doc(table + "\\pard e\\par"));
+    std::vector<Piece> raw;
+    for (const Piece& p : d.pieces)
+      if (p.kind == Piece::Kind::Raw) raw.push_back(p);
+    ASSERT_EQ(raw.size(), 1u) << c.words;
+    EXPECT_EQ(raw[0].text, table);
+    const std::vector<TableRow> rows = tableRows(d, raw[0]);
+    ASSERT_EQ(rows.size(), 2u) << c.words;
+    EXPECT_EQ(rows[1].definition, "");
+    ASSERT_EQ(rows[1].cells.size(), 1u);
+    EXPECT_EQ(rows[1].cells[0].para.spaceAfter, c.spaceAfter) << c.words;
+    EXPECT_EQ(rows[1].cells[0].para.extra, c.extra + std::string(kInTable)) << c.words;
+  }
+}
+
 }  // namespace
