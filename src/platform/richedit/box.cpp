@@ -1,6 +1,7 @@
 #include "platform/richedit/box.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QDropEvent>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -190,6 +191,37 @@ void RichEditBox::removeSelection() {
   QTextCursor c = textCursor();
   removeKeepingRows(c);
   setTextCursor(c);
+}
+
+bool RichEditBox::moveSelectionTo(int position, const QMimeData* data) {
+  QTextCursor selection = textCursor();
+  if (!selection.hasSelection() || (position > selection.selectionStart() && position < selection.selectionEnd()))
+    return false;
+  QTextCursor drop(document());
+  drop.setPosition(position);
+  selection.beginEditBlock();
+  removeKeepingRows(selection);
+  setTextCursor(drop);  // the drop's place moved with what was removed before it
+  insertFromMimeData(data);
+  selection.endEditBlock();
+  return true;
+}
+
+void RichEditBox::dropEvent(QDropEvent* e) {
+  // Qt moves a selection dragged within the box by removing it as plain
+  // text, which would join cells and rows; the box moves it itself.
+  const bool moveWithin = (e->source() == this || e->source() == viewport()) && e->dropAction() == Qt::MoveAction;
+  if (isReadOnly() || !moveWithin) {
+    QTextEdit::dropEvent(e);
+    return;
+  }
+  if (moveSelectionTo(cursorForPosition(e->position().toPoint()).position(), e->mimeData())) {
+    e->setDropAction(Qt::MoveAction);
+    e->accept();
+    ensureCursorVisible();
+  } else {
+    e->ignore();
+  }
 }
 
 void RichEditBox::inputMethodEvent(QInputMethodEvent* e) {

@@ -53,6 +53,12 @@ class RichEditBox : public QTextEdit {
   // Removes the selection as the Delete key does: a table keeps its rows
   // and cells (see table_edit.h).
   void removeSelection();
+  // Moves the selection to `position` (a position of the text before the
+  // move), as a drag of it within the box does: removed as removeSelection
+  // does and `data` (what the drag carries) inserted there, as one undo
+  // step. False, changing nothing, without a selection or for a position
+  // inside it.
+  bool moveSelectionTo(int position, const QMimeData* data);
 
   // The display zoom; 1 when off.
   double zoom() const { return zoom_; }
@@ -64,6 +70,7 @@ class RichEditBox : public QTextEdit {
   void insertFromMimeData(const QMimeData* source) override;
   void keyPressEvent(QKeyEvent* e) override;
   void inputMethodEvent(QInputMethodEvent* e) override;
+  void dropEvent(QDropEvent* e) override;
 
  signals:
   // An input was refused because the text would pass the limit.

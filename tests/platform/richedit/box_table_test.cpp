@@ -181,6 +181,17 @@ std::function<void(RichEditBox&)> selecting(const char* from, int fromOffset, co
   };
 }
 
+// The selection from one place to another dragged to a third, as the
+// mouse moves it within the box.
+std::function<void(RichEditBox&)> dragging(const char* from, int fromOffset, const char* to, int toOffset,
+                                           const char* drop, int dropOffset) {
+  return [=](RichEditBox& box) {
+    richedit::setSelRange(box, where(box, from, fromOffset), where(box, to, toOffset));
+    richedit::copyRtf(box);  // what the drag carries
+    EXPECT_TRUE(box.moveSelectionTo(where(box, drop, dropOffset), QApplication::clipboard()->mimeData()));
+  };
+}
+
 class TableEdit : public testing::TestWithParam<EditCase> {};
 
 TEST_P(TableEdit, KeepsTheRowsAndCells) {
@@ -280,6 +291,10 @@ INSTANTIATE_TEST_SUITE_P(
                  kTwoParagraphs,
                  selecting("B1", 1, "after", 2, [](RichEditBox& box) { press(box, 0, QStringLiteral("z")); }),
                  {{"A1", "Bz"}}},
+        EditCase{"a selection from a row into the text after it, dragged before the table", kTwoParagraphs,
+                 dragging("B1", 1, "after", 2, "x", 0), {{"A1", "B"}}},
+        EditCase{"a whole row dragged to the next row's start", kTwoRows, dragging("A1", 0, "A2", 0, "after", 0),
+                 {{"A2", "B2"}, {"A1", "B1"}}},
         EditCase{"backspace after a table that ends the text", kAtTheEnd,
                  [](RichEditBox& box) {
                    const int end = richedit::textLength(*box.document());
