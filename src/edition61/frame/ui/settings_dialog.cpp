@@ -1,8 +1,11 @@
 #include "edition61/frame/ui/settings_dialog.h"
 
+#include "edition61/frame/table_open.h"
+
 #include <variant>
 
 #include "core/frame/program_identity.h"
+#include "edition61/frame/table_open.h"
 #include "edition61/frame/ui/desktop_links.h"
 #include "edition61/frame/ui/login.h"
 #include "edition61/frame/ui/set_password.h"
@@ -177,24 +180,25 @@ void SAVEINI(const ProgramState& st, dbf::Table& sett, const gui::Window& w, con
 
 void runSettingsDialog(const ProgramState& st, dbf::Engine& engine, const SettingsPages& pages,
                        const std::string& linkFolder) {
-  dbf::Table* sett = engine.open(st.workFolder + "TPTL.dbf", "SETT", true);
-  if (!sett) {
-    showMessage(st.appName, "Отсутствует таблица настроек"_s);
+  // A table that cannot be opened is told by its file and why.
+  if (const sys::Status opened = openTable(engine, st.workFolder + "TPTL.dbf", "SETT"); !opened) {
+    showMessage(st.appName, opened.text);
     return;
   }
+  dbf::Table* sett = engine.select("SETT");
   if (askAdminPassword(*sett, st.appName) != 2) {
     engine.close("SETT");
     return;
   }
-  const bool rosterOpen = engine.open(st.workFolder + "GRP.dbf", "GRP", true) != nullptr;
-  const bool personsOpen = engine.open(st.workFolder + "STD.dbf", "STD", true) != nullptr;
+  const sys::Status rosterOpen = openTable(engine, st.workFolder + "GRP.dbf", "GRP");
+  const sys::Status personsOpen = rosterOpen ? openTable(engine, st.workFolder + "STD.dbf", "STD") : rosterOpen;
   auto closeAll = [&] {
     if (personsOpen) engine.close("STD");
     if (rosterOpen) engine.close("GRP");
     engine.close("SETT");
   };
   if (!rosterOpen || !personsOpen) {
-    showMessage(st.appName, "Отсутствуют таблицы групп и фамилий"_s);
+    showMessage(st.appName, (rosterOpen ? personsOpen : rosterOpen).text);
     closeAll();
     return;
   }

@@ -282,3 +282,27 @@ TEST_F(SettingsDialog, WindowSizeListShowsEveryChoiceWhole) {
     EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->contentsRect().width());
   });
 }
+
+// A table of the dialog that cannot be opened is told by its file and why,
+// in the program's words; the dialog does not open.
+TEST_F(SettingsDialog, ATableThatCannotBeOpenedIsToldNamingItAndWhy) {
+  for (const char* table : {"TPTL", "GRP", "STD"}) {
+    SCOPED_TRACE(table);
+    const std::string file = wrk(table);
+    std::string kept;
+    {
+      std::ifstream in(file, std::ios::binary);
+      kept.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << "no table";
+    messages.clear();
+    answerMessage();
+    velmora::edition61::openSettings(st, engine, desktop);
+    EXPECT_FALSE(velmora::gui::findWindow("WinParam"));
+    EXPECT_EQ(messages, std::vector<std::string>{"Таблица не открыта: "_s + file +
+                                                 "\r\n" + "Файл поврежден"_s});
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << kept;
+  }
+  EXPECT_EQ(d.pendingAnswers(), 0u);
+  EXPECT_TRUE(d.faults().empty());
+}
