@@ -367,6 +367,28 @@ TemplateParts splitTemplate(std::string_view repaired, const ProtocolWords& word
   return splitTemplate(repaired, words.bracketed ? "[" + kRowMarker + "]" : kRowMarker, words.cutMarkers);
 }
 
+namespace {
+
+// Appends `next` to RTF that may end in a control word ("\\par"): a letter,
+// digit or "-" that `next` begins with would be read as part of that word
+// or as its number, so a blank, which ends the word and shows nothing, goes
+// between them.
+void appendAfterWord(std::string& rtf, const std::string& next) {
+  const auto isWordChar = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+  };
+  if (!next.empty() && isWordChar(next.front())) {
+    std::size_t at = rtf.size();
+    while (at > 0 && isWordChar(rtf[at - 1]) && rtf[at - 1] != '-') --at;
+    std::size_t slashes = 0;  // an even number is escaped backslashes, text
+    while (at > slashes && rtf[at - 1 - slashes] == '\\') ++slashes;
+    if (at < rtf.size() && slashes % 2 == 1) rtf += ' ';
+  }
+  rtf += next;
+}
+
+}  // namespace
+
 std::string fillProtocol(const TemplateParts& parts, const TestRun& run, std::string_view grade, int points,
                          const text::Date& today, const ProtocolWords& words) {
   const std::vector<NamedValue> runVals = runValues(run, grade, points, today, words);
@@ -375,8 +397,9 @@ std::string fillProtocol(const TemplateParts& parts, const TestRun& run, std::st
   const std::string rowEnd = words.paragraphRows && !holdsTableRow(parts.row) ? " \\par" : kCrLf;
   int n = 0;
   for (const QuestionRow& q : run.questions)
-    content += fillPlaceholders(parts.row, joined(questionValues(q, ++n, words), runVals)) + rowEnd;
-  return content + fillPlaceholders(parts.foot, runVals);
+    appendAfterWord(content, fillPlaceholders(parts.row, joined(questionValues(q, ++n, words), runVals)) + rowEnd);
+  appendAfterWord(content, fillPlaceholders(parts.foot, runVals));
+  return content;
 }
 
 std::string sectionText(const TestRun& run) {

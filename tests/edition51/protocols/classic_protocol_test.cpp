@@ -233,6 +233,24 @@ TEST(ClassicProtocol, RowMarkersInHiddenGroupsKeepTheBracesBalanced) {
   }
 }
 
+// A row or a foot that begins with a Latin letter or a digit follows the
+// paragraph mark that ends the row before it as text of its own, not as
+// part of that word or its number.
+TEST(ClassicProtocol, RowsAndFootBeginningWithALetterOrDigitStayText) {
+  Station s;
+  writeFile(s.doc / "prti1.rtf",
+            "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}Head\\par [TABLEA]\\par 7. Q[NUMTEST]\\par [TABLEA]End\\par}");
+  ClassicRun r;
+  r.run.questions.resize(2);
+  const ProtocolResult w = s.write(r, ProtocolKind::Individual);
+  ASSERT_TRUE(w.written) << w.message;
+  const std::string out = readFile(w.file);
+  std::vector<std::string> lines;
+  for (const std::string& line : shownLines(out).lines)
+    if (!line.empty()) lines.push_back(line);
+  EXPECT_EQ(lines, (std::vector<std::string>{"Head", "7. Q   1", "7. Q   2", "End"})) << out;
+}
+
 TEST(ClassicProtocol, SymbolOfAQuestionShowsInTheSymbolFont) {
   Station s;
   writeFile(s.doc / "prti1.rtf", everyPlaceholder());
