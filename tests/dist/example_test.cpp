@@ -201,3 +201,30 @@ TEST(Example, LayoutIntoAFolderWithACyrillicName) {
   EXPECT_EQ(rows(folder / "WRK" / "TPTL.dbf"), 1);
   EXPECT_TRUE(edition51::readInstallation(velmora::sys::Path(folder).text()).has_value());
 }
+
+// Laid out again, a folder whose settings record names that folder itself
+// (as older layouts wrote it) gets the blank results folder, the program's
+// own, so its copies record into themselves; a folder the administrator
+// chose is kept.
+TEST(Example, LayoutAgainClearsARecordOfTheFolderItself) {
+  Folder f;
+  const fs::path folder = f.root / "p";
+  ASSERT_EQ(layOut(folder), 0);
+  const std::string settings = velmora::sys::Path(folder / "WRK" / "TPTL.dbf").text();
+  const auto storedPath = [&](const std::string* write) {
+    dbf::Engine e;
+    dbf::Table* t = e.open(settings, "SETT");
+    if (!t) return std::string("(not opened)");
+    if (write) {
+      t->set("PATH_PRG", *write);
+      t->commit();
+    }
+    return t->getTrim("PATH_PRG");
+  };
+  for (const std::string& stored : {folder.string(), std::string("/srv/results/")}) {
+    SCOPED_TRACE(stored);
+    ASSERT_EQ(storedPath(&stored), stored);
+    ASSERT_EQ(layOut(folder), 0);
+    EXPECT_EQ(storedPath(nullptr), stored == folder.string() ? "" : stored);
+  }
+}

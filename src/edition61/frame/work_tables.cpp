@@ -71,6 +71,30 @@ sys::Status makeTable(dbf::Engine& engine, const std::string& file, const std::v
   return sys::Status::success();
 }
 
+// Older layouts wrote the folder they laid out into the settings record's
+// results folder, so a copy of the folder went on recording into the
+// original. Laid out again, a folder whose record names that very folder
+// gets the blank value, which means the program's own folder: its results
+// stay where they are, and its copies record into themselves. Any other
+// value is the administrator's and is kept.
+sys::Status clearOwnFolderPath(dbf::Engine& engine, const std::string& settingsFile, const std::string& folder) {
+  dbf::Table* t = engine.open(sys::programName(settingsFile), "SETT", /*shared=*/true);
+  if (!t) return engineFailure(engine, "cannot read the settings record: " + engine.lastError());
+  const std::string stored = t->getTrim("PATH_PRG");
+  sys::Status status = sys::Status::success();
+  if (!t->eof() && (stored == folder || stored == sys::programName(folder))) {
+    if (!t->lockCurrent()) {
+      status = engineFailure(engine, "the settings record is locked by a station: " + settingsFile);
+    } else {
+      t->set("PATH_PRG", "");
+      if (!t->commit()) status = engineFailure(engine, "cannot write the settings record: " + settingsFile);
+      t->unlock();
+    }
+  }
+  engine.close("SETT");
+  return status;
+}
+
 }  // namespace
 
 sys::Status layOutProgramFolder(const std::string& folderIn) {
@@ -96,6 +120,8 @@ sys::Status layOutProgramFolder(const std::string& folderIn) {
       fs::remove(settingsFile, ec);  // so the next lay-out makes it again
       return sys::Status::failure(dbf::DbfCode::NotCreated, "cannot write the settings record: " + settingsFile);
     }
+  } else if (sys::Status cleared = clearOwnFolderPath(engine, settingsFile, folder); !cleared) {
+    return cleared;
   }
   for (const auto& [name, fields] : {std::pair{"GRP.dbf", &groupFields()}, std::pair{"STD.dbf", &personFields()},
                                      std::pair{"TSTDAY.dbf", &dayAttemptFields()}})
