@@ -45,6 +45,19 @@ const std::string_view kStationFiles[] = {velmora::edition51::kRunTableFile, vel
                                           velmora::edition51::kBuildLogFile};
 const char* const kSharedFolders[] = {"WRK", "DOCUM", "TESTS", "PROJECT"};
 
+// The names in the folder open at `dir`, "." and ".." left out; an empty
+// list when it cannot be listed.
+std::vector<std::string> namesIn(int dir, bool* listed = nullptr) {
+  std::vector<std::string> names;
+  DIR* d = ::fdopendir(::dup(dir));
+  if (listed) *listed = d != nullptr;
+  if (!d) return names;
+  while (dirent* e = ::readdir(d))
+    if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.emplace_back(e->d_name);
+  ::closedir(d);
+  return names;
+}
+
 struct Rights {
   uid_t admin;
   gid_t group;
@@ -55,9 +68,9 @@ struct Rights {
     return false;
   }
 
-  // Owner (or -1 to keep it), group and mode of the entry open at `fd`.
-  bool give(int fd, const std::string& entry, uid_t owner, mode_t mode) {
-    if (::fchownat(fd, "", owner, group, AT_EMPTY_PATH) != 0) return fail(entry);
+  // Owner and group (-1 keeps either) and mode of the entry open at `fd`.
+  bool give(int fd, const std::string& entry, uid_t owner, gid_t toGroup, mode_t mode) {
+    if (::fchownat(fd, "", owner, toGroup, AT_EMPTY_PATH) != 0) return fail(entry);
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
     if (::chmod(self.c_str(), mode) != 0) return fail(entry);
     return true;
@@ -66,13 +79,10 @@ struct Rights {
   // Everything in the shared folder open at `dir` (an O_RDONLY descriptor),
   // folders taken in turn.
   bool shareContents(int dir, const std::string& at) {
-    DIR* d = ::fdopendir(::dup(dir));
-    if (!d) return fail(at);
+    bool listed = false;
+    const std::vector<std::string> names = namesIn(dir, &listed);
+    if (!listed) return fail(at);
     bool good = true;
-    std::vector<std::string> names;
-    while (dirent* e = ::readdir(d))
-      if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.emplace_back(e->d_name);
-    ::closedir(d);
     for (const std::string& name : names) good = shareEntry(dir, name, at + "/" + name) && good;
     return good;
   }
@@ -85,7 +95,7 @@ struct Rights {
     if (S_ISDIR(st.st_mode)) {
       const int fd = ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
       if (fd < 0) return fail(entry);
-      bool good = give(fd, entry, static_cast<uid_t>(-1), (st.st_mode & 07777) | 02770);
+      bool good = give(fd, entry, static_cast<uid_t>(-1), group, (st.st_mode & 07777) | 02770);
       good = shareContents(fd, entry) && good;
       ::close(fd);
       return good;
@@ -93,7 +103,7 @@ struct Rights {
     if (!S_ISREG(st.st_mode)) return true;  // nothing the program writes
     const int fd = ::openat(dir, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return fail(entry);
-    const bool good = give(fd, entry, static_cast<uid_t>(-1), (st.st_mode & 07777) | 0660);
+    const bool good = give(fd, entry, static_cast<uid_t>(-1), group, (st.st_mode & 07777) | 0660);
     ::close(fd);
     return good;
   }
@@ -106,9 +116,7 @@ struct Rights {
     if (good && S_ISREG(st.st_mode)) {
       const mode_t mode = stations ? 0664 : ((st.st_mode & 07777 & ~mode_t(022)) | S_IRGRP);
       // Only the files the stations write are given to the group.
-      if (::fchownat(fd, "", admin, stations ? group : static_cast<gid_t>(-1), AT_EMPTY_PATH) != 0) good = fail(entry);
-      const std::string self = "/proc/self/fd/" + std::to_string(fd);
-      if (good && ::chmod(self.c_str(), mode) != 0) good = fail(entry);
+      good = give(fd, entry, admin, stations ? group : static_cast<gid_t>(-1), mode);
     }
     ::close(fd);
     return good;
@@ -119,13 +127,7 @@ struct Rights {
     if (top < 0) return fail(folder);
     bool good = ::fchown(top, admin, group) == 0 || fail(folder);
     good = good && (::fchmod(top, 02755) == 0 || fail(folder));
-    std::vector<std::string> names;
-    if (DIR* d = ::fdopendir(::dup(top))) {
-      while (dirent* e = ::readdir(d)) names.emplace_back(e->d_name);
-      ::closedir(d);
-    }
-    for (const std::string& name : names) {
-      if (name == "." || name == "..") continue;
+    for (const std::string& name : namesIn(top)) {
       const std::string entry = folder + "/" + name;
       bool shared = false, stations = false;
       for (const char* f : kSharedFolders) shared = shared || name == f;
@@ -136,7 +138,7 @@ struct Rights {
           good = fail(entry);
           continue;
         }
-        good = give(fd, entry, admin, 02775) && good;
+        good = give(fd, entry, admin, group, 02775) && good;
         good = shareContents(fd, entry) && good;
         ::close(fd);
       } else {

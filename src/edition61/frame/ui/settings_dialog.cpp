@@ -1,7 +1,5 @@
 #include "edition61/frame/ui/settings_dialog.h"
 
-#include "edition61/frame/table_open.h"
-
 #include <variant>
 
 #include "core/frame/program_identity.h"
