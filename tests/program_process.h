@@ -73,4 +73,19 @@ inline int entriesStartingWith(const std::string& folder, const std::string& pre
   return n;
 }
 
+// The entries of `folder` whose names start with `prefix`, once there are
+// `count` of them (waiting up to `seconds`); what there is then otherwise.
+inline std::vector<std::string> waitForEntries(const std::string& folder, const std::string& prefix, int count,
+                                               int seconds) {
+  std::vector<std::string> found;
+  for (int i = 0; i <= seconds * 50; ++i) {
+    found.clear();
+    for (const std::filesystem::directory_entry& e : std::filesystem::directory_iterator(folder))
+      if (e.path().filename().string().rfind(prefix, 0) == 0) found.push_back(e.path().string());
+    if (static_cast<int>(found.size()) == count) break;
+    usleep(20000);
+  }
+  return found;
+}
+
 }  // namespace velmora::testutil

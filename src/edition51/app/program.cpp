@@ -8,14 +8,13 @@
 #include "edition51/kit/system_helpers.h"
 #include "edition51/testing/tester_window.h"
 #include "edition51/ui/launcher.h"
+#include "core/frame/program_session.h"
 #include "core/frame/ui/dialogs.h"
 #include "core/frame/ui/module_failures.h"
 #include "platform/gui/application.h"
 #include "platform/gui/window.h"
 #include "platform/sys/atomic_writer.h"
 #include "platform/sys/paths.h"
-#include "platform/sys/single_instance.h"
-#include "platform/sys/work_folder.h"
 #include "platform/text/literal.h"
 
 namespace velmora::edition51 {
@@ -37,25 +36,26 @@ int runClassicProgram(int argc, char** argv, const ClassicProgramSeams& seams) {
     if (seams.stopMessage) seams.stopMessage(title, message);
     else frame::stopBox(title, message);
   };
+  auto tell = [&seams](std::string_view title, std::string_view message) {
+    if (seams.stopMessage) seams.stopMessage(title, message);
+    else frame::showMessage(title, message);
+  };
 
-  // One running copy of this program file per user session; the lock is
-  // keyed by the program's own path, so the other edition beside it runs
-  // on its own.
-  sys::SingleInstance instance(exe);
-  if (instance.alreadyRunning()) {
-    stopMessage("Stop", "Программа уже запущена"_w);
-    return 0;
-  }
-
+  // One running copy of this program file per user session, and its working
+  // folder; both follow the program file, so the other edition beside it and
+  // a copy started from another program folder run on their own. The
+  // session outlives the program context: a working folder made for this
+  // run goes after everything that used it.
+  const frame::ProgramSession session("VR5", exe);
   ClassicApp app;
-  // The working folder follows the program file, so a copy started from
-  // another program folder keeps its own.
-  const std::string leaf = sys::workFolderLeaf("VR5", exe);
-  std::string work;
-  if (!sys::workFolder(leaf, work)) {
-    stopMessage(app.st.appName, std::string("Рабочая папка недоступна: "_w) + sys::runtimeBase() + "/" + leaf);
-    return 1;
+  switch (session.start()) {
+    case frame::ProgramSession::Start::AlreadyRunning: stopMessage("Stop", session.message()); return 0;
+    case frame::ProgramSession::Start::NoWorkFolder: stopMessage(app.st.appName, session.message()); return 1;
+    case frame::ProgramSession::Start::Run:
+      if (!session.message().empty()) tell(app.st.appName, session.message());
+      break;
   }
+  const std::string work = session.workFolder();
   ClassicStartInput in{.programFile = exe,
                        .workingFolder = work,
                        .screenWidth = gui::screenWidth(),

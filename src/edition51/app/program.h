@@ -15,7 +15,9 @@ namespace velmora::edition51 {
 
 struct ClassicProgramSeams {
   // Shows a message that ends the program before the launcher exists
-  // (title, text). Empty: the frame's stop box.
+  // (title, text), and the one note before it that the program goes on
+  // with (no lock against a second start could be taken). Empty: the
+  // frame's stop box, and its message box for the note.
   std::function<void(std::string_view title, std::string_view message)> stopMessage;
   // Called once the launcher is built, before it is shown.
   std::function<void(gui::Window& launcher)> launcherBuilt;

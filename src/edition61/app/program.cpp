@@ -5,6 +5,7 @@
 
 #include "edition61/editor/ui/editor.h"
 #include "core/frame/program_identity.h"
+#include "core/frame/program_session.h"
 #include "edition61/frame/startup.h"
 #include "edition61/frame/ui/launcher.h"
 #include "core/frame/ui/dialogs.h"
@@ -14,8 +15,6 @@
 #include "platform/sys/atomic_writer.h"
 #include "platform/sys/identity.h"
 #include "platform/sys/paths.h"
-#include "platform/sys/single_instance.h"
-#include "platform/sys/work_folder.h"
 #include "platform/text/cp1251.h"
 #include "platform/text/literal.h"
 #include "edition61/results/ui/settings_pages.h"
@@ -44,21 +43,26 @@ int runProgram(int argc, char** argv, const ProgramSeams& seams) {
     else
       frame::stopBox(title, message);
   };
+  auto tell = [&seams](std::string_view title, std::string_view message) {
+    if (seams.stopMessage)
+      seams.stopMessage(title, message);
+    else
+      frame::showMessage(title, message);
+  };
 
-  sys::SingleInstance instance(exe);
-  if (instance.alreadyRunning()) {
-    stopMessage("Stop", "Программа уже запущена"_w);
-    return 0;
+  // One running copy of this program file per user session, and its working
+  // folder; both follow the program file, so a copy started from another
+  // program folder keeps its own. The session outlives the program context:
+  // a working folder made for this run goes after everything that used it.
+  const frame::ProgramSession session("VR6", exe);
+  switch (session.start()) {
+    case frame::ProgramSession::Start::AlreadyRunning: stopMessage("Stop", session.message()); return 0;
+    case frame::ProgramSession::Start::NoWorkFolder: stopMessage(frame::CNAMEAPP, session.message()); return 1;
+    case frame::ProgramSession::Start::Run:
+      if (!session.message().empty()) tell(frame::CNAMEAPP, session.message());
+      break;
   }
-
-  // The working folder follows the program file, so a copy started from
-  // another program folder keeps its own.
-  const std::string leaf = sys::workFolderLeaf("VR6", exe);
-  std::string work;
-  if (!sys::workFolder(leaf, work)) {
-    stopMessage(frame::CNAMEAPP, std::string("Рабочая папка недоступна: "_w) + sys::runtimeBase() + "/" + leaf);
-    return 1;
-  }
+  const std::string work = session.workFolder();
 
   // The program context, passed down to every mode for the whole run. It
   // goes before the application object, with the testing window's state.

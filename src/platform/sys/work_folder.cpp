@@ -1,24 +1,107 @@
 #include "platform/sys/work_folder.h"
 
 #include <cerrno>
+#include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <filesystem>
 
 #include "platform/sys/digest.h"
 #include "platform/sys/paths.h"
 
 namespace velmora::sys {
 
+namespace {
+
+Status refused(const char* why, int error = 0) { return Status::failure(SysCode::Refused, why, error); }
+
+// What an opened folder must be to be this user's private one.
+Status checkPrivateStat(const struct stat& st) {
+  if (!S_ISDIR(st.st_mode)) return refused("no folder", ENOTDIR);
+  if (st.st_uid != ::geteuid()) return refused("the folder belongs to another user");
+  if ((st.st_mode & 077) != 0) return refused("the folder is open to other users");
+  if ((st.st_mode & 0700) != 0700) return refused("the folder cannot be written by its owner");
+  return Status::success();
+}
+
+// Opens a folder without following a link at its last part; -1 with errno
+// set when it cannot be opened.
+int openFolderAt(int at, const char* name) {
+  return ::openat(at, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// The value a base was set to, for the message that names the folder the
+// user would look for when no base is trusted.
+std::string firstBaseAsSet() {
+  for (const char* v : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
+    std::string s = envValue(v);
+    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    if (!s.empty()) return programName(s);
+  }
+  return "/tmp";
+}
+
+// A fresh folder's name: the leaf, "-" and the six characters mkdtemp puts
+// in place of "XXXXXX".
+constexpr std::string_view kFreshSuffix = "-XXXXXX";
+
+// Removes the fresh folders of `leaf` in `base` that no run holds any more
+// (each run keeps its own locked): this user's private folders of that
+// name's form only, whatever else lies beside them is left alone.
+void removeFreshLeftovers(const std::string& base, std::string_view leaf) {
+  const std::string disk = diskName(base);
+  DIR* dir = ::opendir(disk.c_str());
+  if (!dir) return;
+  const std::string prefix = diskName(leaf) + "-";
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string_view name = e->d_name;
+    if (name.size() != prefix.size() + kFreshSuffix.size() - 1 || name.substr(0, prefix.size()) != prefix) continue;
+    const int fd = openFolderAt(::dirfd(dir), e->d_name);
+    if (fd < 0) continue;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && checkPrivateStat(st) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      std::error_code ec;
+      std::filesystem::remove_all(disk + "/" + std::string(name), ec);
+    }
+    ::close(fd);
+  }
+  ::closedir(dir);
+}
+
+// Makes base/leaf-XXXXXX, a private folder of this run's own, and keeps it
+// opened and locked in `lockFd`: the folder with a trailing "/", or "" when
+// none could be made.
+std::string makeFreshFolder(const std::string& base, std::string_view leaf, int& lockFd) {
+  std::string fresh = diskName(joinPath(base, leaf)) + std::string(kFreshSuffix);
+  if (!::mkdtemp(fresh.data())) return "";
+  const int fd = openFolderAt(AT_FDCWD, fresh.c_str());
+  struct stat st {};
+  if (fd >= 0 && ::fstat(fd, &st) == 0 && checkPrivateStat(st) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    lockFd = fd;
+    return programName(fresh) + "/";
+  }
+  if (fd >= 0) ::close(fd);
+  ::rmdir(fresh.c_str());
+  return "";
+}
+
+}  // namespace
+
 Status checkPrivateFolder(const std::string& path) {
   const std::string p = diskName(path);
-  const auto refused = [](const char* why, int error) { return Status::failure(SysCode::Refused, why, error); };
   struct stat st{};
   if (::lstat(p.c_str(), &st) != 0) return Status::systemFailure("the folder cannot be examined", errno);
   if (S_ISLNK(st.st_mode)) return refused("the folder is a link", ELOOP);
+  // Another user's folder is refused before it is opened: one closed to
+  // this user could not be.
+  if (S_ISDIR(st.st_mode) && st.st_uid != ::geteuid()) return checkPrivateStat(st);
   // Open without following links and check what was opened, so a swap
   // between the two calls is caught too.
-  int fd = ::open(p.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  int fd = openFolderAt(AT_FDCWD, p.c_str());
   if (fd < 0) {
     const int error = errno;
     if (error == ELOOP) return refused("the folder is a link", ELOOP);
@@ -29,10 +112,7 @@ Status checkPrivateFolder(const std::string& path) {
   const int error = errno;
   ::close(fd);
   if (!got) return Status::systemFailure("the folder cannot be examined", error);
-  if (!S_ISDIR(st.st_mode)) return refused("no folder", ENOTDIR);
-  if (st.st_uid != ::geteuid()) return refused("the folder belongs to another user", 0);
-  if ((st.st_mode & 077) != 0) return refused("the folder is open to other users", 0);
-  return Status::success();
+  return checkPrivateStat(st);
 }
 
 Status privateFolder(const std::string& base, std::string_view leaf, std::string& folder) {
@@ -51,19 +131,87 @@ Status privateFolder(const std::string& base, std::string_view leaf, std::string
   return checked;
 }
 
-std::string runtimeBase() {
-  for (const char* v : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
-    std::string s = envValue(v);
-    if (!s.empty()) {
-      while (s.size() > 1 && s.back() == '/') s.pop_back();
-      return programName(s);
-    }
+Status checkTrustedFolder(const std::string& path, std::string& resolved) {
+  resolved.clear();
+  char* real = ::realpath(diskName(path).c_str(), nullptr);
+  if (!real) return Status::systemFailure("the folder cannot be found", errno);
+  const std::string disk = real;
+  std::free(real);
+  // Each folder from the root down to the folder itself.
+  for (std::size_t end = 1;; end = disk.find('/', end + 1)) {
+    if (end == std::string::npos) end = disk.size();
+    struct stat st {};
+    const std::string part = disk.substr(0, end);
+    if (::lstat(part.c_str(), &st) != 0) return Status::systemFailure("the folder cannot be examined", errno);
+    if (!S_ISDIR(st.st_mode)) return refused("no folder", ENOTDIR);
+    if (st.st_uid != 0 && st.st_uid != ::geteuid()) return refused("a folder on the way belongs to another user");
+    if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (st.st_mode & S_ISVTX) == 0)
+      return refused("other users may rename what a folder on the way holds");
+    if (end >= disk.size()) break;
   }
-  return "/tmp";
+  resolved = programName(disk);
+  return Status::success();
 }
 
-Status workFolder(std::string_view leaf, std::string& folder) {
-  return privateFolder(runtimeBase(), leaf, folder);
+std::vector<std::string> privateBases() {
+  std::vector<std::string> bases;
+  const auto add = [&bases](const std::string& path) {
+    std::string resolved;
+    if (path.empty() || !checkTrustedFolder(path, resolved)) return;
+    for (const std::string& b : bases)
+      if (b == resolved) return;
+    bases.push_back(resolved);
+  };
+  add(programName(envValue("XDG_RUNTIME_DIR")));
+  add(temporaryBase());
+  return bases;
+}
+
+std::string temporaryBase() {
+  std::string resolved;
+  for (const std::string& path : {programName(envValue("TMPDIR")), std::string("/tmp")})
+    if (!path.empty() && checkTrustedFolder(path, resolved)) return resolved;
+  return "";
+}
+
+WorkFolder::WorkFolder(std::string_view leaf) {
+  const std::vector<std::string> bases = privateBases();
+  expected_ = joinPath(bases.empty() ? firstBaseAsSet() : bases.front(), leaf);
+  status_ = refused("no runtime or temporary folder of this user's own or the system's");
+  bool told = false;  // the status holds the first base's answer
+  const auto keep = [&](Status s) {
+    if (!told) status_ = std::move(s);
+    told = true;
+  };
+  for (const std::string& base : bases) {
+    removeFreshLeftovers(base, leaf);
+    std::string folder;
+    Status keyed = privateFolder(base, leaf, folder);
+    if (keyed) {
+      path_ = folder;
+      status_ = Status::success();
+      return;
+    }
+    struct stat st {};
+    const bool taken = keyed.is(SysCode::Refused) || ::lstat(diskName(joinPath(base, leaf)).c_str(), &st) == 0;
+    keep(std::move(keyed));
+    // A base that makes no folder for this user makes no fresh one either.
+    if (!taken) continue;
+    // Something else has the name: a folder of this run's own beside it.
+    if (std::string fresh = makeFreshFolder(base, leaf, freshLock_); !fresh.empty()) {
+      path_ = std::move(fresh);
+      status_ = Status::success();
+      return;
+    }
+  }
+}
+
+WorkFolder::~WorkFolder() {
+  if (freshLock_ < 0) return;
+  // Removed while still locked, so no other run takes it for a leftover.
+  std::error_code ec;
+  std::filesystem::remove_all(diskName(path_), ec);
+  ::close(freshLock_);
 }
 
 std::string programKey(const std::string& programPath) { return hexDigest(programPath); }

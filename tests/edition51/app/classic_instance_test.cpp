@@ -17,6 +17,7 @@
 #include "edition51/frame/settings_line.h"
 #include "platform/dbf/station.h"
 #include "platform/sys/work_folder.h"
+#include "planted_names.h"
 #include "program_process.h"
 
 namespace fs = std::filesystem;
@@ -131,4 +132,21 @@ TEST(ClassicInstance, StartWithoutAUsableSettingsLineStops) {
   fs::remove(dir.file("installation.cfg"));
   EXPECT_EQ(waitExit(start(program, env, dir.file("inst.out")), 60), 1);
   EXPECT_NE(contents(dir.file("inst.out")).find("installation.cfg is missing"), std::string::npos);
+}
+
+// Another user took the names of the working folder and of the lock folder
+// in the temporary folder: the program runs all the same, in a private
+// folder of its own, and a second start still says it runs.
+TEST(ClassicInstance, StartsWhereAnotherUserTookItsNames) {
+  if (geteuid() != 0) GTEST_SKIP() << "another user's folder can be made only by root";
+  TempFolder dir;
+  ASSERT_TRUE(layOutClassicFolder(dir.path.string()));
+  const std::string program = dir.file("Velmora5");
+  fs::copy_file(std::string(VELMORA_BINARY_DIR) + "/src/edition51/app/Velmora5", program);
+  const std::string answering = dir.file("Velmora5.answering");
+  fs::copy_file(std::string(VELMORA_BINARY_DIR) + "/tests/edition51/app/velmora5_answering", answering);
+  EXPECT_EQ(velmora::testutil::startPastAnotherUsersNames(dir.path.string(), program, answering, "VR5",
+                                                          {"XDG_CONFIG_HOME=" + dir.file("cfg"),
+                                                           "QT_QPA_PLATFORM=offscreen"}),
+            "");
 }

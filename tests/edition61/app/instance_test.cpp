@@ -14,6 +14,7 @@
 #include "edition61/frame/work_tables.h"
 #include "platform/dbf/station.h"
 #include "platform/sys/work_folder.h"
+#include "planted_names.h"
 #include "program_process.h"
 
 namespace fs = std::filesystem;
@@ -86,4 +87,22 @@ TEST(Instance, CopiesFromTwoProgramFoldersKeepTheirOwnWorkingFolders) {
   EXPECT_EQ(velmora::testutil::stillRunning(copies), 2);
   EXPECT_EQ(velmora::testutil::entriesStartingWith(dir.file("rt"), "VR6"), 2);
   velmora::testutil::endAll(copies);
+}
+
+// Another user took the names of the working folder and of the lock folder
+// in the temporary folder: the program runs all the same, in a private
+// folder of its own, and a second start still says it runs.
+TEST(Instance, StartsWhereAnotherUserTookItsNames) {
+  if (geteuid() != 0) GTEST_SKIP() << "another user's folder can be made only by root";
+  TempFolder dir;
+  ASSERT_TRUE(velmora::edition61::layOutProgramFolder(dir.path.string()));
+  const std::string program = dir.file("Velmora");
+  fs::copy_file(std::string(VELMORA_BINARY_DIR) + "/src/edition61/app/Velmora", program);
+  const std::string answering = dir.file("Velmora.answering");
+  fs::copy_file(std::string(VELMORA_BINARY_DIR) + "/tests/edition61/app/velmora_answering", answering);
+  EXPECT_EQ(velmora::testutil::startPastAnotherUsersNames(
+                dir.path.string(), program, answering, "VR6",
+                {"XDG_CONFIG_HOME=" + dir.file("cfg"), "QT_QPA_PLATFORM=offscreen", "QTWEBENGINE_DISABLE_SANDBOX=1",
+                 "QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu"}),
+            "");
 }
