@@ -8,8 +8,11 @@
 #include "core/frame/browser_settings.h"
 #include "core/frame/program_folders.h"
 #include "platform/sys/files.h"
+#include "platform/text/literal.h"
 
 namespace velmora::edition51 {
+
+using namespace velmora::text::literals;
 
 namespace {
 // The tests folder is PATHTHEME here; the edition keeps no work tables.
@@ -96,19 +99,20 @@ ClassicStartResult startUpClassic(ClassicState& st, const ClassicStartInput& in)
   st.resultsKey = inst.resultsKey;
 
   if (writesDefaultSettings(in.argument)) {
-    r.defaultsWritten = writeSettingsFile(st.settingsFile, st.settingsKey, defaultSettings(settingsTimeNow())).ok();
+    r.defaults = writeSettingsFile(st.settingsFile, st.settingsKey, defaultSettings(settingsTimeNow()));
+    r.defaultsWritten = r.defaults.ok();
     r.defaultsFailed = !r.defaultsWritten;
   }
   if (!sys::fileExists(st.settingsFile)) {
     r.status = ClassicStart::NoSettingsFile;
     return r;
   }
-  std::optional<SettingsLine> line = readSettingsFile(st.settingsFile, st.settingsKey);
-  if (!line) {
-    r.status = ClassicStart::BadSettings;
+  if (const sys::Status read = readSettingsFile(st.settingsFile, st.settingsKey, st.settings); !read) {
+    // A file another station keeps locked is whole: told as busy, never as
+    // damaged.
+    r.status = read.is(SettingsCode::Busy) ? ClassicStart::BusySettings : ClassicStart::BadSettings;
     return r;
   }
-  st.settings = std::move(*line);
 
   frame::enableBrowserPicturesAndAnimations();
   applyWindowSize(st);
@@ -128,8 +132,15 @@ std::string classicStartMessage(const ClassicState& st, const ClassicStartResult
     case ClassicStart::NoInstallation: return r.problem + "\r\n" + stop;
     case ClassicStart::NoSettingsFile: return st.text(StartText::NoSettingsFile) + " " + stop;
     case ClassicStart::BadSettings: return st.text(StartText::SettingsDamaged) + " " + stop;
+    case ClassicStart::BusySettings: return st.settingsFile + ": " + st.text(TestingMsg::TableBusy) + " " + stop;
   }
   return "";
+}
+
+std::string settingsNotWrittenMessage(const ClassicState& st, const sys::Status& why) {
+  std::string message = "Файл настройки не записан: "_s + st.settingsFile;
+  if (why.is(SettingsCode::Busy)) message += "\r\n" + st.text(TestingMsg::TableBusy);
+  return message;
 }
 
 void SETSCREEN(ClassicState& st) { applyWindowSize(st); }

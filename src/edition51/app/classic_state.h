@@ -89,7 +89,9 @@ bool writesDefaultSettings(std::optional<std::string_view> argument);
 std::string settingsTimeNow();
 
 // What the start-up of the settings gave.
-enum class ClassicStart { Ready, NoInstallation, NoSettingsFile, BadSettings };
+// BusySettings: another station kept the settings file locked for longer
+// than the wait; the file is whole, and the next start reads it.
+enum class ClassicStart { Ready, NoInstallation, NoSettingsFile, BadSettings, BusySettings };
 
 struct ClassicStartInput {
   std::string programFile;    // path of the running program
@@ -105,6 +107,7 @@ struct ClassicStartResult {
   std::string problem;  // why the installation file was refused
   bool defaultsWritten = false;
   bool defaultsFailed = false;  // the "i" argument's line could not be written
+  sys::Status defaults;         // why it could not
 };
 
 // The start-up steps that need no window, in order: folders made (one
@@ -118,5 +121,9 @@ ClassicStartResult startUpClassic(ClassicState& st, const ClassicStartInput& in)
 
 // The message that ends the program for a start-up failure (windows-1251).
 std::string classicStartMessage(const ClassicState& st, const ClassicStartResult& r);
+
+// "Файл настройки не записан: " + the settings file, and when another
+// station held it, CR LF and the edition's "Занята другим пользователем".
+std::string settingsNotWrittenMessage(const ClassicState& st, const sys::Status& why);
 
 }  // namespace velmora::edition51

@@ -64,9 +64,7 @@ int runClassicProgram(int argc, char** argv, const ClassicProgramSeams& seams) {
                        .pictureService = kit::startPictureService()};
   if (argc > 1) in.argument = std::string(argv[1]);
   const ClassicStartResult r = startUpClassic(app.st, in);
-  if (r.defaultsFailed)
-    frame::showMessage(app.st.appName,
-                       std::string("Файл настройки не записан: "_w) + app.st.settingsFile);
+  if (r.defaultsFailed) frame::showMessage(app.st.appName, settingsNotWrittenMessage(app.st, r.defaults));
   if (r.status != ClassicStart::Ready) {
     stopMessage(app.st.appName, classicStartMessage(app.st, r));
     return 1;

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,14 @@ std::string groupsText(const SettingsLine& line) {
   for (long v : line.testing) testing.push_back(std::to_string(v));
   for (long v : line.protocol) protocol.push_back(std::to_string(v));
   return join(start) + '*' + join(testing) + '*' + join(protocol);
+}
+
+// A read or write of the shared file that gave up waiting for another
+// station's lock tells Busy; any other failure stays as it is.
+sys::Status heldAsBusy(sys::Status failed) {
+  if (failed.is(sys::SysCode::Failed) && (failed.error == EAGAIN || failed.error == EWOULDBLOCK))
+    failed.code = static_cast<int>(SettingsCode::Busy);
+  return failed;
 }
 
 std::string valueAt(const std::vector<std::string>& values, std::size_t i) {
@@ -123,15 +132,25 @@ SettingsLine defaultSettings(std::string savedAt) {
   return line;
 }
 
-std::optional<SettingsLine> readSettingsFile(const std::string& path, std::string_view key) {
+sys::Status readSettingsFile(const std::string& path, std::string_view key, SettingsLine& line) {
   struct stat st {};
   const std::string disk = sys::diskName(path);
-  if (::lstat(disk.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  if (static_cast<std::size_t>(st.st_size) > kMaxSettingsFile) return std::nullopt;
+  if (::lstat(disk.c_str(), &st) != 0) return sys::Status::systemFailure("the settings file cannot be examined", errno);
+  if (!S_ISREG(st.st_mode) || static_cast<std::size_t>(st.st_size) > kMaxSettingsFile)
+    return sys::Status::failure(SettingsCode::Damaged, "the settings file is no settings line");
   std::string bytes;
   // Under the lock of a station that writes the line in place meanwhile.
-  if (!sys::readSharedFile(disk, kMaxSettingsFile, bytes)) return std::nullopt;
-  return parseSettingsLine(scrambleSettings(bytes, key));
+  if (sys::Status read = sys::readSharedFile(disk, kMaxSettingsFile, bytes); !read) return heldAsBusy(std::move(read));
+  std::optional<SettingsLine> parsed = parseSettingsLine(scrambleSettings(bytes, key));
+  if (!parsed) return sys::Status::failure(SettingsCode::Damaged, "the settings line fails its checksum");
+  line = std::move(*parsed);
+  return sys::Status::success();
+}
+
+std::optional<SettingsLine> readSettingsFile(const std::string& path, std::string_view key) {
+  SettingsLine line;
+  if (!readSettingsFile(path, key, line)) return std::nullopt;
+  return line;
 }
 
 sys::Status writeSettingsFile(const std::string& path, std::string_view key, const SettingsLine& line) {
@@ -139,7 +158,7 @@ sys::Status writeSettingsFile(const std::string& path, std::string_view key, con
   struct stat st {};
   const bool made = ::lstat(disk.c_str(), &st) != 0;
   if (sys::Status written = sys::writeSharedFile(disk, scrambleSettings(formatSettingsLine(line), key)); !written)
-    return written;
+    return heldAsBusy(std::move(written));
   // A new line is made read-only; an existing file keeps its mode, which
   // gives the other stations' users the right to write it (they could not
   // give it back, the file being another user's).

@@ -51,8 +51,19 @@ std::optional<SettingsLine> parseSettingsLine(std::string_view plain);
 // The default settings, saved now (`savedAt` given by the caller).
 SettingsLine defaultSettings(std::string savedAt);
 
-// The settings file: read and unscrambled, or nullopt when it is missing,
-// not a regular file, too large or damaged.
+// Why the settings file was not read or written, beside the file services'
+// own codes.
+enum class SettingsCode : int {
+  Damaged = -441,  // not a regular file, too large, or a line that fails its checksum
+  Busy = -442,     // another station held the file's lock for longer than the wait
+};
+
+// The settings file read and unscrambled into `line`: missing (a Failed
+// status with ENOENT), Damaged, Busy (another station keeps it locked:
+// readSharedFile waits a few seconds first), or Failed with the errno.
+// `line` is left as it was on failure.
+sys::Status readSettingsFile(const std::string& path, std::string_view key, SettingsLine& line);
+// The same, nullopt on any failure.
 std::optional<SettingsLine> readSettingsFile(const std::string& path, std::string_view key);
 
 // Writes the scrambled line through a temporary file renamed over the old
@@ -61,7 +72,8 @@ std::optional<SettingsLine> readSettingsFile(const std::string& path, std::strin
 // place under the file's lock (sys::writeSharedFile), as readSettingsFile
 // reads it. A new file is made read-only; a save never changes the mode of
 // a file that is there. A failure, with its errno, when the file could not
-// be written.
+// be written; Busy when another station kept the file locked for longer
+// than the wait of an in-place write.
 sys::Status writeSettingsFile(const std::string& path, std::string_view key, const SettingsLine& line);
 
 // Password entries: a salted hash (what is written now), or a password that

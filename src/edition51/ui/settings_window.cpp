@@ -240,9 +240,10 @@ bool saveSettingsWindow(ClassicApp& app, gui::Window& w, const std::string& desk
     if (n == 0 && (c->kind() == gui::Kind::RadioGroup || c->kind() == gui::Kind::ComboBox)) continue;
     boundValue(next, b) = isCheckBox(*c) ? (n != 0 ? 1 : 0) : n;
   }
-  if (!writeSettingsFile(st.settingsFile, st.settingsKey, next)) {
-    frame::showMessage(st.appName, std::string("Файл настройки не записан: "_w) + st.settingsFile +
-                                  std::string("\r\nНастройки не сохранены."_w));
+  // A file another station holds is told as busy; the window stays open with
+  // what was chosen, so nothing is lost and the save may be tried again.
+  if (const sys::Status written = writeSettingsFile(st.settingsFile, st.settingsKey, next); !written) {
+    frame::showMessage(st.appName, settingsNotWrittenMessage(st, written) + "\r\nНастройки не сохранены."_s);
     return false;
   }
   st.settings = std::move(next);

@@ -4,11 +4,13 @@
 // the program built with its stop message answered (velmora5_answering),
 // put in place of the program file while the first runs, so all start from
 // the same path.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,6 +19,7 @@
 #include "edition51/frame/settings_line.h"
 #include "platform/dbf/station.h"
 #include "platform/sys/work_folder.h"
+#include "held_lock.h"
 #include "planted_names.h"
 #include "program_process.h"
 
@@ -109,9 +112,9 @@ TEST(ClassicInstance, CopiesFromTwoProgramFoldersKeepTheirOwnWorkingFolders) {
   velmora::testutil::endAll(copies);
 }
 
-// Without a settings line, and with a damaged one, the program stops with
-// its message before any window; without the installation file it says
-// which file is missing.
+// Without a settings line, with a damaged one, and with a whole one that
+// another station holds, the program stops with its message before any
+// window; without the installation file it says which file is missing.
 TEST(ClassicInstance, StartWithoutAUsableSettingsLineStops) {
   TempFolder dir;
   const std::string folder = dir.path.string();
@@ -128,6 +131,19 @@ TEST(ClassicInstance, StartWithoutAUsableSettingsLineStops) {
   std::ofstream(dir.file("Velmora.ini")) << "not a settings line";
   EXPECT_EQ(waitExit(start(program, env, dir.file("bad.out")), 60), 1);
   EXPECT_EQ(contents(dir.file("bad.out")), "Velmora-KD: Нарушена структура файла настройки Работа прекращена\n");
+
+  // A whole line that another station keeps locked past the wait is told
+  // busy, not damaged.
+  ASSERT_TRUE(writeSettingsFile(dir.file("Velmora.ini"), readInstallation(folder)->settingsKey,
+                                defaultSettings("01.02.2026  10:00:00")));
+  fs::permissions(dir.file("Velmora.ini"), fs::perms(0644));
+  {
+    velmora::testutil::HeldLock held(dir.file("Velmora.ini"), F_WRLCK, std::chrono::minutes(1));
+    ASSERT_TRUE(held.taken());
+    EXPECT_EQ(waitExit(start(program, env, dir.file("busy.out")), 60), 1);
+  }
+  EXPECT_EQ(contents(dir.file("busy.out")),
+            "Velmora-KD: " + dir.file("Velmora.ini") + ": Занята другим пользователем Работа прекращена\n");
 
   fs::remove(dir.file("installation.cfg"));
   EXPECT_EQ(waitExit(start(program, env, dir.file("inst.out")), 60), 1);

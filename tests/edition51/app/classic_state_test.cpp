@@ -3,10 +3,15 @@
 // and the HTML pieces.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
 #include "edition51/app/classic_state.h"
+#include "held_lock.h"
 #include "platform/dbf/station.h"
 #include "platform/text/literal.h"
 
@@ -127,6 +132,55 @@ TEST(ClassicStart, DamagedLineAndMissingInstallationStop) {
   EXPECT_EQ(r.status, ClassicStart::NoInstallation);
   EXPECT_FALSE(r.defaultsWritten) << "no line is written without the installation's key";
   EXPECT_NE(classicStartMessage(none, r).find("installation"), std::string::npos);
+}
+
+// A settings line that another station keeps locked is whole: the start
+// waits for it and reads it once it is let go; held past the wait, the
+// program stops saying the file is busy, never that it is damaged.
+TEST(ClassicStart, ASettingsLineAnotherStationHoldsIsWaitedForThenToldBusy) {
+  Folder f;
+  SettingsLine line = defaultSettings("01.02.2026  10:00:00");
+  line.windowSize = 2;
+  ASSERT_TRUE(writeSettingsFile(f.dir.file("Velmora.ini"), f.key(), line));
+  fs::permissions(f.dir.file("Velmora.ini"), fs::perms(0644));
+  using namespace std::chrono_literals;
+  const struct Case {
+    const char* what;
+    std::chrono::milliseconds hold;
+    ClassicStart status;
+    std::string message;
+  } cases[] = {
+      {"let go within the wait", 1000ms, ClassicStart::Ready, ""},
+      {"held past the wait", 60000ms, ClassicStart::BusySettings,
+       f.dir.file("Velmora.ini") + ": Занята другим пользователем Работа прекращена"_s},
+  };
+  for (const Case& c : cases) {
+    testutil::HeldLock held(f.dir.file("Velmora.ini"), F_WRLCK, c.hold);
+    ASSERT_TRUE(held.taken());
+    ClassicState st;
+    const ClassicStartResult r = startUpClassic(st, f.input());
+    EXPECT_EQ(r.status, c.status) << c.what;
+    EXPECT_EQ(classicStartMessage(st, r), c.message) << c.what;
+    if (c.status == ClassicStart::Ready) {
+      EXPECT_EQ(st.settings.windowSize, 2) << c.what;
+    }
+  }
+}
+
+// A save the settings file refused names the file, and says when another
+// station held it.
+TEST(ClassicStart, ASettingsLineNotWrittenSaysWhenItWasBusy) {
+  ClassicState st;
+  st.settingsFile = "/p/Velmora.ini";
+  const struct Case {
+    sys::Status why;
+    std::string message;
+  } cases[] = {
+      {sys::Status::failure(SettingsCode::Busy, "held", EAGAIN),
+       "Файл настройки не записан: /p/Velmora.ini\r\nЗанята другим пользователем"_s},
+      {sys::Status::systemFailure("no folder", ENOTDIR), "Файл настройки не записан: /p/Velmora.ini"_s},
+  };
+  for (const Case& c : cases) EXPECT_EQ(settingsNotWrittenMessage(st, c.why), c.message) << c.why.text;
 }
 
 TEST(ClassicStart, HtmlPiecesOfQuestionPages) {

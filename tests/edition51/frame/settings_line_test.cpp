@@ -2,14 +2,18 @@
 
 #include <cerrno>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "core/common/password_check.h"
+#include "held_lock.h"
+#include "station_user.h"
 
 namespace velmora::edition51 {
 namespace {
@@ -144,12 +148,70 @@ TEST_F(SettingsFile, AFileThatCannotBeWrittenIsReported) {
 }
 
 TEST_F(SettingsFile, EmptyMissingOrSpecialFilesAreRefused) {
+  const int failed = static_cast<int>(sys::SysCode::Failed), damaged = static_cast<int>(SettingsCode::Damaged);
+  SettingsLine line;
+  line.windowSize = 4;
   EXPECT_FALSE(readSettingsFile(path, "k1k2k3"));
+  sys::Status why = readSettingsFile(path, "k1k2k3", line);
+  EXPECT_EQ(why.code, failed);
+  EXPECT_EQ(why.error, ENOENT);
   std::ofstream(path).close();
   EXPECT_FALSE(readSettingsFile(path, "k1k2k3"));
+  EXPECT_EQ(readSettingsFile(path, "k1k2k3", line).code, damaged);
   fs::remove(path);
   fs::create_symlink("/dev/zero", path);
   EXPECT_FALSE(readSettingsFile(path, "k1k2k3"));
+  EXPECT_EQ(readSettingsFile(path, "k1k2k3", line).code, damaged);
+  EXPECT_EQ(line.windowSize, 4) << "a line not read is left as it was";
+}
+
+// A line another station keeps locked (writing it in place) is waited for:
+// read whole once it is let go within the wait; held past the wait, told
+// busy, never damaged. A line that is damaged is still told so.
+TEST_F(SettingsFile, ALineAnotherStationHoldsIsWaitedForThenToldBusy) {
+  SettingsLine written = defaultSettings("01.02.2026  10:00:00");
+  written.windowSize = 3;
+  ASSERT_TRUE(writeSettingsFile(path, "k1k2k3", written));
+  ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+  using namespace std::chrono_literals;
+  const struct Case {
+    const char* what;
+    std::chrono::milliseconds hold;
+    int code;
+  } cases[] = {
+      {"let go within the wait", 1000ms, 0},
+      {"held past the wait", 60000ms, static_cast<int>(SettingsCode::Busy)},
+  };
+  for (const Case& c : cases) {
+    testutil::HeldLock held(path, F_WRLCK, c.hold);
+    ASSERT_TRUE(held.taken());
+    SettingsLine line;
+    EXPECT_EQ(readSettingsFile(path, "k1k2k3", line).code, c.code) << c.what;
+    EXPECT_EQ(line.windowSize, c.code == 0 ? 3 : 1) << c.what;
+  }
+  SettingsLine line;
+  EXPECT_EQ(readSettingsFile(path, "zzzzzz", line).code, static_cast<int>(SettingsCode::Damaged));
+}
+
+// Where the folder refuses the replace (it is the administrator's), a save
+// writes the line in place under its lock: held by another station past the
+// wait, the save is told busy and the line stays as it was.
+TEST_F(SettingsFile, ASaveInPlaceThatAnotherStationHoldsIsToldBusyAndChangesNothing) {
+  ASSERT_TRUE(writeSettingsFile(path, "k1k2k3", defaultSettings("01.02.2026  10:00:00")));
+  ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+  const std::string before = bytes();
+  const bool root = testutil::runningAsRoot();
+  // Root's folder for a station's user; the user's own without its write
+  // right when the test is not run by root.
+  fs::permissions(dir, root ? fs::perms(0755) : fs::perms(0555));
+  testutil::HeldLock held(path, F_WRLCK, std::chrono::minutes(1));
+  ASSERT_TRUE(held.taken());
+  const auto save = [this] {
+    const sys::Status s = writeSettingsFile(path, "k1k2k3", defaultSettings("02.02.2026  10:00:00"));
+    return s.is(SettingsCode::Busy) ? std::string() : "code " + std::to_string(s.code) + ": " + s.text;
+  };
+  EXPECT_EQ(root ? testutil::runAsUser({4241, 4242}, save) : save(), "");
+  EXPECT_EQ(bytes(), before);
 }
 
 TEST(SettingsPassword, HashedAndEarlierEntries) {
