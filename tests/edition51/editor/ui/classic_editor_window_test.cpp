@@ -6,6 +6,7 @@
 #include <QToolTip>
 
 #include "edition51/kit/button_sets.h"
+#include "edition51/testfiles/old_project_in_default_charset.h"
 #include "classic_editor_fixture.h"
 #include "help_cases.h"
 #include "screen_shot.h"
@@ -257,6 +258,30 @@ TEST_F(EditorWindow, EditBuildAndImportGoThroughTheirSeams) {
   ASSERT_TRUE(d.press("WinGen", "tbar6"));
   EXPECT_EQ(boxes.back(), "Недопустимое имя проекта: \"a/b\""_s);
   EXPECT_TRUE(d.faults().empty());
+}
+
+// "Import" of an older project saved with the default charset: the window
+// shows the new project's title, section, grading rule and description in
+// Cyrillic.
+TEST_F(EditorWindow, AnOlderProjectInTheDefaultCharsetImportsInCyrillic) {
+  twoProjects();
+  open();
+  const old_project_fixture::OlderProject older;
+  const std::string old = folder.path() + "/old.rtf";
+  write(old, older.bytes());
+  form({old, "Physics"});
+  ASSERT_TRUE(d.press("WinGen", "tbar6"));
+  EXPECT_EQ(read("cboProject", "text"), "Physics");
+  EXPECT_EQ(read("lblTema1", "caption"), older.title);
+  EXPECT_EQ(read("Grid1", "rowcount"), "2");
+  ASSERT_EQ(read("Grid2", "rowcount"), "1");
+  EXPECT_EQ(gui::findControl("WinGen", "Grid2")->cell(1, 2), older.title);
+  EXPECT_NE(read("EditRez").find(older.grading[1].substr(3)), std::string::npos) << read("EditRez");
+  ASSERT_TRUE(session->browser->waitForPage());
+  const std::string shown = session->browser->bodyInnerText().value_or("");
+  EXPECT_NE(shown.find(older.description), std::string::npos) << shown;
+  EXPECT_TRUE(d.faults().empty());
+  testutil::screenShot("classic_editor_imported_older_project");
 }
 
 }  // namespace
