@@ -21,6 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)fillPlaceholders(parts.head, values);
   (void)fillPlaceholders(parts.row, values);
   (void)fillPlaceholders(parts.foot, values);
+  // The classic edition's reading: its markers kept in brackets and cut
+  // out, the row's own paragraph marks found among its groups.
+  const TemplateParts classic = splitTemplate(text, "[TABLEA]", true);
+  (void)fillPlaceholders(classic.row, values);
   (void)rtfEscape(text);
   return 0;
 }

@@ -90,11 +90,9 @@ bool holdsTableRow(std::string_view rtf) {
 // that the row holds whole groups only and any number of copies keeps the
 // braces balanced (a marker hidden in a group of its own, "{\\v [TABLEA]}",
 // closes and opens such groups). Those braces stay with the head and the
-// foot. Also the last paragraph mark between them outside any group of the
-// row (npos when there is none).
+// foot.
 struct RowBounds {
   std::size_t begin = 0, end = 0;
-  std::size_t lastParagraph = std::string_view::npos;
 };
 RowBounds rowBounds(std::string_view stretch) {
   RowBounds b;
@@ -104,20 +102,91 @@ RowBounds rowBounds(std::string_view stretch) {
     if (t.type == rtf::Token::Type::Open) {
       open.push_back(t.begin);
     } else if (t.type == rtf::Token::Type::Close) {
-      if (!open.empty()) {
-        open.pop_back();
-      } else {
-        b.begin = t.end;
-        b.lastParagraph = std::string_view::npos;
-      }
-    } else if (t.isWord("par") && open.empty()) {
-      b.lastParagraph = t.begin;
+      if (!open.empty()) open.pop_back();
+      else b.begin = t.end;
     } else if (t.isWord("bin") && t.hasParam) {
       lex.skipBytes(t.param);
     }
   }
   b.end = open.empty() ? stretch.size() : open.front();
   return b;
+}
+
+// Whether a token puts something on the page: a character (a blank, a tab
+// byte or a line end of the file aside), an escaped byte or symbol, or a
+// word that stands for a character.
+bool showsSomething(const rtf::Token& t) {
+  using T = rtf::Token::Type;
+  switch (t.type) {
+    case T::Char: return t.ch != ' ' && t.ch != '\t' && t.ch != '\r' && t.ch != '\n';
+    case T::Hex: return true;
+    case T::Symbol: return t.ch != '*' && t.ch != '\r' && t.ch != '\n';
+    case T::Word:
+      for (std::string_view w : {"tab", "u", "emdash", "endash", "bullet", "lquote", "rquote", "ldblquote",
+                                 "rdblquote", "emspace", "enspace"})
+        if (t.word == w) return true;
+      return false;
+    default: return false;
+  }
+}
+
+// The paragraph marks of a row (its groups balanced) that are the row's
+// own, outside its groups: the first when nothing shows before it (it ends
+// the line the first marker stood on) and the last when nothing shows after
+// it (it ends the row's line, which the row end written after each copy
+// ends instead). A mark with text on both sides parts two lines of the row
+// and stays. npos where the row has no such mark.
+struct OwnParagraphMarks {
+  std::size_t leading = std::string_view::npos, leadingEnd = std::string_view::npos;
+  std::size_t trailing = std::string_view::npos;
+};
+OwnParagraphMarks ownParagraphMarks(std::string_view row) {
+  OwnParagraphMarks m;
+  bool shownBefore = false, shownAfterLast = false;
+  std::size_t last = std::string_view::npos;
+  int depth = 0;
+  rtf::Lexer lex(row);
+  for (rtf::Token t = lex.next(); t.type != rtf::Token::Type::End; t = lex.next()) {
+    if (t.type == rtf::Token::Type::Open) {
+      // A destination the reader skips ("{\\*\\bkmkstart r}") shows nothing.
+      const rtf::Token first = lex.peek();
+      if (first.type == rtf::Token::Type::Symbol && first.ch == '*') {
+        lex.seek(lex.groupEnd(t.begin));
+        continue;
+      }
+      ++depth;
+    } else if (t.type == rtf::Token::Type::Close) {
+      --depth;
+    } else if (t.isWord("bin") && t.hasParam) {
+      lex.skipBytes(t.param);
+      shownBefore = shownAfterLast = true;
+    } else if (t.isWord("par") && depth == 0) {
+      if (!shownBefore && m.leading == std::string_view::npos) {
+        m.leading = t.begin;
+        m.leadingEnd = t.end;
+      }
+      last = t.begin;
+      shownAfterLast = false;
+    } else if (showsSomething(t)) {
+      shownBefore = shownAfterLast = true;
+    }
+  }
+  if (last != std::string_view::npos && last != m.leading && !shownAfterLast) m.trailing = last;
+  return m;
+}
+
+// A row of a stretch whose markers are cut without its own paragraph
+// marks; a table row keeps its last one, which stands in its last cell.
+std::string rowWithoutOwnMarks(std::string_view row) {
+  const OwnParagraphMarks marks = ownParagraphMarks(row);
+  std::string out(row);
+  if (marks.trailing != std::string_view::npos && !holdsTableRow(row)) out.erase(marks.trailing);
+  if (marks.leading != std::string_view::npos) {
+    // A control word right before the mark keeps a blank that ends it.
+    const bool afterWord = marks.leading > 0 && std::isalnum(static_cast<unsigned char>(out[marks.leading - 1]));
+    out.replace(marks.leading, marks.leadingEnd - marks.leading, afterWord ? " " : "");
+  }
+  return out;
 }
 
 // Placeholder names as the repaired template holds them.
@@ -348,18 +417,12 @@ TemplateParts splitTemplate(std::string_view repaired, std::string_view marker, 
     const RowBounds bounds = rowBounds(cut);
     parts.head += cut.substr(0, bounds.begin);
     parts.foot.insert(0, cut.substr(bounds.end));
-    std::string_view row = std::string_view(cut).substr(bounds.begin, bounds.end - bounds.begin);
-    // A row that is no table row ends before its last paragraph mark: the
-    // row's own " \\par" follows it, and no empty paragraph.
-    if (!holdsTableRow(row) && bounds.lastParagraph != std::string_view::npos)
-      row = row.substr(0, bounds.lastParagraph - bounds.begin);
-    parts.row = std::string(row);
-  } else {
-    parts.row = text::replaceAll(stretch, kRowMarker, " ");
+    parts.row = text::trim(rowWithoutOwnMarks(std::string_view(cut).substr(bounds.begin, bounds.end - bounds.begin)));
+    return parts;
   }
+  parts.row = text::replaceAll(stretch, kRowMarker, " ");
   const std::size_t par = parts.row.find("\\par ");
   if (par != std::string::npos) parts.row.erase(par, 5);
-  if (cutMarkers) parts.row = text::trim(parts.row);
   return parts;
 }
 

@@ -90,9 +90,12 @@ struct TemplateParts {
 // `cutMarkers` the markers are cut out instead; braces of the row part that
 // close groups opened before it stay with the head, and those that open
 // groups it leaves open with the foot, so that the row holds whole groups
-// and the protocol's braces balance with any number of rows; a row that is
-// no table row ends before its last paragraph mark outside its groups, and
-// its blanks at both ends go.
+// and the protocol's braces balance with any number of rows. The row's
+// own paragraph marks outside its groups go: the first when nothing shows
+// before it, and, in a row that is no table row, the last when nothing
+// shows after it (each copy is ended by the row end the filler writes);
+// marks with text on both sides part the row's lines and stay. Then its
+// blanks at both ends go.
 TemplateParts splitTemplate(std::string_view repaired, std::string_view marker = "TABLEA",
                             bool cutMarkers = false);
 // The same with the marker and its treatment as an edition's words say.

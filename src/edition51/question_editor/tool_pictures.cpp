@@ -3,8 +3,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
-#include <QPixmapCache>
 #include <QTransform>
+
+#include "platform/gui/pictures.h"
 
 namespace velmora::edition51::question_editor {
 
@@ -148,23 +149,18 @@ QPixmap exit() {
   });
 }
 
-void put(const char* name, const QPixmap& px) {
-  QPixmap found;
-  if (!QPixmapCache::find(QString::fromLatin1(name), &found)) QPixmapCache::insert(QString::fromLatin1(name), px);
-}
-
 }  // namespace
 
 void registerToolPictures() {
-  put("SAVE", save());
-  put("COPY", copy());
-  put("PASTLE", paste());
-  put("CUT", cut());
-  put("CLEAR", clear());
-  put("UNDO", turn(false));
-  put("REDO", turn(true));
-  put("FIND", find());
-  put("EXIT", exit());
+  gui::keepPicture("SAVE", save());
+  gui::keepPicture("COPY", copy());
+  gui::keepPicture("PASTLE", paste());
+  gui::keepPicture("CUT", cut());
+  gui::keepPicture("CLEAR", clear());
+  gui::keepPicture("UNDO", turn(false));
+  gui::keepPicture("REDO", turn(true));
+  gui::keepPicture("FIND", find());
+  gui::keepPicture("EXIT", exit());
 }
 
 }  // namespace velmora::edition51::question_editor

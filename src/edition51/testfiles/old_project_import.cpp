@@ -72,11 +72,13 @@ std::string convertQuestion(const ProjectHead& head, std::string_view block) {
 
 }  // namespace
 
-std::string convertOldProjectText(std::string_view oldText) {
+std::string convertOldProjectText(std::string_view oldText, std::string_view charsetRtf) {
   // The older editor raised and lowered text by 12 half-points, the classic one by 8.
   const std::string source = text::replaceAll(text::replaceAll(oldText, "\\up12", "\\up8"), "\\dn12", "\\dn8");
   const std::string head = documentHead(source);
-  const std::string header = oldTagContent("HEADER", source, kTag4Plain);
+  // What is read as plain text is read in the project's charset.
+  const std::string readable = withProjectCharset(source, charsetRtf);
+  const std::string header = oldTagContent("HEADER", readable, kTag4Plain);
   const std::string title = text::trim(text::tokenAt(header, 1, ":"));
   const std::string count = text::trim(text::tokenAt(header, 2, ":"));
   const std::string minutes = text::trim(text::tokenAt(header, 3, ":"));
@@ -85,14 +87,14 @@ std::string convertOldProjectText(std::string_view oldText) {
   std::string out = head;
   out += "[HEADER] " + title + " [HEADER]  \\par\\par";
   out += "[DESCR] " + oldTagContent("DESCR", source) + " [DESCR] \\par";
-  if (const std::string grading = oldTagContent("REZULT", source, kTag4Plain); !grading.empty())
+  if (const std::string grading = oldTagContent("REZULT", readable, kTag4Plain); !grading.empty())
     out += "[RESULT] \\par PROC: " + grading + "\\par [RESULT] \\par\\par";
   out += "[SECTION] \\par 1:" + title + ":" + count + ":" + select + ":" + minutes + "\\par [SECTION] \\par\\par";
 
   // A count beyond what a project holds would only write empty questions
   // nobody reads (and a count of billions would never finish).
   const double wanted = std::clamp(text::toNumber(count), 0.0, static_cast<double>(kMostImportedQuestions));
-  const ProjectHead headRead(head);
+  const ProjectHead headRead(documentHead(readable));
   for (long i = 1; i <= static_cast<long>(wanted); ++i)
     out += convertQuestion(headRead, oldTagContent("QUE" + std::to_string(i), source));
   out += " }";
@@ -128,7 +130,7 @@ ImportResult importOldProject(const std::string& oldProject, std::string_view ne
   std::string oldText;
   if (!sys::readWholeFile(oldProject, kMostProjectBytes, oldText))
     return refuse(std::string(kImportReadError) + oldProject);
-  if (!sys::writeWholeFile(projectFile, convertOldProjectText(oldText)))
+  if (!sys::writeWholeFile(projectFile, convertOldProjectText(oldText, texts.charsetRtf)))
     return refuse(std::string(kImportWriteError) + projectFile);
 
   ImportResult result{ImportStatus::Imported, {}, projectFile, {}};

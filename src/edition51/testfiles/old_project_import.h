@@ -31,7 +31,12 @@ inline constexpr long kMostImportedQuestions = kMostQuestions;
 // The classic project text for the text of an older project: its document
 // head, the title, description, grading text as a percent rule, one section
 // holding every question, and the questions with 0 points in section 1.
-std::string convertOldProjectText(std::string_view oldText);
+// The parts taken as plain text (the header, the grading text, each
+// question's answer key and file names) are read with "fcharset0" made
+// `charsetRtf`, as every read of a project is, so that text written with
+// the default charset keeps its Cyrillic; the RTF parts and the head are
+// written as they are.
+std::string convertOldProjectText(std::string_view oldText, std::string_view charsetRtf = "fcharset204");
 
 enum class ImportStatus {
   Cancelled,  // no source file given: nothing to say

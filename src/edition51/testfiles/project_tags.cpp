@@ -22,6 +22,10 @@ std::string contentBetweenTags(std::string_view tag, std::string_view text, int 
   return text::trim(testfiles::removeMarkup(text::replaceAll(content, "\r\n", "")));
 }
 
+std::string withProjectCharset(std::string_view rtf, std::string_view charsetRtf) {
+  return text::replaceAll(rtf, "fcharset0", charsetRtf);
+}
+
 std::string repairRtfTags(std::string_view rtf, const std::vector<std::string>& tags, std::string_view charsetRtf) {
   std::string alphabet;
   for (const std::string& t : tags)
@@ -34,7 +38,7 @@ std::string repairRtfTags(std::string_view rtf, const std::vector<std::string>& 
       if (alphabet.find(c) != std::string::npos) kept += c;
     return kept;
   };
-  return testfiles::repairBrokenTags(text::replaceAll(rtf, "fcharset0", charsetRtf), tags, keepAlphabet);
+  return testfiles::repairBrokenTags(withProjectCharset(rtf, charsetRtf), tags, keepAlphabet);
 }
 
 std::string rtfPlainText(std::string_view rtf) {

@@ -24,6 +24,11 @@ std::string contentBetweenTags(std::string_view tag, std::string_view text, int 
 // EXTRTAGHTML: gives the text between a tag's first two occurrences.
 std::string EXTRTAGHTML(std::string_view tag, std::string_view text, int mode = testfiles::kKeepMarkup);
 
+// The RTF with every "fcharset0" made `charsetRtf`, so that text written
+// with the default charset reads as Cyrillic: the first step of every read
+// of a classic or older project and of a protocol template.
+std::string withProjectCharset(std::string_view rtf, std::string_view charsetRtf = "fcharset204");
+
 // Repairs tags that RTF codes broke apart ("[HEA" bold "DER]"): first every
 // "fcharset0" becomes `charsetRtf`, so text written with the default
 // charset reads as Cyrillic; then each bracketed span is reduced to the

@@ -10,6 +10,7 @@
 
 #include "platform/gui/control_widgets.h"
 #include "platform/gui/impl.h"
+#include "platform/gui/owner_button.h"
 #include "platform/gui/qtext.h"
 
 namespace velmora::gui {
@@ -92,7 +93,9 @@ void Control::setPicture(const std::string& picture) {
     l->setPixmap(loadPicture(picture));
     if (d_->desc.scroll) l->resize(l->pixmap().size());
   }
-  else if (auto* b = qobject_cast<QAbstractButton*>(w); b && d_->desc.kind != Kind::OwnerButton)
+  else if (d_->desc.kind == Kind::OwnerButton)
+    static_cast<OwnerButtonWidget*>(w)->forgetPictures();
+  else if (auto* b = qobject_cast<QAbstractButton*>(w))
     b->setIcon(QIcon(loadPicture(picture)));
   w->update();
 }

@@ -66,6 +66,14 @@ void OwnerButtonWidget::leaveEvent(QEvent* e) {
   QAbstractButton::leaveEvent(e);
 }
 
+const QPixmap& OwnerButtonWidget::picture(const std::string& name) {
+  if (const auto it = pictures_.find(name); it != pictures_.end()) return it->second;
+  static const QPixmap none;
+  const QPixmap found = loadPicture(name);
+  if (found.isNull()) return none;  // asked for again at the next paint
+  return pictures_.emplace(name, found).first->second;
+}
+
 void OwnerButtonWidget::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.translate(1, 1);
@@ -95,7 +103,7 @@ void OwnerButtonWidget::paintEvent(QPaintEvent*) {
 
 // ---- Canvas ----
 
-Canvas::Canvas(QPainter& p, QWidget& w, const Font&) : p_(p), w_(w) { p_.setFont(w.font()); }
+Canvas::Canvas(QPainter& p, OwnerButtonWidget& button, const Font&) : p_(p), w_(button) { p_.setFont(button.font()); }
 
 void Canvas::fill(int x, int y, int width, int height, Color c) { p_.fillRect(x, y, width, height, qcolor(c)); }
 
@@ -132,12 +140,12 @@ void Canvas::text(int x, int y, int width, int height, std::string_view cp1251, 
 
 std::pair<int, int> Canvas::pictureSize(const std::string& picture) const {
   if (picture.empty()) return {0, 0};
-  QPixmap px = loadPicture(picture);
+  const QPixmap& px = w_.picture(picture);
   return {px.width(), px.height()};
 }
 
 void Canvas::picture(const std::string& picture, int x, int y, bool greyed) {
-  QPixmap px = loadPicture(picture);
+  const QPixmap& px = w_.picture(picture);
   if (px.isNull()) return;
   QImage img = px.toImage().convertToFormat(QImage::Format_ARGB32);
   QRgb key = img.pixel(0, 0);
@@ -156,7 +164,7 @@ void Canvas::picture(const std::string& picture, int x, int y, bool greyed) {
 }
 
 QImage Canvas::image(const std::string& picture) const {
-  return picture.empty() ? QImage() : loadPicture(picture).toImage();
+  return picture.empty() ? QImage() : w_.picture(picture).toImage();
 }
 
 Color Canvas::systemColor(SystemColor c) const {

@@ -12,9 +12,10 @@
 
 class QImage;
 class QPainter;
-class QWidget;
 
 namespace velmora::gui {
+
+class OwnerButtonWidget;
 
 struct ButtonPaint {
   std::string window, control;
@@ -33,7 +34,7 @@ enum class SystemColor { Highlight, Shadow, ButtonFace, Text };
 
 class Canvas {
  public:
-  Canvas(QPainter& p, QWidget& w, const Font& f);
+  Canvas(QPainter& p, OwnerButtonWidget& button, const Font& f);
   void fill(int x, int y, int width, int height, Color c);
   // Linear gradient from `from` at the left (horizontal) or top to `to`.
   void gradient(int x, int y, int width, int height, Color from, Color to, bool horizontal);
@@ -46,8 +47,10 @@ class Canvas {
   // The lines of the text (CR LF separated) centred horizontally in the box,
   // from its top.
   void text(int x, int y, int width, int height, std::string_view cp1251, Color c);
-  // Size of a picture (0 x 0 when it cannot be loaded), and drawing it with
-  // the colour of its top-left pixel left out; greyed for disabled buttons.
+  // Pictures by name, as the button holds them once it has shown them (see
+  // OwnerButtonWidget::picture). Size of a picture (0 x 0 when it cannot be
+  // loaded), and drawing it with the colour of its top-left pixel left out;
+  // greyed for disabled buttons.
   std::pair<int, int> pictureSize(const std::string& picture) const;
   void picture(const std::string& picture, int x, int y, bool greyed = false);
   Color systemColor(SystemColor c) const;
@@ -58,7 +61,7 @@ class Canvas {
 
  private:
   QPainter& p_;
-  QWidget& w_;
+  OwnerButtonWidget& w_;
 };
 
 using ButtonPainter = std::function<void(Canvas&, const ButtonPaint&)>;

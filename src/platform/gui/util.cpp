@@ -1,8 +1,3 @@
-#include <QFile>
-#include <QFileInfo>
-#include <QImageReader>
-#include <QPixmapCache>
-
 #include "platform/fonts/symbol_fonts.h"
 #include "platform/gui/impl.h"
 #include "platform/gui/qtext.h"
@@ -24,40 +19,6 @@ QFont qfont(const Font& f, const QFont& base) {
   q.setItalic(f.italic);
   q.setUnderline(f.underline);
   return q;
-}
-
-namespace {
-
-// Reads a picture file as its ending names it, and by its content only when
-// that fails: asking every image plugin whether it reads the file would load
-// all of them, and the libraries they need, with the first window's pictures.
-bool readPicture(const QString& path, QPixmap& px) {
-  QImageReader byEnding(path, QFileInfo(path).suffix().toLower().toLatin1());
-  byEnding.setAutoDetectImageFormat(false);
-  const QImage image = byEnding.read();
-  if (image.isNull()) return px.load(path);
-  px = QPixmap::fromImage(image);
-  return true;
-}
-
-}  // namespace
-
-// A picture by file path, by resource path (":/…"), or by resource name
-// looked up under ":/pictures/" with the usual endings.
-QPixmap loadPicture(const std::string& name) {
-  if (name.empty()) return {};
-  QString n = qs(name);
-  QPixmap px;
-  if (QPixmapCache::find(n, &px)) return px;
-  QStringList tries{n};
-  for (const char* ext : {"", ".png", ".bmp", ".gif", ".ico", ".jpg"}) tries << ":/pictures/" + n + ext;
-  for (const QString& t : tries) {
-    if (QFile::exists(t) && readPicture(t, px)) {
-      QPixmapCache::insert(n, px);
-      return px;
-    }
-  }
-  return {};
 }
 
 Qt::CursorShape qcursor(Cursor c) {

@@ -8,7 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <functional>
+#include <optional>
 
 #include "edition51/protocols/classic_run.h"
 #include "platform/rtf/lexer.h"
@@ -196,39 +198,115 @@ Shown shownLines(std::string_view doc) {
   return s;
 }
 
-// Row markers that a word processor keeps in hidden groups of their own:
-// whatever the row part, the protocol's braces balance and every row shows,
-// between the head and the foot.
-TEST(ClassicProtocol, RowMarkersInHiddenGroupsKeepTheBracesBalanced) {
+// The lines of a document as unrtf shows them (nullopt when it is not
+// installed or fails): after its header, each trimmed, blank runs as one.
+std::optional<std::vector<std::string>> unrtfLines(const fs::path& file) {
+  static const bool installed = std::system("command -v unrtf >/dev/null 2>&1") == 0;
+  if (!installed) return std::nullopt;
+  const fs::path out = file.string() + ".txt";
+  const std::string cmd = "timeout 60 unrtf --text '" + file.string() + "' > '" + out.string() + "' 2>/dev/null";
+  if (std::system(cmd.c_str()) != 0) return std::nullopt;
+  std::vector<std::string> lines;
+  bool header = true;
+  for (const std::string& line : text::splitPlain(readFile(out), "\n")) {
+    if (header) {
+      header = line.rfind("-----", 0) != 0;
+      continue;
+    }
+    std::string collapsed;
+    for (char c : text::trim(line))
+      if (c != ' ' || collapsed.empty() || collapsed.back() != ' ') collapsed += c;
+    lines.push_back(collapsed);
+  }
+  return lines;
+}
+
+// Whatever the row part (its markers plain or hidden in groups of their
+// own, with or without paragraph marks of its own, a row of two lines), each
+// question of an individual protocol and each run of a list protocol gets
+// its row with its fields, between the head and the foot, and the braces
+// balance: read back by our reader, by the token walk above and by unrtf.
+TEST(ClassicProtocol, EveryRowShowsItsFieldsAndTheBracesBalanceWhateverTheRowPart) {
   const std::string head = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}Head\\par ";
   const struct {
     const char* what;
-    std::string rowPart;
+    std::string rowPart;  // "<F>" stands for the row's field
+    std::vector<std::string> lineEnds;  // each line of a row: the field, then this
   } templates[] = {
-      {"paragraph rows, hidden marks", "{\\v [TABLEA]}\\par [NUMTEST] x\\par {\\v [TABLEA]}"},
-      {"table rows, hidden marks", "{\\v [TABLEA]}\\trowd\\cellx2000 [NUMTEST] x\\cell\\row {\\v [TABLEA]}"},
-      {"paragraph rows, hidden marks with formatting", "{\\v\\b [TABLEA]}\\par {\\i [NUMTEST]} x\\par {\\v\\b [TABLEA]}"},
-      {"paragraph rows, plain marks", "[TABLEA]\\par [NUMTEST] x\\par [TABLEA]"},
+      {"paragraph rows, hidden marks", "{\\v [TABLEA]}\\par <F> x\\par {\\v [TABLEA]}", {" x"}},
+      {"table rows, hidden marks", "{\\v [TABLEA]}\\trowd\\cellx2000 <F> x\\cell\\row {\\v [TABLEA]}", {" x"}},
+      {"paragraph rows, hidden marks with formatting", "{\\v\\b [TABLEA]}\\par {\\i <F>} x\\par {\\v\\b [TABLEA]}",
+       {" x"}},
+      {"paragraph rows, plain marks", "[TABLEA]\\par <F> x\\par [TABLEA]", {" x"}},
+      {"no paragraph end of its own, plain marks", "[TABLEA]\\par <F> x[TABLEA]", {" x"}},
+      {"no paragraph end of its own, hidden marks", "{\\v [TABLEA]}\\par <F> x{\\v [TABLEA]}", {" x"}},
+      {"no paragraph end of its own, field in a group", "{\\v\\b [TABLEA]}\\par {\\b <F>} x{\\v\\b [TABLEA]}",
+       {" x"}},
+      {"no paragraph mark at all", "[TABLEA]<F> x[TABLEA]", {" x"}},
+      {"a paragraph end and no start of its own", "[TABLEA]<F> x\\par [TABLEA]", {" x"}},
+      {"two lines, no paragraph end of its own", "[TABLEA]\\par <F> x\\par <F> xx[TABLEA]", {" x", " xx"}},
+      {"two lines, no paragraph start of its own", "{\\v [TABLEA]}<F> x\\par <F> xx\\par {\\v [TABLEA]}",
+       {" x", " xx"}},
+      {"format words and bookmarks after its paragraph end",
+       "[TABLEA]\\par <F> x\\par \\pard\\plain {\\*\\bkmkstart r}{\\*\\bkmkend r}[TABLEA]", {" x"}},
+  };
+  // The lines of the row part, the head and the foot, a table's cells (which
+  // plain text ends with a tab) each taken as a line; the list protocol's
+  // title block and empty lines are left out.
+  const auto ours = [](const std::string& line) {
+    return line == "Head" || line == "Foot" || (!line.empty() && line.back() == 'x');
+  };
+  const auto kept = [&ours](const std::vector<std::string>& lines) {
+    std::vector<std::string> out;
+    for (const std::string& line : lines)
+      for (const std::string& cell : text::splitPlain(line, "\t"))
+        if (ours(text::trim(cell))) out.push_back(text::trim(cell));
+    return out;
   };
   for (const auto& tpl : templates) {
-    for (std::size_t rows = 1; rows <= 3; ++rows) {
-      SCOPED_TRACE(std::string(tpl.what) + ", rows: " + std::to_string(rows));
-      Station s;
-      writeFile(s.doc / "prti1.rtf", head + tpl.rowPart + " Foot\\par}");
-      ClassicRun r;
-      r.run.questions.resize(rows);
-      const ProtocolResult w = s.write(r, ProtocolKind::Individual);
-      ASSERT_TRUE(w.written) << w.message;
-      const std::string out = readFile(w.file);
-      const Shown shown = shownLines(out);
-      EXPECT_TRUE(shown.balanced) << out;
-      std::vector<std::string> expected{"Head"};
-      for (std::size_t i = 1; i <= rows; ++i) expected.push_back(std::to_string(i) + " x");
-      std::vector<std::string> lines;
-      for (const std::string& line : shown.lines)
-        if (!line.empty()) lines.push_back(line);
-      expected.push_back("Foot");
-      EXPECT_EQ(lines, expected) << out;
+    for (ProtocolKind kind : {ProtocolKind::Individual, ProtocolKind::List}) {
+      const bool individual = kind == ProtocolKind::Individual;
+      const std::string rowPart = text::replaceAll(tpl.rowPart, "<F>", individual ? "[NUMTEST]" : "[SURNAME]");
+      for (std::size_t rows = 1; rows <= 3; ++rows) {
+        SCOPED_TRACE(std::string(tpl.what) + (individual ? ", individual" : ", list") + ", rows: " +
+                     std::to_string(rows));
+        Station s;
+        writeFile(s.doc / (individual ? "prti1.rtf" : "prts1.rtf"), head + rowPart + " Foot\\par}");
+        ProtocolResult w;
+        std::vector<std::string> expected;
+        const auto addRow = [&](const std::string& field) {
+          for (const std::string& end : tpl.lineEnds) expected.push_back(field + end);
+        };
+        if (individual) {
+          ClassicRun r;
+          r.run.questions.resize(rows);
+          w = s.write(r, kind);
+          expected.push_back("Head");
+          for (std::size_t i = 1; i <= rows; ++i) addRow(std::to_string(i));
+          expected.push_back("Foot");
+        } else {
+          // Each run adds the whole template: head, its row, foot.
+          for (std::size_t i = 1; i <= rows; ++i) {
+            ClassicRun r;
+            r.run.person = "P" + std::to_string(i);
+            w = s.write(r, kind);
+            ASSERT_TRUE(w.written) << w.message;
+            expected.push_back("Head");
+            addRow(r.run.person);
+            expected.push_back("Foot");
+          }
+        }
+        ASSERT_TRUE(w.written) << w.message;
+        const std::string out = readFile(w.file);
+        const Shown shown = shownLines(out);
+        EXPECT_TRUE(shown.balanced) << out;
+        EXPECT_EQ(kept(shown.lines), expected) << out;
+        // Our reader keeps a table as the RTF it read, with no plain text.
+        if (rowPart.find("\\trowd") == std::string::npos)
+          EXPECT_EQ(kept(text::splitPlain(rtf::plainText(rtf::read(out)), "\r\n")), expected) << out;
+        const std::optional<std::vector<std::string>> other = unrtfLines(w.file);
+        if (other) EXPECT_EQ(kept(*other), expected) << "unrtf\n" << out;
+      }
     }
   }
 }

@@ -9,8 +9,10 @@
 
 #include "../../platform/sys/temp_folder.h"
 #include "edition51/testfiles/loaded_project.h"
+#include "edition51/testfiles/old_project_in_default_charset.h"
 #include "edition51/testfiles/project_tags.h"
 #include "platform/text/literal.h"
+#include "platform/text/strings.h"
 #include "core/testfiles/media_folder.h"
 
 using namespace velmora::edition51;
@@ -195,6 +197,36 @@ TEST(OldProjectImport, WritesTheProjectAndCopiesOnlyPlainMediaFiles) {
   const LoadedProject loaded = loadProject(r.projectFile, builtInTexts());
   EXPECT_EQ(EXTRTAGRTF("HEADER", loaded.text, kRtfPlain), "Phys");
   EXPECT_EQ(readQuestions(loaded.text).size(), 1u);
+}
+
+// An older project whose font table names the default charset, imported as
+// the editor's "Import" does and loaded back as the editor loads it: every
+// part, those the import reads as plain text too, keeps its Cyrillic, and
+// no character of the whole project became "?".
+TEST(OldProjectImport, TextInTheDefaultCharsetStaysCyrillicInEveryPart) {
+  const old_project_fixture::OlderProject older;
+  ImportFolders f;
+  write(f.old, older.bytes());
+  const ImportResult r = importOldProject(f.old, "Phys5", f.projects, builtInTexts());
+  ASSERT_EQ(r.status, ImportStatus::Imported) << r.message;
+
+  const LoadedProject p = loadProject(r.projectFile, builtInTexts());
+  EXPECT_EQ(p.title, older.title);
+  std::vector<std::string> grading;
+  for (const std::string& part : p.grading) grading.push_back(velmora::text::trim(part));
+  EXPECT_EQ(grading, older.grading);
+  ASSERT_EQ(p.sections.size(), 1u);
+  EXPECT_EQ(p.sections[0].name, older.title);
+  EXPECT_EQ(velmora::text::trim(p.headRead.plainText(EXTRTAGRTF("DESCR", p.text))), older.description);
+  ASSERT_EQ(p.questions.size(), older.keys.size());
+  for (std::size_t i = 0; i < older.keys.size(); ++i) {
+    EXPECT_EQ(velmora::text::trim(velmora::text::tokenAt(p.questions[i].detail, 1, ":")), older.keys[i]) << i;
+    const std::string shown = p.headRead.plainText(p.questions[i].rtf);
+    EXPECT_NE(shown.find(older.questions[i]), std::string::npos) << shown;
+  }
+  EXPECT_NE(p.headRead.plainText(p.questions[1].rtf).find("~" + older.picture + " :L ~"), std::string::npos);
+  const std::string whole = p.headRead.plainText(std::string_view(p.text).substr(p.head.size()));
+  EXPECT_EQ(whole.find('?'), std::string::npos) << whole;
 }
 
 TEST(OldProjectImport, NoMediaFolderOrFolderOnTheWayIsFollowedThroughALink) {

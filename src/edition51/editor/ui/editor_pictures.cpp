@@ -4,7 +4,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
-#include <QPixmapCache>
+
+#include "platform/gui/pictures.h"
 
 namespace velmora::edition51::editor {
 
@@ -63,11 +64,6 @@ QPixmap arrow(QColor colour) {
   return px;
 }
 
-void put(const char* name, const QPixmap& px) {
-  QPixmap found;
-  if (!QPixmapCache::find(QString::fromLatin1(name), &found)) QPixmapCache::insert(QString::fromLatin1(name), px);
-}
-
 }  // namespace
 
 void registerClassicEditorPictures() {
@@ -81,9 +77,9 @@ void registerClassicEditorPictures() {
       {"CREATE32", QStringLiteral("\u2699"), QColor(40, 40, 40)},
       {"HELP", QStringLiteral("?"), QColor(0, 90, 170)},
   };
-  for (const ToolPicture& t : tools) put(t.name, toolPicture(t));
-  put("RIGHT1", arrow(QColor(70, 130, 200)));
-  put("RIGHT2", arrow(QColor(240, 160, 40)));
+  for (const ToolPicture& t : tools) gui::keepPicture(t.name, toolPicture(t));
+  gui::keepPicture("RIGHT1", arrow(QColor(70, 130, 200)));
+  gui::keepPicture("RIGHT2", arrow(QColor(240, 160, 40)));
 }
 
 }  // namespace velmora::edition51::editor

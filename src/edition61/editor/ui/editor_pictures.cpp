@@ -4,8 +4,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
-#include <QPixmapCache>
 #include <functional>
+
+#include "platform/gui/pictures.h"
 
 namespace velmora::edition61 {
 
@@ -205,16 +206,14 @@ std::vector<Picture> pictures() {
 
 void registerEditorPictures() {
   for (const Picture& pic : pictures()) {
-    QPixmap px;
-    if (QPixmapCache::find(QString::fromLatin1(pic.name), &px)) continue;
-    px = QPixmap(kSize, kSize);
+    QPixmap px(kSize, kSize);
     px.fill(Qt::transparent);
     QPainter p(&px);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     pic.draw(p);
     p.end();
-    QPixmapCache::insert(QString::fromLatin1(pic.name), px);
+    gui::keepPicture(pic.name, px);
   }
 }
 

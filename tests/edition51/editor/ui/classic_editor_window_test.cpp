@@ -1,11 +1,15 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QEnterEvent>
+#include <QImage>
 #include <QMenu>
+#include <QPixmapCache>
 #include <QTableWidget>
 #include <QToolTip>
 
 #include "edition51/kit/button_sets.h"
+#include "edition51/testfiles/old_project_in_default_charset.h"
 #include "classic_editor_fixture.h"
 #include "help_cases.h"
 #include "screen_shot.h"
@@ -259,13 +263,111 @@ TEST_F(EditorWindow, EditBuildAndImportGoThroughTheirSeams) {
   EXPECT_TRUE(d.faults().empty());
 }
 
+// "Import" of an older project saved with the default charset: the window
+// shows the new project's title, section, grading rule and description in
+// Cyrillic.
+TEST_F(EditorWindow, AnOlderProjectInTheDefaultCharsetImportsInCyrillic) {
+  twoProjects();
+  open();
+  const old_project_fixture::OlderProject older;
+  const std::string old = folder.path() + "/old.rtf";
+  write(old, older.bytes());
+  form({old, "Physics"});
+  ASSERT_TRUE(d.press("WinGen", "tbar6"));
+  EXPECT_EQ(read("cboProject", "text"), "Physics");
+  EXPECT_EQ(read("lblTema1", "caption"), older.title);
+  EXPECT_EQ(read("Grid1", "rowcount"), "2");
+  ASSERT_EQ(read("Grid2", "rowcount"), "1");
+  EXPECT_EQ(gui::findControl("WinGen", "Grid2")->cell(1, 2), older.title);
+  EXPECT_NE(read("EditRez").find(older.grading[1].substr(3)), std::string::npos) << read("EditRez");
+  ASSERT_TRUE(session->browser->waitForPage());
+  const std::string shown = session->browser->bodyInnerText().value_or("");
+  EXPECT_NE(shown.find(older.description), std::string::npos) << shown;
+  EXPECT_TRUE(d.faults().empty());
+  testutil::screenShot("classic_editor_imported_older_project");
+}
+
 }  // namespace
 
 namespace {
 
 QColor pixel(QWidget* w, int x, int y) { return w->grab().toImage().pixelColor(x, y); }
 
+// A long session shows pictures through the gui layer (question pictures,
+// the plan picture, the object view) and the toolkit caches its own drawing:
+// they fill the pixmap cache, which then lets its least used entries go. Here
+// pictures that together pass the cache's limit are shown in turn.
+void fillThePixmapCache(const std::string& folder) {
+  const int side = 1000;  // 4 bytes a pixel: about 3.8 MB a picture
+  const int pictures = QPixmapCache::cacheLimit() / (side * side * 4 / 1024) + 2;
+  gui::Window& w = gui::defineWindow({.name = "WinShown", .width = 100, .height = 100});
+  gui::Control& image = w.add({.name = "imgShown", .kind = gui::Kind::Image, .width = 100, .height = 100});
+  w.show();
+  for (int i = 0; i < pictures; ++i) {
+    QImage picture(side, side, QImage::Format_ARGB32);
+    picture.fill(QColor(10 * i, 100, 200));
+    const std::string file = folder + "/shown" + std::to_string(i) + ".png";
+    ASSERT_TRUE(picture.save(QString::fromStdString(file)));
+    image.setPicture(file);
+    gui::processEvents();
+  }
+  w.release();
+}
+
 }  // namespace
+
+// A hover never changes a tool button's picture: the eight buttons are
+// entered and left again and again after the pixmap cache has filled, and
+// after every event each button shows exactly what it showed before, its
+// picture included.
+TEST_F(EditorWindow, HoveringTheToolButtonsNeverTakesTheirPictures) {
+  twoProjects();
+  open();
+  const auto shot = [](QWidget* b) { return b->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+  const auto enter = [](QWidget* b) {
+    QEnterEvent e(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QCoreApplication::sendEvent(b, &e);
+  };
+  const auto leave = [](QWidget* b) {
+    QEvent e(QEvent::Leave);
+    QCoreApplication::sendEvent(b, &e);
+  };
+  const auto sheetPixels = [](const QImage& img) {  // the white sheet of the picture
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) n += img.pixel(x, y) == qRgb(255, 255, 255);
+    return n;
+  };
+  std::vector<QWidget*> buttons;
+  std::vector<QImage> normal, hovered;
+  for (int i = 1; i <= 8; ++i) {
+    QWidget* b = gui::findControl("WinGen", "tbar" + std::to_string(i))->widget();
+    buttons.push_back(b);
+    normal.push_back(shot(b));
+    enter(b);
+    hovered.push_back(shot(b));
+    leave(b);
+    EXPECT_GT(sheetPixels(normal.back()), 100) << "tbar" << i << " shows its picture";
+    EXPECT_NE(normal.back(), hovered.back()) << "tbar" << i << " changes its colours when hovered";
+  }
+
+  fillThePixmapCache(folder.path());
+  for (int round = 1; round <= 20; ++round) {
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+      const std::string which = "tbar" + std::to_string(i + 1) + ", round " + std::to_string(round);
+      enter(buttons[i]);
+      const QImage on = shot(buttons[i]);
+      ASSERT_TRUE(on == hovered[i]) << which << ", hovered: " << sheetPixels(on) << " pixels of the sheet, "
+                                    << sheetPixels(hovered[i]) << " before";
+      leave(buttons[i]);
+      const QImage off = shot(buttons[i]);
+      ASSERT_TRUE(off == normal[i]) << which << ", left: " << sheetPixels(off) << " pixels of the sheet, "
+                                    << sheetPixels(normal[i]) << " before";
+    }
+  }
+  enter(buttons[6]);
+  testutil::screenShot("classic_editor_tool_button_hovered_after_a_full_cache");
+}
 
 // The theme reaches the tool tips (dark, white text), the project list
 // (light, 400 scaled high) and the menus drawn while the editor is open.
