@@ -5,9 +5,9 @@
 # with ours and its floor measured interleaved in the same run. The lines of
 # all programs are repeated together at the end. The exit status is non-zero
 # when a program could not run (it failed, or printed no figure), never for
-# a goal missed. The station benchmarks run with 8 and 16 stations; the two
-# soaks (rows of stations killed at random) print counts, not figures, and
-# fail only when a row is lost.
+# a goal missed. The station benchmarks run with 8 and 16 stations; the
+# soaks print counts, not figures: the two of stations killed at random fail
+# only when a row is lost, the one of table edits when an edit breaks a table.
 set -uo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 export BUILD_DIR="${BUILD_DIR:-$top/build-release}"
@@ -37,7 +37,7 @@ for b in "$BUILD_DIR"/bench/*/bench_*; do
     rc=${PIPESTATUS[0]}
     after=$(grep -c '^bench ' "$log")
     soak=0
-    case "$(basename "$b")" in bench_stations|bench_classic_stations) soak=1 ;; esac
+    case "$(basename "$b")" in bench_stations|bench_classic_stations|bench_table_edits) soak=1 ;; esac
     if [ "$rc" -ne 0 ] || { [ "$soak" -eq 0 ] && [ "$after" -eq "$before" ]; }; then
       failed+=("$(basename "$b") ${args[*]} (exit $rc, $((after - before)) figures)")
     fi

@@ -1,7 +1,7 @@
 // Any bytes loaded into the rich-edit box as RTF (as a file or the
-// clipboard would give them): the box does not crash, a document without a
-// table saves as the document it holds is written, and what it saves loads
-// again with the same text.
+// clipboard would give them): the box does not crash, it saves as the
+// document it holds is written, and what it saves, unless it holds a table,
+// loads again with the same text.
 #include <QApplication>
 #include <cstdint>
 #include <cstdlib>
@@ -34,13 +34,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   box.loadRtf(in);
   const velmora::rtf::Document back = box.model();
   // Saving writes the text as the box walks it: the same bytes as the model
-  // written, but for a table, which the box writes back from the rows it
-  // marked when it showed the cells and the model gives as their text.
+  // written, tables and all.
   const std::string saved = box.saveRtf();
   bool table = false;
   for (const std::string_view word : {"\\trowd", "\\intbl", "\\cell", "\\row"})
     table = table || in.find(word) != std::string_view::npos;
-  if (!table && saved != velmora::rtf::write(back)) {
+  if (saved != velmora::rtf::write(back)) {
     std::fprintf(stderr, "the saved RTF differs from the model written\n");
     std::abort();
   }

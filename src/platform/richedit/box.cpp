@@ -1,13 +1,20 @@
 #include "platform/richedit/box.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDrag>
 #include <QDropEvent>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QScrollBar>
 
 #include "platform/richedit/convert.h"
+#include "platform/richedit/key_removal.h"
 #include "platform/richedit/saved_paragraphs.h"
 #include "platform/richedit/table_edit.h"
 #include "platform/richedit/table_marks.h"
@@ -93,7 +100,7 @@ void RichEditBox::keyPressEvent(QKeyEvent* e) {
     e->accept();
     return;
   }
-  if (!isReadOnly() && keyInTable(e)) {
+  if (!isReadOnly() && editByKey(e)) {
     e->accept();
     ensureCursorVisible();
     return;
@@ -103,31 +110,6 @@ void RichEditBox::keyPressEvent(QKeyEvent* e) {
 
 namespace {
 
-bool deletes(const QKeyEvent* e) {
-  return (e->key() == Qt::Key_Backspace && !(e->modifiers() & ~Qt::ShiftModifier)) ||
-         e->matches(QKeySequence::Delete) || e->matches(QKeySequence::DeleteStartOfWord) ||
-         e->matches(QKeySequence::DeleteEndOfWord) || e->matches(QKeySequence::DeleteEndOfLine);
-}
-
-// The characters [from, to) a deleting key takes when nothing is selected,
-// as Qt's text control takes them.
-void deletedByKey(const QKeyEvent* e, QTextCursor c, int& from, int& to) {
-  from = to = c.position();
-  if (e->key() == Qt::Key_Backspace) {
-    from = std::max(0, from - 1);
-  } else if (e->matches(QKeySequence::Delete)) {
-    to = std::min(textLength(*c.document()), to + 1);
-  } else if (e->matches(QKeySequence::DeleteStartOfWord)) {
-    c.movePosition(QTextCursor::PreviousWord, QTextCursor::KeepAnchor);
-    from = c.position();
-  } else if (e->matches(QKeySequence::DeleteEndOfWord)) {
-    c.movePosition(QTextCursor::NextWord, QTextCursor::KeepAnchor);
-    to = c.position();
-  } else {  // to the end of the paragraph
-    to = c.block().position() + c.block().length() - 1;
-  }
-}
-
 bool typesText(const QKeyEvent* e) {
   const QString text = e->text();
   return e->matches(QKeySequence::InsertLineSeparator) ||
@@ -136,53 +118,47 @@ bool typesText(const QKeyEvent* e) {
 
 }  // namespace
 
-bool RichEditBox::keyInTable(QKeyEvent* e) {
+bool RichEditBox::editByKey(QKeyEvent* e) {
   QTextCursor c = textCursor();
   QTextDocument& doc = *document();
-  const bool enter = e->matches(QKeySequence::InsertParagraphSeparator);
-  if (!c.hasSelection()) {
-    if (enter) {
-      if (!inTable(c.block())) return false;
-      splitParagraph(c);
-      setTextCursor(c);
-      return true;
+  // Enter ends the paragraph, every time (the toolkit's control, in an
+  // empty paragraph whose format is set, only sets it back to the
+  // default); in a table the new paragraph stays in the cell.
+  if (e->matches(QKeySequence::InsertParagraphSeparator)) {
+    c.beginEditBlock();
+    removeForTyping(c);
+    splitParagraph(c);
+    c.endEditBlock();
+    setTextCursor(c);
+    return true;
+  }
+  const KeyRemoval r = removedByKey(e, c);
+  if (r.kind != KeyRemoval::Kind::None) {
+    if (!reachesTable(doc, r.from, r.to)) return false;  // the control takes it as the box would
+    int from = r.from, to = r.to;
+    if (r.kind != KeyRemoval::Kind::Selection) {
+      // A key at a caret takes nothing beyond the edge of the caret's cell
+      // or row, nor across a table's edge: it takes up to that edge, or
+      // nothing (and the caret stays) when the caret stands at it.
+      const std::vector<int> marks = tableMarks(doc, from, to);
+      if (!marks.empty()) {
+        if (r.kind == KeyRemoval::Kind::Backward) from = marks.back() + 1;
+        else to = marks.front();
+      }
+      if (from >= to) return true;
     }
-    // Backspace at a cell's start, Delete at its end and the like take
-    // nothing: they would join two cells or rows, or a row and the text
-    // beside its table. Within a cell, its paragraphs join.
-    if (!deletes(e)) return false;
-    int from = 0, to = 0;
-    deletedByKey(e, c, from, to);
-    if (!reachesTable(doc, from, to)) return false;
+    if (e->matches(QKeySequence::Cut)) copy();
     c.setPosition(from);
     c.setPosition(to, QTextCursor::KeepAnchor);
     removeKeepingRows(c);
     setTextCursor(c);
     return true;
   }
-  if (!reachesTable(doc, c.selectionStart(), c.selectionEnd())) {
-    // A selection inside a cell: Enter leaves the new paragraph in it.
-    if (!enter || !inTable(c.block())) return false;
-    c.beginEditBlock();
-    c.removeSelectedText();
-    splitParagraph(c);
-    c.endEditBlock();
-    setTextCursor(c);
-    return true;
-  }
-  const bool cut = e->matches(QKeySequence::Cut);
-  if (!cut && !enter && !typesText(e) && !deletes(e)) return false;
-  if (cut) copy();
+  if (!c.hasSelection() || !typesText(e) || !reachesTable(doc, c.selectionStart(), c.selectionEnd())) return false;
   c.beginEditBlock();
-  if (enter || typesText(e)) removeForTyping(c);
-  else removeKeepingRows(c);
+  removeForTyping(c);
   setTextCursor(c);
-  if (enter) {
-    splitParagraph(c);
-    setTextCursor(c);
-  } else if (typesText(e)) {
-    QTextEdit::keyPressEvent(e);  // the text typed goes where the selection was
-  }
+  QTextEdit::keyPressEvent(e);  // the text typed goes where the selection was
   c.endEditBlock();
   return true;
 }
@@ -191,6 +167,72 @@ void RichEditBox::removeSelection() {
   QTextCursor c = textCursor();
   removeKeepingRows(c);
   setTextCursor(c);
+}
+
+void RichEditBox::cutSelection() {
+  if (isReadOnly() || !textCursor().hasSelection()) return;
+  copy();
+  removeSelection();
+}
+
+void RichEditBox::contextMenuEvent(QContextMenuEvent* e) {
+  // The toolkit's own menu, whose Cut and Delete take the selection as the
+  // box's own commands do rather than as plain text.
+  const QPoint inDocument = e->pos() + QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+  QMenu* menu = createStandardContextMenu(inDocument);
+  if (!menu) return;
+  if (!isReadOnly()) {
+    for (QAction* a : menu->actions()) {
+      void (RichEditBox::*command)() = nullptr;
+      if (a->objectName() == QLatin1String("edit-cut")) command = &RichEditBox::cutSelection;
+      else if (a->objectName() == QLatin1String("edit-delete")) command = &RichEditBox::removeSelection;
+      if (!command) continue;
+      QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
+      connect(a, &QAction::triggered, this, command);
+    }
+  }
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(e->globalPos());
+}
+
+void RichEditBox::mousePressEvent(QMouseEvent* e) {
+  // A left press inside the selection may start a drag of it; the toolkit
+  // keeps the selection then, and only then.
+  const QTextCursor before = textCursor();
+  const int at = cursorForPosition(e->position().toPoint()).position();
+  dragFrom_ = e->position().toPoint();
+  mayDrag_ = !isReadOnly() && e->button() == Qt::LeftButton && !(e->modifiers() & Qt::ShiftModifier) &&
+             before.hasSelection() && at >= before.selectionStart() && at <= before.selectionEnd();
+  QTextEdit::mousePressEvent(e);
+  const QTextCursor after = textCursor();
+  mayDrag_ = mayDrag_ && after.selectionStart() == before.selectionStart() &&
+             after.selectionEnd() == before.selectionEnd();
+}
+
+void RichEditBox::mouseMoveEvent(QMouseEvent* e) {
+  // The box starts the drag the toolkit would start here, so that what it
+  // removes when the selection is moved out is removed as Cut removes it.
+  if (mayDrag_ && (e->buttons() & Qt::LeftButton) &&
+      (e->position().toPoint() - dragFrom_).manhattanLength() > QApplication::startDragDistance()) {
+    mayDrag_ = false;
+    auto* drag = new QDrag(viewport());  // the toolkit disposes of it; a drop within the box names the viewport
+    drag->setMimeData(createMimeDataFromSelection());
+    const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+    dragEnded(action, drag->target());
+    e->accept();
+    return;
+  }
+  QTextEdit::mouseMoveEvent(e);
+}
+
+void RichEditBox::mouseReleaseEvent(QMouseEvent* e) {
+  mayDrag_ = false;
+  QTextEdit::mouseReleaseEvent(e);
+}
+
+void RichEditBox::dragEnded(Qt::DropAction action, const QObject* target) {
+  // A drop within the box moved the selection there itself (dropEvent).
+  if (action == Qt::MoveAction && target != viewport() && target != this && !isReadOnly()) removeSelection();
 }
 
 bool RichEditBox::moveSelectionTo(int position, const QMimeData* data) {
@@ -230,14 +272,29 @@ void RichEditBox::inputMethodEvent(QInputMethodEvent* e) {
     return;
   }
   QTextCursor c = textCursor();
-  if (isReadOnly() || e->commitString().isEmpty() || !reachesTable(*document(), c.selectionStart(), c.selectionEnd())) {
+  QTextDocument& doc = *document();
+  // What the input method commits replaces the selection, and may replace
+  // text beside the caret as well.
+  const bool replacing = e->replacementLength() > 0;
+  if (isReadOnly() || (e->commitString().isEmpty() && !replacing) ||
+      (!replacing && !reachesTable(doc, c.selectionStart(), c.selectionEnd()))) {
     QTextEdit::inputMethodEvent(e);
     return;
   }
   c.beginEditBlock();
   removeForTyping(c);
   setTextCursor(c);
-  QTextEdit::inputMethodEvent(e);
+  const int from = std::max(0, c.position() + e->replacementStart());
+  const int to = std::min(textLength(doc), c.position() + e->replacementStart() + e->replacementLength());
+  if (replacing && reachesTable(doc, from, to)) {
+    // Text beside the caret that reaches a table stays: the commit goes in
+    // at the caret, as typed.
+    QInputMethodEvent atCaret(e->preeditString(), e->attributes());
+    atCaret.setCommitString(e->commitString());
+    QTextEdit::inputMethodEvent(&atCaret);
+  } else {
+    QTextEdit::inputMethodEvent(e);
+  }
   c.endEditBlock();
 }
 

@@ -53,12 +53,20 @@ class RichEditBox : public QTextEdit {
   // Removes the selection as the Delete key does: a table keeps its rows
   // and cells (see table_edit.h).
   void removeSelection();
+  // Copies the selection to the clipboard and removes it as removeSelection
+  // does, as the Cut command does.
+  void cutSelection();
   // Moves the selection to `position` (a position of the text before the
   // move), as a drag of it within the box does: removed as removeSelection
   // does and `data` (what the drag carries) inserted there, as one undo
   // step. False, changing nothing, without a selection or for a position
   // inside it.
   bool moveSelectionTo(int position, const QMimeData* data);
+  // Ends a drag of the selection out of the box (the box starts it as the
+  // toolkit would): taken as a move by another place (`target`, null for
+  // another program), the selection goes as removeSelection removes it. A
+  // copy leaves it, and a drop within the box has moved it already.
+  void dragEnded(Qt::DropAction action, const QObject* target);
 
   // The display zoom; 1 when off.
   double zoom() const { return zoom_; }
@@ -71,6 +79,10 @@ class RichEditBox : public QTextEdit {
   void keyPressEvent(QKeyEvent* e) override;
   void inputMethodEvent(QInputMethodEvent* e) override;
   void dropEvent(QDropEvent* e) override;
+  void contextMenuEvent(QContextMenuEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
 
  signals:
   // An input was refused because the text would pass the limit.
@@ -78,9 +90,11 @@ class RichEditBox : public QTextEdit {
 
  private:
   void applyZoom();
-  // Does what a key does where it reaches a table, keeping its rows and
-  // cells; false, doing nothing, for a key Qt's own handling serves.
-  bool keyInTable(QKeyEvent* e);
+  // Does what a key does where the toolkit's control would do otherwise:
+  // Enter, and the keys that take text or type over a selection where they
+  // reach a table, whose rows and cells they keep. False, doing nothing,
+  // for a key the control serves as the box would.
+  bool editByKey(QKeyEvent* e);
   // What the paragraphs gave when last written, for the document shown.
   SavedParagraphs* saved();
 
@@ -89,6 +103,9 @@ class RichEditBox : public QTextEdit {
   int maxLength_ = 0;
   std::unique_ptr<SavedParagraphs> saved_;
   QImage zoomDevice_;  // the layout measures text for it; its resolution carries the zoom
+  // A left press inside the selection, where a drag of it may start.
+  QPoint dragFrom_;
+  bool mayDrag_ = false;
 };
 
 }  // namespace velmora::richedit

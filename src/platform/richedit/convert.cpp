@@ -429,7 +429,7 @@ class PieceMaker {
     startBlock(block, para);
     if (rowOpen_) {
       rowOpen_ = false;
-      add(raw(kRowEndWords, paragraphs_[para].mark), para);
+      endRow(para);
       return;
     }
     rtf::Piece p = piece(rtf::Piece::Kind::ParagraphEnd, paragraphs_[para].mark);
@@ -445,7 +445,7 @@ class PieceMaker {
     // its last paragraph is empty (no text of it started it).
     if (reached && last.isValid() && last != started_ && asTable_ && row_.contains(last))
       startBlock(last, paragraph(last));
-    if (rowOpen_ && last.isValid() && last == started_) add(raw(kRowEndWords, paragraphs_[paragraph(last)].mark), paragraph(last));
+    if (rowOpen_ && last.isValid() && last == started_) endRow(paragraph(last));
     rowOpen_ = false;
     flushText();
     return last.isValid() ? paragraphOf(paragraph(last)) : rtf::ParaFormat{};
@@ -475,6 +475,15 @@ class PieceMaker {
 
   const rtf::ParaFormat& paragraphOf(int para) const {
     return asTable_ ? paragraphs_[para].para : paragraphs_[para].outside;
+  }
+
+  // The words that end a row, which end its last paragraph: they carry
+  // its format, as a paragraph end does.
+  void endRow(int para) {
+    rtf::Piece p = raw(kRowEndWords, paragraphs_[para].mark);
+    p.endsParagraph = true;
+    p.para = paragraphOf(para);
+    add(p, para);
   }
 
   static rtf::Piece raw(const char* words, const rtf::CharFormat& chars) {

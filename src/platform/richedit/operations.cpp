@@ -152,11 +152,7 @@ void setClipboardRtf(std::string_view rtf) {
   data->setData(kRtfMime, QByteArray(rtf.data(), static_cast<qsizetype>(rtf.size())));
   QApplication::clipboard()->setMimeData(data);
 }
-void cutRtf(RichEditBox& box) {
-  if (box.isReadOnly() || !box.textCursor().hasSelection()) return;
-  box.copy();
-  box.removeSelection();
-}
+void cutRtf(RichEditBox& box) { box.cutSelection(); }
 void pasteRtf(RichEditBox& box) { box.paste(); }
 void clearRtf(RichEditBox& box) { box.removeSelection(); }
 void undoRtf(RichEditBox& box) { box.undo(); }

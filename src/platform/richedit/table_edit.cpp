@@ -42,6 +42,18 @@ bool reachesTable(const QTextDocument& doc, int from, int to) {
   return false;
 }
 
+std::vector<int> tableMarks(const QTextDocument& doc, int from, int to) {
+  std::vector<int> at;
+  for (QTextBlock b = doc.findBlock(from); from < to && b.isValid() && b.position() < to; b = b.next()) {
+    const bool table = inTable(b);
+    if (table) forCellEnds(b, b, from, to, [&](int p) { at.push_back(p); });
+    const int separator = separatorOf(b);
+    if (separator >= from && separator < to && b.next().isValid() && (table ? endsRow(b) : inTable(b.next())))
+      at.push_back(separator);
+  }
+  return at;
+}
+
 void removeKeepingRows(QTextCursor& c) {
   const int s = c.selectionStart(), e = c.selectionEnd();
   QTextDocument* doc = c.document();

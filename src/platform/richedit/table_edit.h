@@ -5,12 +5,19 @@
 #pragma once
 #include <QString>
 #include <QTextCursor>
+#include <vector>
 
 namespace velmora::richedit {
 
 // True when removing the characters [from, to) reaches a table: a tab that
 // ends a cell, or a paragraph end with a paragraph of a table on either side.
 bool reachesTable(const QTextDocument& doc, int from, int to);
+
+// The positions in [from, to), ascending, of the characters a key at a
+// caret never takes: a cell's end, and a paragraph end that ends a row or
+// that a row follows (taking it would join two cells or rows, or a row and
+// the text beside its table). A paragraph end inside a cell is none.
+std::vector<int> tableMarks(const QTextDocument& doc, int from, int to);
 
 // Removes the cursor's selection and leaves the cursor where it began. Rows
 // wholly selected (their last paragraph end included) go whole. Of the other

@@ -73,7 +73,10 @@ struct Piece {
     Unicode,    // code: one character outside the run's code page
     LineBreak,  // a line break inside the paragraph
     ParagraphEnd,  // para: the format of the paragraph it ends
-    Raw,        // text: RTF kept as read; group: it is one whole {...} group
+    // text: RTF kept as read; group: it is one whole {...} group;
+    // endsParagraph: the words end a paragraph (a table row's "\cell\row"),
+    // and para is that paragraph's format
+    Raw,
   };
   Kind kind = Kind::Text;
   CharFormat chars;
@@ -81,6 +84,7 @@ struct Piece {
   char32_t code = 0;
   ParaFormat para;
   bool group = false;
+  bool endsParagraph = false;
   bool operator==(const Piece&) const = default;
 };
 

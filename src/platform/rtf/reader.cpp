@@ -140,7 +140,7 @@ class Reader {
  private:
   void step(const Token& t) {
     if (skip_ > 0 && skipFallback(t)) return;
-    if (rows_ && rowDefinition(t)) return;
+    if ((rows_ || tableText_) && rowDefinition(t)) return;
     switch (t.type) {
       case Token::Type::Open: open(t); break;
       case Token::Type::Close: close(); break;
@@ -436,7 +436,8 @@ class Reader {
       }
     }
     if (tableText_) {
-      if (w == "trowd" || w == "intbl") return;
+      if (w == "trowd") return startRowDefinition(t);
+      if (w == "intbl") return;
       if (w == "cell" || w == "nestcell") return textByte('\t');
       if (w == "row" || w == "nestrow") return rowEnd();
     }
@@ -619,17 +620,26 @@ class Reader {
     paragraphEnd();
   }
 
-  // Reading a table's rows: the words from "\trowd" up to the row's first
-  // paragraph or text are its definition, kept as written and not applied.
+  // Reading a table's rows, or its cells as text: the words from "\trowd"
+  // up to the row's first paragraph or text, with the ignorable groups among
+  // them, are its definition, kept as written (for rows) and never applied
+  // to the text.
   void startRowDefinition(const Token& t) {
     definitionFrom_ = t.begin;
     // A row that repeats its definition after its cells (as some writers
     // do) keeps the one it began with.
-    keepDefinition_ = row_.cells.empty() && doc_.pieces.empty();
+    keepDefinition_ = rows_ && row_.cells.empty() && doc_.pieces.empty();
   }
 
   bool rowDefinition(const Token& t) {
     if (definitionFrom_ == kNone || t.type == Token::Type::End) return false;
+    if (t.type == Token::Type::Open) {
+      const Token head = lex_.peek();
+      if (head.type == Token::Type::Symbol && head.ch == '*') {
+        lex_.seek(lex_.groupEnd(t.begin));
+        return true;
+      }
+    }
     const bool blank = t.type == Token::Type::Char && (t.ch == ' ' || t.ch == '\r' || t.ch == '\n');
     const bool stop = !blank && (t.type != Token::Type::Word || t.isWord("pard") || t.isWord("plain") ||
                                  t.isWord("intbl") || t.isWord("cell") || t.isWord("row") || t.isWord("par") ||

@@ -258,11 +258,13 @@ void PieceWriter::unicode(char32_t cp) {
 
 std::string write(const Document& doc) {
   // Each piece learns the format of the paragraph it belongs to, which RTF
-  // gives at the paragraph's end.
+  // gives at the paragraph's end (a paragraph end, or the words that end a
+  // table row).
   std::vector<const ParaFormat*> paraOf(doc.pieces.size());
   const ParaFormat* para = &doc.lastPara;
   for (std::size_t i = doc.pieces.size(); i-- > 0;) {
-    if (doc.pieces[i].kind == Piece::Kind::ParagraphEnd) para = &doc.pieces[i].para;
+    const Piece& p = doc.pieces[i];
+    if (p.kind == Piece::Kind::ParagraphEnd || (p.kind == Piece::Kind::Raw && p.endsParagraph)) para = &p.para;
     paraOf[i] = para;
   }
   PieceWriter w(doc, doc.pieces.size() * 16 + 1024);

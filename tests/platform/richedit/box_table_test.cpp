@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QMimeData>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -156,6 +157,21 @@ std::function<void(RichEditBox&)> keyAt(const char* what, int offset, int key, c
   };
 }
 
+// A key with modifiers pressed at a place, `times` times.
+std::function<void(RichEditBox&)> keysAt(const char* what, int offset, int key, Qt::KeyboardModifiers mods,
+                                         int times = 1) {
+  return [=](RichEditBox& box) {
+    const int at = where(box, what, offset);
+    richedit::setSelRange(box, at, at);
+    for (int i = 0; i < times; ++i) press(box, key, QString(), mods);
+  };
+}
+
+// A command of the box's context menu chosen over the selection.
+std::function<void(RichEditBox&)> menuCommand(const char* name) {
+  return [=](RichEditBox& box) { EXPECT_TRUE(chooseFromContextMenu(box, name)) << name; };
+}
+
 // Plain text, or RTF, pasted at a place.
 std::function<void(RichEditBox&)> pasteAt(const char* what, int offset, const char* text, bool rtf) {
   return [=](RichEditBox& box) {
@@ -212,10 +228,29 @@ const std::string kTwoRows = HEAD R2 "A1\\cell B1\\cell\\row " R2 "A2\\cell B2\\
 const std::string kTwoParagraphs = HEAD "\\pard x\\par " R2 "A1\\cell B1\\par B1b\\cell\\row\\pard after\\par}";
 const std::string kAtTheEnd = HEAD "\\pard x\\par " R2 "A1\\cell B1\\cell\\row " R2 "A2\\cell B2\\cell\\row}";
 const char* const kPastedRow = HEAD R2 "X\\cell Y\\cell\\row}";
+const std::string kSpaceAtACellsStart = HEAD R2 "Alpha one\\cell  Beta\\cell\\row\\pard after\\par}";
+const std::string kSpaceAtACellsEnd = HEAD R2 "Alpha one \\cell Beta\\cell\\row\\pard after\\par}";
+// Rows whose second has a definition of its own and no "\plain" after it,
+// and rows as a word processor writes them.
+const char* const kRowsWithDefinitions =
+    "{\\rtf1\\trowd\\cellx1000\\cellx2000\\pard\\intbl p\\cell q\\cell\\row"
+    "\\trowd\\cellx1000\\cellx2000\\pard\\intbl r\\cell s\\cell\\row}";
+const char* const kWordProcessorRows =
+    "{\\rtf1\\trowd\\trgaph108\\trleft-108\\clbrdrt\\brdrs\\brdrw10\\cellx2000\\pard\\intbl one\\cell\\row"
+    "\\trowd\\trgaph108\\trleft-108\\clbrdrt\\brdrs\\brdrw10{\\*\\tblind0}\\cellx2000\\pard\\intbl two\\cell\\row}";
 
+const Cells kCellsOfTheFixture = tablesIn(fixture());
+
+// The fixture's cells with one or two cells of a row changed.
 Cells loCells(std::size_t row, std::size_t cell, const std::string& text) {
-  Cells cells = tablesIn(fixture());
+  Cells cells = kCellsOfTheFixture;
   cells[row][cell] = text;
+  return cells;
+}
+Cells loCells(std::size_t row, std::size_t cell, const std::string& text, std::size_t other,
+              const std::string& otherText) {
+  Cells cells = loCells(row, cell, text);
+  cells[row][other] = otherText;
   return cells;
 }
 
@@ -303,6 +338,109 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  kTwoByTwo},
         EditCase{"delete at the end of a table that ends the text", kAtTheEnd, keyAt("B2", 2, Qt::Key_Delete),
-                 kTwoByTwo}));
+                 kTwoByTwo},
+        EditCase{"ctrl+backspace after a space at a cell's start",
+                 kSpaceAtACellsStart,
+                 keysAt("Beta", 0, Qt::Key_Backspace, Qt::ControlModifier),
+                 {{"Alpha one", "Beta"}}},
+        EditCase{"ctrl+delete before a space at a cell's end",
+                 kSpaceAtACellsEnd,
+                 keysAt("one", 3, Qt::Key_Delete, Qt::ControlModifier),
+                 {{"Alpha one", "Beta"}}},
+        EditCase{"ctrl+delete at a cell's end before a cell that begins with a space",
+                 kSpaceAtACellsStart,
+                 keysAt("one", 3, Qt::Key_Delete, Qt::ControlModifier),
+                 {{"Alpha one", " Beta"}}},
+        EditCase{"an input method's text replacing the characters about a cell's end", fixture(),
+                 [](RichEditBox& box) {
+                   const int at = where(box, "Париж");
+                   richedit::setSelRange(box, at, at);
+                   QInputMethodEvent e;
+                   e.setCommitString(QStringLiteral("x"), -1, 2);
+                   QApplication::sendEvent(&box, &e);
+                 },
+                 loCells(1, 1, "xПариж"_s)},
+        EditCase{"a space typed at the office suite's cell's start, then ctrl+backspace", fixture(),
+                 [](RichEditBox& box) {
+                   keyAt("Париж", 0, 0, " ")(box);
+                   press(box, Qt::Key_Backspace, QString(), Qt::ControlModifier);
+                 },
+                 kCellsOfTheFixture},
+        EditCase{"the context menu's delete across a cell's end", fixture(),
+                 selecting("нция", 0, "Париж", 2, menuCommand("edit-delete")), loCells(1, 0, "Фра"_s, 1, "риж"_s)},
+        EditCase{"the context menu's cut across a cell's end", fixture(),
+                 selecting("нция", 0, "Париж", 2, menuCommand("edit-cut")), loCells(1, 0, "Фра"_s, 1, "риж"_s)},
+        EditCase{"the context menu's delete across a row's end",
+                 kTwoRows,
+                 selecting("B1", 1, "A2", 1, menuCommand("edit-delete")),
+                 {{"A1", "B"}, {"2", "B2"}}},
+        EditCase{"the context menu's cut across a row's end",
+                 kTwoRows,
+                 selecting("B1", 1, "A2", 1, menuCommand("edit-cut")),
+                 {{"A1", "B"}, {"2", "B2"}}},
+        EditCase{"rows with definitions of their own pasted inside a cell",
+                 kTwoRows,
+                 pasteAt("A1", 1, kRowsWithDefinitions, true),
+                 {{"Ap\tq\r\nr\ts1", "B1"}, {"A2", "B2"}}},
+        EditCase{"a word processor's rows pasted inside a cell",
+                 kTwoRows,
+                 pasteAt("A1", 1, kWordProcessorRows, true),
+                 {{"Aone\r\ntwo1", "B1"}, {"A2", "B2"}}},
+        EditCase{"rows with definitions of their own pasted at a row's start",
+                 kTwoRows,
+                 pasteAt("A2", 0, kRowsWithDefinitions, true),
+                 {{"A1", "B1"}, {"p", "q"}, {"r", "s"}, {"A2", "B2"}}},
+        EditCase{"a word processor's rows pasted at a row's start",
+                 kTwoRows,
+                 pasteAt("A2", 0, kWordProcessorRows, true),
+                 {{"A1", "B1"}, {"one"}, {"two"}, {"A2", "B2"}}}));
+
+// A key the table takes nothing for, pressed again and again as when held
+// down: nothing goes, the caret stays, and no undo step is made.
+struct RefusedCase {
+  const char* name;
+  std::string start;
+  const char* where;  // the caret: where this text begins, moved by `offset`
+  int offset;
+  int key;
+  Qt::KeyboardModifiers mods;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+
+class RefusedKey : public testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedKey, TakesNothingAndLeavesTheCaret) {
+  ensureApp();
+  const RefusedCase& c = GetParam();
+  RichEditBox box;
+  box.loadRtf(c.start);
+  const QString text = box.document()->toPlainText();
+  const int at = where(box, c.where, c.offset);
+  richedit::setSelRange(box, at, at);
+  for (int i = 0; i < 3; ++i) {
+    press(box, c.key, QString(), c.mods);
+    EXPECT_EQ(box.document()->toPlainText(), text) << "press " << i + 1;
+    EXPECT_EQ(richedit::getSelRange(box), (richedit::SelRange{at, at})) << "press " << i + 1;
+  }
+  EXPECT_FALSE(richedit::canUndo(box));
+  checkSaved(box, c.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedKey,
+    testing::Values(
+        RefusedCase{"backspace at a cell's start", fixture(), "Париж", 0, Qt::Key_Backspace, Qt::NoModifier},
+        RefusedCase{"backspace at a row's start", fixture(), "Франция", 0, Qt::Key_Backspace, Qt::NoModifier},
+        RefusedCase{"backspace after a table", kTwoRows, "after", 0, Qt::Key_Backspace, Qt::NoModifier},
+        RefusedCase{"shift+backspace at a cell's start", kTwoRows, "B2", 0, Qt::Key_Backspace, Qt::ShiftModifier},
+        RefusedCase{"delete at a cell's end", fixture(), "Франция", 7, Qt::Key_Delete, Qt::NoModifier},
+        RefusedCase{"delete at a row's end", fixture(), "Париж", 5, Qt::Key_Delete, Qt::NoModifier},
+        RefusedCase{"delete before a table", fixture(), "столица?", 8, Qt::Key_Delete, Qt::NoModifier},
+        RefusedCase{"ctrl+backspace at a cell's start", fixture(), "Париж", 0, Qt::Key_Backspace,
+                    Qt::ControlModifier},
+        RefusedCase{"ctrl+backspace after a table", kTwoRows, "after", 0, Qt::Key_Backspace, Qt::ControlModifier},
+        RefusedCase{"ctrl+delete at a cell's end", fixture(), "Франция", 7, Qt::Key_Delete, Qt::ControlModifier},
+        RefusedCase{"ctrl+delete before a table", kTwoParagraphs, "A1", -1, Qt::Key_Delete, Qt::ControlModifier}));
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/richedit/box.h"
+#include "platform/richedit/box_state.h"
 #include "platform/richedit/convert.h"
 #include "platform/richedit/formats.h"
 #include "platform/richedit/operations.h"
@@ -172,6 +173,37 @@ TEST(Display, SavingWhileTheTablesGrow) {
     box.copy();
     const QByteArray copied = QApplication::clipboard()->mimeData()->data(richedit::kRtfMime);
     EXPECT_EQ(copied.toStdString(), rtf::write(box.model(from, to))) << from << "-" << to;
+  }
+}
+
+// A table's rows written from the model are the bytes the box writes: the
+// whole document as it saves it, and every part from and to the edges of
+// cells, rows and paragraphs as a copy takes it.
+TEST(Display, TablesWrittenFromTheModelAreWhatTheBoxWrites) {
+  ensureApp();
+  for (const std::string& start :
+       {box_checks::loTable(),
+        std::string(HEAD "\\pard x\\par " R2 "A1\\cell B1\\par\\qc B1b\\cell\\row " R2 "A2\\cell\\cell\\row\\pard z\\par}"),
+        std::string(HEAD "\\pard x\\par " R2 "A1\\cell B1\\cell\\row " R2 "A2\\cell B2\\cell\\row}")}) {
+    RichEditBox box;
+    box.loadRtf(start);
+    EXPECT_EQ(box.saveRtf(), rtf::write(box.model())) << start;
+    std::vector<int> edges{richedit::textLength(*box.document())};
+    for (QTextBlock b = box.document()->begin(); b.isValid(); b = b.next()) {
+      edges.push_back(b.position());
+      edges.push_back(b.position() + b.length() - 1);
+      const QString text = b.text();
+      for (int i = 0; i < text.size(); ++i)
+        if (text[i] == QLatin1Char('\t')) edges.insert(edges.end(), {b.position() + i, b.position() + i + 1});
+    }
+    for (const int from : edges)
+      for (const int to : edges) {
+        if (from >= to || to > richedit::textLength(*box.document())) continue;
+        richedit::setSelRange(box, from, to);
+        box.copy();
+        const QByteArray copied = QApplication::clipboard()->mimeData()->data(richedit::kRtfMime);
+        ASSERT_EQ(copied.toStdString(), rtf::write(box.model(from, to))) << from << "-" << to << " of " << start;
+      }
   }
 }
 

@@ -6,11 +6,8 @@
 // save without an edit the same bytes again; and the saved file, loaded into
 // a new box, must show the same text in the same formats as the box did.
 //
-// Documents with tables are edited likewise, with the steps aimed at the
-// starts and ends of cells and rows: besides the checks above, the saved file
-// holds the rows and cells the box shows and loads back as them, and an edit
-// at a caret (a key, a paste of text) never changes how many rows and cells
-// the tables have; a row pasted at a row's start or outside a table adds it.
+// Documents with tables are edited as table_soak.h tells, with the steps
+// aimed at the starts and ends of cells and rows and each action checked.
 //
 // The sequences are drawn from fixed seeds, so a failure repeats. The number
 // of steps can be raised for a long soak:
@@ -32,6 +29,7 @@
 
 #include "platform/richedit/app.h"
 #include "platform/richedit/box_checks.h"
+#include "platform/richedit/table_soak.h"
 #include "platform/richedit/box.h"
 #include "platform/richedit/convert.h"
 #include "platform/richedit/formats.h"
@@ -48,12 +46,6 @@ using richedit::RichEditBox;
 
 namespace {
 
-// How many cells each row has.
-std::vector<std::size_t> shapeOf(const Cells& cells) {
-  std::vector<std::size_t> shape;
-  for (const auto& row : cells) shape.push_back(row.size());
-  return shape;
-}
 std::string rangeOf(const RichEditBox& box) {
   const richedit::SelRange r = richedit::getSelRange(box);
   return "[" + std::to_string(r.start) + "," + std::to_string(r.end) + ")";
@@ -218,17 +210,12 @@ class Author {
   std::mt19937 rnd_;
 };
 
-int stepsWanted(int fallback) {
-  const char* v = std::getenv("VELMORA_EDIT_STEPS");
-  return v && std::atoi(v) > 0 ? std::atoi(v) : fallback;
-}
-
 // Loads `start` and makes the steps: `step` makes one and writes its line
 // to the log (it may check it). The box is saved and checked every few
 // steps, so that a save meets the changes of several edits.
 void runSequence(const std::string& start, unsigned seed, RichEditBox& box,
                  const std::function<void(std::ostringstream& log)>& step) {
-  const int steps = stepsWanted(100);
+  const int steps = table_soak::stepsWanted(100);
   box.resize(400, 300);
   box.loadRtf(start);
   std::ostringstream log;
@@ -257,214 +244,16 @@ TEST_P(EditSequence, SavesAreWholeWritesAndReadBackAsShown) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, EditSequence, testing::Values(1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u));
 
-// Documents with tables: an office suite's, cells of two paragraphs, rows
-// of unequal widths with an empty cell, and a table that ends the document.
-std::vector<std::string> tableStarts() {
-  return {loTable(),
-          HEAD "\\pard x\\par " R2 "A1\\cell B1\\par B1b\\cell\\row " R2
-               "A2\\par A2b\\cell B2\\cell\\row\\pard after\\par}",
-          HEAD
-          "\\pard before\\par\\trowd\\cellx1000\\pard\\intbl one\\cell\\row"
-          "\\trowd\\cellx1000\\cellx2000\\cellx3000\\pard\\intbl a\\cell\\cell c\\cell\\row"
-          "\\trowd\\cellx1500\\cellx3000\\pard\\intbl\\qc \\b b1\\b0\\cell b2\\cell\\row\\pard tail\\par}",
-          HEAD "\\pard x\\par " R2 "A1\\cell B1\\cell\\row " R2 "A2\\cell B2\\cell\\row}"};
-}
-
-const std::array<const char*, 5> kPlainPastes{"a\tb", "x\ny", "p\tq\r\nr", "plain", "\t"};
-
-// An author at work on tables: most steps go to where a cell or row starts
-// or ends, or to the paragraph after a table.
-class TableAuthor {
- public:
-  TableAuthor(RichEditBox& box, unsigned seed) : box_(box), rnd_(seed) {}
-
-  // What a step may do to the tables' rows and cells.
-  struct Step {
-    std::string log;
-    bool keepsShape = true;     // each row keeps its number of cells
-    std::size_t rowsAdded = 0;  // a row pasted whole: the rows keep theirs, these come in
-    std::size_t cellsAdded = 0;
-  };
-
-  Step step() {
-    switch (pick(13)) {
-      case 0: {
-        caret();
-        const std::string at = range();
-        press(box_, 0, QStringLiteral("x"));
-        press(box_, 0, QStringLiteral("Ж"));
-        return {"type at " + at};
-      }
-      case 1: return {key(Qt::Key_Return, "enter")};
-      case 2: return {key(Qt::Key_Backspace, "backspace")};
-      case 3: return {key(Qt::Key_Delete, "delete")};
-      case 4: {
-        caret();
-        const std::string at = range();
-        const bool typed = pick(2) == 0;  // a character typed there first
-        if (typed) press(box_, 0, QStringLiteral("y"));
-        press(box_, Qt::Key_Tab, QStringLiteral("\t"));
-        return {std::string(typed ? "y and " : "") + "tab at " + at};
-      }
-      case 5: {
-        caret();
-        const char* text = kPlainPastes[static_cast<std::size_t>(pick(static_cast<int>(kPlainPastes.size())))];
-        auto* mime = new QMimeData;
-        mime->setText(QString::fromLatin1(text));
-        QApplication::clipboard()->setMimeData(mime);
-        const std::string at = range();
-        richedit::pasteRtf(box_);
-        return {"paste text \"" + std::string(text) + "\" at " + at};
-      }
-      case 6: return pasteRow();
-      case 7:
-      case 8: {
-        const int n = 1 + pick(3);
-        for (int i = 0; i < n; ++i) pick(2) ? richedit::undoRtf(box_) : richedit::redoRtf(box_);
-        return {"undo or redo x" + std::to_string(n), false};
-      }
-      case 9: return overSelection();
-      case 10: {
-        select();
-        const std::string from = range();
-        richedit::copyRtf(box_);
-        pick(2) ? caret() : select();
-        const std::string to = range();
-        richedit::pasteRtf(box_);
-        return {"copy " + from + " to " + to, false};
-      }
-      case 11: {
-        select();
-        richedit::setFontBoldRtf(box_, pick(2) == 0);
-        return {"bold " + range()};
-      }
-      default: {
-        caret();
-        richedit::setClipboardRtf("{\\rtf1\\ansi\\deff0 one\\par\\qc two\\par three}");
-        const std::string at = range();
-        richedit::pasteRtf(box_);
-        return {"paste paragraphs at " + at};
-      }
-    }
-  }
-
- private:
-  int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rnd_); }
-  int length() const { return richedit::textLength(*box_.document()); }
-  std::string range() const { return rangeOf(box_); }
-
-  // The places where a cell, row or table starts or ends.
-  std::vector<int> edges() const {
-    const QTextDocument& doc = *box_.document();
-    std::vector<int> at{0, length()};
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-      if (!richedit::inTable(b) && !richedit::inTable(b.previous())) continue;
-      at.push_back(b.position());
-      at.push_back(b.position() + b.length() - 1);
-      for (auto it = b.begin(); !it.atEnd(); ++it)
-        if (richedit::isCellEnd(it.fragment().charFormat()))
-          for (int p = it.fragment().position(); p < it.fragment().position() + it.fragment().length(); ++p) {
-            at.push_back(p);
-            at.push_back(p + 1);
-          }
-    }
-    return at;
-  }
-
-  // A caret at an edge, now and then anywhere.
-  void caret() {
-    const std::vector<int> at = edges();
-    const int p = pick(4) == 0 ? pick(length() + 1) : at[static_cast<std::size_t>(pick(static_cast<int>(at.size())))];
-    richedit::setSelRange(box_, std::min(p, length()), std::min(p, length()));
-  }
-
-  // A selection from an edge, short or across rows (not in a long text,
-  // which copies would make longer still).
-  void select() {
-    caret();
-    const int a = richedit::getSelRange(box_).start;
-    const int b = std::min(length(), a + pick(pick(2) || length() > 2000 ? 8 : length() + 1));
-    pick(2) ? richedit::setSelRange(box_, a, b) : richedit::setSelRange(box_, b, a);
-  }
-
-  std::string key(int k, const char* name) {
-    caret();
-    const std::string at = range();
-    press(box_, k);
-    return std::string(name) + " at " + at;
-  }
-
-  // A whole row copied and pasted at a caret: inside a cell as its text,
-  // at a row's start or outside a table as a row.
-  Step pasteRow() {
-    const Cells before = tablesIn(*box_.document());
-    std::vector<richedit::RowSpan> rows;
-    std::vector<std::size_t> numbers;
-    for (QTextBlock b = box_.document()->begin(); b.isValid(); b = b.next())
-      if (richedit::startsRow(b)) {
-        // Short rows only: a row pasted into itself doubles.
-        if (richedit::rowOf(b).end() - b.position() < 200) numbers.push_back(rows.size());
-        rows.push_back(richedit::rowOf(b));
-      }
-    if (numbers.empty()) return {"no row to copy"};
-    const std::size_t i = numbers[static_cast<std::size_t>(pick(static_cast<int>(numbers.size())))];
-    richedit::setSelRange(box_, rows[i].start(), rows[i].end());
-    richedit::copyRtf(box_);
-    caret();
-    const int at = richedit::getSelRange(box_).start;
-    const QTextBlock block = box_.document()->findBlock(at);
-    Step s{"copy row " + std::to_string(i) + " to " + range()};
-    if (!richedit::inTable(block) || richedit::rowOf(block).start() == at) {
-      s.rowsAdded = 1;
-      s.cellsAdded = before[i].size();
-    }
-    richedit::pasteRtf(box_);
-    return s;
-  }
-
-  // A selection deleted, typed or pasted over.
-  Step overSelection() {
-    select();
-    const std::string at = range();
-    switch (pick(6)) {
-      case 0: press(box_, Qt::Key_Delete); return {"delete " + at, false};
-      case 1: press(box_, Qt::Key_Backspace); return {"backspace " + at, false};
-      case 2: richedit::clearRtf(box_); return {"clear " + at, false};
-      case 3: press(box_, Qt::Key_Return); return {"enter over " + at, false};
-      case 4: richedit::cutRtf(box_); return {"cut " + at, false};
-      default: press(box_, 0, QStringLiteral("z")); return {"type over " + at, false};
-    }
-  }
-
-  RichEditBox& box_;
-  std::mt19937 rnd_;
-};
-
+// Documents with tables, edited as table_soak.h tells; a longer soak of
+// many seeds is bench/richedit's bench_table_edits.
 class TableEditSequence : public testing::TestWithParam<unsigned> {};
 
 TEST_P(TableEditSequence, RowsAndCellsSurviveEditsAtTheirEdges) {
   ensureApp();
   const unsigned seed = GetParam();
-  const std::vector<std::string> starts = tableStarts();
-  RichEditBox box;
-  TableAuthor author(box, seed);
-  const auto cells = [](const Cells& c) {
-    std::size_t n = 0;
-    for (const auto& row : c) n += row.size();
-    return n;
-  };
-  runSequence(starts[seed % starts.size()], seed, box, [&](std::ostringstream& log) {
-    const Cells before = tablesIn(*box.document());
-    const TableAuthor::Step s = author.step();
-    log << s.log << "\n";
-    const Cells after = tablesIn(*box.document());
-    if (s.keepsShape && s.rowsAdded == 0) {
-      ASSERT_EQ(shapeOf(after), shapeOf(before)) << describe(before) << "->\n" << describe(after) << log.str();
-    } else if (s.rowsAdded > 0) {
-      ASSERT_EQ(after.size(), before.size() + s.rowsAdded) << describe(after) << log.str();
-      ASSERT_EQ(cells(after), cells(before) + s.cellsAdded) << describe(after) << log.str();
-    }
-  });
+  const std::vector<std::string> starts = table_soak::starts();
+  const std::string problem = table_soak::run(starts[seed % starts.size()], seed, table_soak::stepsWanted(100));
+  EXPECT_TRUE(problem.empty()) << problem;
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, TableEditSequence, testing::Values(1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u));

@@ -215,4 +215,51 @@ TEST(RtfReader, ARowWithoutADefinitionOfItsOwnKeepsItsParagraphWords) {
   }
 }
 
+// Tables read as the text of their cells (a paste into a cell) or as rows:
+// the words of a row's definition, before its first paragraph or text,
+// reach no character format, whether or not a "\plain" follows them.
+TEST(RtfReader, ARowsDefinitionReachesNoCharacterFormat) {
+  struct Case {
+    const char* name;
+    std::string table;
+    std::string text;  // the cells' text read as text
+    std::size_t rows;
+  };
+  for (const Case& c : {
+           Case{"later rows with a definition of their own",
+                "\\trowd\\cellx1000\\cellx2000\\pard\\intbl p\\cell q\\cell\\row"
+                "\\trowd\\cellx1000\\cellx2000\\pard\\intbl r\\cell s\\cell\\row",
+                "p\tq\r\nr\ts\r\n", 2},
+           Case{"a word processor's borders and indents",
+                "\\trowd\\trgaph108\\trleft-108\\clbrdrt\\brdrs\\brdrw10\\cellx2000\\pard\\intbl one\\cell\\row"
+                "\\trowd\\trgaph108\\trleft-108\\clbrdrt\\brdrs\\brdrw10\\cellx2000\\pard\\intbl two\\cell\\row",
+                "one\r\ntwo\r\n", 2},
+           Case{"a group inside the definition",
+                "\\trowd\\trleft-108{\\*\\tblind0\\tblindtype3}\\clbrdrt\\brdrs\\cellx2000\\pard\\intbl one\\cell\\row"
+                "\\trowd\\trleft-108{\\*\\tblind0\\tblindtype3}\\clbrdrt\\brdrs\\cellx2000\\pard\\intbl two\\cell\\row",
+                "one\r\ntwo\r\n", 2},
+           Case{"a definition after the row's paragraph words",
+                "\\trowd\\cellx1000\\pard\\intbl a\\cell\\row\\pard\\intbl\\trowd\\cellx1500\\cellx3000 b\\cell c\\cell\\row",
+                "a\r\nb\tc\r\n", 2},
+       }) {
+    const Document d = read(doc("\\pard x\\par " + c.table + "\\pard y\\par"));
+    const Piece* raw = nullptr;
+    for (const Piece& p : d.pieces)
+      if (p.kind == Piece::Kind::Raw) raw = &p;
+    ASSERT_NE(raw, nullptr) << c.name;
+    EXPECT_EQ(raw->text, c.table) << c.name;
+    Document text;
+    text.pieces = tableText(d, *raw);
+    EXPECT_EQ(plainText(text), c.text) << c.name;
+    for (const Piece& p : text.pieces) EXPECT_EQ(p.chars.extra, "") << c.name << ": \"" << p.text << "\"";
+    const std::vector<TableRow> rows = tableRows(d, *raw);
+    ASSERT_EQ(rows.size(), c.rows) << c.name;
+    for (const TableRow& row : rows)
+      for (const TableCell& cell : row.cells) {
+        EXPECT_EQ(cell.end.extra, "") << c.name;
+        for (const Piece& p : cell.pieces) EXPECT_EQ(p.chars.extra, "") << c.name << ": \"" << p.text << "\"";
+      }
+  }
+}
+
 }  // namespace
