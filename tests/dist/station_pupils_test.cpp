@@ -481,6 +481,14 @@ TEST_F(StationPupils, APupilCanChangeNothingOnlyAuthorsChange) {
               report += check(line.has_value(), "5.1 settings unread");
               if (line) report += check(!edition51::writeSettingsFile(text(folder / "Velmora.ini"), key, *line).ok(),
                                         "5.1 settings saved");
+              // "Velmora5 i": the default line is refused, and the start goes on with the line there.
+              edition51::ClassicState st;
+              edition51::ClassicStartInput in{text(folder / "Velmora5"), text(homeOf(kPupil) / "VR5"), 1024, 768};
+              in.argument = "i";
+              const edition51::ClassicStartResult started = edition51::startUpClassic(st, in);
+              report += check(started.defaultsFailed && started.status == edition51::ClassicStart::Ready,
+                              "5.1 start with i: not refused, or no start");
+              report += check(line && st.settings.password == line->password, "5.1 start with i: the line changed");
               const sys::Status project51 = edition51::question_editor::saveProjectFile(
                   text(folder / "PROJECT" / "five.rtf"), classicProject("Mine"), edition51::builtInTexts());
               report += check(!project51.ok() && project51.text.ends_with("\r\n"_s + "Нет права записи в папку"_s),
