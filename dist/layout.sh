@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Lays out a ready program folder:
-#   layout.sh [--example] [--group NAME] BUILD_DIR FOLDER
+#   layout.sh [--example] [--group NAME [--authors NAME]] BUILD_DIR FOLDER
 # The folders, the WRK tables (kept when they exist), the protocol templates
 # (kept when they exist), the installation values and the settings line of
 # edition 5.1 (kept when they exist), edition 5.1's results tables and the
@@ -16,20 +16,27 @@
 # rights of an installation whose stations' users are the members of that
 # group (dist/velmora_rights.cpp, the README's "Who owns what"): the folder
 # and the programs are root's, the files at its top that stations write and
-# WRK, DOCUM, TESTS and PROJECT with all in them are the group's.
+# WRK, DOCUM, TESTS and PROJECT with all in them are the group's. With
+# --authors NAME besides, only the members of that group among them (the
+# authors) write the tests, the projects, the settings, the rosters, the
+# templates and the build logs; the others (the pupils) write what taking a
+# test writes and read the rest.
 set -euo pipefail
-usage="usage: layout.sh [--example] [--group NAME] BUILD_DIR FOLDER"
+usage="usage: layout.sh [--example] [--group NAME [--authors NAME]] BUILD_DIR FOLDER"
 example=no
 group=
+authors=
 while [ $# -gt 0 ]; do
   case "$1" in
     --example) example=yes; shift ;;
     --group) [ $# -ge 2 ] || { echo "$usage" >&2; exit 2; }; group="$2"; shift 2 ;;
+    --authors) [ $# -ge 2 ] || { echo "$usage" >&2; exit 2; }; authors="$2"; shift 2 ;;
     --*) echo "$usage" >&2; exit 2 ;;
     *) break ;;
   esac
 done
 [ $# -eq 2 ] || { echo "$usage" >&2; exit 2; }
+if [ -n "$authors" ] && [ -z "$group" ]; then echo "$usage" >&2; exit 2; fi
 build="$1"; folder="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
 if [ -e "$folder" ]; then example=no; fi
@@ -68,5 +75,5 @@ if [ -n "$group" ]; then
     echo "layout.sh: $build/dist/velmora_rights is not built" >&2
     exit 1
   fi
-  "$build/dist/velmora_rights" "$folder" "$group"
+  "$build/dist/velmora_rights" "$folder" "$group" ${authors:+"$authors"}
 fi

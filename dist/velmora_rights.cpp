@@ -1,20 +1,8 @@
-// velmora_rights FOLDER GROUP: gives a laid-out program folder the rights of
-// an installation whose stations' users are the members of GROUP (a group
-// name or number); run by its administrator (root) after the layout.
-//
-//   the folder itself      the administrator's and GROUP's, mode 2755: no
-//                          station user may make, remove or replace a file
-//                          at its top
-//   std.dvr, tst.dvr, Velmora.ini, projectlog.txt, projectlog.html
-//                          the administrator's and GROUP's, mode 0664: the
-//                          stations write them in place
-//   every other file at the top (the programs, the modules, Velmora.png,
-//                          installation.cfg): the administrator's, writable
-//                          by him alone, readable by the group
-//   WRK, DOCUM, TESTS, PROJECT
-//                          the administrator's and GROUP's, mode 2775, and
-//                          everything in them GROUP's and writable by it
-//                          (folders 2770 at least, files 0660 at least)
+// velmora_rights FOLDER GROUP [AUTHORS]: gives a laid-out program folder the
+// rights of an installation whose stations' users are the members of GROUP,
+// and among them its authors the members of AUTHORS (group names or numbers;
+// without AUTHORS every station's user is one); run by its administrator
+// (root) after the layout. What each entry gets is in folder_rights.h.
 //
 // Every entry is changed through a descriptor opened without following a
 // link, so a link a station's user put anywhere in the folder changes
@@ -29,21 +17,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "edition51/frame/settings_line.h"
-#include "edition51/results/results_tables.h"
-#include "edition51/testfiles/test_builder.h"
-#include "edition61/builder/builder.h"
+#include "folder_rights.h"
 
 namespace {
 
-const std::string_view kStationFiles[] = {velmora::edition51::kRunTableFile, velmora::edition51::kAnswerTableFile,
-                                          velmora::edition51::kSettingsFile, velmora::edition61::kBuildLogFile,
-                                          velmora::edition51::kBuildLogFile};
-const char* const kSharedFolders[] = {"WRK", "DOCUM", "TESTS", "PROJECT"};
+using velmora::layout::Part;
 
 // The names in the folder open at `dir`, "." and ".." left out; an empty
 // list when it cannot be listed.
@@ -59,8 +42,7 @@ std::vector<std::string> namesIn(int dir, bool* listed = nullptr) {
 }
 
 struct Rights {
-  uid_t admin;
-  gid_t group;
+  velmora::layout::Groups groups;
   std::string failure;  // the first entry that could not be given its rights
 
   bool fail(const std::string& entry) {
@@ -69,6 +51,7 @@ struct Rights {
   }
 
   // Owner and group (-1 keeps either) and mode of the entry open at `fd`.
+  bool give(int fd, const std::string& entry, const velmora::layout::Rights& r) { return give(fd, entry, r.owner, r.group, r.mode); }
   bool give(int fd, const std::string& entry, uid_t owner, gid_t toGroup, mode_t mode) {
     if (::fchownat(fd, "", owner, toGroup, AT_EMPTY_PATH) != 0) return fail(entry);
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
@@ -77,47 +60,58 @@ struct Rights {
   }
 
   // Everything in the shared folder open at `dir` (an O_RDONLY descriptor),
-  // folders taken in turn.
-  bool shareContents(int dir, const std::string& at) {
+  // at `path` below the program folder, folders taken in turn.
+  bool shareContents(int dir, const std::string& at, const std::string& path, const Part& part) {
     bool listed = false;
     const std::vector<std::string> names = namesIn(dir, &listed);
     if (!listed) return fail(at);
     bool good = true;
-    for (const std::string& name : names) good = shareEntry(dir, name, at + "/" + name) && good;
+    for (const std::string& name : names) good = shareEntry(dir, name, at + "/" + name, path, part) && good;
     return good;
   }
 
-  bool shareEntry(int dir, const std::string& name, const std::string& entry) {
+  // The folder `name` of `dir`, one the layout makes, with all in it.
+  bool laidOut(int dir, const std::string& name, const std::string& entry, const std::string& path, const Part& part) {
+    const int fd = ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return fail(entry);
+    bool good = give(fd, entry, velmora::layout::laidOutFolderRights(part));
+    good = shareContents(fd, entry, path, part) && good;
+    ::close(fd);
+    return good;
+  }
+
+  bool shareEntry(int dir, const std::string& name, const std::string& entry, const std::string& folder,
+                  const Part& part) {
+    const std::string path = folder + "/" + name;
+    if (const std::optional<Part> own = velmora::layout::laidOutFolder(groups, path))
+      return laidOut(dir, name, entry, path, *own);
     struct stat st {};
     if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT || fail(entry);
     if (S_ISLNK(st.st_mode))
-      return ::fchownat(dir, name.c_str(), static_cast<uid_t>(-1), group, AT_SYMLINK_NOFOLLOW) == 0 || fail(entry);
+      return ::fchownat(dir, name.c_str(), static_cast<uid_t>(-1), part.group, AT_SYMLINK_NOFOLLOW) == 0 || fail(entry);
     if (S_ISDIR(st.st_mode)) {
       const int fd = ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
       if (fd < 0) return fail(entry);
-      bool good = give(fd, entry, static_cast<uid_t>(-1), group, (st.st_mode & 07777) | 02770);
-      good = shareContents(fd, entry) && good;
+      bool good = give(fd, entry, velmora::layout::entryRights(part, st));
+      good = shareContents(fd, entry, path, part) && good;
       ::close(fd);
       return good;
     }
     if (!S_ISREG(st.st_mode)) return true;  // nothing the program writes
     const int fd = ::openat(dir, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return fail(entry);
-    const bool good = give(fd, entry, static_cast<uid_t>(-1), group, (st.st_mode & 07777) | 0660);
+    const bool good =
+        give(fd, entry, velmora::layout::entryRights(velmora::layout::partOfFile(groups, part, folder, name), st));
     ::close(fd);
     return good;
   }
 
-  bool topFile(int top, const std::string& name, const std::string& entry, bool stations) {
+  bool topFile(int top, const std::string& name, const std::string& entry) {
     const int fd = ::openat(top, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return fail(entry);
     struct stat st {};
     bool good = ::fstat(fd, &st) == 0 || fail(entry);
-    if (good && S_ISREG(st.st_mode)) {
-      const mode_t mode = stations ? 0664 : ((st.st_mode & 07777 & ~mode_t(022)) | S_IRGRP);
-      // Only the files the stations write are given to the group.
-      good = give(fd, entry, admin, stations ? group : static_cast<gid_t>(-1), mode);
-    }
+    if (good && S_ISREG(st.st_mode)) good = give(fd, entry, velmora::layout::topFileRights(groups, name, st.st_mode));
     ::close(fd);
     return good;
   }
@@ -125,25 +119,13 @@ struct Rights {
   bool apply(const std::string& folder) {
     const int top = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (top < 0) return fail(folder);
-    bool good = ::fchown(top, admin, group) == 0 || fail(folder);
-    good = good && (::fchmod(top, 02755) == 0 || fail(folder));
+    bool good = give(top, folder, velmora::layout::programFolderRights(groups));
     for (const std::string& name : namesIn(top)) {
       const std::string entry = folder + "/" + name;
-      bool shared = false, stations = false;
-      for (const char* f : kSharedFolders) shared = shared || name == f;
-      for (std::string_view f : kStationFiles) stations = stations || name == f;
-      if (shared) {
-        const int fd = ::openat(top, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0) {
-          good = fail(entry);
-          continue;
-        }
-        good = give(fd, entry, admin, group, 02775) && good;
-        good = shareContents(fd, entry) && good;
-        ::close(fd);
-      } else {
-        good = topFile(top, name, entry, stations) && good;
-      }
+      if (const std::optional<Part> part = velmora::layout::laidOutFolder(groups, name))
+        good = laidOut(top, name, entry, name, *part) && good;
+      else
+        good = topFile(top, name, entry) && good;
     }
     ::close(top);
     return good;
@@ -167,15 +149,17 @@ bool groupOf(const char* text, gid_t& gid) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: velmora_rights FOLDER GROUP\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: velmora_rights FOLDER GROUP [AUTHORS]\n");
     return 2;
   }
-  Rights rights{::geteuid(), 0, {}};
-  if (!groupOf(argv[2], rights.group)) {
-    std::fprintf(stderr, "velmora_rights: no group %s\n", argv[2]);
-    return 2;
-  }
+  Rights rights{};
+  for (int i = 2; i < argc; ++i)
+    if (!groupOf(argv[i], i == 2 ? rights.groups.stations : rights.groups.authors)) {
+      std::fprintf(stderr, "velmora_rights: no group %s\n", argv[i]);
+      return 2;
+    }
+  if (argc == 3) rights.groups.authors = rights.groups.stations;
   if (!rights.apply(argv[1])) {
     std::fprintf(stderr, "velmora_rights: %s\n", rights.failure.c_str());
     return 1;

@@ -1,6 +1,6 @@
 // A station's user, as a test plays one: an ordinary uid with a primary group
-// of its own and the stations' group beside it, and the file mask most users
-// have (022). The test runs as root and does a user's work in a child process
+// of its own and the stations' group beside it (and, for an author, the
+// authors' group too), and the file mask most users have (022). The test runs as root and does a user's work in a child process
 // that has given up root for that user's ids; what is then refused is
 // refused as it would be to the user.
 #pragma once
@@ -17,7 +17,8 @@ namespace velmora::testutil {
 
 struct StationUser {
   uid_t uid;
-  gid_t stations;  // the stations' group, a supplementary group of the user
+  gid_t stations;    // the stations' group, a supplementary group of the user
+  gid_t authors = 0;  // the authors' group beside it, for an author; 0: none
 };
 
 inline bool runningAsRoot() { return ::geteuid() == 0; }
@@ -33,7 +34,8 @@ inline std::string runAsUser(const StationUser& user, const std::function<std::s
     ::close(pipeFds[0]);
     std::string report;
     const gid_t own = static_cast<gid_t>(user.uid);
-    if (::setgroups(1, &user.stations) != 0 || ::setresgid(own, own, own) != 0 ||
+    const gid_t groups[] = {user.stations, user.authors};
+    if (::setgroups(user.authors != 0 ? 2 : 1, groups) != 0 || ::setresgid(own, own, own) != 0 ||
         ::setresuid(user.uid, user.uid, user.uid) != 0) {
       report = "cannot become uid " + std::to_string(user.uid);
     } else {

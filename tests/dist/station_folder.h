@@ -44,17 +44,20 @@ inline std::vector<std::string> withBuildTreeHidden(const std::vector<std::strin
   return words;
 }
 
-// A fresh temporary folder `root` holding the laid-out example program folder
-// `folder` (root/p), laid out with the layout's `options` besides; removed
-// with everything in it at the end.
+// A fresh temporary folder `root` (in `place`) holding the laid-out program
+// folder `folder` (root/p), with the example unless `example` is false, laid
+// out with the layout's `options` besides; removed with everything in it at
+// the end.
 struct StationFolder {
   std::filesystem::path root, folder;
   bool laidOut = false;
-  explicit StationFolder(const std::vector<std::string>& options = {}) {
-    std::string t = (std::filesystem::temp_directory_path() / "velmora-station-XXXXXX").string();
+  explicit StationFolder(const std::vector<std::string>& options = {}, bool example = true,
+                         const std::filesystem::path& place = std::filesystem::temp_directory_path()) {
+    std::string t = (place / "velmora-station-XXXXXX").string();
     root = ::mkdtemp(t.data());
     folder = root / "p";
-    std::vector<std::string> words{"bash", std::string(VELMORA_SOURCE_DIR) + "/dist/layout.sh", "--example"};
+    std::vector<std::string> words{"bash", std::string(VELMORA_SOURCE_DIR) + "/dist/layout.sh"};
+    if (example) words.push_back("--example");
     words.insert(words.end(), options.begin(), options.end());
     words.insert(words.end(), {VELMORA_BINARY_DIR, folder.string()});
     const std::string layout = shellLine(words) + " >/dev/null";

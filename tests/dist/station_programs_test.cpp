@@ -1,9 +1,12 @@
-// Both programs started from a laid-out example folder with the build tree
-// hidden, on a private desktop, driven as a pupil drives them: the group and
-// the name, the test, "Старт тест", a double-click on the first question (the
-// example's question with a picture and a sound), then "Звук". The page
-// engine must show the question with its picture and the sound player must
-// come from the folder itself, with no module-failure box on the desktop.
+// Both programs started by a pupil from an example folder laid out for
+// pupils and authors, with the build tree hidden, on a private desktop,
+// driven as a pupil drives them: the group and the name, the test, "Старт
+// тест", a double-click on the first question (the example's question with
+// a picture and a sound), then "Звук", the answer given, and "Стоп тест".
+// The page engine must show the question with its picture and the sound
+// player must come from the folder itself, with no module-failure box on the
+// desktop; the run, its answer, the day's start (6.1) and both protocols are
+// recorded, though the pupil may write neither the tests nor the settings.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -12,8 +15,12 @@
 #include <QImage>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <algorithm>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -22,7 +29,11 @@
 
 #include "desktop_session.h"
 #include "program_process.h"
-#include "station_folder.h"
+#include "edition51/frame/installation.h"
+#include "edition51/frame/settings_line.h"
+#include "platform/dbf/dbf.h"
+#include "platform/sys/paths.h"
+#include "pupils_folder.h"
 
 namespace fs = std::filesystem;
 using velmora::testing::DesktopSession;
@@ -59,12 +70,37 @@ struct Edition {
   const char* workLeaf;  // the start of its working folder's name
   bool namesFromLists;   // group and name chosen from their lists, else typed
   Point group, name, test, start, firstQuestion, sound;
+  Point choice2, choice4, answerReady;  // the second and fourth choice, "Ответ готов"
+  const char* runs;     // the results table of runs, from the folder
+  const char* answers;  // ... and of answers
 };
 
 const Edition kEditions[] = {
-    {"Velmora", "VR6-", true, {158, 32}, {418, 32}, {538, 54}, {697, 49}, {700, 105}, {421, 549}},
-    {"Velmora5", "VR5-", false, {158, 32}, {418, 32}, {538, 55}, {685, 49}, {700, 109}, {413, 552}},
+    {"Velmora", "VR6-", true, {158, 32}, {418, 32}, {538, 54}, {697, 49}, {700, 105}, {421, 549},
+     {444, 503}, {534, 503}, {680, 546}, "WRK/test1.dbf", "WRK/test2.dbf"},
+    {"Velmora5", "VR5-", false, {158, 32}, {418, 32}, {538, 55}, {685, 49}, {700, 109}, {413, 552},
+     {439, 497}, {529, 497}, {679, 546}, "std.dvr", "tst.dvr"},
 };
+
+// Where "Да" lies in the box that asks whether to stop the run.
+constexpr Point kYes{104, 69};
+
+// The visible rows of a table of the folder; -1 when it does not open.
+int rowsOf(const fs::path& table) {
+  velmora::dbf::Engine e;
+  velmora::dbf::Table* t = e.open(velmora::sys::Path(table).text(), "", true, true);
+  if (!t) return -1;
+  int n = 0;
+  for (t->top(); !t->eof(); t->skip()) ++n;
+  return n;
+}
+
+// The protocols of a folder of DOCUM.
+int protocolsIn(const fs::path& folder) {
+  int n = 0;
+  for (const fs::directory_entry& d : fs::directory_iterator(folder)) n += d.path().extension() == ".rtf";
+  return n;
+}
 
 void PrintTo(const Edition& e, std::ostream* os) { *os << e.program; }
 
@@ -75,20 +111,40 @@ struct Window {
 
 class StationPrograms : public ::testing::TestWithParam<Edition> {
  protected:
-  velmora::testing::StationFolder station;
+  std::unique_ptr<velmora::testing::PupilsFolder> pupils;
+  fs::path folder, root;
   DesktopSession desktop;
-  fs::path runtime;  // the stations' runtime folder: the working folders are made in it
+  fs::path runtime;  // the pupil's runtime folder: the working folders are made in it
   pid_t program = -1;
 
   void SetUp() override {
     if (::geteuid() != 0) GTEST_SKIP() << "hiding the build tree needs a private mount namespace (root)";
     if (std::system("unshare -m true 2>/dev/null") != 0) GTEST_SKIP() << "no private mount namespaces here";
-    ASSERT_TRUE(station.laidOut);
+    pupils = std::make_unique<velmora::testing::PupilsFolder>(4291);
+    ASSERT_TRUE(pupils->ready);
+    folder = pupils->folder;
+    root = pupils->station.root;
     ASSERT_TRUE(desktop.serverUp());
     ASSERT_TRUE(desktop.managed());
-    runtime = station.root / "run";
-    fs::create_directory(runtime);
-    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+    runtime = pupils->homeOf(pupils->pupil);
+    // The author asks for both protocols and for 5.1's results.
+    EXPECT_EQ(pupils->as(pupils->author, [&] {
+                velmora::dbf::Engine e;
+                velmora::dbf::Table* sett = e.open(velmora::sys::Path(folder / "WRK" / "TPTL.dbf").text(), "SETT");
+                if (!sett || !sett->lockTable()) return std::string("6.1 settings not writable");
+                sett->setLogical("P_ISET", true);
+                sett->setLogical("P_SSET", true);
+                sett->commit();
+                sett->unlock();
+                const std::string ini = velmora::sys::Path(folder / "Velmora.ini").text();
+                const std::string key = velmora::edition51::readInstallation(velmora::sys::Path(folder).text())->settingsKey;
+                std::optional<velmora::edition51::SettingsLine> line = velmora::edition51::readSettingsFile(ini, key);
+                if (!line) return std::string("5.1 settings unread");
+                line->recordResults = line->protocol[0] = line->protocol[1] = 1;
+                return velmora::edition51::writeSettingsFile(ini, key, *line).ok() ? std::string()
+                                                                                   : std::string("5.1 settings not written");
+              }),
+              "");
   }
   void TearDown() override {
     if (program > 0) {
@@ -98,18 +154,21 @@ class StationPrograms : public ::testing::TestWithParam<Edition> {
   }
 
   void start(const Edition& e) {
-    const fs::path log = station.root / "program.log";
+    const fs::path log = root / "program.log";
     FILE* out = std::fopen(log.c_str(), "w");
     ASSERT_NE(out, nullptr);
-    std::vector<std::string> words =
-        velmora::testing::withBuildTreeHidden({(station.folder / e.program).string(), "t"});
+    const velmora::testutil::StationUser& pupil = pupils->pupil;
+    std::vector<std::string> words = velmora::testing::withBuildTreeHidden(
+        {"setpriv", "--reuid=" + std::to_string(pupil.uid), "--regid=" + std::to_string(pupil.uid),
+         "--groups=" + std::to_string(pupil.stations), "--inh-caps=-all", (folder / e.program).string(), "t"});
+    const std::vector<std::string> environment = pupils->environmentOf(pupil);
     program = fork();
     if (program == 0) {
       dup2(fileno(out), 1);
       dup2(fileno(out), 2);
       setenv("DISPLAY", desktop.display().c_str(), 1);
       setenv("QT_QPA_PLATFORM", "xcb", 1);
-      setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+      for (const std::string& v : environment) putenv(strdup(v.c_str()));
       std::vector<char*> argv;
       for (std::string& w : words) argv.push_back(w.data());
       argv.push_back(nullptr);
@@ -121,7 +180,7 @@ class StationPrograms : public ::testing::TestWithParam<Edition> {
 
   // The desktop's command output.
   std::string output(const std::string& command) {
-    const fs::path out = station.root / "out.txt";
+    const fs::path out = root / "out.txt";
     desktop.run(command + " > " + shellQuoted(out.string()) + " 2>/dev/null");
     return slurp(out);
   }
@@ -158,7 +217,7 @@ class StationPrograms : public ::testing::TestWithParam<Edition> {
   // Pixels of the example picture's red square in the window's page area,
   // from a picture of the screen.
   int redPixels(const Window& w) {
-    const fs::path shot = station.root / "screen.png";
+    const fs::path shot = root / "screen.png";
     if (desktop.run("import -window root " + shellQuoted(shot.string())) != 0) return 0;
     QImage image(QString::fromStdString(shot.string()));
     int red = 0;
@@ -172,7 +231,7 @@ class StationPrograms : public ::testing::TestWithParam<Edition> {
 
   // Whether the program maps the module file `name` of the laid-out folder.
   bool mapsFromFolder(const std::string& name) {
-    return slurp("/proc/" + std::to_string(program) + "/maps").find((station.folder / name).string()) !=
+    return slurp("/proc/" + std::to_string(program) + "/maps").find((folder / name).string()) !=
            std::string::npos;
   }
 };
@@ -181,7 +240,7 @@ TEST_P(StationPrograms, AQuestionPageAndItsSoundFromTheFolderAlone) {
   const Edition& e = GetParam();
   start(e);
   ASSERT_TRUE(waitUntil([&] { return windows(e.program).size() == 1; }, kWindowBound))
-      << "no testing window\n" << output("wmctrl -lG") << slurp(station.root / "program.log");
+      << "no testing window\n" << output("wmctrl -lG") << slurp(root / "program.log");
   const Window w = windows(e.program).front();
   desktop.run("xdotool windowactivate --sync " + w.id);
   // The group, the name and the test, then "Старт тест": tried again (after
@@ -214,7 +273,7 @@ TEST_P(StationPrograms, AQuestionPageAndItsSoundFromTheFolderAlone) {
         return false;
       },
       kStepBound);
-  ASSERT_TRUE(started) << "no description page\n" << slurp(station.root / "program.log");
+  ASSERT_TRUE(started) << "no description page\n" << slurp(root / "program.log");
   EXPECT_EQ(page(e).find("picture.png"), std::string::npos) << "the first page is the test's description";
 
   // The first question, double-clicked until its page is on screen: its
@@ -225,8 +284,8 @@ TEST_P(StationPrograms, AQuestionPageAndItsSoundFromTheFolderAlone) {
         return waitUntil([&] { return redPixels(w) > 200; }, std::chrono::seconds(5));
       },
       kStepBound);
-  desktop.run("import -window root " + shellQuoted((station.root / "question.png").string()));
-  EXPECT_TRUE(shown) << "no question page on screen\n" << slurp(station.root / "program.log");
+  desktop.run("import -window root " + shellQuoted((root / "question.png").string()));
+  EXPECT_TRUE(shown) << "no question page on screen\n" << slurp(root / "program.log");
   if (std::string(e.program) == "Velmora5") {
     EXPECT_NE(page(e).find("picture.png"), std::string::npos) << "5.1 writes each question's page";
   }
@@ -241,9 +300,47 @@ TEST_P(StationPrograms, AQuestionPageAndItsSoundFromTheFolderAlone) {
         return waitUntil([&] { return mapsFromFolder("velmora_sound_player.so"); }, std::chrono::seconds(5));
       },
       kStepBound))
-      << "the sound player was not loaded from the folder\n" << slurp(station.root / "program.log");
+      << "the sound player was not loaded from the folder\n" << slurp(root / "program.log");
   pause(1000);
   EXPECT_EQ(output("wmctrl -l"), before) << "a box appeared";
+
+  // The answer, the second and fourth numbers ticked: its row is written.
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        for (Point p : {e.choice2, e.choice4, e.answerReady}) {
+          click(w, p);
+          pause(400);
+        }
+        return waitUntil([&] { return rowsOf(folder / e.answers) == 1; }, std::chrono::seconds(5));
+      },
+      kStepBound))
+      << "no answer row\n" << slurp(root / "program.log");
+
+  // "Стоп тест" and "Да" in the box it opens (5.1's launcher, kept out of
+  // sight, bears the box's title too): the run ends with both protocols.
+  const auto newBox = [&](const std::vector<Window>& before) -> std::optional<Window> {
+    for (const Window& b : windows("Velmora-KD"))
+      if (std::none_of(before.begin(), before.end(), [&](const Window& o) { return o.id == b.id; })) return b;
+    return std::nullopt;
+  };
+  const bool ended = waitUntil(
+      [&] {
+        const std::vector<Window> before = windows("Velmora-KD");
+        click(w, e.start);
+        std::optional<Window> box;
+        if (!waitUntil([&] { return (box = newBox(before)).has_value(); }, std::chrono::seconds(5))) return false;
+        click(*box, kYes);
+        return waitUntil([&] { return protocolsIn(folder / "DOCUM" / "TST") == 1; }, std::chrono::seconds(10));
+      },
+      kStepBound);
+  desktop.run("import -window root " + shellQuoted((root / "result.png").string()));
+  EXPECT_TRUE(ended) << "the run did not end with its list protocol\n" << slurp(root / "program.log");
+  EXPECT_EQ(rowsOf(folder / e.runs), 1);
+  EXPECT_EQ(rowsOf(folder / e.answers), 1);
+  EXPECT_EQ(protocolsIn(folder / "DOCUM" / "STD"), 1);
+  if (std::string(e.program) == "Velmora") {
+    EXPECT_EQ(rowsOf(folder / "WRK" / "TSTDAY.dbf"), 1) << "the day's start";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, StationPrograms, ::testing::ValuesIn(kEditions),

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "classic_project.h"
 #include "core/common/password_check.h"
 #include "core/results/fixtures.h"
 #include "core/results/protocol.h"
@@ -47,6 +48,7 @@
 
 using namespace velmora;
 using namespace velmora::text::literals;
+using velmora::testing::classicProject;
 using testutil::StationUser;
 
 namespace {
@@ -94,14 +96,6 @@ int rowsOf(const fs::path& table) {
   int n = 0;
   for (t->top(); !t->eof(); t->skip()) ++n;
   return n;
-}
-
-// An edition 5.1 project with one question.
-std::string classicProject(const std::string& title) {
-  return "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset204 Arial;}}\\pard "
-         "[HEADER] " + title + " [HEADER]\\par [DESCR] About \\par [DESCR]\\par "
-         "[SECTION]\\par 1:Part:1:0:0\\par [SECTION]\\par [RESULT] PROC:90=5:50=3 [RESULT]\\par "
-         "[QUE] The capital?\\par [DETAIL] S Moscow:2:1 [DETAIL]\\par [QUE]\\par }";
 }
 
 class StationUsers : public ::testing::Test {

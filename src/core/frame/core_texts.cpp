@@ -1,5 +1,6 @@
 #include "core/frame/core_texts.h"
 
+#include <cerrno>
 #include <string_view>
 
 #include "core/frame/table_lock.h"
@@ -57,6 +58,19 @@ class BuiltInCoreTexts61 : public CoreTexts {
 const CoreTexts& coreTexts61() {
   static const BuiltInCoreTexts61 texts;
   return texts;
+}
+
+std::string writeFailureReason(int error, const CoreTexts& texts) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT: return texts.text(CoreText::NoDiskSpace);
+    case EFBIG: return texts.text(CoreText::FileTooLarge);
+    case ENAMETOOLONG: return texts.text(CoreText::NameTooLong);
+    case EACCES:
+    case EPERM:
+    case EROFS: return texts.text(CoreText::NoWriteRight);
+    default: return texts.text(CoreText::WriteErrorCode) + std::to_string(error);
+  }
 }
 
 }  // namespace velmora::frame

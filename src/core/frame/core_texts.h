@@ -50,4 +50,8 @@ class CoreTexts {
 // Edition 6.1's texts, built into the program.
 const CoreTexts& coreTexts61();
 
+// Why a file could not be written (the errno of the failed call), in the
+// person's words: no room, too large, name too long, no right, else the code.
+std::string writeFailureReason(int error, const CoreTexts& texts);
+
 }  // namespace velmora::frame

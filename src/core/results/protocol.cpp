@@ -59,22 +59,6 @@ std::string faultMessage(const fs::path& templateFile, std::string_view message)
   return text::fromUtf8(templateFile.string()) + kCrLf + std::string(message);
 }
 
-
-// Why a protocol could not be written, in the person's words.
-std::string failureReason(int error, const frame::CoreTexts& texts) {
-  using frame::CoreText;
-  switch (error) {
-    case ENOSPC:
-    case EDQUOT: return texts.text(CoreText::NoDiskSpace);
-    case EFBIG: return texts.text(CoreText::FileTooLarge);
-    case ENAMETOOLONG: return texts.text(CoreText::NameTooLong);
-    case EACCES:
-    case EPERM:
-    case EROFS: return texts.text(CoreText::NoWriteRight);
-    default: return texts.text(CoreText::WriteErrorCode) + plain(error);
-  }
-}
-
 // Whether RTF holds the control word that ends a table row.
 bool holdsTableRow(std::string_view rtf) {
   for (std::size_t at = rtf.find("\\row"); at != std::string_view::npos; at = rtf.find("\\row", at + 1)) {
@@ -298,7 +282,7 @@ sys::Status protocolFolder(const fs::path& docFolder, std::string_view name, fs:
 
 std::string notWrittenMessage(const fs::path& file, int error, const frame::CoreTexts& texts) {
   return text::fromUtf8(file.string()) + kCrLf + texts.text(frame::CoreText::ProtocolNotWritten) +
-         failureReason(error, texts);
+         frame::writeFailureReason(error, texts);
 }
 
 fs::path listProtocolLock(const fs::path& folder) { return folder / ".protocols.lock"; }

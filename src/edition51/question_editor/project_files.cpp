@@ -1,6 +1,5 @@
 #include "edition51/question_editor/project_files.h"
 
-#include <cstring>
 
 #include "edition51/frame/core_texts.h"
 #include "core/editor/media_copy.h"
@@ -23,10 +22,11 @@ std::string missingFile(const InterfaceTexts& t, const std::string& path) {
 sys::Status saveProjectFile(const std::string& path, std::string_view rtf, const InterfaceTexts& texts) {
   sys::Status written = sys::writeWholeFile(path, rtf);
   if (written) return written;
-  // "Save" - "Project file", the file, and what the system said.
+  // "Save" - "Project file", the file, and why in the person's words.
   written.text = texts.at(EditorMenuText::Save) + " - " + texts.at(GeneratorText::ProjectFile) +
                  std::string(kCrLf) + path;
-  if (written.error != 0) written.text += std::string(kCrLf) + std::strerror(written.error);
+  if (written.error != 0)
+    written.text += std::string(kCrLf) + frame::writeFailureReason(written.error, ClassicCoreTexts(texts));
   return written;
 }
 

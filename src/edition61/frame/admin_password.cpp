@@ -2,6 +2,7 @@
 
 #include "core/common/password_check.h"
 #include "edition61/frame/settings_record.h"
+#include "edition61/frame/table_open.h"
 #include "platform/text/literal.h"
 #include "platform/text/strings.h"
 
@@ -45,7 +46,7 @@ bool changeStoredPassword(dbf::Table& sett, const NewPasswordPrompt& prompt, con
     return false;
   }
   if (!sett.lockTable()) {
-    message(lockRefusedMessage());
+    message(changeRefusedMessage(sett));
     return false;
   }
   const bool written = sett.set("PW_32", *value);

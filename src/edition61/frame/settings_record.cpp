@@ -2,6 +2,7 @@
 
 #include <variant>
 
+#include "edition61/frame/table_open.h"
 #include "platform/text/literal.h"
 
 namespace velmora::edition61 {
@@ -91,7 +92,7 @@ std::string_view lockRefusedMessage() { return "Операция заблоки�
 std::string_view writeFailedMessage() { return "Ошибка записи. Изменения не сохранены"_w; }
 
 SaveResult saveSettingsRecord(dbf::Table& sett, const Settings& fromDialog) {
-  if (!sett.lockTable()) return {false, std::string(lockRefusedMessage())};
+  if (!sett.lockTable()) return {false, changeRefusedMessage(sett)};
   for (const Field& f : layout())
     if (f.dialog) writeField(sett, f, fromDialog);
   const bool saved = sett.commit();

@@ -4,6 +4,7 @@
 
 #include "core/frame/core_texts.h"
 #include "core/frame/table_lock.h"
+#include "edition61/frame/settings_record.h"
 #include "platform/text/literal.h"
 
 namespace velmora::edition61 {
@@ -12,13 +13,15 @@ using namespace velmora::text::literals;
 
 namespace {
 
+std::string noAccessText() { return "Нет доступа к файлу"_s; }
+
 std::string reason(const sys::Status& why) {
   switch (why.error) {
     case 0: break;
     case ENOENT:
     case ENOTDIR: return "Файл не найден"_s;
     case EACCES:
-    case EPERM: return "Нет доступа к файлу"_s;
+    case EPERM: return noAccessText();
     case EROFS: return frame::coreTexts61().text(frame::CoreText::NoWriteRight);
     default: return "Ошибка открытия, код "_s + std::to_string(why.error);
   }
@@ -40,6 +43,18 @@ sys::Status openTable(dbf::Engine& engine, const std::string& file, const std::s
   sys::Status failed = engine.status();
   failed.text = tableNotOpenedMessage(file, failed);
   return failed;
+}
+
+sys::Status openTableAsAllowed(dbf::Engine& engine, const std::string& file, const std::string& alias) {
+  sys::Status opened = openTable(engine, file, alias);
+  if (opened || !opened.is(dbf::DbfCode::NotOpened)) return opened;
+  if (opened.error != EACCES && opened.error != EPERM && opened.error != EROFS) return opened;
+  return openTable(engine, file, alias, true, true);
+}
+
+std::string changeRefusedMessage(const dbf::Table& table) {
+  if (!table.readOnly()) return std::string(lockRefusedMessage());
+  return "Ошибка записи файла "_s + table.path() + "\r\n" + noAccessText();
 }
 
 }  // namespace velmora::edition61

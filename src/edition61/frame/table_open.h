@@ -19,4 +19,15 @@ std::string tableNotOpenedMessage(std::string_view file, const sys::Status& why)
 sys::Status openTable(dbf::Engine& engine, const std::string& file, const std::string& alias, bool shared = true,
                       bool readOnly = false);
 
+// Opens `file` shared, for writing where this user may write it, else for
+// reading only: a station's user who may only read the settings or the
+// roster (a pupil) reads them as anybody does, and a change he asks for is
+// refused with changeRefusedMessage.
+sys::Status openTableAsAllowed(dbf::Engine& engine, const std::string& file, const std::string& alias);
+
+// Why a change to `table` cannot be made now: this user may not write its
+// file ("Ошибка записи файла " + the file, CR LF, "Нет доступа к файлу"),
+// or another station holds it (lockRefusedMessage).
+std::string changeRefusedMessage(const dbf::Table& table);
+
 }  // namespace velmora::edition61

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "edition61/frame/settings_record.h"
+#include "edition61/frame/table_open.h"
 #include "platform/text/literal.h"
 
 namespace velmora::edition61 {
@@ -60,7 +61,7 @@ std::vector<RosterMember> groupMembers(dbf::Table& persons, std::string_view gro
 }
 
 RosterChange addGroup(dbf::Table& groups, std::string_view name) {
-  if (!groups.lockTable()) return refused(lockRefusedMessage());
+  if (!groups.lockTable()) return refused(changeRefusedMessage(groups));
   const std::optional<std::string> id = nextGroupId(groups);
   if (!id) {
     groups.unlock();
@@ -78,7 +79,7 @@ RosterChange addGroup(dbf::Table& groups, std::string_view name) {
 }
 
 RosterChange renameGroup(dbf::Table& groups, uint32_t recno, std::string_view name) {
-  if (!groups.lockTable()) return refused(lockRefusedMessage());
+  if (!groups.lockTable()) return refused(changeRefusedMessage(groups));
   if (!groups.go(recno) || groups.isDeleted()) {
     groups.unlock();
     return refused(groupGoneMessage());
@@ -91,10 +92,10 @@ RosterChange renameGroup(dbf::Table& groups, uint32_t recno, std::string_view na
 }
 
 RosterChange deleteGroup(dbf::Table& groups, dbf::Table& persons, uint32_t recno) {
-  if (!persons.lockTable()) return refused(lockRefusedMessage());
+  if (!persons.lockTable()) return refused(changeRefusedMessage(persons));
   if (!groups.lockRecord(recno)) {
     persons.unlock();
-    return refused(lockRefusedMessage());
+    return refused(changeRefusedMessage(groups));
   }
   auto release = [&] {
     groups.unlock();
@@ -121,7 +122,7 @@ RosterChange deleteGroup(dbf::Table& groups, dbf::Table& persons, uint32_t recno
 
 RosterChange addPerson(dbf::Table& groups, uint32_t groupRecno, dbf::Table& persons, const PersonData& p,
                        const common::IdClock& clock) {
-  if (!persons.lockTable()) return refused(lockRefusedMessage());
+  if (!persons.lockTable()) return refused(changeRefusedMessage(persons));
   if (!groups.go(groupRecno) || groups.isDeleted()) {
     persons.unlock();
     return refused(groupGoneMessage());
@@ -151,7 +152,7 @@ RosterChange addPerson(dbf::Table& groups, uint32_t groupRecno, dbf::Table& pers
 }
 
 RosterChange editPerson(dbf::Table& persons, std::string_view id, const PersonData& p) {
-  if (!persons.lockTable()) return refused(lockRefusedMessage());
+  if (!persons.lockTable()) return refused(changeRefusedMessage(persons));
   if (!locatePerson(persons, id)) {
     persons.unlock();
     return {true, {}, 0, std::string(id)};
@@ -167,7 +168,7 @@ RosterChange editPerson(dbf::Table& persons, std::string_view id, const PersonDa
 RosterChange deletePerson(dbf::Table& persons, std::string_view id) {
   if (!locatePerson(persons, id)) return {true, {}, 0, std::string(id)};
   const uint32_t recno = persons.recno();
-  if (!persons.lockRecord(recno)) return refused(lockRefusedMessage());
+  if (!persons.lockRecord(recno)) return refused(changeRefusedMessage(persons));
   persons.deleteCurrent();
   const bool written = persons.commit();
   persons.unlock();

@@ -105,6 +105,9 @@ class Table {
   virtual const std::vector<FieldDef>& fields() const = 0;
   virtual int fieldIndex(std::string_view name) const = 0;  // -1 when absent (case-insensitive)
   virtual bool exclusive() const = 0;
+  // Opened for reading only (asked so, or the file may not be written by
+  // this user): every change and every lock for one is refused.
+  virtual bool readOnly() const = 0;
 
   // Locks: one attempt each, true or false at once.
   virtual bool lockTable() = 0;
@@ -141,7 +144,12 @@ class Table {
   virtual bool recall() = 0;            // clears the mark
   virtual bool isDeleted() const = 0;
   // Removes deleted rows; needs exclusive use. Crash-safe: the table is
-  // rewritten to a temporary file and renamed over the table file.
+  // rewritten to a temporary file and renamed over the table file. Where
+  // the folder refuses this user a new file (a file he may write in a
+  // folder he may not), the deleted rows after the last visible one are cut
+  // off in place instead, the new count written first, so a stop at any
+  // moment leaves the old table or the shorter one; deleted rows before a
+  // visible one then stay, still marked. True when no deleted row is left.
   virtual bool pack() = 0;
   // Flushes written records to disk. False when a write of this work area
   // failed since the last commit (field writes to a just appended record

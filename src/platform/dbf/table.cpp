@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -556,6 +557,7 @@ bool TableImpl::pack() {
     // use, through a second descriptor of the same open file that stays
     // with this work area, before it takes the table's name.
     sys::AtomicWriter out(diskPath_);
+    if (out.fd() < 0 && (out.status().error == EACCES || out.status().error == EPERM)) return cutDeletedTail();
     const int dup = out.fd() >= 0 ? ::fcntl(out.fd(), F_DUPFD_CLOEXEC, 0) : -1;
     if (dup < 0) return false;
     auto fresh = adoptFile(dup);
@@ -568,6 +570,37 @@ bool TableImpl::pack() {
   if (orderField_ >= 0) buildOrder(orderField_);
   top();
   return true;
+}
+
+bool TableImpl::cutDeletedTail() {
+  const uint32_t total = count();
+  uint32_t last = 0;
+  bool deletedBefore = false;
+  for (uint32_t r = 1; r <= total; ++r) {
+    const char* rec = load(r, true);
+    if (!rec) {
+      endOperation();
+      return false;
+    }
+    if (rec[0] == format::kDeleted) continue;
+    deletedBefore = deletedBefore || last + 1 < r;
+    last = r;
+  }
+  endOperation();
+  if (last < total) {
+    // The count decides which rows the table holds: once it is written the
+    // rows after it are gone for every reader, whatever is left of them.
+    const char end = static_cast<char>(format::kFileEnd);
+    if (!storage_->write(format::kCountAndDateOffset, format::encodeCountAndDate(last, text::today())))
+      return false;
+    countWritten_ = last;
+    if (!storage_->write(offsetOf(last + 1), &end, 1) || !storage_->truncate(offsetOf(last + 1) + 1) ||
+        !storage_->sync())
+      return false;
+  }
+  if (orderField_ >= 0) buildOrder(orderField_);
+  top();
+  return !deletedBefore;
 }
 
 // ---- temporary order -------------------------------------------------------

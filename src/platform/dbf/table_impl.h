@@ -37,6 +37,7 @@ class TableImpl final : public Table {
   const std::vector<FieldDef>& fields() const override { return layout_.fields; }
   int fieldIndex(std::string_view name) const override;
   bool exclusive() const override { return exclusive_; }
+  bool readOnly() const override { return readOnly_; }
 
   bool lockTable() override;
   bool lockRecord(uint32_t recno) override;
@@ -121,6 +122,9 @@ class TableImpl final : public Table {
   // count; on a failure cuts the file back to the records counted before
   // and their end mark.
   bool writeAppended(uint32_t rec, const std::string& bytes);
+  // pack where no new file may be made beside the table: cuts the deleted
+  // rows after the last visible one; true when none is left before it.
+  bool cutDeletedTail();
   void buildOrder(int field);
   void placeInOrder(uint32_t recno, double key);
   // Field writes to the record this work area has just appended (and holds

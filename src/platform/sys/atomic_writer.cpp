@@ -204,7 +204,16 @@ AtomicWriter::AtomicWriter(std::string target, const std::string& machine) : tar
   struct stat st {};
   // A new file of a folder the stations share is their group's to write too.
   mode_t mode = disk::modeInFolder(folderOf(target_), defaultMode());
-  if (::stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) mode = st.st_mode & 07777;
+  if (::stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    mode = st.st_mode & 07777;
+    // The replaced file keeps its group where this user may give it (a
+    // member of it, or root): a set-group-ID folder would give the new file
+    // the folder's group, and with it the right to write the file to that
+    // group's members (a table of the pupils' group in a folder of the
+    // authors' group, a file of the authors' group in a folder of all the
+    // stations'). Refused, the file has the group it was made with.
+    (void)::fchown(fd_, static_cast<uid_t>(-1), st.st_gid);
+  }
   if (::fchmod(fd_, mode) != 0) fail(errno);
 }
 

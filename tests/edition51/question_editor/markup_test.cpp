@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -179,8 +178,8 @@ TEST_F(MediaFiles, RefusalsNameTheProblem) {
 
 TEST_F(MediaFiles, FailedSaveIsReported) {
   write("blocker", "a file where the project's folder should be");
-  // The message names the file and what the system said; the status keeps
-  // the write's cause and errno.
+  // The message names the file and why in the person's words (never the
+  // system's English); the status keeps the write's cause and errno.
   struct Case {
     std::string file;
     int error;
@@ -192,7 +191,9 @@ TEST_F(MediaFiles, FailedSaveIsReported) {
     const sys::Status failure = saveProjectFile(c.file, "{\\rtf1 new}", texts);
     EXPECT_TRUE(failure.is(sys::SysCode::Failed)) << c.file << ": " << failure.code;
     EXPECT_EQ(failure.error, c.error) << c.file;
-    EXPECT_NE(failure.text.find(c.file + "\r\n" + std::strerror(c.error)), std::string::npos) << failure.text;
+    EXPECT_NE(failure.text.find(c.file + "\r\n" + std::string("Ошибка записи, код "_w) + std::to_string(c.error)),
+              std::string::npos)
+        << failure.text;
   }
 }
 

@@ -19,6 +19,7 @@
 #include "platform/dbf/failing_writes.h"
 #include "platform/dbf/station.h"
 #include "platform/text/literal.h"
+#include "station_user.h"
 
 using namespace velmora::dbf;
 using namespace velmora::text::literals;
@@ -265,6 +266,62 @@ TEST(Dbf, PackNeedsExclusiveUseAndRenumbers) {
     return o.open(file) == nullptr && o.failed() ? 0 : 1;
   });
   EXPECT_EQ(other.join(), 0);
+}
+
+// A station's user who may write a table but not make a file in its folder
+// (a pupil with the per-day table): the pack cuts the deleted rows at the
+// end in place and keeps the rest, marked, where a visible row follows.
+TEST(Dbf, PackWhereNoNewFileMayBeMadeCutsTheDeletedTailInPlace) {
+  const velmora::testutil::StationUser user{4241, 4242};
+  struct Case {
+    const char* what;
+    std::vector<uint32_t> deleted;
+    bool packed;
+    uint32_t records;
+    std::vector<double> visible;
+  };
+  const Case cases[] = {
+      {"every row deleted", {1, 2, 3, 4}, true, 0, {}},
+      {"the last rows deleted", {3, 4}, true, 2, {10, 20}},
+      {"nothing deleted", {}, true, 4, {10, 20, 30, 40}},
+      {"deleted rows before visible ones", {1, 3}, false, 4, {20, 40}},
+      {"a deleted row in the middle and at the end", {2, 4}, false, 3, {10, 30}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder dir;
+    const std::string file = dir.file("day.dbf");
+    {
+      Engine e;
+      Table* t = numbers(e, file, {10, 20, 30, 40});
+      for (uint32_t r : c.deleted) {
+        t->go(r);
+        t->deleteCurrent();
+      }
+    }
+    const bool asRoot = velmora::testutil::runningAsRoot();
+    ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(dir.path.c_str(), asRoot ? 0755 : 0555), 0);
+    const auto pack = [&]() -> std::string {
+      Engine e;
+      Table* t = e.open(file, "", false);
+      if (!t) return "not opened: " + e.lastError();
+      if (t->pack() != c.packed) return c.packed ? "not packed" : "told packed";
+      if (t->recordCount() != c.records) return "holds " + std::to_string(t->recordCount()) + " records";
+      return "";
+    };
+    EXPECT_EQ(asRoot ? velmora::testutil::runAsUser(user, pack) : pack(), "");
+    ::chmod(dir.path.c_str(), 0755);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 1) << "only the table is there";
+    EXPECT_EQ(readAll(file).size(), 97u + c.records * 10 + 1) << "the file ends after its last record";
+    Engine e;
+    Table* t = e.open(file);
+    ASSERT_NE(t, nullptr);
+    std::vector<double> visible;
+    for (t->top(); !t->eof(); t->skip()) visible.push_back(t->getNumber("K"));
+    EXPECT_EQ(visible, c.visible);
+    EXPECT_EQ(t->recordCount(), c.records);
+  }
 }
 
 TEST(Dbf, MemoryTablesLiveUntilDropped) {

@@ -18,6 +18,7 @@
 #include "platform/sys/paths.h"
 #include "platform/text/literal.h"
 #include "file_bytes.h"
+#include "station_user.h"
 #include "temp_folder.h"
 
 using namespace velmora::sys;
@@ -71,6 +72,45 @@ TEST(AtomicWriter, ACommitThatMustNotReplaceKeepsTheFileThere) {
   }
   EXPECT_EQ(fileBytes(d / "t"), "first");
   EXPECT_EQ(listFiles(d.path(), "*"), (std::vector<std::string>{"t"})) << "no temporary file is left";
+}
+
+// A folder of all the stations' users (set-group-ID) holding a file of the
+// authors' group: replaced by root or by an author, the file stays the
+// authors', so the other stations' users (pupils) still may not write it;
+// likewise a file of the stations' group in a folder of the authors'.
+TEST(AtomicWriter, AReplacedFileKeepsItsGroupWhereTheWriterMayGiveIt) {
+  if (!velmora::testutil::runningAsRoot()) GTEST_SKIP() << "needs root to play a user of two groups";
+  constexpr gid_t kStations = 4262, kAuthors = 4264;
+  const velmora::testutil::StationUser author{4263, kStations, kAuthors};
+  struct Case {
+    const char* what;
+    gid_t folderGroup, fileGroup;
+    bool byRoot;
+  };
+  for (const Case& c : {Case{"root, a file of the authors in the stations' folder", kStations, kAuthors, true},
+                        Case{"an author, the same", kStations, kAuthors, false},
+                        Case{"an author, a file of the stations in the authors' folder", kAuthors, kStations, false}}) {
+    SCOPED_TRACE(c.what);
+    TempFolder d;
+    ASSERT_EQ(::chmod(d.path().c_str(), 0755), 0);
+    const std::string folder = d / "shared", file = folder + "/settings";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0775), 0);
+    ASSERT_EQ(::chown(folder.c_str(), 0, c.folderGroup), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 02775), 0);
+    ASSERT_TRUE(writeWholeFile(file, "old"));
+    ASSERT_EQ(::chown(file.c_str(), 0, c.fileGroup), 0);
+    ASSERT_EQ(::chmod(file.c_str(), 0664), 0);
+    const auto replace = [&]() -> std::string {
+      AtomicWriter out(file);
+      return out.write("new") && out.commit(false) ? "" : "not replaced: " + out.status().text;
+    };
+    EXPECT_EQ(c.byRoot ? replace() : velmora::testutil::runAsUser(author, replace), "");
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(fileBytes(file), "new");
+    EXPECT_EQ(st.st_gid, c.fileGroup);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
+  }
 }
 
 TEST(FileLock, OneHolderAtATimeAcrossProcesses) {

@@ -85,7 +85,8 @@ void runTesting(App& app) {
 
 void runEditor(App& app) {
   if (!workTablesPresent(app, {"TPTL"})) return;
-  dbf::Table* sett = app.engine.open(app.st.workFolder + "TPTL", "SETT", /*shared=*/true);
+  // Read only: the password is checked and the editor takes its window size.
+  dbf::Table* sett = app.engine.open(app.st.workFolder + "TPTL", "SETT", /*shared=*/true, /*readOnly=*/true);
   if (!sett) {  // held exclusively by another station, or damaged
     showMessage(app.st.appName, lockRefusedMessage());
     return;

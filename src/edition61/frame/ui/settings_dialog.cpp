@@ -179,7 +179,9 @@ void SAVEINI(const ProgramState& st, dbf::Table& sett, const gui::Window& w, con
 void runSettingsDialog(const ProgramState& st, dbf::Engine& engine, const SettingsPages& pages,
                        const std::string& linkFolder) {
   // A table that cannot be opened is told by its file and why.
-  if (const sys::Status opened = openTable(engine, st.workFolder + "TPTL.dbf", "SETT"); !opened) {
+  // A station's user who may not change them (a pupil) sees them and is
+  // told so when he saves.
+  if (const sys::Status opened = openTableAsAllowed(engine, st.workFolder + "TPTL.dbf", "SETT"); !opened) {
     showMessage(st.appName, opened.text);
     return;
   }
@@ -188,8 +190,9 @@ void runSettingsDialog(const ProgramState& st, dbf::Engine& engine, const Settin
     engine.close("SETT");
     return;
   }
-  const sys::Status rosterOpen = openTable(engine, st.workFolder + "GRP.dbf", "GRP");
-  const sys::Status personsOpen = rosterOpen ? openTable(engine, st.workFolder + "STD.dbf", "STD") : rosterOpen;
+  const sys::Status rosterOpen = openTableAsAllowed(engine, st.workFolder + "GRP.dbf", "GRP");
+  const sys::Status personsOpen =
+      rosterOpen ? openTableAsAllowed(engine, st.workFolder + "STD.dbf", "STD") : rosterOpen;
   auto closeAll = [&] {
     if (personsOpen) engine.close("STD");
     if (rosterOpen) engine.close("GRP");

@@ -7,7 +7,7 @@
 
 #include "edition61/frame/ui/lock_services.h"
 #include "edition61/frame/settings_record.h"
-#include "edition61/frame/table_open.h"
+#include "edition61/testing/testing_tables.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
 #include "platform/text/literal.h"
@@ -36,7 +36,8 @@ namespace {
 // The results folder of the settings record (read by the rule of
 // results_folder.h): tables opened when it can be entered; otherwise
 // recording is switched off for every station, under the settings record's
-// lock (never without it).
+// lock (never without it; a user who may only read the record, a pupil, is
+// refused the lock and leaves it to the others, his run going unrecorded).
 sys::Status openResults(TestingWindow& t) {
   dbf::Table* sett = t.table("SETT");
   const frame::Settings set = t.settings();
@@ -75,11 +76,7 @@ sys::Status openTesting(ProgramState& st, TestingWindow*& window) {
   window = testingWindow(st);
   if (window) return sys::Status::success();
   auto t = std::make_unique<TestingWindow>(st);
-  const std::tuple<const char*, const char*, bool> tables[] = {
-      {"TPTL.dbf", "SETT", false}, {"GRP.dbf", "GRP", true}, {"STD.dbf", "STD", true}, {"TSTDAY.dbf", "TSTDAY", false}};
-  for (const auto& [file, alias, readOnly] : tables)
-    if (sys::Status opened = openTable(t->engine, sys::joinPath(st.workFolder, file), alias, true, readOnly); !opened)
-      return opened;
+  if (sys::Status opened = openTestingTables(t->engine, st.workFolder); !opened) return opened;
   if (sys::Status results = openResults(*t); !results) return results;
   applyWindowSize(st, *t->table("SETT"));
   t->qInd = t->settings().Q_IND;
