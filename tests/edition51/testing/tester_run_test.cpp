@@ -38,8 +38,10 @@
 #include "platform/web/browser.h"
 #include "core/results/rtf_template.h"
 #include "core/testfiles/test_format.h"
+#include "cut_texts.h"
 #include "dbfread_reader.h"
 #include "file_bytes.h"
+#include "roster_file.h"
 #include "screen_shot.h"
 
 namespace tf = velmora::testfiles;
@@ -291,6 +293,40 @@ TEST(ClassicRun, OtherEditionTestStoppedByThePerson) {
   ASSERT_EQ(answers.size(), 1u);
   EXPECT_EQ(answers[0].at("OT_FAKT"), "125");
   EXPECT_NE(pageText(t).find("Petrov P."), std::string::npos);
+  EXPECT_TRUE(d.faults().empty()) << d.faults().front();
+}
+
+// A name typed key by key that begins a name of the chosen group stays as
+// typed in the box, and the run row and the protocol hold it as typed.
+TEST(ClassicRun, ATypedNameIsRecordedAsTyped) {
+  TestDriver d;
+  Station f;
+  const std::string typed = S("Сидоров"_w);
+  edition51::testing::writeRoster(f.app.st.appFolder + "/grst.dbf",
+                                  {{S("10А"_w), S("Сидорова-Кузнецова А.Б."_w)}, {S("10А"_w), "Petrov P."}});
+  ClassicTester& t = f.open();
+  ASSERT_TRUE(d.choose(kWinTest, "cboGrup", 1));
+  for (std::size_t k = 1; k <= typed.size(); ++k) {
+    ASSERT_TRUE(d.type(kWinTest, "cboFio", typed.substr(k - 1, 1)));
+    EXPECT_EQ(d.read(kWinTest, "cboFio", "text"), typed.substr(0, k)) << "after " << k << " letters";
+  }
+  ASSERT_TRUE(d.choose(kWinTest, "cboTema", "Physics"));
+  ASSERT_TRUE(d.press(kWinTest, "Start"));
+  ASSERT_TRUE(t.s.running);
+  std::vector<std::string> said;
+  expectMessage(d, &said, 1);  // "Вы хотите прервать тестирование ?": yes
+  ASSERT_TRUE(d.press(kWinTest, "Start"));
+  ASSERT_FALSE(t.s.running);
+
+  const auto runs = rows(f.app.st.appFolder + "/std.dvr", "FIO_");
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].at("FIO_"), typed);
+  std::vector<fs::path> protocols;
+  for (const auto& e : fs::directory_iterator(fs::path(f.app.st.documentsFolder) / "STD"))
+    if (e.path().extension() == ".rtf") protocols.push_back(e.path());
+  ASSERT_EQ(protocols.size(), 1u);
+  EXPECT_NE(velmora::testutil::diskFileBytes(protocols[0]).find("<FIO= " + results::rtfEscape(typed) + ">"),
+            std::string::npos);
   EXPECT_TRUE(d.faults().empty()) << d.faults().front();
 }
 

@@ -191,6 +191,28 @@ TEST(TestingKeys, ChoosingTheSameGroupAgainAfterTypingRefillsTheNames) {
   EXPECT_EQ(d.read(kWinTest, "cboFio", "items"), names);
 }
 
+// What is typed in the group box stays as typed, is never taken for the
+// group it begins, nor added to the groups by Enter: the name list empties.
+TEST(TestingKeys, TypingTheBeginningOfAGroupEmptiesTheNames) {
+  ProgramFolder f;
+  f.roster({{"G001", S("10А"_w)}, {"G002", S("11Б"_w)}}, {{"G001", "Adams"}, {"G002", "Clark"}});
+  f.writeTest("T.vrd", sampleTest("T", {{1, 1, 1, "1", 'S', "A", "", ""}}));
+  gui::TestDriver d;
+  openTester(f);
+  ASSERT_TRUE(d.choose(kWinTest, "cboGrup", 2));
+  EXPECT_EQ(d.read(kWinTest, "cboFio", "items"), "Clark");
+  ASSERT_TRUE(d.key(kWinTest, 'A', gui::key::Ctrl, "cboGrup"));  // typed over the chosen group
+  for (const std::string& keys : {std::string("1"), std::string("10")}) {
+    ASSERT_TRUE(d.type(kWinTest, "cboGrup", keys.substr(keys.size() - 1)));
+    EXPECT_EQ(d.read(kWinTest, "cboGrup", "text"), keys);
+    EXPECT_EQ(d.read(kWinTest, "cboFio", "items"), "") << keys;
+  }
+  ASSERT_TRUE(d.key(kWinTest, gui::key::Return, 0, "cboGrup"));
+  EXPECT_EQ(d.read(kWinTest, "cboGrup", "text"), "10");
+  EXPECT_EQ(d.read(kWinTest, "cboGrup", "items"), S("10А\r\n11Б"_w));
+  EXPECT_EQ(d.read(kWinTest, "cboFio", "items"), "");
+}
+
 TEST(TestingKeys, RunEndedWithAQuestionOpenLeavesTheListUsable) {
   struct Case {
     const char* how;
