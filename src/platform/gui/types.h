@@ -112,7 +112,7 @@ struct ControlDesc {
   int maxLength = 0;               // 0 = no limit
   bool readOnly = false;
   // A one-line text box: its whole text is selected when it gets the focus,
-  // so that typing replaces the value shown.
+  // the caret at its start, so that typing replaces the value shown.
   bool selectOnFocus = false;
   int min = 0, max = 100;          // spinner
   int interval = 1000;             // timer, ms

@@ -49,13 +49,18 @@ edition61::TestingWindow& startTest(ProgramFolder& f, gui::TestDriver& d, const 
 
 }  // namespace
 
+// The box opens with the caret at its start: a text blank, a date empty, a
+// number at 0 in the shape of its mask, which the first digit typed replaces.
 TEST(TestingKeys, TypedAnswerBoxTakesTheFocusWhenItsQuestionIsDoubleClicked) {
   struct Case {
     char type;
-    std::string key, typed, value;
+    std::string key, shown, typed, value;
   };
-  const std::vector<Case> cases = {{'S', "ABC", "abc", "abc"}, {'N', "125", "125", "125"},
-                                   {'D', "12.04.1961", "12041961", "12.04.1961"}};
+  const std::vector<Case> cases = {{'S', "ABC", "", "abc", "abc"},
+                                   {'N', "125", "0", "125", "125"},
+                                   {'N', "3.5", "0.0", "3.5", "3.5"},
+                                   {'Z', "7=3,4", "0", "7", "7"},
+                                   {'D', "12.04.1961", "", "12041961", "12.04.1961"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(1, c.type));
     ProgramFolder f;
@@ -67,6 +72,7 @@ TEST(TestingKeys, TypedAnswerBoxTakesTheFocusWhenItsQuestionIsDoubleClicked) {
     ASSERT_TRUE(w.has("txtDV"));
     EXPECT_EQ(w.win->focusedControl(), "txtDV");
     EXPECT_EQ(gui::property(w.ctl("txtDV"), "caret"), "0");
+    EXPECT_EQ(w.ctl("txtDV").value(), c.shown);
     QTest::keyClicks(keyboardTarget(w), QString::fromStdString(c.typed));
     EXPECT_EQ(w.ctl("txtDV").value(), c.value);
   }
