@@ -130,6 +130,11 @@ struct ControlDesc {
   std::string parentControl;       // a Tabs control of the same window ...
   int page = 0;                    // ... and its page (from 1)
   std::vector<int> columnWidths;   // grid, browse
+  // Grid, browse: the columns (numbered from 1) whose values must show
+  // whole, such as numbers and dates: each is made as wide as its widest
+  // cell and its heading whenever its rows change, never narrower than its
+  // width above.
+  std::vector<int> wholeColumns;
   // Status bar: each part's width in pixels, in the order of its items; the
   // parts given no width (0 or beyond the list) share what is left.
   std::vector<int> itemWidths;
