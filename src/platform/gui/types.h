@@ -151,8 +151,9 @@ struct ControlDesc {
   // given, and at least as high as its lines wrapped at its width. Combo
   // box: made wider than its width where its longest entry would be cut.
   bool fitText = false;
-  // Label, check box or owner-drawn button: a caption on one line whose font
-  // gets a point smaller at a time, down to 6 points, until the caption fits
+  // Label, check box or owner-drawn button: a caption whose font gets a
+  // point smaller at a time, down to 6 points, until the caption fits on one
+  // line, or in a label high enough for more, on the lines it wraps into
   // (again each time the caption changes).
   bool shrinkToFit = false;
   // Image: the picture in its natural size, scrolled vertically inside the

@@ -420,14 +420,18 @@ TEST(ClassicRun, PlanWindowMarkerAndQuestionBrowse) {
   EXPECT_EQ(zona, "56,45") << "the marker's corner 4 left of and 5 above the point";
   EXPECT_EQ(t.s.planMarker.row, 50);
   EXPECT_EQ(t.s.planMarker.col, 60);
-  // Opened again, the marker's corner sits at the point itself, and the
-  // hint stands whole on its line over the picture narrower than it.
-  d.answer("WinPlan", [&](Window&) {
+  // Opened again, the marker's corner sits at the point itself; the window
+  // is as wide as the picture, and the hint stands whole left of Ok over the
+  // picture narrower than the hint on one line.
+  d.answer("WinPlan", [&](Window& plan) {
     zona = d.read("WinPlan", "lblZona", "x") + "," + d.read("WinPlan", "lblZona", "y");
+    EXPECT_EQ(plan.widget()->width(), 200) << "the client area";
     auto* hint = qobject_cast<QLabel*>(gui::findControl("WinPlan", "lbl1")->widget());
     ASSERT_TRUE(hint);
     EXPECT_EQ(hint->text(), QString::fromUtf8("Установка маркера на плане"));
-    EXPECT_LE(hint->fontMetrics().horizontalAdvance(hint->text()), hint->contentsRect().width());
+    std::vector<std::string> cut;
+    testutil::cut_detail::check(cut, *hint, hint->text(), hint->contentsRect(), hint->wordWrap());
+    EXPECT_TRUE(cut.empty()) << cut.front();
     EXPECT_LT(hint->geometry().right(), gui::findControl("WinPlan", "ButOk")->widget()->geometry().left());
   }, 1);
   ASSERT_TRUE(d.press(kWinTest, "twinPlan"));

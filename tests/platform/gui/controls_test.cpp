@@ -387,6 +387,28 @@ TEST(Controls, WholeColumnsShowTheirValuesWhole) {
   w.release();
 }
 
+// A caption too wide for one line in a label high enough for two wraps
+// there whole at the size it was given; where two lines are too high for
+// that size, it takes a smaller one.
+TEST(Controls, CaptionFitsOnTheLinesItsLabelHolds) {
+  TestDriver d;
+  Window& w = defineWindow({.name = "WinFit", .width = 400, .height = 200, .caption = false});
+  const std::string hint = "Установите маркер в зону правильного ответа"_s;
+  for (const auto& [name, height] : {std::pair{"lblTwoLines", 44}, std::pair{"lblShallow", 26}}) {
+    Control& c = w.add({.name = name, .kind = Kind::Label, .x = 10, .y = 10, .width = 180, .height = height,
+                        .caption = hint, .font = {"DejaVu Sans", 10}, .shrinkToFit = true});
+    auto* l = qobject_cast<QLabel*>(c.widget());
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->text(), qs(hint)) << name;
+    std::vector<std::string> cut;
+    velmora::testutil::cut_detail::check(cut, *l, l->text(), l->contentsRect(), l->wordWrap());
+    EXPECT_TRUE(cut.empty()) << cut.front();
+    if (height == 44) EXPECT_EQ(c.fontSize(), 10) << name;
+    else EXPECT_LT(c.fontSize(), 10) << name;
+  }
+  w.release();
+}
+
 TEST(Controls, ReleasedWindowsAreGoneAndNamesReusable) {
   TestDriver d;
   int released = 0;
