@@ -1,8 +1,10 @@
 // Texts a window shows cut: a label, check box, radio button or spin box
 // whose text does not fit its control in the control's own font (cut at the
-// right, or at top and bottom), and a grid whose rows are lower than its
-// font's line height (its rows then overlap). Each finding names the
-// control, its text and the sizes that do not fit.
+// right, or at top and bottom), a grid whose rows are lower than its font's
+// line height (its rows then overlap), and a grid cell holding a value of
+// fixed width (a number, a date, a time) wider than its column leaves for
+// text. Each finding names the control, its text and the sizes that do not
+// fit.
 #pragma once
 #include <QAbstractSpinBox>
 #include <QCheckBox>
@@ -12,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTableView>
@@ -50,6 +53,41 @@ inline void check(std::vector<std::string>& out, const QWidget& w, const QString
     out.push_back(describe(w, text, fm, needW, needH, room) + (shortened ? " (shortened)" : ""));
 }
 
+// A value of fixed width: digits with points, commas, colons or slashes
+// between them ("16.12.2024", "12", "3.5", "10:45").
+inline bool fixedWidthValue(const QString& text) {
+  static const QRegularExpression shape(QStringLiteral("^[-+]?[0-9]+([.,:/][0-9]+)*$"));
+  return shape.match(text.trimmed()).hasMatch();
+}
+
+// The shown columns of a grid with cells that hold values of fixed width
+// and do not show whole, one finding a column naming its widest such value:
+// the view draws a cell's text inside its column less the grid line, a
+// focus margin and a pixel at each side.
+inline void checkCells(std::vector<std::string>& out, const QTableView& v) {
+  const QAbstractItemModel* m = v.model();
+  if (!m) return;
+  const int margin = v.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &v) + 1;
+  const QFontMetrics fm(v.font());
+  for (int c = 0; c < m->columnCount(); ++c) {
+    if (v.isColumnHidden(c) || v.columnWidth(c) <= 0) continue;
+    const int room = v.columnWidth(c) - (v.showGrid() ? 1 : 0) - 2 * margin;
+    QString widest;
+    int cut = 0;
+    for (int r = 0; r < m->rowCount(); ++r) {
+      const QString text = m->index(r, c).data().toString();
+      if (!fixedWidthValue(text) || fm.horizontalAdvance(text) <= room) continue;
+      ++cut;
+      if (fm.horizontalAdvance(text) > fm.horizontalAdvance(widest)) widest = text;
+    }
+    if (cut > 0)
+      out.push_back(v.objectName().toStdString() + " column " + std::to_string(c + 1) + ": " + std::to_string(cut) +
+                    " cells cut, \"" + widest.toStdString() + "\" in " + QFontInfo(v.font()).family().toStdString() +
+                    " " + std::to_string(v.font().pointSizeF()) + "pt needs " +
+                    std::to_string(fm.horizontalAdvance(widest)) + ", has " + std::to_string(room));
+  }
+}
+
 }  // namespace cut_detail
 
 inline std::vector<std::string> cutTexts(const QWidget& window) {
@@ -84,6 +122,7 @@ inline std::vector<std::string> cutTexts(const QWidget& window) {
         out.push_back(v->objectName().toStdString() + ": rows " + std::to_string(low) + " high for a line of " +
                       std::to_string(line) + " in " + QFontInfo(v->font()).family().toStdString() + " " +
                       std::to_string(v->font().pointSizeF()) + "pt");
+      cut_detail::checkCells(out, *v);
     }
   }
   return out;

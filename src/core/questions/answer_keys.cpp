@@ -85,6 +85,11 @@ int maskDecimals(std::string_view mask) {
 
 double maskLimit(std::string_view mask) { return text::toNumber(mask); }
 
+std::string zeroInMask(std::string_view mask) {
+  if (mask.find('.') == std::string_view::npos) return "0";
+  return "0." + std::string(static_cast<std::size_t>(maskDecimals(mask)), '0');
+}
+
 int nextOrderNumber(int current, int n) {
   return current >= std::min(n, kMaxPositions) ? 1 : current + 1;
 }

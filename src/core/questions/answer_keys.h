@@ -46,6 +46,9 @@ std::string numberMaskForKey(std::string_view aTrue, const QuestionRules& rules)
 int maskDecimals(std::string_view mask);
 // The largest number a mask lets one type (all nines).
 double maskLimit(std::string_view mask);
+// What a number entry shows before anything is typed: zero in the mask's
+// shape, "0" for the mask 999, "0.0" for 99.9.
+std::string zeroInMask(std::string_view mask);
 
 // Caption cycle of an order tile: 1 .. n (at most nine, like the tiles),
 // then 1 again.

@@ -22,12 +22,6 @@ void removeAnswerControls(ClassicTester& t) {
   for (int k = 1; k <= 9; ++k) t.win->remove("lblAn" + digit(k));
 }
 
-// Zero in the shape of a number mask: "0", or "0.0" for the mask 99.9.
-std::string zeroInMask(const std::string& mask) {
-  const std::size_t dot = mask.find('.');
-  return dot == std::string::npos ? "0" : "0." + std::string(mask.size() - dot - 1, '0');
-}
-
 // The typed answer box at the place of the first choice position: a text of
 // 200 characters starting blank, a number in the key's shape starting at 0,
 // or a date starting empty.
@@ -36,7 +30,7 @@ void addTypedAnswerBox(ClassicTester& t, const testing::ShownQuestion& q) {
   const gui::TextMode mode = date ? gui::TextMode::Date : q.numberEntry ? gui::TextMode::Number : gui::TextMode::Plain;
   const bool plain = mode == gui::TextMode::Plain;
   t.win->add({.name = "txtDV", .kind = gui::Kind::TextBox, .x = t.X(375), .y = t.Y(482), .width = t.X(400),
-              .height = t.Y(27), .caption = mode == gui::TextMode::Number ? zeroInMask(q.numberMask) : "",
+              .height = t.Y(27), .caption = mode == gui::TextMode::Number ? questions::zeroInMask(q.numberMask) : "",
               .mode = mode, .mask = q.numberEntry ? q.numberMask : "",
               .maxLength = plain ? 200 : 0,
               // a number's 0 is selected as the box gets the focus, so the

@@ -21,6 +21,14 @@ QWidget* makeComboBox(ControlImpl& c, QWidget* parent) {
   ControlImpl* p = &c;
   auto* cb = new DropListBox(parent, p);
   cb->setEditable(d.editable);
+  if (d.editable) {
+    // What is typed stays as typed: the toolkit would complete it from the
+    // list (a name that begins a listed name would become that name) and
+    // add it to the list on Enter. Enter on text equal to an item still
+    // takes that item, as choosing it does.
+    cb->setCompleter(nullptr);
+    cb->setInsertPolicy(QComboBox::NoInsert);
+  }
   for (const std::string& it : d.items) cb->addItem(qs(it));
   cb->setCurrentIndex(-1);
   if (d.editable) cb->setEditText(qs(d.caption));

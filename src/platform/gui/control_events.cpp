@@ -27,9 +27,11 @@ bool ControlEvents::eventFilter(QObject*, QEvent* e) {
       break;
     case QEvent::FocusIn:
       if (auto* edit = qobject_cast<QLineEdit*>(c_->widget.data()); edit && c_->desc.selectOnFocus) {
-        edit->selectAll();
+        // selected from its end back to its start, where the caret then stands
+        auto select = [edit] { edit->setSelection(int(edit->text().size()), -int(edit->text().size())); };
+        select();
         // again once the click that gave the focus has placed the caret
-        QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
+        QTimer::singleShot(0, edit, select);
       }
       runHandler(on.gotFocus);
       break;

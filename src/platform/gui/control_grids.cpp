@@ -2,6 +2,7 @@
 // from the caller's source as they are drawn.
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QAbstractItemView>
@@ -32,18 +33,25 @@ void setColumnWidths(QTableView* v, const std::vector<int>& widths) {
 // Rows as high as a line of the view's own font and a little room.
 void fitRowsToFont(QTableView* v) { v->verticalHeader()->setDefaultSectionSize(v->fontMetrics().height() + 6); }
 
-// A grid or browse whose rows follow its font: the font a control is given
-// comes after its widget is made, and may change later.
+// A grid or browse whose rows, and the columns that show their values
+// whole, follow its font: the font a control is given comes after its
+// widget is made, and may change later.
 template <class View>
 class FontRowsView : public View {
  public:
-  using View::View;
+  template <class... Args>
+  explicit FontRowsView(ControlImpl* c, Args&&... args) : View(std::forward<Args>(args)...), c_(c) {}
 
  protected:
   void changeEvent(QEvent* e) override {
     View::changeEvent(e);
-    if (e->type() == QEvent::FontChange) fitRowsToFont(this);
+    if (e->type() != QEvent::FontChange) return;
+    fitRowsToFont(this);
+    fitWholeColumns(*c_);
   }
+
+ private:
+  ControlImpl* c_;
 };
 
 // The rows of a grid or browse: no row headers, whole rows chosen one at a
@@ -60,10 +68,25 @@ void shapeRows(QTableView* v, const std::vector<int>& columnWidths) {
 
 }  // namespace
 
+void fitWholeColumns(ControlImpl& c) {
+  auto* v = qobject_cast<QTableView*>(c.widget.data());
+  if (!v || c.desc.wholeColumns.empty()) return;
+  const std::vector<int>& given = c.desc.columnWidths;
+  for (int column : c.desc.wholeColumns) {
+    const int i = column - 1;
+    if (i < 0 || i >= v->model()->columnCount() || v->isColumnHidden(i)) continue;
+    const int least = i < int(given.size()) ? given[static_cast<std::size_t>(i)] : 0;
+    // the table view's own measure of its cells (public on its base)
+    const int cells = static_cast<const QAbstractItemView*>(v)->sizeHintForColumn(i);
+    const int need = std::max(cells, v->horizontalHeader()->sectionSizeHint(i));
+    v->setColumnWidth(i, std::max(least, need));
+  }
+}
+
 QWidget* makeGrid(ControlImpl& c, QWidget* parent) {
   const ControlDesc& d = c.desc;
   ControlImpl* p = &c;
-  auto* t = new FontRowsView<QTableWidget>(0, std::max<int>(1, int(d.items.size())), parent);
+  auto* t = new FontRowsView<QTableWidget>(p, 0, std::max<int>(1, int(d.items.size())), parent);
   QStringList h;
   for (const std::string& it : d.items) h << qs(it);
   t->setHorizontalHeaderLabels(h);
@@ -79,7 +102,7 @@ QWidget* makeGrid(ControlImpl& c, QWidget* parent) {
 QWidget* makeBrowse(ControlImpl& c, QWidget* parent) {
   const ControlDesc& d = c.desc;
   ControlImpl* p = &c;
-  auto* v = new FontRowsView<QTableView>(parent);
+  auto* v = new FontRowsView<QTableView>(p, parent);
   auto* m = new BrowseModel(p, v);
   p->browseModel = m;
   v->setModel(m);

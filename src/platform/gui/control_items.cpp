@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTableWidget>
 
+#include "platform/gui/control_makers.h"
 #include "platform/gui/control_widgets.h"
 #include "platform/gui/impl.h"
 #include "platform/gui/qtext.h"
@@ -43,6 +44,7 @@ void Control::setItems(const std::vector<std::string>& items) {
       QStringList h;
       for (auto& i : items) h << qs(i);
       t->setHorizontalHeaderLabels(h);
+      fitWholeColumns(*d_);
       break;
     }
     case Kind::Browse: refresh(); break;

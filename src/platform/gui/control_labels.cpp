@@ -103,33 +103,48 @@ void fitLabelToText(ControlImpl& c) {
   l->setGeometry(d.x, d.y, d.width, d.height);
 }
 
-// The width a one-line caption has in its control: a label's inside, a
-// check box's beside its box, an owner-drawn button's a pixel in from each
-// side (where it is painted); -1 for other kinds.
-static int captionRoom(const ControlImpl& c) {
+// The room a caption has in its control: a label's inside, a check box's
+// beside its box, an owner-drawn button's a pixel in from each side (where it
+// is painted); an empty room for other kinds.
+static QSize captionRoom(const ControlImpl& c) {
   QWidget* w = c.widget;
-  if (auto* l = qobject_cast<QLabel*>(w)) return l->contentsRect().width() - 2 * l->margin();
+  if (auto* l = qobject_cast<QLabel*>(w))
+    return l->contentsRect().size() - QSize(2 * l->margin(), 2 * l->margin());
   if (auto* b = qobject_cast<QCheckBox*>(w)) {
     QStyleOptionButton opt;
     opt.initFrom(b);
     opt.text = b->text();
-    return b->style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, b).width();
+    return b->style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, b).size();
   }
-  if (c.desc.kind == Kind::OwnerButton) return c.desc.width - 2;
-  return -1;
+  if (c.desc.kind == Kind::OwnerButton) return {c.desc.width - 2, c.desc.height};
+  return {};
 }
 
-// A caption on one line whose font is made a point smaller at a time, down
-// to 6 points, until the caption fits the control's width; each fit starts
-// from the size the control was given, so a later caption that fits gets
-// that size back. One that does not fit even at 6 points is cut at its end
-// (a label or check box here, a button where it is painted) and shows
-// whole as the control's tool tip.
+// Whether a caption shows whole in `room` in the font f: on one line, or,
+// in a label that wraps its lines, on the lines it wraps into at word ends.
+static bool captionFits(const QFont& f, const QString& caption, QSize room, bool wraps) {
+  const QFontMetrics fm(f);
+  if (fm.horizontalAdvance(caption) <= room.width()) return true;
+  if (!wraps) return false;
+  const QRect lines =
+      fm.boundingRect(QRect(0, 0, room.width(), QWIDGETSIZE_MAX), Qt::TextWordWrap | Qt::TextExpandTabs, caption);
+  return lines.width() <= room.width() && lines.height() <= room.height();
+}
+
+// A caption whose font is made a point smaller at a time, down to 6 points,
+// until the caption fits the control: on one line, or in a label high
+// enough for more, on the lines it wraps into. Each fit starts from the size
+// the control was given, so a later caption that fits gets that size back.
+// One that does not fit even at 6 points is cut at its end on one line (a
+// label or check box here, a button where it is painted) and shows whole as
+// the control's tool tip.
 void shrinkFontToFit(ControlImpl& c) {
   QWidget* w = c.widget;
   ControlDesc& d = c.desc;
-  const int room = captionRoom(c);
-  if (room < 0) return;
+  const QSize room = captionRoom(c);
+  if (room.isEmpty()) return;
+  auto* label = qobject_cast<QLabel*>(w);
+  const bool wraps = label && label->wordWrap();
   // The font as the control shows it now, only its size changed: a font
   // given in part would take what it leaves open from the window's parents.
   QFont f = w->font();
@@ -138,13 +153,13 @@ void shrinkFontToFit(ControlImpl& c) {
   if (c.fitFontSize <= 0) return;
   f.setPointSizeF(c.fitFontSize);
   const QString caption = qlines(d.caption);
-  while (f.pointSizeF() > 6 && QFontMetrics(f).horizontalAdvance(caption) > room)
+  while (f.pointSizeF() > 6 && !captionFits(f, caption, room, wraps))
     f.setPointSizeF(std::max(6.0, f.pointSizeF() - 1));
   if (f.pointSizeF() != w->font().pointSizeF()) w->setFont(f);
   d.font.size = f.pointSizeF();
-  if (QFontMetrics(f).horizontalAdvance(caption) <= room) return;
-  const QString cut = QFontMetrics(f).elidedText(caption, Qt::ElideRight, room);
-  if (auto* l = qobject_cast<QLabel*>(w)) l->setText(cut);
+  if (captionFits(f, caption, room, wraps)) return;
+  const QString cut = QFontMetrics(f).elidedText(caption, Qt::ElideRight, room.width());
+  if (label) label->setText(cut);
   if (auto* b = qobject_cast<QCheckBox*>(w)) b->setText(cut);
   if (d.tooltip.empty()) d.tooltip = d.caption;
   w->setToolTip(qs(d.tooltip));

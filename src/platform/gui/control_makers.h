@@ -51,6 +51,7 @@ void shapeComboList(QComboBox& cb, int height, std::optional<Color> back);
 // Grids and browses (control_grids.cpp).
 QWidget* makeGrid(ControlImpl& c, QWidget* parent);
 QWidget* makeBrowse(ControlImpl& c, QWidget* parent);
+void fitWholeColumns(ControlImpl& c);
 
 // Tool bars (control_tool_bar.cpp).
 QWidget* makeToolBar(ControlImpl& c, QWidget* parent);

@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QTableWidget>
 
+#include "platform/gui/control_makers.h"
 #include "platform/gui/control_widgets.h"
 #include "platform/gui/impl.h"
 #include "platform/gui/qtext.h"
@@ -34,6 +35,7 @@ void Control::setRows(const std::vector<std::vector<std::string>>& rows) {
     for (int c = 0; c < static_cast<int>(row.size()) && c < columns; ++c)
       t->setItem(r, c, gridCell(d_->desc, c, row[static_cast<std::size_t>(c)]));
   }
+  fitWholeColumns(*d_);
   if (!held) t->setUpdatesEnabled(true);
 }
 
@@ -44,6 +46,7 @@ void Control::addRow(const std::vector<std::string>& row) {
   t->insertRow(r);
   for (size_t c = 0; c < row.size() && int(c) < t->columnCount(); ++c)
     t->setItem(r, int(c), gridCell(d_->desc, int(c), row[c]));
+  fitWholeColumns(*d_);
 }
 
 std::string Control::cell(int row, int column) const {
@@ -61,6 +64,7 @@ void Control::setCell(int row, int column, const std::string& text) {
   if (row < 1 || row > t->rowCount() || column < 1 || column > t->columnCount()) return;
   if (QTableWidgetItem* i = t->item(row - 1, column - 1)) i->setText(qs(text));
   else t->setItem(row - 1, column - 1, gridCell(d_->desc, column - 1, text));
+  fitWholeColumns(*d_);
 }
 
 void Control::setRowColor(int row, Color fore) {
@@ -90,6 +94,7 @@ void Control::refresh() {
   if (d_->desc.kind != Kind::Browse || !d_->browseModel) return;
   int row = number();
   static_cast<BrowseModel*>(d_->browseModel)->reset();
+  fitWholeColumns(*d_);
   if (row > 0 && row <= rowCount()) setNumber(row);
 }
 

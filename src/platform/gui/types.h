@@ -112,7 +112,7 @@ struct ControlDesc {
   int maxLength = 0;               // 0 = no limit
   bool readOnly = false;
   // A one-line text box: its whole text is selected when it gets the focus,
-  // so that typing replaces the value shown.
+  // the caret at its start, so that typing replaces the value shown.
   bool selectOnFocus = false;
   int min = 0, max = 100;          // spinner
   int interval = 1000;             // timer, ms
@@ -130,6 +130,11 @@ struct ControlDesc {
   std::string parentControl;       // a Tabs control of the same window ...
   int page = 0;                    // ... and its page (from 1)
   std::vector<int> columnWidths;   // grid, browse
+  // Grid, browse: the columns (numbered from 1) whose values must show
+  // whole, such as numbers and dates: each is made as wide as its widest
+  // cell and its heading whenever its rows change, never narrower than its
+  // width above.
+  std::vector<int> wholeColumns;
   // Status bar: each part's width in pixels, in the order of its items; the
   // parts given no width (0 or beyond the list) share what is left.
   std::vector<int> itemWidths;
@@ -146,8 +151,9 @@ struct ControlDesc {
   // given, and at least as high as its lines wrapped at its width. Combo
   // box: made wider than its width where its longest entry would be cut.
   bool fitText = false;
-  // Label, check box or owner-drawn button: a caption on one line whose font
-  // gets a point smaller at a time, down to 6 points, until the caption fits
+  // Label, check box or owner-drawn button: a caption whose font gets a
+  // point smaller at a time, down to 6 points, until the caption fits on one
+  // line, or in a label high enough for more, on the lines it wraps into
   // (again each time the caption changes).
   bool shrinkToFit = false;
   // Image: the picture in its natural size, scrolled vertically inside the

@@ -36,15 +36,19 @@ TEST(QuestionRules, WidthsMasksAndCaptionsFollowTheEdition) {
     const QuestionRules* rules;
     const char* key;
     const char* mask;
+    const char* zero;  // what the number entry shows before anything is typed
   };
   const Case masks[] = {
-      {&kRules61, "12", "999"}, {&kRules61, "3.5", "99.9"},
-      {&kRules51, "125", "999"}, {&kRules51, "12.5", "99.9"},
+      {&kRules61, "12", "999", "0"}, {&kRules61, "3.5", "99.9", "0.0"},
+      {&kRules51, "125", "999", "0"}, {&kRules51, "12.5", "99.9", "0.0"},
       // a point without decimals stays in the key's shape in 5.1 only
-      {&kRules51, "3.", "9."},   {&kRules51, "12.", "99."}, {&kRules51, ".5", ".9"},
-      {&kRules61, "3.", "99"},
+      {&kRules51, "3.", "9.", "0."},   {&kRules51, "12.", "99.", "0."}, {&kRules51, ".5", ".9", "0.0"},
+      {&kRules61, "3.", "99", "0"},
   };
-  for (const auto& c : masks) EXPECT_EQ(numberMaskForKey(c.key, *c.rules), c.mask) << c.key;
+  for (const auto& c : masks) {
+    EXPECT_EQ(numberMaskForKey(c.key, *c.rules), c.mask) << c.key;
+    EXPECT_EQ(zeroInMask(c.mask), c.zero) << c.mask;
+  }
 
   EXPECT_EQ(joinFactAns(std::string(98, 'A'), "BCDE", kRules51).size(), 100u);
   EXPECT_EQ(joinFactAns(std::string(98, 'A'), "BCDE", kRules61).size(), 103u);

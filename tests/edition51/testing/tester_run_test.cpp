@@ -38,8 +38,10 @@
 #include "platform/web/browser.h"
 #include "core/results/rtf_template.h"
 #include "core/testfiles/test_format.h"
+#include "cut_texts.h"
 #include "dbfread_reader.h"
 #include "file_bytes.h"
+#include "roster_file.h"
 #include "screen_shot.h"
 
 namespace tf = velmora::testfiles;
@@ -294,6 +296,40 @@ TEST(ClassicRun, OtherEditionTestStoppedByThePerson) {
   EXPECT_TRUE(d.faults().empty()) << d.faults().front();
 }
 
+// A name typed key by key that begins a name of the chosen group stays as
+// typed in the box, and the run row and the protocol hold it as typed.
+TEST(ClassicRun, ATypedNameIsRecordedAsTyped) {
+  TestDriver d;
+  Station f;
+  const std::string typed = S("Сидоров"_w);
+  edition51::testing::writeRoster(f.app.st.appFolder + "/grst.dbf",
+                                  {{S("10А"_w), S("Сидорова-Кузнецова А.Б."_w)}, {S("10А"_w), "Petrov P."}});
+  ClassicTester& t = f.open();
+  ASSERT_TRUE(d.choose(kWinTest, "cboGrup", 1));
+  for (std::size_t k = 1; k <= typed.size(); ++k) {
+    ASSERT_TRUE(d.type(kWinTest, "cboFio", typed.substr(k - 1, 1)));
+    EXPECT_EQ(d.read(kWinTest, "cboFio", "text"), typed.substr(0, k)) << "after " << k << " letters";
+  }
+  ASSERT_TRUE(d.choose(kWinTest, "cboTema", "Physics"));
+  ASSERT_TRUE(d.press(kWinTest, "Start"));
+  ASSERT_TRUE(t.s.running);
+  std::vector<std::string> said;
+  expectMessage(d, &said, 1);  // "Вы хотите прервать тестирование ?": yes
+  ASSERT_TRUE(d.press(kWinTest, "Start"));
+  ASSERT_FALSE(t.s.running);
+
+  const auto runs = rows(f.app.st.appFolder + "/std.dvr", "FIO_");
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].at("FIO_"), typed);
+  std::vector<fs::path> protocols;
+  for (const auto& e : fs::directory_iterator(fs::path(f.app.st.documentsFolder) / "STD"))
+    if (e.path().extension() == ".rtf") protocols.push_back(e.path());
+  ASSERT_EQ(protocols.size(), 1u);
+  EXPECT_NE(velmora::testutil::diskFileBytes(protocols[0]).find("<FIO= " + results::rtfEscape(typed) + ">"),
+            std::string::npos);
+  EXPECT_TRUE(d.faults().empty()) << d.faults().front();
+}
+
 // The minute timer counts down and ends the run when the time is up, after
 // telling so; the next person's run starts afresh in the same window.
 TEST(ClassicRun, TimeUpEndsTheRun) {
@@ -384,14 +420,18 @@ TEST(ClassicRun, PlanWindowMarkerAndQuestionBrowse) {
   EXPECT_EQ(zona, "56,45") << "the marker's corner 4 left of and 5 above the point";
   EXPECT_EQ(t.s.planMarker.row, 50);
   EXPECT_EQ(t.s.planMarker.col, 60);
-  // Opened again, the marker's corner sits at the point itself, and the
-  // hint stands whole on its line over the picture narrower than it.
-  d.answer("WinPlan", [&](Window&) {
+  // Opened again, the marker's corner sits at the point itself; the window
+  // is as wide as the picture, and the hint stands whole left of Ok over the
+  // picture narrower than the hint on one line.
+  d.answer("WinPlan", [&](Window& plan) {
     zona = d.read("WinPlan", "lblZona", "x") + "," + d.read("WinPlan", "lblZona", "y");
+    EXPECT_EQ(plan.widget()->width(), 200) << "the client area";
     auto* hint = qobject_cast<QLabel*>(gui::findControl("WinPlan", "lbl1")->widget());
     ASSERT_TRUE(hint);
     EXPECT_EQ(hint->text(), QString::fromUtf8("Установка маркера на плане"));
-    EXPECT_LE(hint->fontMetrics().horizontalAdvance(hint->text()), hint->contentsRect().width());
+    std::vector<std::string> cut;
+    testutil::cut_detail::check(cut, *hint, hint->text(), hint->contentsRect(), hint->wordWrap());
+    EXPECT_TRUE(cut.empty()) << cut.front();
     EXPECT_LT(hint->geometry().right(), gui::findControl("WinPlan", "ButOk")->widget()->geometry().left());
   }, 1);
   ASSERT_TRUE(d.press(kWinTest, "twinPlan"));

@@ -15,6 +15,7 @@
 #include <QTableWidget>
 #include <QWidget>
 
+#include "cut_texts.h"
 #include "platform/gui/control_properties.h"
 #include "platform/gui/paint.h"
 #include "platform/gui/qtext.h"
@@ -345,6 +346,65 @@ TEST(Controls, GridAndBrowseRowsHoldTheirFont) {
     EXPECT_GE(v->rowHeight(1), QFontMetrics(v->font()).height()) << name;
     c.setFont({"DejaVu Serif", 30, true});
     EXPECT_GE(v->rowHeight(1), QFontMetrics(v->font()).height()) << name << " after a larger font";
+  }
+  w.release();
+}
+
+// A column named to show its values whole is as wide as its widest cell and
+// heading, whenever its rows change and when its font grows, never narrower
+// than its width; other columns keep theirs. Grids and browses alike.
+TEST(Controls, WholeColumnsShowTheirValuesWhole) {
+  TestDriver d;
+  Window& w = defineWindow({.name = "WinWhole", .width = 500, .height = 300, .caption = false});
+  // the last column takes the room left, as every grid's does
+  std::vector<std::vector<std::string>> rows{{"1", "16.12.2024", "16.12.2024", ""}};
+  for (const auto& [name, kind] : {std::pair{"GridDates", Kind::Grid}, std::pair{"BrwDates", Kind::Browse}}) {
+    Control& c = w.add({.name = name, .kind = kind, .width = 400, .height = 200,
+                        .items = {"N", "Date", "Other", ""}, .font = {"DejaVu Sans", 9},
+                        .columnWidths = {200, 20, 20, 20}, .wholeColumns = {1, 2},
+                        .source = {[&] { return int(rows.size()); },
+                                   [&](int r, int col) { return rows[r - 1][col - 1]; }}});
+    auto* v = qobject_cast<QTableView*>(c.widget());
+    ASSERT_NE(v, nullptr);
+    const auto cut = [&] {
+      std::vector<std::string> found;
+      velmora::testutil::cut_detail::checkCells(found, *v);
+      return found;
+    };
+    if (kind == Kind::Grid) c.setRows(rows);
+    else c.refresh();
+    EXPECT_EQ(v->columnWidth(0), 200) << name << ": never narrower than given";
+    ASSERT_EQ(cut().size(), 1u) << name;
+    EXPECT_EQ(cut()[0].substr(0, std::string(name).size() + 9), std::string(name) + " column 3") << cut()[0];
+    c.setFont({"DejaVu Sans", 20});
+    ASSERT_EQ(cut().size(), 1u) << name << " after a larger font";
+    EXPECT_EQ(cut()[0].substr(0, std::string(name).size() + 9), std::string(name) + " column 3") << cut()[0];
+    rows.push_back({"2", "116.12.2024", "", ""});
+    if (kind == Kind::Grid) c.addRow(rows.back());
+    else c.refresh();
+    EXPECT_EQ(cut().size(), 1u) << name << " after a wider value came";
+  }
+  w.release();
+}
+
+// A caption too wide for one line in a label high enough for two wraps
+// there whole at the size it was given; where two lines are too high for
+// that size, it takes a smaller one.
+TEST(Controls, CaptionFitsOnTheLinesItsLabelHolds) {
+  TestDriver d;
+  Window& w = defineWindow({.name = "WinFit", .width = 400, .height = 200, .caption = false});
+  const std::string hint = "Установите маркер в зону правильного ответа"_s;
+  for (const auto& [name, height] : {std::pair{"lblTwoLines", 44}, std::pair{"lblShallow", 26}}) {
+    Control& c = w.add({.name = name, .kind = Kind::Label, .x = 10, .y = 10, .width = 180, .height = height,
+                        .caption = hint, .font = {"DejaVu Sans", 10}, .shrinkToFit = true});
+    auto* l = qobject_cast<QLabel*>(c.widget());
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->text(), qs(hint)) << name;
+    std::vector<std::string> cut;
+    velmora::testutil::cut_detail::check(cut, *l, l->text(), l->contentsRect(), l->wordWrap());
+    EXPECT_TRUE(cut.empty()) << cut.front();
+    if (height == 44) EXPECT_EQ(c.fontSize(), 10) << name;
+    else EXPECT_LT(c.fontSize(), 10) << name;
   }
   w.release();
 }

@@ -5,6 +5,13 @@
 
 namespace velmora::testing {
 
+namespace {
+
+constexpr int kHintLeft = 20;  // the hint's left edge in the window
+constexpr int kHintGap = 4;    // kept free between the hint and the Ok button
+
+}  // namespace
+
 void placePlanMarker(questions::PlanMarker& marker, int x, int y, const PlanWindowLook& look) {
   marker = questions::PlanMarker{y, x, true};
   if (gui::Control* m = gui::findControl("WinPlan", "lblZona")) m->move(x - look.markerLeft, y - look.markerAbove);
@@ -25,7 +32,6 @@ bool runPlanWindow(const PlanPicture& picture, bool planQuestion, questions::Pla
   gui::Control& img = win.add({.name = "imgPlan", .kind = gui::Kind::Image, .x = 0, .y = 0, .width = w,
                                .height = H - 30, .picture = picture.file, .scroll = true});
   if (planQuestion || !look.cursorOnlyForPlan) img.setCursor(look.cursor);
-  int W = w;  // the window's width
   if (planQuestion) {
     questions::PlanMarker* mp = &marker;
     const PlanWindowLook* lp = &look;
@@ -39,18 +45,19 @@ bool runPlanWindow(const PlanPicture& picture, bool planQuestion, questions::Pla
     m.y = marker.row;
     m.parentControl = "imgPlan";
     win.add(m);
-    // The hint on one line, whole: a picture too narrow for the hint and the
-    // Ok button beside it gets a window wide enough for both.
-    gui::Control& hint = win.add({.name = "lbl1", .kind = gui::Kind::Label, .x = 20, .y = H - 25, .width = 0,
-                                  .height = 20, .caption = look.hint, .transparent = true, .fitText = true});
-    W = std::max(w, hint.width() + 80);
-    if (W > w) win.resize(W, H);
+    // The hint between its place and the Ok button, in the strip under the
+    // picture: the window stays as wide as the picture, and a picture
+    // narrower than the hint needs on one line gives it two lines or a
+    // smaller font.
+    win.add({.name = "lbl1", .kind = gui::Kind::Label, .x = kHintLeft, .y = H - 28,
+             .width = std::max(1, w - look.okFromRight - kHintGap - kHintLeft), .height = 26, .caption = look.hint,
+             .transparent = true, .shrinkToFit = true});
   }
-  win.add({.name = "ButOk", .kind = gui::Kind::Button, .x = W - look.okFromRight, .y = H - 25,
+  win.add({.name = "ButOk", .kind = gui::Kind::Button, .x = w - look.okFromRight, .y = H - 25,
            .width = look.okWidth, .height = 20, .caption = "Ok", .on = {.click = [&win] { win.close(1); }}});
   // A black frame of one pixel round the window.
-  for (auto [n, x, y, ww, hh] : {std::tuple{"lblB1", 0, 0, W, 1}, {"lblB2", 0, H - 1, W, 1},
-                                 {"lblB3", 0, 0, 1, H}, {"lblB4", W - 1, 0, 1, H}})
+  for (auto [n, x, y, ww, hh] : {std::tuple{"lblB1", 0, 0, w, 1}, {"lblB2", 0, H - 1, w, 1},
+                                 {"lblB3", 0, 0, 1, H}, {"lblB4", w - 1, 0, 1, H}})
     win.add({.name = n, .kind = gui::Kind::Label, .x = x, .y = y, .width = ww, .height = hh,
              .back = gui::Color{0, 0, 0}});
   if (H < 400) win.center();

@@ -1,6 +1,6 @@
-// The plan window WinPlan of both editions' testing windows: the plan
-// picture of the open question in its own size, scrolled when it is taller
-// than the window may be, and for a plan question (kind P) the marker the
+// The plan window WinPlan of both editions' testing windows, as wide as its
+// picture: the plan picture of the open question in its own size, scrolled
+// when it is taller than the window may be, and for a plan question (kind P) the marker the
 // person sets on it with a click. Each edition gives what differs: the
 // screen margins, the marker, the cursor, the hint and the Ok button.
 #pragma once
@@ -25,7 +25,7 @@ struct PlanWindowLook {
   int clickShift = 0;    // taken from both coordinates of a click on the picture
   gui::Cursor cursor = gui::Cursor::Arrow;  // over the picture ...
   bool cursorOnlyForPlan = false;           // ... or only for a plan question
-  std::string hint;      // lbl1 under the picture of a plan question, on one line whole
+  std::string hint;      // lbl1 under the picture of a plan question, left of Ok, fitted to its room
   int okWidth = 0, okFromRight = 0;         // ButOk's width and its left edge from the right edge
 };
 

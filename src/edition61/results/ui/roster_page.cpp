@@ -66,7 +66,7 @@ void addRosterControls(SettingsPagesSession& s) {
        .caption = "Состав группы "_s, .transparent = true});
   add({.name = "Grid2", .kind = gui::Kind::Grid, .x = 236, .y = 56, .width = 506, .height = 440,
        .items = {"", "№"_s, "Фамилия И О"_s, "Дата"_s, "Дополнительно"_s}, .back = light,
-       .columnWidths = {0, 30, 190, 75, 180}});
+       .columnWidths = {0, 30, 190, 75, 180}, .wholeColumns = {2, 4}});
   add({.name = "lblHS", .kind = gui::Kind::Label, .x = 22, .y = 506, .width = 500, .height = 20,
        .caption = "Правая кнопка мыши  на таблице - вызов контекстного меню"_s, .transparent = true});
 

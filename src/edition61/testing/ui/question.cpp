@@ -37,13 +37,15 @@ const gui::Color kWhite{255, 255, 255};
 
 std::string digit(int k) { return std::to_string(k); }
 
-// txtDV: a text entry of 200 characters or a number entry with a mask.
+// txtDV: a text entry of 200 characters starting blank, a date entry
+// starting empty, or a number entry with a mask starting at 0, selected as
+// the box gets the focus so that the first digit typed replaces it.
 void typedAnswerBox(TestingWindow& t, gui::TextMode mode, const std::string& mask) {
-  const bool wide = mode == gui::TextMode::Plain;
+  const bool wide = mode == gui::TextMode::Plain, number = mode == gui::TextMode::Number;
   t.win->add({.name = "txtDV", .kind = gui::Kind::TextBox, .x = t.X(wide ? 380 : 480), .y = t.Y(490),
-              .width = t.X(wide ? 400 : 200), .height = t.Y(22), .mode = mode, .mask = mask,
-              .maxLength = wide ? 200 : 0, .fore = kWhite, .back = col(t.st.colours[2]),
-              .font = {wide ? "Arial" : "DejaVu Sans Mono", double(t.st.font11)}});
+              .width = t.X(wide ? 400 : 200), .height = t.Y(22), .caption = number ? zeroInMask(mask) : "",
+              .mode = mode, .mask = mask, .maxLength = wide ? 200 : 0, .selectOnFocus = number, .fore = kWhite,
+              .back = col(t.st.colours[2]), .font = {wide ? "Arial" : "DejaVu Sans Mono", double(t.st.font11)}});
 }
 
 // The typed answer box of a text, number, date or values question: a number
@@ -179,8 +181,9 @@ void showAnswerControls(TestingWindow& t, const ShownQuestion& q) {
     }
   }
   if (t.has("txtDV")) {
-    t.ctl("txtDV").setFocus();
+    // The caret first: a number box selects its value as it gets the focus.
     t.ctl("txtDV").setCaret(0);
+    t.ctl("txtDV").setFocus();
   }
   t.ctl("lblNQ").setCaption(q.caption);
 }

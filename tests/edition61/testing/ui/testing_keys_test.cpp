@@ -49,13 +49,18 @@ edition61::TestingWindow& startTest(ProgramFolder& f, gui::TestDriver& d, const 
 
 }  // namespace
 
+// The box opens with the caret at its start: a text blank, a date empty, a
+// number at 0 in the shape of its mask, which the first digit typed replaces.
 TEST(TestingKeys, TypedAnswerBoxTakesTheFocusWhenItsQuestionIsDoubleClicked) {
   struct Case {
     char type;
-    std::string key, typed, value;
+    std::string key, shown, typed, value;
   };
-  const std::vector<Case> cases = {{'S', "ABC", "abc", "abc"}, {'N', "125", "125", "125"},
-                                   {'D', "12.04.1961", "12041961", "12.04.1961"}};
+  const std::vector<Case> cases = {{'S', "ABC", "", "abc", "abc"},
+                                   {'N', "125", "0", "125", "125"},
+                                   {'N', "3.5", "0.0", "3.5", "3.5"},
+                                   {'Z', "7=3,4", "0", "7", "7"},
+                                   {'D', "12.04.1961", "", "12041961", "12.04.1961"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(1, c.type));
     ProgramFolder f;
@@ -67,6 +72,7 @@ TEST(TestingKeys, TypedAnswerBoxTakesTheFocusWhenItsQuestionIsDoubleClicked) {
     ASSERT_TRUE(w.has("txtDV"));
     EXPECT_EQ(w.win->focusedControl(), "txtDV");
     EXPECT_EQ(gui::property(w.ctl("txtDV"), "caret"), "0");
+    EXPECT_EQ(w.ctl("txtDV").value(), c.shown);
     QTest::keyClicks(keyboardTarget(w), QString::fromStdString(c.typed));
     EXPECT_EQ(w.ctl("txtDV").value(), c.value);
   }
@@ -189,6 +195,28 @@ TEST(TestingKeys, ChoosingTheSameGroupAgainAfterTypingRefillsTheNames) {
   EXPECT_EQ(d.read(kWinTest, "cboFio", "items"), "");
   ASSERT_TRUE(d.choose(kWinTest, "cboGrup", 1));
   EXPECT_EQ(d.read(kWinTest, "cboFio", "items"), names);
+}
+
+// What is typed in the group box stays as typed, is never taken for the
+// group it begins, nor added to the groups by Enter: the name list empties.
+TEST(TestingKeys, TypingTheBeginningOfAGroupEmptiesTheNames) {
+  ProgramFolder f;
+  f.roster({{"G001", S("10А"_w)}, {"G002", S("11Б"_w)}}, {{"G001", "Adams"}, {"G002", "Clark"}});
+  f.writeTest("T.vrd", sampleTest("T", {{1, 1, 1, "1", 'S', "A", "", ""}}));
+  gui::TestDriver d;
+  openTester(f);
+  ASSERT_TRUE(d.choose(kWinTest, "cboGrup", 2));
+  EXPECT_EQ(d.read(kWinTest, "cboFio", "items"), "Clark");
+  ASSERT_TRUE(d.key(kWinTest, 'A', gui::key::Ctrl, "cboGrup"));  // typed over the chosen group
+  for (const std::string& keys : {std::string("1"), std::string("10")}) {
+    ASSERT_TRUE(d.type(kWinTest, "cboGrup", keys.substr(keys.size() - 1)));
+    EXPECT_EQ(d.read(kWinTest, "cboGrup", "text"), keys);
+    EXPECT_EQ(d.read(kWinTest, "cboFio", "items"), "") << keys;
+  }
+  ASSERT_TRUE(d.key(kWinTest, gui::key::Return, 0, "cboGrup"));
+  EXPECT_EQ(d.read(kWinTest, "cboGrup", "text"), "10");
+  EXPECT_EQ(d.read(kWinTest, "cboGrup", "items"), S("10А\r\n11Б"_w));
+  EXPECT_EQ(d.read(kWinTest, "cboFio", "items"), "");
 }
 
 TEST(TestingKeys, RunEndedWithAQuestionOpenLeavesTheListUsable) {

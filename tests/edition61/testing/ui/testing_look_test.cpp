@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include "core/frame/ui/dialogs.h"
+#include "cut_texts.h"
 #include "platform/gui/test_driver.h"
 #include "platform/text/literal.h"
 #include "edition61/testing/ui/fixture.h"
@@ -236,25 +237,33 @@ TEST(TestingLook, PlanMarkerIsARingAroundADot) {
   EXPECT_FALSE(near(marker.pixelColor(0, 0), red, 60));
 }
 
-// The hint of a position question shows whole on one line, clear of the Ok
-// button, also over a picture narrower than the hint; a wide picture keeps a
-// window as wide as itself.
-TEST(TestingLook, PlanHintShowsWholeBesideTheOkButton) {
-  for (int width : {120, 240, 800}) {
+// The plan window is as wide as its picture, with no strip beside it. The
+// hint of a position question stands left of the Ok button, whole on one
+// line or two in a smaller font where the picture is narrower than the hint
+// needs; over a picture too narrow even for that it is cut, and shows whole
+// as its tool tip.
+TEST(TestingLook, PlanWindowIsAsWideAsItsPictureWithTheHintBesideOk) {
+  const QString whole = QString::fromUtf8("Установите маркер в зону правильного ответа");
+  for (int width : {120, 240, 300, 800}) {
     ProgramFolder f;
     gui::TestDriver d;
     runWithQuestion(f, d, 'P', "0 0 50 50", "plan.png", 80, width);
     bool checked = false;
     d.answer("WinPlan", [&](gui::Window& plan) {
+      EXPECT_EQ(plan.widget()->width(), width) << "the client area";
       auto* hint = qobject_cast<QLabel*>(widgetOf("WinPlan", "lbl1"));
       QWidget* ok = widgetOf("WinPlan", "ButOk");
       ASSERT_TRUE(hint && ok) << width;
-      EXPECT_EQ(hint->text(), QString::fromUtf8("Установите маркер в зону правильного ответа"));
-      EXPECT_LE(hint->fontMetrics().horizontalAdvance(hint->text()), hint->contentsRect().width()) << width;
-      EXPECT_LE(hint->heightForWidth(hint->width()), hint->height()) << width;
       EXPECT_LT(hint->geometry().right(), ok->geometry().left()) << width;
-      EXPECT_LT(ok->geometry().right(), plan.width()) << width;
-      if (width == 800) EXPECT_EQ(plan.width(), 800);
+      EXPECT_LT(ok->geometry().right(), width) << width;
+      if (width >= 240) {
+        EXPECT_EQ(hint->text(), whole) << width;
+        std::vector<std::string> cut;
+        testutil::cut_detail::check(cut, *hint, hint->text(), hint->contentsRect(), hint->wordWrap());
+        EXPECT_TRUE(cut.empty()) << width << ": " << cut.front();
+      } else {
+        EXPECT_EQ(hint->toolTip().toStdString(), whole.toStdString()) << width;
+      }
       shot("plan-hint-" + std::to_string(width));
       checked = true;
     }, 1);

@@ -201,3 +201,59 @@ TEST(TestingRun, TheWelcomePageIsAFileOfTheWorkingFolderAndAStartLoadsOnlyItsDes
   EXPECT_EQ(shownFile(), w.st.tempFolder + "sh.html");
   EXPECT_TRUE(d.faults().empty()) << d.faults().front();
 }
+
+// A pupil types the beginning of a stored name key by key: the box keeps
+// what was typed, and the run is recorded under the typed name, with the
+// roster identifier of the first person whose name begins with it, and the
+// per-day count of the row whose name begins with it (here another
+// station's row for the whole name).
+TEST(TestingRun, ATypedNameIsRecordedAsTypedAndSharesTheCountOfTheNameItBegins) {
+  ProgramFolder f;
+  frame::Settings set = f.settings();
+  set.P_ISET = true;
+  f.settings(set);
+  const std::string whole = S("Сидорова-Кузнецова А.Б."_w), typed = S("Сидоров"_w), title = "Chemistry";
+  f.roster({{"G010", S("10А"_w)}},
+           {{"G010", S("Петров П."_w)}, {"G010", whole}, {"G010", S("Сидоренко В."_w)}});
+  {
+    dbf::Engine e;
+    dbf::Table* day = e.open((f.root / "WRK" / "TSTDAY").string(), "TSTDAY", false);
+    ASSERT_TRUE(day && day->append());
+    day->set("FIO_", whole);
+    day->set("TEST_NAME", title);
+    day->set("COMP_", "OTHER");
+    day->setDate("DATE_", text::today());
+    day->setNumber("TEST_REP", 1);
+    e.closeAll();
+  }
+  f.writeTest("CHEM.vrd", sampleTest(title, {{1, 1, 1, "1", ' ', "0100", "", ""}}));
+  gui::TestDriver d;
+  edition61::TestingWindow& w = openTester(f);
+
+  ASSERT_TRUE(d.choose(kWinTest, "cboGrup", 1));
+  ASSERT_EQ(w.s.groupNames.size(), 3u);
+  for (std::size_t k = 1; k <= typed.size(); ++k) {
+    ASSERT_TRUE(d.type(kWinTest, "cboFio", typed.substr(k - 1, 1)));
+    EXPECT_EQ(d.read(kWinTest, "cboFio", "text"), typed.substr(0, k)) << "after " << k << " letters";
+  }
+  ASSERT_TRUE(d.choose(kWinTest, "cboTema", 1));
+  ASSERT_TRUE(d.press(kWinTest, "Start"));
+  ASSERT_TRUE(w.s.running) << (d.faults().empty() ? "" : d.faults().front());
+  d.answer("WinMsg", 1);  // "Вы хотите прервать тестирование ?": yes
+  ASSERT_TRUE(d.press(kWinTest, "Start"));
+  ASSERT_FALSE(w.s.running);
+  EXPECT_TRUE(d.faults().empty()) << d.faults().front();
+
+  const auto runs = f.rows("test1");
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].at("FIO_"), typed);
+  EXPECT_EQ(runs[0].at("ID_STD"), "P2") << "the first person whose name begins with the typed one";
+  const auto days = f.rows("TSTDAY");
+  ASSERT_EQ(days.size(), 1u) << "no row of its own";
+  EXPECT_EQ(days[0].at("FIO_"), whole);
+  EXPECT_EQ(days[0].at("TEST_REP"), "2");
+  std::vector<std::string> protocols;
+  for (const auto& e : fs::directory_iterator(f.root / "DOCUM" / "STD"))
+    protocols.push_back(text::fromUtf8(e.path().filename().string()));
+  EXPECT_EQ(protocols, std::vector<std::string>{typed + "_1.rtf"});
+}
