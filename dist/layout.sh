@@ -21,6 +21,9 @@
 # authors) write the tests, the projects, the settings, the rosters, the
 # templates and the build logs; the others (the pupils) write what taking a
 # test writes and read the rest.
+# Everything below the folder is written by the layout program from each
+# folder's descriptor, no link followed, since the stations' users may write
+# there; the shell writes only at the top, which is root's.
 set -euo pipefail
 usage="usage: layout.sh [--example] [--group NAME [--authors NAME]] BUILD_DIR FOLDER"
 example=no
@@ -40,19 +43,14 @@ if [ -n "$authors" ] && [ -z "$group" ]; then echo "$usage" >&2; exit 2; fi
 build="$1"; folder="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
 if [ -e "$folder" ]; then example=no; fi
-mkdir -p "$folder"/{WRK,DOCUM/STD,DOCUM/TST,TESTS,PROJECT}
-for t in "$here"/DOCUM/*.rtf; do
-  [ -e "$t" ] || continue
-  [ -e "$folder/DOCUM/$(basename "$t")" ] || cp "$t" "$folder/DOCUM/"
-done
 if [ ! -x "$build/dist/velmora_layout" ]; then
   echo "layout.sh: $build/dist/velmora_layout is not built" >&2
   exit 1
 fi
 if [ "$example" = yes ]; then
-  "$build/dist/velmora_layout" "$folder" --example "$here/example"
+  "$build/dist/velmora_layout" "$folder" --templates "$here/DOCUM" --example "$here/example"
 else
-  "$build/dist/velmora_layout" "$folder"
+  "$build/dist/velmora_layout" "$folder" --templates "$here/DOCUM"
 fi
 # Each file replaces its old copy whole, so a station starting a program
 # meanwhile gets the old or the new one, never half of one.

@@ -1,14 +1,28 @@
-// velmora_layout FOLDER [--example SOURCE]: lays out a program folder with
-// its shared tables (settings record, roster, per-day attempts), its empty
-// folders and, for a folder that has none yet, its installation values with
-// fresh keys and the default settings line of edition 5.1, the files at its
-// top that the stations write (edition 5.1's results tables and the build
-// logs); with --example also the example group and the example test
-// built from the project in SOURCE (left alone when already there).
-#include <cstdio>
-#include <string>
+// velmora_layout FOLDER [--templates SOURCE] [--example SOURCE]: lays out a
+// program folder with its folders, its shared tables (settings record,
+// roster, per-day attempts), with --templates the protocol templates of
+// SOURCE that it has not yet, and, for a folder that has none yet, its
+// installation values with fresh keys and the default settings line of
+// edition 5.1, the files at its top that the stations write (edition 5.1's
+// results tables and the build logs); with --example also the example group
+// and the example test built from the project in SOURCE (left alone when
+// already there).
+//
+// Laid out again, the folders below the program folder may be written by
+// the stations' users: every folder is reached without following a link,
+// the templates are made with O_EXCL from DOCUM's descriptor, and a table
+// that is anything but a regular file of one name (a link, a pipe, a second
+// name of another file) is refused, named, and left as it is.
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "edition51/app/classic_state.h"
 #include "edition51/frame/installation.h"
@@ -20,10 +34,83 @@
 #include "edition61/frame/work_tables.h"
 #include "platform/dbf/dbf.h"
 #include "platform/sys/files.h"
+#include "platform/sys/held_folder.h"
 #include "platform/sys/paths.h"
 #include "edition61/results/results_tables.h"
 
 namespace {
+
+// The folders below the program folder, each made where it is missing, no
+// link followed on the way.
+bool layOutFolders(const std::string& folder, std::string* error) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);  // the folder itself is the administrator's choice
+  for (const char* below : {"WRK", "DOCUM", "DOCUM/STD", "DOCUM/TST", "TESTS", "PROJECT"}) {
+    velmora::sys::Status made;
+    if (!velmora::sys::HeldFolder::openDisk(folder, below, &made, /*create=*/true).ok()) {
+      *error = made.text;
+      return false;
+    }
+  }
+  return true;
+}
+
+// The tables of WRK that the layout opens or makes: what is at their names
+// must be a regular file of one name, or nothing.
+bool checkTables(const std::string& folder, std::string* error) {
+  velmora::sys::Status opened;
+  const velmora::sys::HeldFolder work = velmora::sys::HeldFolder::openDisk(folder, "WRK", &opened);
+  if (!work.ok()) {
+    *error = opened.text;
+    return false;
+  }
+  for (const char* table : {"TPTL.dbf", "GRP.dbf", "STD.dbf", "TSTDAY.dbf", "test1.dbf", "test2.dbf"}) {
+    const std::optional<std::string> name = work.findEntry(table);
+    const velmora::sys::EntryKind kind = name ? work.kindOf(*name) : velmora::sys::EntryKind::None;
+    if (kind != velmora::sys::EntryKind::None && kind != velmora::sys::EntryKind::Regular) {
+      *error = velmora::sys::Status::refusal(work.pathOf(*name), kind).text +
+               ": left as it is; remove it and lay the folder out again";
+      return false;
+    }
+  }
+  return true;
+}
+
+// The protocol templates (*.rtf of `source`) that DOCUM has not yet; one
+// that is there, or anything at its name, is kept.
+bool copyTemplates(const std::string& folder, const std::filesystem::path& source, std::string* error) {
+  velmora::sys::Status opened;
+  const velmora::sys::HeldFolder docum = velmora::sys::HeldFolder::openDisk(folder, "DOCUM", &opened);
+  if (!docum.ok()) {
+    *error = opened.text;
+    return false;
+  }
+  std::vector<std::filesystem::path> templates;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(source, ec))
+    if (e.path().extension() == ".rtf" && e.is_regular_file()) templates.push_back(e.path());
+  if (ec) {
+    *error = "cannot list the templates in " + source.string() + ": " + ec.message();
+    return false;
+  }
+  std::sort(templates.begin(), templates.end());
+  for (const std::filesystem::path& t : templates) {
+    const velmora::sys::Descriptor from(::open(t.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!from.ok()) {
+      *error = "cannot read the template " + t.string();
+      return false;
+    }
+    const velmora::sys::Status copied = docum.copyIn(from.get(), t.filename().string(), /*overwrite=*/false);
+    if (copied.refusesEntry()) {
+      // Something a station's user put there (a link, a pipe): kept, named.
+      std::fprintf(stderr, "velmora_layout: %s: left as it is\n", copied.text.c_str());
+    } else if (!copied && copied.error != EEXIST) {
+      *error = "cannot copy the template " + t.string() + ": " + copied.text;
+      return false;
+    }
+  }
+  return true;
+}
 
 // The results tables test1.dbf and test2.dbf ship in WRK, the results folder
 // of a fresh installation; tables already there keep their rows.
@@ -91,18 +178,41 @@ bool layOutStationFiles(const std::string& folder, std::string* error) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool example = argc == 4 && std::string(argv[2]) == "--example";
-  if (argc != 2 && !example) {
-    std::fprintf(stderr, "usage: velmora_layout FOLDER [--example SOURCE]\n");
+  const char* usage = "usage: velmora_layout FOLDER [--templates SOURCE] [--example SOURCE]\n";
+  if (argc < 2 || argc % 2 != 0) {
+    std::fprintf(stderr, "%s", usage);
     return 2;
   }
-  const velmora::sys::Status laid = velmora::edition61::layOutProgramFolder(argv[1]);
-  std::string error = laid.text;
-  if (!laid ||
-      !layOutResultsTables(argv[1], &error) ||
-      !layOutInstallation(argv[1], &error) || !layOutClassicSettings(argv[1], &error) ||
-      !layOutStationFiles(argv[1], &error) ||
-      (example && !velmora::layout::layOutExample(argv[1], argv[3], &error))) {
+  // The folder as a whole path, so that every file service below knows it
+  // for the guarded one.
+  std::error_code ec;
+  std::string folder = std::filesystem::absolute(argv[1], ec).lexically_normal().string();
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  std::string templates, example;
+  for (int i = 2; i + 1 < argc; i += 2) {
+    const std::string option = argv[i];
+    if (option == "--templates") templates = argv[i + 1];
+    else if (option == "--example") example = argv[i + 1];
+    else {
+      std::fprintf(stderr, "%s", usage);
+      return 2;
+    }
+  }
+  // The stations' users may write below the folder: the file services reach
+  // every file there from it without following a link.
+  velmora::sys::guardFolder(folder);
+  std::string error;
+  bool done = layOutFolders(folder, &error) && checkTables(folder, &error);
+  if (done) {
+    const velmora::sys::Status laid = velmora::edition61::layOutProgramFolder(folder);
+    error = laid.text;
+    done = laid.ok();
+  }
+  done = done && layOutResultsTables(folder, &error) && layOutInstallation(folder, &error) &&
+         layOutClassicSettings(folder, &error) && layOutStationFiles(folder, &error) &&
+         (templates.empty() || copyTemplates(folder, templates, &error)) &&
+         (example.empty() || velmora::layout::layOutExample(folder, example, &error));
+  if (!done) {
     std::fprintf(stderr, "velmora_layout: %s\n", error.c_str());
     return 1;
   }

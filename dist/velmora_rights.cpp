@@ -4,132 +4,140 @@
 // without AUTHORS every station's user is one); run by its administrator
 // (root) after the layout. What each entry gets is in folder_rights.h.
 //
-// Every entry is changed through a descriptor opened without following a
-// link, so a link a station's user put anywhere in the folder changes
-// nothing outside it; a link itself only changes its group.
-#include <dirent.h>
-#include <fcntl.h>
+// The stations' users may write the shared folders while this runs: rename,
+// exchange, link. So every entry is opened once without following a link,
+// what it is and its mode are read on that descriptor, and its owner, group
+// and mode are changed on that very descriptor, never by name again. What is
+// neither a regular file of one name nor a folder (a link, a named pipe, a
+// socket, a device, a second name of a file that may be anyone's) is left as
+// it is and named. Folders deeper than the programs ever make are not
+// entered, and named, so that the walk holds few descriptors however deep a
+// tree a user nested.
 #include <grp.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "folder_rights.h"
+#include "platform/sys/held_folder.h"
 
 namespace {
 
+using velmora::layout::Groups;
 using velmora::layout::Part;
+using velmora::layout::Rights;
+using velmora::sys::Descriptor;
+using velmora::sys::EntryKind;
+using velmora::sys::HeldFolder;
+using velmora::sys::Status;
 
-// The names in the folder open at `dir`, "." and ".." left out; an empty
-// list when it cannot be listed.
-std::vector<std::string> namesIn(int dir, bool* listed = nullptr) {
-  std::vector<std::string> names;
-  DIR* d = ::fdopendir(::dup(dir));
-  if (listed) *listed = d != nullptr;
-  if (!d) return names;
-  while (dirent* e = ::readdir(d))
-    if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.emplace_back(e->d_name);
-  ::closedir(d);
-  return names;
-}
+// Folders below the program folder deeper than this are not entered (the
+// programs make two levels: PROJECT/<project>/, DOCUM/STD/).
+constexpr int kDeepest = 16;
 
-struct Rights {
-  velmora::layout::Groups groups;
-  std::string failure;  // the first entry that could not be given its rights
+class Walk {
+ public:
+  explicit Walk(const Groups& groups) : groups_(groups) {}
 
-  bool fail(const std::string& entry) {
-    if (failure.empty()) failure = entry + ": " + std::strerror(errno);
+  // True when every entry that is to have rights has them.
+  bool apply(const std::string& folder) {
+    Status opened;
+    const HeldFolder top = HeldFolder::openDisk(folder, "", &opened);
+    if (!top.ok()) return fail(folder, opened);
+    give(top.fd(), folder, velmora::layout::programFolderRights(groups_));
+    for (const std::string& name : top.entries()) {
+      if (const std::optional<Part> part = velmora::layout::laidOutFolder(groups_, name)) {
+        laidOut(top, name, name, *part, 1);
+        continue;
+      }
+      Descriptor entry;
+      struct stat st {};
+      if (!openEntry(top, name, entry, st)) continue;
+      const EntryKind kind = velmora::sys::entryKindOf(st.st_mode, st.st_nlink);
+      if (kind == EntryKind::Regular)
+        give(entry.get(), top.pathOf(name), velmora::layout::topFileRights(groups_, name, st.st_mode));
+      else if (kind != EntryKind::Folder)  // a folder of another's making is left to him
+        leftAlone(Status::refusal(top.pathOf(name), kind));
+    }
+    return good_;
+  }
+
+ private:
+  // The folder `name` of `parent`, one the layout makes, at `path` below the
+  // program folder, `depth` levels down, with all in it.
+  void laidOut(const HeldFolder& parent, const std::string& name, const std::string& path, const Part& part,
+               int depth) {
+    Status opened;
+    const HeldFolder folder = parent.child(name, &opened);
+    if (!folder.ok()) {
+      if (opened.refusesEntry()) leftAlone(opened);
+      else if (opened.error != ENOENT) fail(parent.pathOf(name), opened);
+      return;
+    }
+    give(folder.fd(), parent.pathOf(name), velmora::layout::laidOutFolderRights(part));
+    contents(folder, path, part, depth);
+  }
+
+  void contents(const HeldFolder& folder, const std::string& path, const Part& part, int depth) {
+    for (const std::string& name : folder.entries()) {
+      const std::string below = path + "/" + name, shown = folder.pathOf(name);
+      if (const std::optional<Part> own = velmora::layout::laidOutFolder(groups_, below)) {
+        laidOut(folder, name, below, *own, depth + 1);
+        continue;
+      }
+      Descriptor entry;
+      struct stat st {};
+      if (!openEntry(folder, name, entry, st)) continue;
+      const EntryKind kind = velmora::sys::entryKindOf(st.st_mode, st.st_nlink);
+      if (kind == EntryKind::Regular) {
+        give(entry.get(), shown,
+             velmora::layout::entryRights(velmora::layout::partOfFile(groups_, part, path, name), st));
+      } else if (kind != EntryKind::Folder) {
+        leftAlone(Status::refusal(shown, kind));
+      } else if (depth + 1 > kDeepest) {
+        note(shown + " is deeper than " + std::to_string(kDeepest) + " folders");
+      } else {
+        Status opened;
+        const HeldFolder sub = folder.child(name, &opened);
+        if (!sub.ok() || !velmora::sys::examine(sub.fd(), st)) {
+          // Replaced meanwhile by something else, or gone.
+          if (opened.refusesEntry()) leftAlone(opened);
+          else if (opened.error != ENOENT) fail(shown, opened);
+          continue;
+        }
+        give(sub.fd(), shown, velmora::layout::entryRights(part, st));
+        contents(sub, below, part, depth + 1);
+      }
+    }
+  }
+
+  // Opens the entry `name` itself, no link followed, and reads what it is;
+  // false when it is gone or cannot be opened (then told).
+  bool openEntry(const HeldFolder& folder, const std::string& name, Descriptor& entry, struct stat& st) {
+    Status s = folder.openEntry(name, entry);
+    if (s) s = velmora::sys::examine(entry.get(), st);
+    if (!s && s.error != ENOENT) fail(folder.pathOf(name), s);
+    return s.ok();
+  }
+
+  void give(int fd, const std::string& shown, const Rights& r) {
+    if (Status s = velmora::sys::setOwnerAndMode(fd, r.owner, r.group, r.mode); !s) fail(shown, s);
+  }
+
+  void note(const std::string& what) { std::fprintf(stderr, "velmora_rights: %s: left as it is\n", what.c_str()); }
+  void leftAlone(const Status& refused) { note(refused.text); }
+  bool fail(const std::string& entry, const Status& s) {
+    std::fprintf(stderr, "velmora_rights: %s: %s (%s)\n", entry.c_str(), s.text.c_str(), std::strerror(s.error));
+    good_ = false;
     return false;
   }
 
-  // Owner and group (-1 keeps either) and mode of the entry open at `fd`.
-  bool give(int fd, const std::string& entry, const velmora::layout::Rights& r) { return give(fd, entry, r.owner, r.group, r.mode); }
-  bool give(int fd, const std::string& entry, uid_t owner, gid_t toGroup, mode_t mode) {
-    if (::fchownat(fd, "", owner, toGroup, AT_EMPTY_PATH) != 0) return fail(entry);
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    if (::chmod(self.c_str(), mode) != 0) return fail(entry);
-    return true;
-  }
-
-  // Everything in the shared folder open at `dir` (an O_RDONLY descriptor),
-  // at `path` below the program folder, folders taken in turn.
-  bool shareContents(int dir, const std::string& at, const std::string& path, const Part& part) {
-    bool listed = false;
-    const std::vector<std::string> names = namesIn(dir, &listed);
-    if (!listed) return fail(at);
-    bool good = true;
-    for (const std::string& name : names) good = shareEntry(dir, name, at + "/" + name, path, part) && good;
-    return good;
-  }
-
-  // The folder `name` of `dir`, one the layout makes, with all in it.
-  bool laidOut(int dir, const std::string& name, const std::string& entry, const std::string& path, const Part& part) {
-    const int fd = ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return fail(entry);
-    bool good = give(fd, entry, velmora::layout::laidOutFolderRights(part));
-    good = shareContents(fd, entry, path, part) && good;
-    ::close(fd);
-    return good;
-  }
-
-  bool shareEntry(int dir, const std::string& name, const std::string& entry, const std::string& folder,
-                  const Part& part) {
-    const std::string path = folder + "/" + name;
-    if (const std::optional<Part> own = velmora::layout::laidOutFolder(groups, path))
-      return laidOut(dir, name, entry, path, *own);
-    struct stat st {};
-    if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT || fail(entry);
-    if (S_ISLNK(st.st_mode))
-      return ::fchownat(dir, name.c_str(), static_cast<uid_t>(-1), part.group, AT_SYMLINK_NOFOLLOW) == 0 || fail(entry);
-    if (S_ISDIR(st.st_mode)) {
-      const int fd = ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-      if (fd < 0) return fail(entry);
-      bool good = give(fd, entry, velmora::layout::entryRights(part, st));
-      good = shareContents(fd, entry, path, part) && good;
-      ::close(fd);
-      return good;
-    }
-    if (!S_ISREG(st.st_mode)) return true;  // nothing the program writes
-    const int fd = ::openat(dir, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return fail(entry);
-    const bool good =
-        give(fd, entry, velmora::layout::entryRights(velmora::layout::partOfFile(groups, part, folder, name), st));
-    ::close(fd);
-    return good;
-  }
-
-  bool topFile(int top, const std::string& name, const std::string& entry) {
-    const int fd = ::openat(top, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return fail(entry);
-    struct stat st {};
-    bool good = ::fstat(fd, &st) == 0 || fail(entry);
-    if (good && S_ISREG(st.st_mode)) good = give(fd, entry, velmora::layout::topFileRights(groups, name, st.st_mode));
-    ::close(fd);
-    return good;
-  }
-
-  bool apply(const std::string& folder) {
-    const int top = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (top < 0) return fail(folder);
-    bool good = give(top, folder, velmora::layout::programFolderRights(groups));
-    for (const std::string& name : namesIn(top)) {
-      const std::string entry = folder + "/" + name;
-      if (const std::optional<Part> part = velmora::layout::laidOutFolder(groups, name))
-        good = laidOut(top, name, entry, name, *part) && good;
-      else
-        good = topFile(top, name, entry) && good;
-    }
-    ::close(top);
-    return good;
-  }
+  Groups groups_;
+  bool good_ = true;
 };
 
 // A group's number from its name, or the number given.
@@ -153,16 +161,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: velmora_rights FOLDER GROUP [AUTHORS]\n");
     return 2;
   }
-  Rights rights{};
+  Groups groups;
   for (int i = 2; i < argc; ++i)
-    if (!groupOf(argv[i], i == 2 ? rights.groups.stations : rights.groups.authors)) {
+    if (!groupOf(argv[i], i == 2 ? groups.stations : groups.authors)) {
       std::fprintf(stderr, "velmora_rights: no group %s\n", argv[i]);
       return 2;
     }
-  if (argc == 3) rights.groups.authors = rights.groups.stations;
-  if (!rights.apply(argv[1])) {
-    std::fprintf(stderr, "velmora_rights: %s\n", rights.failure.c_str());
-    return 1;
-  }
-  return 0;
+  if (argc == 3) groups.authors = groups.stations;
+  return Walk(groups).apply(argv[1]) ? 0 : 1;
 }

@@ -1,89 +1,133 @@
-// A built program started (as root) where another user took, in the
-// temporary folder they share, the name of its working folder (a folder of
-// that user's open to all) and of its lock folder (a link to a folder of
-// theirs): the program still runs, in a fresh private folder; a second
-// start still says it runs; and the folder of a run that was killed is
-// removed by the next run.
+// What another user does to the names of a folder they may write into, as a
+// test plays it: a child process that keeps changing what one name is while
+// the program works on it, and the state of a file to see afterwards that
+// nothing the name led to was changed.
 #pragma once
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <optional>
+#include <ostream>
 #include <string>
-#include <vector>
 
-#include "platform/sys/work_folder.h"
-#include "program_process.h"
+#include "station_user.h"
 
 namespace velmora::testutil {
 
-// `program` is the program file in a laid-out folder `folder`; `answering`
-// the program built with its stop message answered, put in its place for
-// the later starts; `edition` "VR6" or "VR5". "" when all went so.
-inline std::string startPastAnotherUsersNames(const std::string& folder, const std::string& program,
-                                              const std::string& answering, const std::string& edition,
-                                              std::vector<std::string> env) {
-  namespace fs = std::filesystem;
-  const uid_t other = 4361;
-  const std::string tmp = folder + "/tmp", home = folder + "/home", theirs = tmp + "/theirs";
-  const std::string leaf = edition + "-" + sys::programKey(fs::canonical(program)).substr(0, 8) + "-0";
-  ::mkdir(tmp.c_str(), 01777);
-  ::chmod(tmp.c_str(), 01777);
-  ::mkdir(home.c_str(), 0700);
-  for (const std::string& f : {tmp + "/" + leaf, theirs}) {
-    ::mkdir(f.c_str(), 0777);
-    if (::chmod(f.c_str(), 0777) != 0 || ::chown(f.c_str(), other, other) != 0) return "cannot plant " + f;
-  }
-  if (::symlink(theirs.c_str(), (tmp + "/velmora-0").c_str()) != 0) return "cannot plant the link";
-  env.insert(env.end(), {"XDG_RUNTIME_DIR=", "TMPDIR=" + tmp, "HOME=" + home});
-  const auto start = [&](const std::string& out) {
-    FILE* f = std::fopen(out.c_str(), "w");
-    const pid_t pid = startProgram(program, env, f ? fileno(f) : -1);
-    if (f) std::fclose(f);
-    return pid;
-  };
+// A file's state as `lstat` and its bytes show it.
+struct EntryState {
+  bool exists = false;
+  mode_t type = 0;  // S_IFMT bits
+  mode_t mode = 0;  // permission bits
+  uid_t owner = 0;
+  std::string bytes;
+  friend bool operator==(const EntryState&, const EntryState&) = default;
+};
 
-  const pid_t first = start(folder + "/first.out");
-  const std::vector<std::string> made = waitForEntries(tmp, leaf + "-", 1, 60);
-  if (made.size() != 1) {
-    endAll({first});
-    std::ifstream said(folder + "/first.out");
-    std::stringstream s;
-    s << said.rdbuf();
-    return "the first start made no folder of its own; it said: " + s.str();
-  }
-  std::string problem;
+inline EntryState entryState(const std::string& path) {
+  EntryState s;
   struct stat st {};
-  if (::lstat(made[0].c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != 0 || (st.st_mode & 07777) != 0700)
-    problem = "the working folder is not private: " + made[0];
-
-  fs::rename(answering, program);
-  const pid_t second = start(folder + "/second.out");
-  const int code = waitExit(second, 60);
-  std::ifstream said(folder + "/second.out");
-  std::stringstream s;
-  s << said.rdbuf();
-  if (problem.empty() && (code != 0 || s.str() != "Stop: Программа уже запущена\n"))
-    problem = "the second start ended with " + std::to_string(code) + " saying: " + s.str();
-
-  ::kill(first, SIGKILL);
-  waitExit(first, 30);
-  const pid_t third = start(folder + "/third.out");
-  std::vector<std::string> now;
-  for (int i = 0; i < 60 * 50 && (now.size() != 1 || now[0] == made[0]); ++i) {
-    usleep(20000);
-    now = waitForEntries(tmp, leaf + "-", 1, 0);
+  if (::lstat(path.c_str(), &st) != 0) return s;
+  s.exists = true;
+  s.type = st.st_mode & S_IFMT;
+  s.mode = st.st_mode & 07777;
+  s.owner = st.st_uid;
+  if (S_ISREG(st.st_mode)) {
+    if (FILE* f = std::fopen(path.c_str(), "rbe")) {
+      char buf[4096];
+      for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) s.bytes.append(buf, n);
+      std::fclose(f);
+    }
   }
-  if (problem.empty() && (now.size() != 1 || now[0] == made[0]))
-    problem = "the next run did not take the place of the killed run's folder";
-  endAll({third});
-  if (problem.empty() && (::lstat((tmp + "/" + leaf).c_str(), &st) != 0 || st.st_uid != other))
-    problem = "the other user's folder was changed";
-  return problem;
+  return s;
 }
+
+inline std::string describe(const EntryState& s) {
+  if (!s.exists) return "nothing";
+  char mode[16];
+  std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(s.mode));
+  return std::string(S_ISLNK(s.type) ? "a link" : S_ISREG(s.type) ? "a file" : "an entry") + " of mode " + mode +
+         " owned by " + std::to_string(s.owner) + " holding \"" + s.bytes + "\"";
+}
+
+// What a test failure shows of a state.
+inline void PrintTo(const EntryState& s, std::ostream* os) { *os << describe(s); }
+
+// How the name is changed.
+enum class Swap {
+  Exchange,           // exchanged with a link to the target by renameat2(RENAME_EXCHANGE)
+  ExchangeWhenThere,  // the same, but only while the program has put a file at the name
+  FlipLink,           // a link to the target and a regular file renamed over it in turn
+};
+
+// A child process (as `user`, else as the test) that keeps changing what
+// `folder`/`name` is until stopped: now a regular file (its own, or the
+// program's), now a symbolic link to `target`. Where the program replaced or
+// removed the name meanwhile, it plants its entries again (but the file at
+// the name for ExchangeWhenThere, which waits for the program's).
+class NameSwapper {
+ public:
+  NameSwapper(const std::string& folder, const std::string& name, const std::string& target, Swap how,
+              std::optional<StationUser> user = std::nullopt) {
+    // Everything the child needs is made before the fork.
+    const std::string link = "." + name + ".link", file = "." + name + ".file", swap = "." + name + ".swap";
+    pid_ = ::fork();
+    if (pid_ != 0) return;
+    if (user) {
+      const gid_t own = static_cast<gid_t>(user->uid);
+      if (::setgroups(1, &user->stations) != 0 || ::setresgid(own, own, own) != 0 ||
+          ::setresuid(user->uid, user->uid, user->uid) != 0)
+        ::_exit(3);
+    }
+    const int dir = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) ::_exit(4);
+    const auto plantLink = [&](const std::string& at) {
+      ::unlinkat(dir, link.c_str(), 0);
+      return ::symlinkat(target.c_str(), dir, link.c_str()) == 0 && ::renameat(dir, link.c_str(), dir, at.c_str()) == 0;
+    };
+    const auto plantFile = [&](const std::string& at) {
+      ::unlinkat(dir, file.c_str(), 0);
+      const int fd = ::openat(dir, file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+      if (fd < 0) return false;
+      (void)!::write(fd, "planted", 7);
+      ::close(fd);
+      return ::renameat(dir, file.c_str(), dir, at.c_str()) == 0;
+    };
+    for (;;) {
+      if (how == Swap::FlipLink) {
+        plantLink(name);
+        plantFile(name);
+        continue;
+      }
+      // The link waits beside the name, so that each exchange puts it where
+      // the program's file was (and the program's file beside it).
+      struct stat st {};
+      if (::fstatat(dir, swap.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(st.st_mode)) plantLink(swap);
+      if (::renameat2(dir, name.c_str(), dir, swap.c_str(), RENAME_EXCHANGE) != 0 && errno == ENOENT &&
+          how == Swap::Exchange && ::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        plantFile(name);
+    }
+  }
+  ~NameSwapper() { (void)stop(); }
+  NameSwapper(const NameSwapper&) = delete;
+  NameSwapper& operator=(const NameSwapper&) = delete;
+
+  // Stops the swapping: whether it was still at it (rather than ended by a failure).
+  bool stop() {
+    if (pid_ <= 0) return false;
+    ::kill(pid_, SIGKILL);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
 
 }  // namespace velmora::testutil

@@ -11,7 +11,7 @@
 #include "platform/sys/attributes.h"
 #include "platform/sys/file_lock.h"
 #include "platform/sys/files.h"
-#include "platform/sys/shared_folder.h"
+#include "platform/sys/held_folder.h"
 #include "core/results/rtf_template.h"
 #include "platform/rtf/lexer.h"
 
@@ -274,10 +274,11 @@ sys::Status loadTemplate(const fs::path& docFolder, std::string_view kind, std::
 
 sys::Status protocolFolder(const fs::path& docFolder, std::string_view name, fs::path& folder) {
   folder = sys::disk::findNoCaseOr(docFolder, name);
-  std::error_code ec;
-  if (fs::create_directories(folder, ec)) sys::disk::shareNewEntry(folder.string());
-  if (ec) return sys::Status::systemFailure("the protocols' folder cannot be made", ec.value());
-  return sys::Status::success();
+  // Each missing step is made from the folder above it, no link followed
+  // below a guarded folder; a shared folder's rights go to what is made.
+  sys::Status status;
+  (void)sys::HeldFolder::of(folder.string(), &status, true);
+  return status;
 }
 
 std::string notWrittenMessage(const fs::path& file, int error, const frame::CoreTexts& texts) {

@@ -16,6 +16,7 @@
 #include "platform/text/strings.h"
 #include "platform/sys/atomic_writer.h"
 #include "platform/sys/files.h"
+#include "platform/sys/held_folder.h"
 
 namespace velmora::testfiles {
 
@@ -142,6 +143,18 @@ struct OutputBuffer {
   }
 };
 
+// The failure of a writer that did not commit: a file error, naming the
+// entry it refused at the target's name (a link, a FIFO, ...).
+sys::Status writeFailure(const sys::AtomicWriter& out) {
+  sys::Status failed = arhStatus(ArhCode::FileError);
+  if (const sys::Status why = out.status(); why.refusesEntry()) {
+    failed.text += ": " + why.text;
+    failed.entry = why.entry;
+    failed.entryKind = why.entryKind;
+  }
+  return failed;
+}
+
 std::string joinFolder(const std::string& folder, const std::string& name) {
   if (folder.empty() || folder.back() == '/') return folder + name;
   return folder + "/" + name;
@@ -149,7 +162,14 @@ std::string joinFolder(const std::string& folder, const std::string& name) {
 
 // Writes one entry to `folder` + its name.
 sys::Status extractItem(int fd, const ContainerEntry& item, bool decompress, const std::string& folder) {
-  sys::AtomicWriter out(diskPath(joinFolder(folder, item.name)));
+  std::string name;
+  sys::Status held;
+  const sys::HeldFolder into = sys::HeldFolder::ofFile(diskPath(joinFolder(folder, item.name)), name, &held);
+  if (!into.ok()) return arhStatus(ArhCode::FileError);
+  // A link left in the folder is replaced, never written through: the link
+  // itself goes first, and the writer refuses whatever takes its place.
+  if (into.kindOf(name) == sys::EntryKind::Link) (void)into.remove(name);
+  sys::AtomicWriter out(into, name);
   if (decompress) {
     std::string data;
     sys::Status status = readItem(fd, item, decompress, data);
@@ -159,7 +179,7 @@ sys::Status extractItem(int fd, const ContainerEntry& item, bool decompress, con
     out.copyFrom(fd, item.offset, item.size);
   }
   // Extracted copies can be made again from the container: no flush.
-  return out.commit(false) ? sys::Status::success() : arhStatus(ArhCode::FileError);
+  return out.commit(false) ? sys::Status::success() : writeFailure(out);
 }
 
 }  // namespace
@@ -221,7 +241,7 @@ sys::Status writeContainer(const std::string& target, const std::vector<std::str
     }
   }
   buffer.flush();
-  return out.commit() ? sys::Status::success() : arhStatus(ArhCode::FileError);
+  return out.commit() ? sys::Status::success() : writeFailure(out);
 }
 
 // CREATEARHFILE: writes a container of files and in-memory items.

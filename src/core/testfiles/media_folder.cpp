@@ -19,7 +19,7 @@ MediaFolder openMediaFolder(const std::string& mediaFolder, bool create) {
   MediaFolder m;
   sys::PlainStep why = sys::PlainStep::Ok;
   std::string at;
-  m.folder = sys::PlainFolder::open(base, below, &why, &at, create);
+  m.folder = sys::HeldFolder::open(base, below, &why, &at, create);
   if (why == sys::PlainStep::Link) m.link = at;
   return m;
 }

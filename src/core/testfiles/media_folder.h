@@ -9,12 +9,12 @@
 #include <string>
 #include <string_view>
 
-#include "platform/sys/plain_folder.h"
+#include "platform/sys/held_folder.h"
 
 namespace velmora::testfiles {
 
 struct MediaFolder {
-  sys::PlainFolder folder;  // open when the folder exists and no link leads to it
+  sys::HeldFolder folder;  // open when the folder exists and no link leads to it
   std::string link;         // the entry that is a link, when one stopped it
   bool ok() const { return folder.ok(); }
 };

@@ -9,7 +9,7 @@
 #include "edition51/testfiles/rtf_to_html.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
-#include "platform/sys/plain_folder.h"
+#include "platform/sys/held_folder.h"
 #include "core/testfiles/media_folder.h"
 #include "platform/text/literal.h"
 #include "platform/text/strings.h"
@@ -121,7 +121,7 @@ ImportResult importOldProject(const std::string& oldProject, std::string_view ne
   const std::string oldMediaName = sys::baseNameOf(oldMediaPath.substr(0, oldMediaPath.size() - 1));
   sys::PlainStep oldWhy = sys::PlainStep::Ok;
   std::string oldAt;
-  const sys::PlainFolder oldMedia = sys::PlainFolder::open(sys::folderOf(oldProject), oldMediaName, &oldWhy, &oldAt);
+  const sys::HeldFolder oldMedia = sys::HeldFolder::open(sys::folderOf(oldProject), oldMediaName, &oldWhy, &oldAt);
   if (oldWhy == sys::PlainStep::Link) return refuse(testfiles::linkRefusal(oldAt));
   const std::string newMediaPath = mediaFolderOf(projectFile);
   if (const testfiles::MediaFolder probe = testfiles::openMediaFolder(newMediaPath); !probe.link.empty())

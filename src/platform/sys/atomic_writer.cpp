@@ -12,6 +12,7 @@
 #include <ctime>
 #include <map>
 #include <mutex>
+#include <random>
 #include <vector>
 
 #include "platform/sys/digest.h"
@@ -23,43 +24,19 @@ namespace velmora::sys {
 
 namespace {
 
-// Renames only while the target name is free. Where the file system cannot
-// rename that way, a hard link claims the name just as exclusively.
-bool renameNoReplace(const std::string& from, const std::string& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+// Renames within the folder `dir` only while the target name is free.
+// Where the file system cannot rename that way, a hard link claims the name
+// just as exclusively.
+bool renameNoReplace(int dir, const std::string& from, const std::string& to) {
+  if (::renameat2(dir, from.c_str(), dir, to.c_str(), RENAME_NOREPLACE) == 0) return true;
   if (errno != EINVAL && errno != ENOSYS) return false;
-  if (::link(from.c_str(), to.c_str()) != 0) return false;
-  ::unlink(from.c_str());
+  if (::linkat(dir, from.c_str(), dir, to.c_str(), 0) != 0) return false;
+  ::unlinkat(dir, from.c_str(), 0);
   return true;
 }
 
-// The process's file mask, read from /proc so that the mask is never
-// changed, not even for a moment, while other threads may create files.
-// Where /proc has no such line the mask is read once by setting it back.
-mode_t fileMask() {
-  static const mode_t mask = [] {
-    if (FILE* f = std::fopen("/proc/self/status", "re")) {
-      char line[256];
-      while (std::fgets(line, sizeof line, f)) {
-        unsigned int m = 0;
-        if (std::sscanf(line, "Umask: %o", &m) == 1) {
-          std::fclose(f);
-          return static_cast<mode_t>(m);
-        }
-      }
-      std::fclose(f);
-    }
-    mode_t m = ::umask(0);
-    ::umask(m);
-    return m;
-  }();
-  return mask;
-}
-
-mode_t defaultMode() { return 0666 & ~fileMask(); }
-
-void syncFolder(const std::string& folder) {
-  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void syncFolder(int dir) {
+  const int fd = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0) {
     ::fsync(fd);
     ::close(fd);
@@ -68,7 +45,7 @@ void syncFolder(const std::string& folder) {
 
 // The mark between the target's name and the writer: no user names a file so.
 constexpr std::string_view kTempMark = ".~vltmp~";
-constexpr std::size_t kTempRandom = 6;      // mkostemp's "XXXXXX"
+constexpr std::size_t kTempRandom = 6;      // the random letters at the end
 constexpr std::size_t kMachineDigits = 16;  // hexDigest's length
 constexpr std::size_t kNameMax = 255;       // the longest name a folder takes
 
@@ -76,7 +53,16 @@ bool isLetterOrDigit(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isHexDigit(char c) { return isDigit(c) || (c >= 'a' && c <= 'f'); }
 
-// The temporary name's pattern for mkostemp. A target's name too long to
+// Six random letters and digits: the end of a temporary name.
+std::string randomLetters() {
+  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  thread_local std::mt19937_64 draw{std::random_device{}()};
+  std::string out;
+  for (std::size_t i = 0; i < kTempRandom; ++i) out += kLetters[draw() % (sizeof kLetters - 1)];
+  return out;
+}
+
+// The temporary name with "XXXXXX" for its random end. A target's name too long to
 // be carried whole is cut to the room left, between two UTF-8 characters.
 std::string temporaryPattern(std::string_view name, std::string_view machine, long pid) {
   std::string writer(kTempMark);
@@ -118,9 +104,11 @@ const Here& here() {
   return h;
 }
 
+int removeLeftoversAt(int dir, const std::string& machine);
+
 // Clears a folder's leftovers after a write to it, at most once an hour
 // per folder in a process, so a run of many writes lists it once.
-void removeLeftoversNow(const std::string& folder) {
+void removeLeftoversNow(int dir, const std::string& folder) {
   if (!here().knowsBoot) return;
   static std::mutex guard;
   static std::map<std::string, std::time_t> lastRun;
@@ -131,7 +119,30 @@ void removeLeftoversNow(const std::string& folder) {
     if (!fresh && now - at->second < 60 * 60) return;
     at->second = now;
   }
-  removeLeftoverTemporaryFiles(folder);
+  removeLeftoversAt(dir, thisMachine());
+}
+
+int removeLeftoversAt(int dir, const std::string& machine) {
+  const int dirFd = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd < 0) return 0;
+  DIR* d = ::fdopendir(dirFd);
+  if (!d) {
+    ::close(dirFd);
+    return 0;
+  }
+  int removed = 0;
+  while (dirent* e = ::readdir(d)) {
+    const std::optional<TemporaryOwner> owner = temporaryOwner(e->d_name);
+    // Only a file of this machine whose writer is gone: a process number
+    // of another machine, or one still running here, leaves it alone.
+    if (!owner || owner->machine != machine) continue;
+    if (::kill(static_cast<pid_t>(owner->pid), 0) == 0 || errno != ESRCH) continue;
+    struct stat st {};
+    if (::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (::unlinkat(dirFd, e->d_name, 0) == 0) ++removed;
+  }
+  ::closedir(d);
+  return removed;
 }
 
 }  // namespace
@@ -165,25 +176,10 @@ std::optional<TemporaryOwner> temporaryOwner(std::string_view name) {
 bool isTemporaryName(std::string_view name) { return temporaryOwner(name).has_value(); }
 
 int removeLeftoverTemporaryFiles(const std::string& folder, const std::string& machine) {
-  const int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd < 0) return 0;
-  DIR* d = ::fdopendir(dirFd);
-  if (!d) {
-    ::close(dirFd);
-    return 0;
-  }
-  int removed = 0;
-  while (dirent* e = ::readdir(d)) {
-    const std::optional<TemporaryOwner> owner = temporaryOwner(e->d_name);
-    // Only a file of this machine whose writer is gone: a process number
-    // of another machine, or one still running here, leaves it alone.
-    if (!owner || owner->machine != machine) continue;
-    if (::kill(static_cast<pid_t>(owner->pid), 0) == 0 || errno != ESRCH) continue;
-    struct stat st {};
-    if (::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
-    if (::unlinkat(dirFd, e->d_name, 0) == 0) ++removed;
-  }
-  ::closedir(d);
+  const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return 0;
+  const int removed = removeLeftoversAt(dir, machine);
+  ::close(dir);
   return removed;
 }
 
@@ -192,19 +188,60 @@ void ignoreFileSizeSignal() {
   std::call_once(once, [] { std::signal(SIGXFSZ, SIG_IGN); });
 }
 
-AtomicWriter::AtomicWriter(std::string target, const std::string& machine) : target_(std::move(target)) {
+AtomicWriter::AtomicWriter(std::string target, const std::string& machine) {
+  std::string name;
+  Status held;
+  const HeldFolder folder = HeldFolder::ofFile(target, name, &held);
+  if (!folder.ok()) {
+    refused_ = held;
+    fail(held.error != 0 ? held.error : EIO);
+    return;
+  }
+  start(folder, name, machine);
+}
+
+AtomicWriter::AtomicWriter(const HeldFolder& folder, const std::string& name, const std::string& machine) {
+  if (!folder.ok()) {
+    fail(EBADF);
+    return;
+  }
+  start(folder, name, machine);
+}
+
+void AtomicWriter::start(const HeldFolder& folder, const std::string& name, const std::string& machine) {
   ignoreFileSizeSignal();
-  std::string pattern = folderOf(target_) + temporaryPattern(baseNameOf(target_), machine, ::getpid());
-  fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
+  folder_.reset(::fcntl(folder.fd(), F_DUPFD_CLOEXEC, 0));
+  if (!folder_.ok()) {
+    fail(errno);
+    return;
+  }
+  folderPath_ = folder.disk();
+  name_ = name;
+  if (Status target = checkTarget(); !target) {
+    refused_ = std::move(target);
+    fail(refused_.error);
+    return;
+  }
+  // A file under the temporary name is made with O_EXCL, so a name another
+  // user put there (a link among them) is never opened.
+  const std::string pattern = temporaryPattern(name_, machine, ::getpid());
+  const std::string stem = pattern.substr(0, pattern.size() - kTempRandom);
+  for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+    std::string candidate = stem + randomLetters();
+    fd_ = ::openat(folder_.get(), candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd_ >= 0) temp_ = std::move(candidate);
+    else if (errno != EEXIST) break;
+  }
   if (fd_ < 0) {
     error_ = errno;
     return;
   }
-  temp_ = std::move(pattern);
+  // A replaced file keeps its rights; a new file of a folder the stations
+  // share is their group's to write too.
   struct stat st {};
-  // A new file of a folder the stations share is their group's to write too.
-  mode_t mode = disk::modeInFolder(folderOf(target_), defaultMode());
-  if (::stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+  mode_t mode = folder.isShared() ? disk::withGroupRights(newFileMode()) : newFileMode();
+  replacing_ = ::fstatat(folder_.get(), name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
+  if (replacing_) {
     mode = st.st_mode & 07777;
     // The replaced file keeps its group where this user may give it (a
     // member of it, or root): a set-group-ID folder would give the new file
@@ -214,12 +251,27 @@ AtomicWriter::AtomicWriter(std::string target, const std::string& machine) : tar
     // stations'). Refused, the file has the group it was made with.
     (void)::fchown(fd_, static_cast<uid_t>(-1), st.st_gid);
   }
-  if (::fchmod(fd_, mode) != 0) fail(errno);
+  setMode(mode);
+}
+
+Status AtomicWriter::checkTarget() const {
+  struct stat st {};
+  if (::fstatat(folder_.get(), name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return Status::success();
+  const EntryKind kind = entryKindOf(st.st_mode);
+  if (kind == EntryKind::Regular) return Status::success();
+  return Status::refusal(folderPath_ + name_, kind);
+}
+
+bool AtomicWriter::setMode(mode_t mode) {
+  if (!ok()) return false;
+  mode_ = withoutSetIds(mode, false);
+  if (::fchmod(fd_, mode_) != 0) fail(errno);
+  return ok();
 }
 
 AtomicWriter::~AtomicWriter() {
   if (fd_ >= 0) ::close(fd_);
-  if (!committed_ && !temp_.empty()) ::unlink(temp_.c_str());
+  if (!committed_ && !temp_.empty()) ::unlinkat(folder_.get(), temp_.c_str(), 0);
 }
 
 void AtomicWriter::fail(int error) {
@@ -229,6 +281,7 @@ void AtomicWriter::fail(int error) {
 
 Status AtomicWriter::status() const {
   if (committed_ || ok()) return Status::success();
+  if (!refused_.ok()) return refused_;
   return Status::systemFailure("the file cannot be written", error_ != 0 ? error_ : EIO);
 }
 
@@ -328,13 +381,21 @@ bool AtomicWriter::commit(bool flush, bool replace) {
     fail(errno);
     return false;
   }
-  if (!(replace ? ::rename(temp_.c_str(), target_.c_str()) == 0 : renameNoReplace(temp_, target_))) {
+  // A link or the like put at the name since the start is refused too; the
+  // rename itself would only replace the entry, never what it leads to.
+  if (Status target = checkTarget(); !target) {
+    refused_ = std::move(target);
+    fail(refused_.error);
+    return false;
+  }
+  const int dir = folder_.get();
+  if (!(replace ? ::renameat(dir, temp_.c_str(), dir, name_.c_str()) == 0 : renameNoReplace(dir, temp_, name_))) {
     fail(errno);
     return false;
   }
   committed_ = true;
-  if (flush) syncFolder(folderOf(target_));
-  removeLeftoversNow(folderOf(target_));
+  if (flush) syncFolder(dir);
+  removeLeftoversNow(dir, folderPath_);
   return true;
 }
 

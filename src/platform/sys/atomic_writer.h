@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/sys/held_folder.h"
 #include "platform/sys/status.h"
 
 namespace velmora::sys {
@@ -61,19 +62,36 @@ int removeLeftoverTemporaryFiles(const std::string& folder, const std::string& m
 class AtomicWriter {
  public:
   // `target` is the name as the disk spells it (UTF-8; sys::diskName turns a
-  // program text into one). The temporary file is made at once in the
-  // target's folder under a temporary name (above) that tells `machine` and
-  // this process. A replaced file keeps its permission bits; a new one gets
-  // those the user's mask allows, as a file made the ordinary way would, and
-  // in a folder the stations share its group the owner's (shared_folder.h).
+  // program text into one). Its folder is held as HeldFolder::ofFile holds
+  // it (below a guarded folder no link is followed), and everything after
+  // is done from that folder's descriptor. The temporary file is made at
+  // once in it under a temporary name (above) that tells `machine` and this
+  // process, with O_EXCL. A target that is a link, a FIFO, a device, a
+  // socket or a folder is refused (Status::refusal) and left as it is. A
+  // replaced file keeps its permission bits (never a set-user-ID or
+  // set-group-ID bit); a new one gets the program's new-file mode, and in a
+  // folder the stations share its group the owner's rights
+  // (shared_folder.h). The mode is given on the temporary file's
+  // descriptor, before the file takes the target's name.
   explicit AtomicWriter(std::string target, const std::string& machine = thisMachine());
+  // The same for the file `name` (a disk name) of a folder held open.
+  AtomicWriter(const HeldFolder& folder, const std::string& name, const std::string& machine = thisMachine());
   ~AtomicWriter();  // removes the temporary file unless committed
   AtomicWriter(const AtomicWriter&) = delete;
   AtomicWriter& operator=(const AtomicWriter&) = delete;
 
+  // Gives the new file `mode` instead (no set-user-ID or set-group-ID bit).
+  bool setMode(mode_t mode);
+  // The mode the new file gets.
+  mode_t mode() const { return mode_; }
+  // Whether a regular file had the target's name when the writer started
+  // (the new file then keeps its mode).
+  bool replacing() const { return replacing_; }
+
   bool ok() const { return fd_ >= 0 && !failed_; }
   // Success while nothing failed (or once committed), else the failure
-  // with the errno of the first call that failed.
+  // with the errno of the first call that failed, or the refusal of the
+  // target.
   Status status() const;
   bool write(std::string_view bytes);
   // Writes at an offset of the new file (a header filled in afterwards).
@@ -94,19 +112,28 @@ class AtomicWriter {
 
   // Closes the new file and renames it over the target, after flushing the
   // data and the folder entry to the disk when `flush` (a file others rely
-  // on); false leaves the target as it was. Without `replace` the new file
+  // on); false leaves the target as it was. A target that has become a
+  // link, a FIFO, a device, a socket or a folder meanwhile is refused. Without `replace` the new file
   // takes the name only while no file has it (errno EEXIST otherwise): of
   // stations making one missing file at once, exactly one succeeds and the
   // others keep the winner's file.
   bool commit(bool flush = true, bool replace = true);
 
  private:
+  void start(const HeldFolder& folder, const std::string& name, const std::string& machine);
   void fail(int error);
+  // The target's refusal when it is there and no regular file, else success.
+  Status checkTarget() const;
 
-  std::string target_, temp_;
+  Descriptor folder_;        // the target's folder
+  std::string folderPath_;   // its path as the disk spells it, ending with "/"
+  std::string name_, temp_;  // the target's and the temporary file's names in it
   int fd_ = -1;
+  mode_t mode_ = 0;
+  bool replacing_ = false;
   bool failed_ = false;
   int error_ = 0;  // errno of the first call that failed
+  Status refused_;  // the target's refusal, or a folder that cannot be held
   bool committed_ = false;
 };
 

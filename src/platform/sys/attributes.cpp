@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
+#include "platform/sys/held_folder.h"
 #include "platform/sys/paths.h"
 
 namespace velmora::sys {
@@ -25,9 +26,6 @@ Status attributeFailure(int err) {
   if (unsupported(err)) return Status::failure(SysCode::Unsupported, "the file system keeps no attributes", err);
   return Status::systemFailure("the attributes cannot be read or written", err);
 }
-
-// A link where the entry itself was to be changed.
-Status linkRefused() { return Status::failure(SysCode::Refused, "the entry is a link", ELOOP); }
 
 uint32_t le32(const std::string& s, size_t at) {
   return uint32_t(uint8_t(s[at])) | uint32_t(uint8_t(s[at + 1])) << 8 |
@@ -46,27 +44,36 @@ Status setReadOnly(const std::string& path, bool readOnly, WriteBack writeBack) 
   return disk::setReadOnly(diskName(path), readOnly, writeBack);
 }
 
+namespace {
+
+// The entry `path` (a disk name) itself, opened without following a link
+// from its held folder: a file or a folder, else refused naming it.
+Status openOwnEntry(const std::string& path, Descriptor& out, struct stat& st) {
+  std::string name;
+  Status status;
+  const HeldFolder folder = HeldFolder::ofFile(path, name, &status);
+  if (folder.ok()) status = folder.openEntry(name, out);
+  if (status) status = examine(out.get(), st);
+  if (!status) return status;
+  // A second name of a file elsewhere (a hard link) would carry the change there.
+  const EntryKind kind = entryKindOf(st.st_mode, S_ISDIR(st.st_mode) ? 1 : st.st_nlink);
+  if (kind != EntryKind::Regular && kind != EntryKind::Folder) return Status::refusal(path, kind);
+  return Status::success();
+}
+
+}  // namespace
+
 Status disk::setReadOnly(const std::string& path, bool readOnly, WriteBack writeBack) {
   // The entry is opened without following a link, and its mode changed
   // through that descriptor, so a link swapped in meanwhile changes nothing.
-  const int fd = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return Status::systemFailure("the file cannot be opened", errno);
-  struct stat st{};
-  Status status;
-  if (::fstat(fd, &st) != 0) {
-    status = Status::systemFailure("the file cannot be examined", errno);
-  } else if (S_ISLNK(st.st_mode)) {
-    status = linkRefused();
-  } else {
-    mode_t m = st.st_mode & 07777;
-    const mode_t writers = writeBack == WriteBack::OwnerAndGroup ? (S_IWUSR | S_IWGRP) : S_IWUSR;
-    m = readOnly ? (m & ~mode_t(0222)) : (m | writers);
-    // fchmod does not take an O_PATH descriptor; its /proc name does.
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    if (::chmod(self.c_str(), m) != 0) status = Status::systemFailure("the mode cannot be changed", errno);
-  }
-  ::close(fd);
-  return status;
+  Descriptor entry;
+  struct stat st {};
+  if (Status opened = openOwnEntry(path, entry, st); !opened) return opened;
+  mode_t m = st.st_mode & 07777;
+  const mode_t writers = writeBack == WriteBack::OwnerAndGroup ? (S_IWUSR | S_IWGRP) : S_IWUSR;
+  m = readOnly ? (m & ~mode_t(0222)) : (m | writers);
+  if (m == (st.st_mode & 07777)) return Status::success();
+  return setMode(entry.get(), m);
 }
 
 long parseDosAttrib(const std::string& v) {
@@ -96,7 +103,7 @@ Status getDosAttributes(const std::string& path, long& bits) {
   if (::lstat(p.c_str(), &st) != 0) return Status::systemFailure("the file cannot be examined", errno);
   if (S_ISLNK(st.st_mode)) return Status::success();  // a link carries no attributes
   char buf[256];
-  ssize_t n = ::lgetxattr(p.c_str(), kDosAttrib, buf, sizeof buf);
+  const ssize_t n = ::lgetxattr(p.c_str(), kDosAttrib, buf, sizeof buf);
   if (n < 0) return errno == ENODATA ? Status::success() : attributeFailure(errno);
   long a = parseDosAttrib(std::string(buf, static_cast<size_t>(n)));
   if (a < 0) return Status::failure(SysCode::Failed, "the attributes are in no known form", EINVAL);
@@ -112,13 +119,15 @@ Status getHidden(const std::string& path, bool& hidden) {
 }
 
 Status setHidden(const std::string& path, bool hidden) {
-  const std::string p = diskName(path);
+  // Read and written on the entry opened without following a link: its
+  // /proc name reaches that very file, whatever is put at its path.
+  Descriptor entry;
   struct stat st{};
-  if (::lstat(p.c_str(), &st) != 0) return Status::systemFailure("the file cannot be examined", errno);
-  if (S_ISLNK(st.st_mode)) return linkRefused();
+  if (Status opened = openOwnEntry(diskName(path), entry, st); !opened) return opened;
+  const std::string p = "/proc/self/fd/" + std::to_string(entry.get());
   long attrs = 0;
   char buf[256];
-  ssize_t n = ::lgetxattr(p.c_str(), kDosAttrib, buf, sizeof buf);
+  ssize_t n = ::getxattr(p.c_str(), kDosAttrib, buf, sizeof buf);
   if (n >= 0) {
     long a = parseDosAttrib(std::string(buf, static_cast<size_t>(n)));
     if (a > 0) attrs = a;
@@ -128,7 +137,7 @@ Status setHidden(const std::string& path, bool hidden) {
   attrs = hidden ? (attrs | kHiddenBit) : (attrs & ~kHiddenBit);
   char text[32];
   int len = std::snprintf(text, sizeof text, "0x%lx", attrs);
-  if (::lsetxattr(p.c_str(), kDosAttrib, text, static_cast<size_t>(len), 0) != 0) return attributeFailure(errno);
+  if (::setxattr(p.c_str(), kDosAttrib, text, static_cast<size_t>(len), 0) != 0) return attributeFailure(errno);
   return Status::success();
 }
 

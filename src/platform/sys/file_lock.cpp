@@ -7,19 +7,21 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/sys/paths.h"
-#include "platform/sys/shared_folder.h"
+#include "platform/sys/held_folder.h"
 
 namespace velmora::sys {
 
 FileLock::FileLock(const std::string& lockFile, int attempts, int pauseMs) {
-  fd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fd_ < 0) {
-    openStatus_ = Status::systemFailure("the lock file cannot be opened", errno);
-    return;
-  }
-  // The next station's user opens it for writing too.
-  disk::shareNewEntry(fd_, folderOf(lockFile));
+  std::string name;
+  const HeldFolder folder = HeldFolder::ofFile(lockFile, name, &openStatus_);
+  if (!folder.ok()) return;
+  // A lock file made here is made new (and then the next station's user
+  // may open it for writing too, in a shared folder); one that is there is
+  // taken only when it is a regular file of one name, never through a link.
+  Descriptor opened;
+  openStatus_ = folder.openForWriting(name, opened, HeldFolder::IfMissing::Create);
+  if (!openStatus_) return;
+  fd_ = opened.release();
   struct flock fl {};
   fl.l_type = F_WRLCK;
   fl.l_whence = SEEK_SET;

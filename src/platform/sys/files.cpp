@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/sys/atomic_writer.h"
+#include "platform/sys/held_folder.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/shared_folder.h"
 #include "platform/text/cp1251.h"
@@ -22,6 +23,16 @@ namespace {
 // Opens a regular file for reading as openRegularAt does; the status says
 // why nothing was opened.
 Status openRegular(int folderFd, const std::string& path, bool followLink, int& fd, std::uint64_t& size) {
+  if (folderFd == AT_FDCWD && isGuarded(path)) {
+    // Below a guarded folder no step is a link, the file's own name neither.
+    std::string name;
+    Status status;
+    const HeldFolder folder = HeldFolder::ofFile(path, name, &status);
+    Descriptor opened;
+    if (folder.ok()) status = folder.openForReading(name, opened, &size);
+    fd = opened.release();
+    return status;
+  }
   // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; it is
   // cleared again once the file is known to be a regular one.
   fd = ::openat(folderFd, path.c_str(),
@@ -114,11 +125,13 @@ Status writeWholeFile(const std::string& path, std::string_view bytes) {
 }
 
 bool claimNewFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  shareNewEntry(fd, folderOf(path));
-  ::close(fd);
-  return true;
+  std::string name;
+  Status status;
+  const HeldFolder folder = HeldFolder::ofFile(path, name, &status);
+  Descriptor made;
+  if (folder.ok()) status = folder.createFile(name, made);
+  if (!status) errno = status.error != 0 ? status.error : EIO;
+  return status.ok();
 }
 
 }  // namespace disk
@@ -258,32 +271,39 @@ Status copyFile(const std::string& from, const std::string& to, bool overwrite) 
   if (!overwrite && (fileExists(to) || folderExists(to)))
     return Status::systemFailure("the target exists", EEXIST);
   std::uint64_t size = 0;
-  const int in = disk::openRegularFile(diskName(from), &size);
-  if (in < 0) return Status::systemFailure("the source cannot be opened", errno);
-  struct stat st{};
-  Status status;
-  if (::fstat(in, &st) != 0) {
-    status = Status::systemFailure("the source cannot be examined", errno);
-  } else {
-    // Streamed through the kernel, so a file of any size needs no memory.
-    AtomicWriter out(diskName(to));
-    if (out.copyFrom(in, 0, size)) out.commit();
-    status = out.status();
-  }
-  ::close(in);
-  if (status.ok() && ::chmod(diskName(to).c_str(), disk::modeInFolder(folderOf(diskName(to)), st.st_mode & 07777)) != 0)
-    status = Status::systemFailure("the copy's mode cannot be set", errno);
-  return status;
+  Descriptor in(disk::openRegularFile(diskName(from), &size));
+  if (!in.ok()) return Status::systemFailure("the source cannot be opened", errno);
+  struct stat st {};
+  if (Status examined = examine(in.get(), st); !examined) return examined;
+  std::string name;
+  Status held;
+  const HeldFolder folder = HeldFolder::ofFile(diskName(to), name, &held);
+  if (!folder.ok()) return held;
+  // The copy gets the source's rights (the group's too in a shared folder),
+  // given on the new file before it takes the name: nothing is changed by
+  // name afterwards.
+  HeldFolder::Replace how;
+  how.overwrite = overwrite;
+  how.mode = folder.isShared() ? disk::withGroupRights(st.st_mode & 0777) : st.st_mode & 0777;
+  return folder.replaceFrom(name, in.get(), how);
 }
 
 Status renameFile(const std::string& from, const std::string& to) {
-  if (::rename(diskName(from).c_str(), diskName(to).c_str()) == 0) return Status::success();
-  return Status::systemFailure("the file cannot be renamed", errno);
+  std::string fromName, toName;
+  Status status;
+  const HeldFolder source = HeldFolder::ofFile(diskName(from), fromName, &status);
+  if (!source.ok()) return status;
+  const HeldFolder target = HeldFolder::ofFile(diskName(to), toName, &status);
+  if (!target.ok()) return status;
+  return source.rename(fromName, toName, &target);
 }
 
 Status eraseFile(const std::string& path) {
-  if (::unlink(diskName(path).c_str()) == 0) return Status::success();
-  return Status::systemFailure("the file cannot be deleted", errno);
+  std::string name;
+  Status status;
+  const HeldFolder folder = HeldFolder::ofFile(diskName(path), name, &status);
+  if (!folder.ok()) return status;
+  return folder.remove(name);
 }
 
 }  // namespace velmora::sys

@@ -10,6 +10,7 @@
 
 #include "platform/sys/atomic_writer.h"
 #include "platform/sys/files.h"
+#include "platform/sys/held_folder.h"
 
 namespace velmora::sys {
 
@@ -34,21 +35,16 @@ bool lockWhole(int fd, short type) {
   return false;
 }
 
-Status writeInPlace(const std::string& path, std::string_view bytes, bool flush) {
-  // O_NONBLOCK keeps a FIFO put at the name from holding the open.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return Status::systemFailure("the file cannot be opened for writing", errno);
+Status writeInPlace(const HeldFolder& folder, const std::string& name, std::string_view bytes, bool flush) {
+  // Only a regular file of one name is opened, never through a link.
+  Descriptor opened;
+  if (Status status = folder.openForWriting(name, opened); !status) return status;
+  const int fd = opened.release();
   const auto failed = [fd](const char* what) {
     const int error = errno;
     ::close(fd);  // frees the lock
     return Status::systemFailure(what, error);
   };
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) return failed("the file cannot be examined");
-  if (!S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return Status::failure(SysCode::Refused, "not a regular file");
-  }
   if (!lockWhole(fd, F_WRLCK)) return failed("the file is held by another station");
   // The new bytes go over the old ones first and the rest is cut off after:
   // a file that does not grow needs no new room on the disk.
@@ -70,28 +66,33 @@ Status writeInPlace(const std::string& path, std::string_view bytes, bool flush)
 
 }  // namespace
 
-Status writeSharedFile(const std::string& path, std::string_view bytes, bool flush) {
+Status writeSharedFile(const std::string& path, std::string_view bytes, bool flush, bool readOnlyIfNew) {
+  std::string name;
+  Status held;
+  const HeldFolder folder = HeldFolder::ofFile(path, name, &held);
+  if (!folder.ok()) return held;
   Status replaced;
   {
-    AtomicWriter writer(path);
+    AtomicWriter writer(folder, name);
+    if (readOnlyIfNew && writer.ok() && !writer.replacing()) writer.setMode(writer.mode() & ~mode_t(0222));
     if (writer.write(bytes)) writer.commit(flush);
     replaced = writer.status();
   }
   if (replaced.ok() || (replaced.error != EACCES && replaced.error != EPERM)) return replaced;
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0) return replaced;  // nothing there to write in place
-  return writeInPlace(path, bytes, flush);
+  if (folder.kindOf(name) == EntryKind::None) return replaced;  // nothing there to write in place
+  return writeInPlace(folder, name, bytes, flush);
 }
 
 Status readSharedFile(const std::string& path, std::uint64_t maxBytes, std::string& out) {
   out.clear();
-  const int fd = disk::openRegularFile(path);
-  if (fd < 0) return Status::systemFailure("the file cannot be opened", errno);
-  Status read;
-  if (lockWhole(fd, F_RDLCK)) read = disk::readOpenFile(fd, maxBytes, out);
-  else read = Status::systemFailure("the file is held by another station", errno);
-  ::close(fd);
-  return read;
+  std::string name;
+  Status status;
+  const HeldFolder folder = HeldFolder::ofFile(path, name, &status);
+  Descriptor opened;
+  if (folder.ok()) status = folder.openForReading(name, opened);
+  if (!status) return status;
+  if (lockWhole(opened.get(), F_RDLCK)) return disk::readOpenFile(opened.get(), maxBytes, out);
+  return Status::systemFailure("the file is held by another station", errno);
 }
 
 }  // namespace velmora::sys

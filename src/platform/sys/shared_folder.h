@@ -8,7 +8,8 @@
 // user made, take the lock of the protocols). So what the program makes in
 // such a folder gets the group's rights beside the owner's: read and write,
 // and for a folder also the right to enter it. Elsewhere the mask rules as
-// always.
+// always. The descriptor layer (held_folder.h) gives these rights to what
+// it makes, on the new entry's descriptor; nothing else is given them.
 #pragma once
 #include <sys/types.h>
 
@@ -21,20 +22,13 @@ namespace velmora::sys::disk {
 // Whether `folder` (a disk name; "" is the current folder) is shared so.
 bool isSharedFolder(const std::string& folder);
 
-// The mode to give a new entry of `folder`: `mode` as it is, or in a shared
-// folder with the owner's read, write and enter rights given to the group
+// `mode` with the owner's read, write and enter rights given to the group
 // as well.
-mode_t modeInFolder(const std::string& folder, mode_t mode);
+mode_t withGroupRights(mode_t mode);
 
-// Gives an entry this process has just made the rights of modeInFolder:
-// `fd` is open on it (any open, O_PATH included), `folder` is its folder.
-// Only an entry of this user is changed.
-void shareNewEntry(int fd, const std::string& folder);
-// The same for the entry at `path`, which is opened without following a link.
-void shareNewEntry(const std::string& path);
-
-// Makes the folder `path` (one level), with the rights above; fails with
-// EEXIST when any entry has that name.
+// Makes the folder `path` (one level), with the rights above where its
+// folder is shared; fails with EEXIST when any entry has that name. The
+// folder it is made in is held as HeldFolder::ofFile holds it.
 Status makeNewFolder(const std::string& path);
 
 }  // namespace velmora::sys::disk

@@ -1,10 +1,9 @@
 #include "platform/sys/shortcut.h"
 
-#include <sys/stat.h>
 
-#include <cerrno>
 
 #include "platform/sys/files.h"
+#include "platform/sys/held_folder.h"
 #include "platform/sys/paths.h"
 
 namespace velmora::sys {
@@ -111,10 +110,13 @@ std::string desktopEntryText(const std::string& baseName, const Shortcut& s) {
 Status createShortcut(const std::string& baseName, const Shortcut& s, const std::string& folder) {
   std::string dir = folder.empty() ? desktopFolder() : folder;
   if (Status made = makeFolder(dir); !made) return made;
-  std::string file = joinPath(dir, baseName + ".desktop");
-  if (Status written = writeWholeFile(file, desktopEntryText(baseName, s)); !written) return written;
-  if (::chmod(diskName(file).c_str(), 0755) == 0) return Status::success();
-  return Status::systemFailure("the launcher cannot be made executable", errno);
+  Status held;
+  const HeldFolder desktop = HeldFolder::of(diskName(dir), &held);
+  if (!desktop.ok()) return held;
+  // A launcher is executable, given so on the new file before it takes its name.
+  HeldFolder::Replace how;
+  how.mode = 0755;
+  return desktop.replace(diskName(baseName + ".desktop"), desktopEntryText(baseName, s), how);
 }
 
 }  // namespace velmora::sys

@@ -8,6 +8,20 @@
 
 namespace velmora::sys {
 
+// What an entry is, as seen at its name without following a link. The
+// file services name it when they refuse an entry (SysCode::Refused).
+enum class EntryKind : unsigned char {
+  None,        // nothing named, or no refusal
+  Regular,     // a regular file with one name
+  Folder,
+  Link,        // a symbolic link
+  Fifo,        // a named pipe
+  Device,      // a character or block device
+  Socket,
+  HardLinked,  // a regular file that has more than one name
+  Other,
+};
+
 // The causes the file services report themselves.
 enum class SysCode : int {
   Failed = -301,       // a system call failed; the errno says why
@@ -20,6 +34,9 @@ struct [[nodiscard]] Status {
   int code = 0;
   std::string text;  // empty for success; what failed otherwise
   int error = 0;     // errno of the system call that failed, 0 when none did
+  // For a refused entry: its path as the disk spells it, and what it is.
+  std::string entry;
+  EntryKind entryKind = EntryKind::None;
 
   bool ok() const { return code == 0; }
   explicit operator bool() const { return ok(); }
@@ -29,16 +46,26 @@ struct [[nodiscard]] Status {
 
   static Status success() { return {}; }
   static Status failure(int code, std::string text, int error = 0) {
-    return {code, std::move(text), error};
+    Status s;
+    s.code = code;
+    s.text = std::move(text);
+    s.error = error;
+    return s;
   }
   template <class Code>
   static Status failure(Code code, std::string text, int error = 0) {
-    return {static_cast<int>(code), std::move(text), error};
+    return failure(static_cast<int>(code), std::move(text), error);
   }
   // A system call failed with `error` (an errno).
   static Status systemFailure(std::string text, int error) {
     return failure(SysCode::Failed, std::move(text), error);
   }
+  // The entry at `entry` (a disk name) is `kind`, which the service does not
+  // take: SysCode::Refused with an errno for the kind (ELOOP for a link,
+  // EISDIR for a folder, EMLINK for a file of several names, else EINVAL).
+  static Status refusal(std::string entry, EntryKind kind);
+  // Whether this is a refusal that names an entry.
+  bool refusesEntry() const { return entryKind != EntryKind::None && !entry.empty(); }
   friend bool operator==(const Status& a, const Status& b) { return a.code == b.code; }
 };
 

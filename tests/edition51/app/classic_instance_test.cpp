@@ -20,7 +20,7 @@
 #include "platform/dbf/station.h"
 #include "platform/sys/work_folder.h"
 #include "held_lock.h"
-#include "planted_names.h"
+#include "started_past_plants.h"
 #include "program_process.h"
 
 namespace fs = std::filesystem;

@@ -14,7 +14,7 @@
 #include "edition61/frame/work_tables.h"
 #include "platform/dbf/station.h"
 #include "platform/sys/work_folder.h"
-#include "planted_names.h"
+#include "started_past_plants.h"
 #include "program_process.h"
 
 namespace fs = std::filesystem;

@@ -11,7 +11,7 @@
 #include "platform/sys/atomic_writer.h"
 #include "platform/sys/file_lock.h"
 #include "platform/sys/files.h"
-#include "platform/sys/plain_folder.h"
+#include "platform/sys/held_folder.h"
 #include "temp_folder.h"
 
 using namespace velmora::sys;
@@ -43,7 +43,7 @@ TEST(SharedFolder, WhatTheProgramMakesThereIsTheGroupsToWrite) {
       {"a lock file", [](const std::string& f) { FileLock lock(f + "/new"); }, 0664, 0644},
       {"a copy", [&d](const std::string& f) { (void)copyFile(d / "source", f + "/new"); }, 0660, 0600},
       {"a folder", [](const std::string& f) { (void)makeFolder(f + "/new"); }, 02775, 0755},
-      {"a media folder", [](const std::string& f) { (void)PlainFolder::open(f, "new", nullptr, nullptr, true); },
+      {"a media folder", [](const std::string& f) { (void)HeldFolder::open(f, "new", nullptr, nullptr, true); },
        02775, 0755},
   };
   for (const Maker& m : makers) {

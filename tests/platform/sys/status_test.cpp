@@ -16,7 +16,7 @@
 #include "platform/sys/files.h"
 #include "platform/sys/launch.h"
 #include "platform/sys/paths.h"
-#include "platform/sys/plain_folder.h"
+#include "platform/sys/held_folder.h"
 #include "file_bytes.h"
 #include "temp_folder.h"
 
@@ -38,7 +38,7 @@ struct Scene {
 };
 
 Status copyIntoHeldFolder(const Scene& s, const char* name, bool replace) {
-  PlainFolder folder = PlainFolder::open(s.d.path(), "");
+  HeldFolder folder = HeldFolder::open(s.d.path(), "");
   const int source = ::open((s.d / "f").c_str(), O_RDONLY | O_CLOEXEC);
   Status status = folder.copyIn(source, name, replace);
   ::close(source);

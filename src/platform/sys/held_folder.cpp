@@ -1,0 +1,520 @@
+#include "platform/sys/held_folder.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+
+#include "platform/sys/atomic_writer.h"
+#include "platform/sys/paths.h"
+#include "platform/sys/shared_folder.h"
+#include "platform/text/cp1251.h"
+
+namespace velmora::sys {
+
+namespace {
+
+// The steps of a "/"-separated path, without empty ones and ".".
+std::vector<std::string> stepsOf(std::string_view below) {
+  std::vector<std::string> out;
+  std::size_t from = 0;
+  while (from <= below.size()) {
+    std::size_t slash = below.find('/', from);
+    if (slash == std::string_view::npos) slash = below.size();
+    std::string step(below.substr(from, slash - from));
+    if (!step.empty() && step != ".") out.push_back(std::move(step));
+    from = slash + 1;
+  }
+  return out;
+}
+
+// A name of one step that stays in its folder.
+bool isOneStep(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos;
+}
+
+Status badName(std::string_view name) {
+  return Status::systemFailure("no name of an entry in the folder: " + std::string(name), EINVAL);
+}
+
+// The name by which the process reaches what its descriptor `fd` is open on.
+std::string selfName(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+const char* kindWords(EntryKind kind) {
+  switch (kind) {
+    case EntryKind::Link: return "a symbolic link";
+    case EntryKind::Folder: return "a folder";
+    case EntryKind::Fifo: return "a named pipe";
+    case EntryKind::Device: return "a device";
+    case EntryKind::Socket: return "a socket";
+    case EntryKind::HardLinked: return "a file of several names";
+    case EntryKind::Regular: return "a regular file";
+    default: return "no regular file";
+  }
+}
+
+int kindError(EntryKind kind) {
+  switch (kind) {
+    case EntryKind::Link: return ELOOP;
+    case EntryKind::Folder: return EISDIR;
+    case EntryKind::HardLinked: return EMLINK;
+    default: return EINVAL;
+  }
+}
+
+// The guarded folders (disk names without a final "/", "/" for the root).
+struct Guarded {
+  std::mutex lock;
+  std::vector<std::string> folders;
+};
+
+Guarded& guarded() {
+  static Guarded g;
+  return g;
+}
+
+std::string withoutFinalSlash(std::string folder) {
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
+// The guarded folder that holds `path` (the longest), and the rest of the
+// path below it; none when no guarded folder holds it.
+std::optional<std::pair<std::string, std::string>> guardedPart(const std::string& path) {
+  Guarded& g = guarded();
+  std::lock_guard<std::mutex> hold(g.lock);
+  const std::string* best = nullptr;
+  for (const std::string& f : g.folders) {
+    const bool root = f == "/";
+    if (root ? path.empty() || path.front() != '/'
+             : path.size() <= f.size() || path.compare(0, f.size(), f) != 0 || path[f.size()] != '/')
+      continue;
+    if (!best || f.size() > best->size()) best = &f;
+  }
+  if (!best) return std::nullopt;
+  return std::make_pair(*best, path.substr(*best == "/" ? 1 : best->size() + 1));
+}
+
+}  // namespace
+
+Status Status::refusal(std::string entry, EntryKind kind) {
+  Status s = failure(SysCode::Refused, entry + " is " + kindWords(kind), kindError(kind));
+  s.entry = std::move(entry);
+  s.entryKind = kind;
+  return s;
+}
+
+void Descriptor::reset(int fd) {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = fd;
+}
+
+EntryKind entryKindOf(mode_t mode, nlink_t names) {
+  if (S_ISREG(mode)) return names > 1 ? EntryKind::HardLinked : EntryKind::Regular;
+  if (S_ISDIR(mode)) return EntryKind::Folder;
+  if (S_ISLNK(mode)) return EntryKind::Link;
+  if (S_ISFIFO(mode)) return EntryKind::Fifo;
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return EntryKind::Device;
+  if (S_ISSOCK(mode)) return EntryKind::Socket;
+  return EntryKind::Other;
+}
+
+Status examine(int fd, struct stat& st) {
+  if (::fstat(fd, &st) != 0) return Status::systemFailure("the entry cannot be examined", errno);
+  return Status::success();
+}
+
+mode_t withoutSetIds(mode_t mode, bool folder) {
+  return (mode & 07777) & ~(folder ? mode_t(S_ISUID) : mode_t(S_ISUID | S_ISGID));
+}
+
+Status setOwnerAndMode(int fd, uid_t owner, gid_t group, mode_t mode) {
+  struct stat st {};
+  if (Status seen = examine(fd, st); !seen) return seen;
+  if (S_ISLNK(st.st_mode)) return Status::refusal(selfName(fd), EntryKind::Link);
+  mode = withoutSetIds(mode, S_ISDIR(st.st_mode));
+  if ((owner != static_cast<uid_t>(-1) || group != static_cast<gid_t>(-1)) &&
+      ::fchownat(fd, "", owner, group, AT_EMPTY_PATH) != 0)
+    return Status::systemFailure("the owner cannot be changed", errno);
+  // fchmod takes no O_PATH descriptor; its /proc name does, and names this
+  // very entry whatever is put at its path meanwhile.
+  if (::fchmod(fd, mode) != 0 && (errno != EBADF || ::chmod(selfName(fd).c_str(), mode) != 0))
+    return Status::systemFailure("the mode cannot be changed", errno);
+  return Status::success();
+}
+
+Status setMode(int fd, mode_t mode) {
+  return setOwnerAndMode(fd, static_cast<uid_t>(-1), static_cast<gid_t>(-1), mode);
+}
+
+mode_t newFileMode() {
+  // The mask is read from /proc so that it is never changed, not even for a
+  // moment, while other threads may create files. Where /proc has no such
+  // line it is read once by setting it back.
+  static const mode_t mask = [] {
+    if (FILE* f = std::fopen("/proc/self/status", "re")) {
+      char line[256];
+      while (std::fgets(line, sizeof line, f)) {
+        unsigned int m = 0;
+        if (std::sscanf(line, "Umask: %o", &m) == 1) {
+          std::fclose(f);
+          return static_cast<mode_t>(m);
+        }
+      }
+      std::fclose(f);
+    }
+    const mode_t m = ::umask(0);
+    ::umask(m);
+    return m;
+  }();
+  return 0666 & ~mask;
+}
+
+void guardFolder(const std::string& folder) {
+  Guarded& g = guarded();
+  std::lock_guard<std::mutex> hold(g.lock);
+  std::string f = withoutFinalSlash(folder.empty() ? "." : folder);
+  if (std::find(g.folders.begin(), g.folders.end(), f) == g.folders.end()) g.folders.push_back(std::move(f));
+}
+
+void releaseFolder(const std::string& folder) {
+  Guarded& g = guarded();
+  std::lock_guard<std::mutex> hold(g.lock);
+  const auto at = std::find(g.folders.begin(), g.folders.end(), withoutFinalSlash(folder.empty() ? "." : folder));
+  if (at != g.folders.end()) g.folders.erase(at);
+}
+
+bool isGuarded(const std::string& path) { return guardedPart(path).has_value(); }
+
+HeldFolder HeldFolder::walk(const std::string& base, std::string_view below, Create create, Status& status,
+                            std::string& stoppedAt) {
+  HeldFolder f;
+  stoppedAt = base.empty() ? std::string(".") : base;
+  f.fd_.reset(::open(stoppedAt.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!f.fd_.ok()) {
+    status = Status::systemFailure("the folder cannot be opened: " + stoppedAt, errno);
+    return f;
+  }
+  f.disk_ = stoppedAt;
+  if (f.disk_.back() != '/') f.disk_ += '/';
+  const std::vector<std::string> steps = stepsOf(below);
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    stoppedAt = f.pathOf(steps[i]);
+    const bool make = create == Create::Every || (create == Create::Last && i + 1 == steps.size());
+    f = f.child(steps[i], &status, make);
+    if (!f.ok()) return f;
+  }
+  status = Status::success();
+  return f;
+}
+
+HeldFolder HeldFolder::openDisk(const std::string& base, std::string_view below, Status* status, bool create) {
+  Status why;
+  std::string at;
+  HeldFolder f = walk(base, below, create ? Create::Every : Create::None, why, at);
+  if (status) *status = std::move(why);
+  return f;
+}
+
+HeldFolder HeldFolder::open(const std::string& base, std::string_view below, PlainStep* why,
+                            std::string* stoppedAt, bool create) {
+  Status status;
+  std::string at;
+  HeldFolder f = walk(diskName(base), diskName(below), create ? Create::Last : Create::None, status, at);
+  if (why) {
+    if (status.ok()) *why = PlainStep::Ok;
+    else if (status.entryKind == EntryKind::Link) *why = PlainStep::Link;
+    else *why = status.error == ENOENT ? PlainStep::Missing : PlainStep::NotPlain;
+  }
+  if (stoppedAt && !status.ok()) *stoppedAt = programName(at);
+  return f;
+}
+
+HeldFolder HeldFolder::of(const std::string& folder, Status* status, bool create) {
+  const std::string whole = withoutFinalSlash(folder);
+  if (auto part = guardedPart(whole)) return openDisk(part->first, part->second, status, create);
+  // A folder of the user's own, taken as given; with `create` each missing
+  // step is made in the folder above it.
+  Status opened;
+  HeldFolder f = openDisk(folder, "", &opened);
+  if (!f.ok() && create && opened.error == ENOENT && whole != "/" && whole != ".") {
+    const HeldFolder parent = of(folderOf(whole), &opened, true);
+    if (parent.ok()) f = parent.child(baseNameOf(whole), &opened, true);
+  }
+  if (status) *status = std::move(opened);
+  return f;
+}
+
+HeldFolder HeldFolder::ofFile(const std::string& path, std::string& name, Status* status) {
+  name = baseNameOf(path);
+  if (!isOneStep(name)) {
+    if (status) *status = badName(path);
+    return {};
+  }
+  return of(folderOf(path), status);
+}
+
+std::string HeldFolder::text() const { return programName(disk_); }
+
+std::string HeldFolder::pathOf(std::string_view name) const { return disk_ + std::string(name); }
+
+HeldFolder HeldFolder::child(const std::string& name, Status* status, bool create) const {
+  const auto stop = [status](Status why) {
+    if (status) *status = std::move(why);
+    return HeldFolder();
+  };
+  if (!ok()) return stop(Status::systemFailure("the folder is not open", EBADF));
+  if (!isOneStep(name)) return stop(badName(pathOf(name)));
+  if (create) {
+    const Status made = makeFolder(name);
+    if (!made && made.error != EEXIST) return stop(made);
+  }
+  HeldFolder f;
+  f.fd_.reset(::openat(fd(), name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!f.ok()) {
+    const int error = errno;
+    if (kindOf(name) == EntryKind::Link) return stop(Status::refusal(pathOf(name), EntryKind::Link));
+    return stop(Status::systemFailure("the folder cannot be opened: " + pathOf(name), error));
+  }
+  f.disk_ = pathOf(name) + "/";
+  if (status) *status = Status::success();
+  return f;
+}
+
+std::optional<std::string> HeldFolder::findEntry(std::string_view name) const {
+  if (!ok()) return std::nullopt;
+  const std::string exact = diskName(name);
+  struct stat st {};
+  if (::fstatat(fd(), exact.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return exact;
+  const std::string want = text::upper(name);
+  std::vector<std::string> hits;
+  for (const std::string& n : entries())
+    if (text::upper(programName(n)) == want) hits.push_back(n);
+  if (hits.empty()) return std::nullopt;
+  return *std::min_element(hits.begin(), hits.end());
+}
+
+std::vector<std::string> HeldFolder::entries() const {
+  std::vector<std::string> out;
+  if (!ok()) return out;
+  const int listFd = ::openat(fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listFd < 0) return out;
+  DIR* d = ::fdopendir(listFd);
+  if (!d) {
+    ::close(listFd);
+    return out;
+  }
+  while (dirent* e = ::readdir(d)) {
+    const std::string n = e->d_name;
+    if (n != "." && n != "..") out.push_back(n);
+  }
+  ::closedir(d);
+  return out;
+}
+
+EntryKind HeldFolder::kindOf(const std::string& diskName) const {
+  struct stat st {};
+  if (!ok() || ::fstatat(fd(), diskName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return EntryKind::None;
+  return entryKindOf(st.st_mode, st.st_nlink);
+}
+
+PlainStep HeldFolder::entryKind(const std::string& diskName) const {
+  switch (kindOf(diskName)) {
+    case EntryKind::None: return PlainStep::Missing;
+    case EntryKind::Link: return PlainStep::Link;
+    case EntryKind::Regular:
+    case EntryKind::HardLinked: return PlainStep::Ok;
+    default: return PlainStep::NotPlain;
+  }
+}
+
+bool HeldFolder::isShared() const {
+  struct stat st {};
+  return ok() && ::fstat(fd(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISGID) != 0 &&
+         (st.st_mode & S_IWGRP) != 0;
+}
+
+std::string HeldFolder::heldPath(std::string_view diskName) const {
+  return programName(selfName(fd()) + "/" + std::string(diskName));
+}
+
+int HeldFolder::openFile(const std::string& diskName) const {
+  Descriptor out;
+  if (!openForReading(diskName, out)) return -1;
+  return out.release();
+}
+
+Status HeldFolder::createFile(const std::string& name, Descriptor& out, mode_t mode) const {
+  out.reset();
+  if (!ok()) return Status::systemFailure("the folder is not open", EBADF);
+  if (!isOneStep(name)) return badName(name);
+  out.reset(::openat(fd(), name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode & 0777));
+  if (!out.ok()) return Status::systemFailure("the file cannot be made: " + pathOf(name), errno);
+  if (isShared()) {
+    // The next station's user writes it too, whatever this user's mask.
+    struct stat st {};
+    if (::fstat(out.get(), &st) == 0) (void)setMode(out.get(), disk::withGroupRights(st.st_mode & 0777));
+  }
+  return Status::success();
+}
+
+namespace {
+
+// Opens the entry `name` of the folder `folderFd` with `flags`, having
+// checked first what it is on a descriptor that opens nothing (O_PATH): only
+// a regular file is opened, and for writing only one of a single name. The
+// entry is then reopened through that very descriptor, so what was checked
+// is what is opened. ENOENT for a missing entry.
+Status openChecked(int folderFd, const std::string& name, const std::string& path, int flags, bool singleName,
+                   Descriptor& out) {
+  out.reset();
+  // A name swapped between the two opens (where /proc is missing) or a
+  // second name of a file being made elsewhere is tried again.
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    Descriptor entry(::openat(folderFd, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (!entry.ok()) return Status::systemFailure("the file cannot be opened: " + path, errno);
+    struct stat seen {};
+    if (Status examined = examine(entry.get(), seen); !examined) return examined;
+    EntryKind kind = entryKindOf(seen.st_mode, seen.st_nlink);
+    if (!singleName && kind == EntryKind::HardLinked) kind = EntryKind::Regular;
+    if (kind == EntryKind::HardLinked && attempt + 1 < 8) {
+      // A file made elsewhere takes its name by a second link for a moment
+      // where the file system cannot rename without replacing.
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      continue;
+    }
+    if (kind != EntryKind::Regular) return Status::refusal(path, kind);
+    out.reset(::open(selfName(entry.get()).c_str(), flags | O_NOCTTY | O_CLOEXEC));
+    if (!out.ok() && errno == ENOENT) {
+      // No /proc: opened by name again, without waiting on what may have
+      // taken the name meanwhile, and taken only when it is the same file.
+      out.reset(::openat(folderFd, name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+      struct stat now {};
+      if (out.ok() && (::fstat(out.get(), &now) != 0 || now.st_dev != seen.st_dev || now.st_ino != seen.st_ino)) {
+        out.reset();
+        continue;
+      }
+      if (out.ok()) ::fcntl(out.get(), F_SETFL, ::fcntl(out.get(), F_GETFL) & ~O_NONBLOCK);
+    }
+    if (!out.ok()) return Status::systemFailure("the file cannot be opened: " + path, errno);
+    return Status::success();
+  }
+  return Status::systemFailure("the name keeps changing: " + path, EAGAIN);
+}
+
+}  // namespace
+
+Status HeldFolder::openForWriting(const std::string& name, Descriptor& out, IfMissing ifMissing, bool* created) const {
+  out.reset();
+  if (created) *created = false;
+  if (!ok()) return Status::systemFailure("the folder is not open", EBADF);
+  if (!isOneStep(name)) return badName(name);
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    const Status opened = openChecked(fd(), name, pathOf(name), O_RDWR, true, out);
+    if (opened || opened.error != ENOENT || ifMissing == IfMissing::Fail) return opened;
+    const Status made = createFile(name, out);
+    if (made) {
+      if (created) *created = true;
+      return made;
+    }
+    if (made.error != EEXIST) return made;  // another station made it meanwhile: open that one
+  }
+  return Status::systemFailure("the name keeps changing: " + pathOf(name), EAGAIN);
+}
+
+Status HeldFolder::openForReading(const std::string& name, Descriptor& out, std::uint64_t* size) const {
+  out.reset();
+  if (!ok()) return Status::systemFailure("the folder is not open", EBADF);
+  if (!isOneStep(name)) return badName(name);
+  Status opened = openChecked(fd(), name, pathOf(name), O_RDONLY, false, out);
+  struct stat st {};
+  if (opened && size) opened = examine(out.get(), st);
+  if (opened && size) *size = static_cast<std::uint64_t>(st.st_size);
+  if (!opened) out.reset();
+  return opened;
+}
+
+Status HeldFolder::openEntry(const std::string& name, Descriptor& out) const {
+  out.reset();
+  if (!ok()) return Status::systemFailure("the folder is not open", EBADF);
+  if (!isOneStep(name)) return badName(name);
+  out.reset(::openat(fd(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+  if (!out.ok()) return Status::systemFailure("the entry cannot be opened: " + pathOf(name), errno);
+  return Status::success();
+}
+
+Status HeldFolder::replace(const std::string& name, std::string_view bytes, const Replace& how) const {
+  AtomicWriter out(*this, name);
+  if (how.mode) out.setMode(*how.mode);
+  if (out.write(bytes)) out.commit(how.flush, how.overwrite);
+  return out.status();
+}
+
+Status HeldFolder::replaceFrom(const std::string& name, int sourceFd, const Replace& how) const {
+  struct stat st {};
+  if (::fstat(sourceFd, &st) != 0) return Status::systemFailure("the source cannot be examined", errno);
+  if (!S_ISREG(st.st_mode)) return Status::systemFailure("the source is no regular file", EINVAL);
+  AtomicWriter out(*this, name);
+  if (how.mode) out.setMode(*how.mode);
+  if (out.copyFrom(sourceFd, 0, static_cast<std::uint64_t>(st.st_size))) out.commit(how.flush, how.overwrite);
+  return out.status();
+}
+
+Status HeldFolder::copyIn(int sourceFd, const std::string& diskName, bool overwrite) const {
+  Replace how;
+  how.overwrite = overwrite;
+  return replaceFrom(diskName, sourceFd, how);
+}
+
+Status HeldFolder::makeFolder(const std::string& name, HeldFolder* made) const {
+  if (!ok()) return Status::systemFailure("the folder is not open", EBADF);
+  if (!isOneStep(name)) return badName(name);
+  if (::mkdirat(fd(), name.c_str(), 0777) != 0)
+    return Status::systemFailure("the folder cannot be made: " + pathOf(name), errno);
+  Descriptor folder(::openat(fd(), name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!folder.ok()) return Status::systemFailure("the folder cannot be opened: " + pathOf(name), errno);
+  struct stat st {};
+  // Only a folder of this user's is given the group's rights: one another
+  // user put at the name meanwhile stays as it is.
+  if (isShared() && ::fstat(folder.get(), &st) == 0 && st.st_uid == ::geteuid())
+    (void)setMode(folder.get(), disk::withGroupRights(st.st_mode & 07777));
+  if (made) {
+    made->fd_ = std::move(folder);
+    made->disk_ = pathOf(name) + "/";
+  }
+  return Status::success();
+}
+
+Status HeldFolder::remove(const std::string& name) const {
+  if (!ok()) return Status::systemFailure("the folder is not open", EBADF);
+  if (!isOneStep(name)) return badName(name);
+  if (::unlinkat(fd(), name.c_str(), 0) != 0)
+    return Status::systemFailure("the file cannot be deleted: " + pathOf(name), errno);
+  return Status::success();
+}
+
+Status HeldFolder::removeFolder(const std::string& name) const {
+  if (!ok()) return Status::systemFailure("the folder is not open", EBADF);
+  if (!isOneStep(name)) return badName(name);
+  if (::unlinkat(fd(), name.c_str(), AT_REMOVEDIR) != 0)
+    return Status::systemFailure("the folder cannot be deleted: " + pathOf(name), errno);
+  return Status::success();
+}
+
+Status HeldFolder::rename(const std::string& from, const std::string& to, const HeldFolder* target) const {
+  const HeldFolder& into = target ? *target : *this;
+  if (!ok() || !into.ok()) return Status::systemFailure("the folder is not open", EBADF);
+  if (!isOneStep(from)) return badName(from);
+  if (!isOneStep(to)) return badName(to);
+  if (::renameat(fd(), from.c_str(), into.fd(), to.c_str()) != 0)
+    return Status::systemFailure("the entry cannot be renamed: " + pathOf(from), errno);
+  return Status::success();
+}
+
+}  // namespace velmora::sys
