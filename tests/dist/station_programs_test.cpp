@@ -329,7 +329,17 @@ TEST_P(StationPrograms, AQuestionPageAndItsSoundFromTheFolderAlone) {
         click(w, e.start);
         std::optional<Window> box;
         if (!waitUntil([&] { return (box = newBox(before)).has_value(); }, std::chrono::seconds(5))) return false;
-        click(*box, kYes);
+        // A click that comes before the box takes input is lost, and the box
+        // then blocks "Стоп тест": "Да" is clicked until the box is gone.
+        waitUntil(
+            [&] {
+              pause(300);
+              click(*box, kYes);
+              pause(300);
+              const std::vector<Window> now = windows("Velmora-KD");
+              return std::none_of(now.begin(), now.end(), [&](const Window& o) { return o.id == box->id; });
+            },
+            std::chrono::seconds(10));
         return waitUntil([&] { return protocolsIn(folder / "DOCUM" / "TST") == 1; }, std::chrono::seconds(10));
       },
       kStepBound);
