@@ -4,6 +4,7 @@
 
 #include "edition51/frame/core_texts.h"
 #include "core/editor/media_copy.h"
+#include "core/frame/refusals.h"
 #include "core/editor/media_names.h"
 #include "platform/sys/files.h"
 #include "core/testfiles/media_folder.h"
@@ -26,7 +27,10 @@ sys::Status saveProjectFile(const std::string& path, std::string_view rtf, const
   // "Save" - "Project file", the file, and what the system said.
   written.text = texts.at(EditorMenuText::Save) + " - " + texts.at(GeneratorText::ProjectFile) +
                  std::string(kCrLf) + path;
-  if (written.error != 0) written.text += std::string(kCrLf) + std::strerror(written.error);
+  if (const std::string refused = frame::refusalText(written, ClassicCoreTexts(texts)); !refused.empty())
+    written.text += std::string(kCrLf) + refused;
+  else if (written.error != 0)
+    written.text += std::string(kCrLf) + std::strerror(written.error);
   return written;
 }
 
