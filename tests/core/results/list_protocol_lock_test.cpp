@@ -1,5 +1,5 @@
-// Edition 6.1's list protocol and its lock DOCUM/TST/.protocols.lock, which
-// another station user planted as a link (planted_lock.h).
+// Edition 6.1's list protocol and its lock DOCUM/TST/.protocols.lock, either
+// of which another station user planted as a link (planted_lock.h).
 #include <gtest/gtest.h>
 
 #include "core/results/fixtures.h"

@@ -1,5 +1,5 @@
-// Edition 5.1's list protocol takes the same lock DOCUM/TST/.protocols.lock,
-// which another station user planted as a link (planted_lock.h).
+// Edition 5.1's list protocol and the same lock DOCUM/TST/.protocols.lock,
+// either of which another station user planted as a link (planted_lock.h).
 #include <gtest/gtest.h>
 
 #include "classic_run.h"
