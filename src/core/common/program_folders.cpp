@@ -5,6 +5,9 @@
 
 #include <utility>
 
+#include "platform/sys/held_folder.h"
+#include "platform/sys/paths.h"
+
 namespace velmora::common {
 
 std::string ProgramFolders::file(std::string_view name) const {
@@ -32,10 +35,14 @@ ProgramFolders programFolders(std::string_view programFile, std::string_view wor
 }
 
 void makeProgramFolders(const ProgramFolders& folders) {
-  const std::pair<const std::string*, mode_t> made[] = {
-      {&folders.tests, 0777}, {&folders.documents, 0777}, {&folders.projects, 0777}, {&folders.temp, 0700}};
-  for (const auto& [folder, mode] : made)
-    if (::chdir(folder->c_str()) != 0) ::mkdir(folder->c_str(), mode);
+  // Other users may write into the program folder: below it the program
+  // follows no link, whatever it writes (platform/sys/held_folder.h).
+  sys::guardFolder(sys::diskName(folders.app));
+  // Each folder is made from the program folder's descriptor, with the
+  // rights of a folder the stations share where the program folder is one.
+  for (const std::string* folder : {&folders.tests, &folders.documents, &folders.projects})
+    (void)sys::HeldFolder::of(sys::diskName(*folder), nullptr, true);  // a folder that cannot be made is told where it is used
+  if (::chdir(folders.temp.c_str()) != 0) ::mkdir(folders.temp.c_str(), 0700);
   [[maybe_unused]] int rc = ::chdir(folders.app.c_str());
 }
 

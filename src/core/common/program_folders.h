@@ -60,10 +60,12 @@ ProgramFolders programFoldersOf(const State& st, const FolderNames<State>& names
           .temp = st.tempFolder};
 }
 
-// Makes the tests, documents, projects and working folders where they are
-// missing (one level each; the work-table folder is never made; the working
-// folder private to the user) and enters the program folder. Failures are
-// not reported: later file work fails where it happens.
+// Guards the program folder (sys::guardFolder: below it no file work of the
+// program follows a link), makes the tests, documents, projects and working
+// folders where they are missing (one level each, from the program folder's
+// descriptor; the work-table folder is never made; the working folder
+// private to the user) and enters the program folder. Failures are not
+// reported: later file work fails where it happens.
 void makeProgramFolders(const ProgramFolders& folders);
 
 }  // namespace velmora::common

@@ -48,6 +48,13 @@ class BuiltInCoreTexts61 : public CoreTexts {
       case CoreText::ListProtocolBusy: return tableBusyText();
       case CoreText::ProtocolNotRead: return "Файл протокола не прочитан"_w;
       case CoreText::ProtocolNoMarker: return "В файле протокола нет метки %%%"_w;
+      case CoreText::RefusedLink: return "Недопустимая символическая ссылка: "_w;
+      case CoreText::RefusedFifo: return "Недопустимый именованный канал: "_w;
+      case CoreText::RefusedDevice: return "Недопустимый файл устройства: "_w;
+      case CoreText::RefusedSocket: return "Недопустимый сокет: "_w;
+      case CoreText::RefusedFolder: return "Недопустимая папка на месте файла: "_w;
+      case CoreText::RefusedHardLink: return "Недопустимый файл с несколькими именами (жесткая ссылка): "_w;
+      case CoreText::RefusedEntry: return "Недопустимый файл (не обычный файл): "_w;
     }
     return "";
   }

@@ -38,8 +38,17 @@ enum class CoreText {
   ListProtocolBusy,    // another station is adding to the list protocol
   ProtocolNotRead,     // after the list protocol's file: it could not be read
   ProtocolNoMarker,    // ... it holds no place for the next row
+  // Where the program writes, locks or copies to, an entry of another kind
+  // than a regular file (or a folder on the way) is refused; before its path:
+  RefusedLink,         // a symbolic link
+  RefusedFifo,         // a named pipe
+  RefusedDevice,       // a device
+  RefusedSocket,       // a socket
+  RefusedFolder,       // a folder where a file is written
+  RefusedHardLink,     // a regular file with more than one name
+  RefusedEntry,        // anything else that is no regular file
 };
-inline constexpr int kCoreTextCount = static_cast<int>(CoreText::ProtocolNoMarker) + 1;
+inline constexpr int kCoreTextCount = static_cast<int>(CoreText::RefusedEntry) + 1;
 
 class CoreTexts {
  public:

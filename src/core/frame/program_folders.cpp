@@ -1,22 +1,21 @@
 #include "core/frame/program_folders.h"
 
-#include <filesystem>
-
+#include "platform/sys/held_folder.h"
+#include "platform/sys/paths.h"
 #include "platform/text/cp1251.h"
 
 namespace velmora::frame {
 
-namespace fs = std::filesystem;
-
 int deleteWorkingCopies(const std::string& workingFolder) {
-  std::error_code ec;
+  // Listed and removed in the folder held open: each name removed is one
+  // seen there as a regular file, never what a link leads to.
+  const sys::HeldFolder folder = sys::HeldFolder::of(sys::diskName(workingFolder), nullptr);
   int deleted = 0;
-  for (fs::directory_iterator it(workingFolder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
+  for (const std::string& name : folder.entries()) {
     if (name.size() < 4 || text::upper(name.substr(name.size() - 4)) != ".VRD") continue;
-    std::error_code sec;
-    if (!fs::is_regular_file(it->symlink_status(sec)) || sec) continue;
-    if (fs::remove(it->path(), sec) && !sec) ++deleted;
+    const sys::EntryKind kind = folder.kindOf(name);
+    if (kind != sys::EntryKind::Regular && kind != sys::EntryKind::HardLinked) continue;
+    if (folder.remove(name)) ++deleted;
   }
   return deleted;
 }

@@ -8,7 +8,8 @@
 
 #include "core/frame/table_lock.h"
 #include "platform/text/cp1251.h"
-#include "platform/sys/attributes.h"
+#include "core/frame/refusals.h"
+#include "platform/sys/atomic_writer.h"
 #include "platform/sys/file_lock.h"
 #include "platform/sys/files.h"
 #include "platform/sys/held_folder.h"
@@ -194,34 +195,49 @@ std::vector<NamedValue> joined(std::vector<NamedValue> a, const std::vector<Name
   return a;
 }
 
+// Writes the protocol `name` (a disk name) of the held folder whole, its
+// mode given on the new file before it takes the name: the read-only mark
+// of the settings on the mode it keeps or gets.
+sys::Status writeProtocolFile(const sys::HeldFolder& folder, const std::string& name, const std::string& content,
+                              bool readOnly) {
+  sys::AtomicWriter out(folder, name);
+  if (out.ok()) out.setMode(protocolMode(out.mode(), readOnly));
+  if (out.write(content)) out.commit();
+  return out.status();
+}
+
 // Writes `content` to the first free DOCUM/STD/<base>_<k>.rtf; when all of
 // 1..98 are taken, over <base>_99.rtf. Stations claim a name by creating it.
 // `written` gets the file written, or stays empty with the failure's errno
-// in the status.
-sys::Status writeNumbered(const fs::path& folder, const std::string& base, const std::string& content,
-                          fs::path& written) {
+// (or the refused entry) in the status.
+sys::Status writeNumbered(const fs::path& folderPath, const std::string& base, const std::string& content,
+                          bool readOnly, fs::path& written) {
   written.clear();
+  sys::Status held;
+  const sys::HeldFolder folder = sys::HeldFolder::of(folderPath.string(), &held);
+  if (!folder.ok()) return held;
   for (int k = 1; k < kLastNumber; ++k) {
     const std::string name = base + "_" + plain(k) + ".rtf";
-    if (sys::disk::findNoCase(folder, name)) continue;
-    const fs::path file = folder / text::toUtf8(name);
-    if (!sys::disk::claimNewFile(file)) {
-      const int error = errno;
-      if (error == EEXIST) continue;  // another station took it meanwhile
-      return sys::Status::systemFailure("the protocol's name cannot be claimed", error ? error : EIO);
+    if (folder.findEntry(name)) continue;
+    const std::string disk = text::toUtf8(name);
+    sys::Descriptor claim;
+    if (const sys::Status claimed = folder.createFile(disk, claim); !claimed) {
+      if (claimed.error == EEXIST) continue;  // another station took it meanwhile
+      return claimed;
     }
-    const sys::Status status = sys::disk::writeWholeFile(file, content);
+    claim.reset();
+    const sys::Status status = writeProtocolFile(folder, disk, content, readOnly);
     if (!status) {
-      std::error_code ec;
-      fs::remove(file, ec);
+      (void)folder.remove(disk);  // the claim goes with the failed write
       return status;
     }
-    written = file;
+    written = folderPath / disk;
     return status;
   }
-  const fs::path last = sys::disk::findNoCaseOr(folder, base + "_" + plain(kLastNumber) + ".rtf");
-  const sys::Status status = sys::disk::writeWholeFile(last, content);
-  if (status) written = last;
+  const std::string last = base + "_" + plain(kLastNumber) + ".rtf";
+  const std::string disk = folder.findEntry(last).value_or(text::toUtf8(last));
+  const sys::Status status = writeProtocolFile(folder, disk, content, readOnly);
+  if (status) written = folderPath / disk;
   return status;
 }
 
@@ -281,18 +297,18 @@ sys::Status protocolFolder(const fs::path& docFolder, std::string_view name, fs:
   return status;
 }
 
-std::string notWrittenMessage(const fs::path& file, int error, const frame::CoreTexts& texts) {
+std::string notWrittenMessage(const fs::path& file, const sys::Status& why, const frame::CoreTexts& texts) {
+  const std::string refused = frame::refusalText(why, texts);
   return text::fromUtf8(file.string()) + kCrLf + texts.text(frame::CoreText::ProtocolNotWritten) +
-         frame::writeFailureReason(error, texts);
+         (refused.empty() ? frame::writeFailureReason(why.error != 0 ? why.error : EIO, texts) : refused);
 }
 
 fs::path listProtocolLock(const fs::path& folder) { return folder / ".protocols.lock"; }
 
-// Protocols are shared by the users of every station: taking read-only
-// away gives the write bit back to the group as well as the owner.
-void setProtocolReadOnly(const fs::path& file, bool readOnly) {
-  // A mark that cannot be changed leaves the protocol as it is; a write it blocks is reported by the write.
-  (void)sys::disk::setReadOnly(file, readOnly, sys::WriteBack::OwnerAndGroup);
+// Protocols are shared by the users of every station: without the
+// read-only mark the write bit goes to the group as well as the owner.
+mode_t protocolMode(mode_t mode, bool readOnly) {
+  return readOnly ? (mode & ~mode_t(0222)) : (mode | S_IWUSR | S_IWGRP);
 }
 
 const std::vector<std::string>& protocolPlaceholders() {
@@ -475,18 +491,17 @@ ProtocolResult writePersonProtocol(const ProtocolPlace& place, const TestRun& ru
   std::string templateText;
   if (const sys::Status loaded = loadTemplate(place.docFolder, "prti", templateNumber, form, templateText); !loaded)
     return {false, {}, loaded.text};
-  if (!folderMade) return {false, {}, notWrittenMessage(folder, folderMade.error, *form.texts)};
+  if (!folderMade) return {false, {}, notWrittenMessage(folder, folderMade, *form.texts)};
 
   const std::string content =
       fillProtocol(splitTemplate(templateText, form.words), run, grade, points, place.today, form.words);
 
-  const sys::Status written = writeNumbered(folder, plainFileName(run.person), content, result.file);
+  const sys::Status written =
+      writeNumbered(folder, plainFileName(run.person), content, run.settings.readOnlyProtocols, result.file);
   result.written = written.ok();
-  if (result.written) setProtocolReadOnly(result.file, run.settings.readOnlyProtocols);
-  else
+  if (!result.written)
     result.message =
-        notWrittenMessage(folder / text::toUtf8(plainFileName(run.person) + "_*.rtf"),
-                          written.error ? written.error : EIO, *form.texts);
+        notWrittenMessage(folder / text::toUtf8(plainFileName(run.person) + "_*.rtf"), written, *form.texts);
   return result;
 }
 
@@ -516,18 +531,26 @@ ProtocolResult appendToListProtocol(const ProtocolPlace& place, const TestRun& r
   const std::string name = base + "_" + plainFileName(templateNumber) + ".rtf";
 
   const fs::path file = sys::disk::findNoCaseOr(folder, name);
-  if (!folderMade) return {false, {}, notWrittenMessage(folder, folderMade.error, *form.texts)};
+  if (!folderMade) return {false, {}, notWrittenMessage(folder, folderMade, *form.texts)};
   // Stations adding rows to one list protocol take turns.
   sys::FileLock lock(listProtocolLock(folder));
-  if (!lock.opened()) return {false, {}, notWrittenMessage(file, lock.openStatus().error, *form.texts)};
+  if (!lock.opened()) return {false, {}, notWrittenMessage(file, lock.openStatus(), *form.texts)};
   if (!lock.held()) {
     result.message = form.texts->text(frame::CoreText::ListProtocolBusy);
     return result;
   }
+  // The protocol is read and written in its folder held open, no link
+  // followed: a link put at its name is refused, not read nor replaced.
+  sys::Status held;
+  const sys::HeldFolder protocols = sys::HeldFolder::of(folder.string(), &held);
+  if (!protocols.ok()) return {false, {}, notWrittenMessage(file, held, *form.texts)};
+  const std::string disk = file.filename().string();
   std::string content;
-  std::error_code ec;
-  if (fs::exists(file, ec)) {
-    if (!sys::disk::readWholeFile(file, kMostProtocolBytes, content))
+  if (protocols.kindOf(disk) != sys::EntryKind::None) {
+    sys::Descriptor opened;
+    if (const sys::Status read = protocols.openForReading(disk, opened); read.refusesEntry())
+      return {false, {}, notWrittenMessage(file, read, *form.texts)};
+    if (!opened.ok() || !sys::disk::readOpenFile(opened.get(), kMostProtocolBytes, content))
       return {false, {}, text::fromUtf8(file.string()) + kCrLf + form.texts->text(frame::CoreText::ProtocolNotRead)};
     const std::size_t marker = content.rfind(kListMarker);
     if (marker == std::string::npos)
@@ -537,9 +560,9 @@ ProtocolResult appendToListProtocol(const ProtocolPlace& place, const TestRun& r
     content = fillPlaceholders(parts.head, pick(runVals, {"NAMETEST", "DATETEST", "SECTION"})) +
               row + kListMarker + kCrLf + parts.foot;
   }
-  if (const sys::Status written = sys::disk::writeWholeFile(file, content); !written)
-    return {false, {}, notWrittenMessage(file, written.error ? written.error : EIO, *form.texts)};
-  setProtocolReadOnly(file, run.settings.readOnlyProtocols);
+  if (const sys::Status written = writeProtocolFile(protocols, disk, content, run.settings.readOnlyProtocols);
+      !written)
+    return {false, {}, notWrittenMessage(file, written, *form.texts)};
   result.written = true;
   result.file = file;
   return result;

@@ -5,6 +5,8 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <sys/types.h>
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -150,13 +152,15 @@ sys::Status loadTemplate(const fs::path& docFolder, std::string_view kind, std::
 // The protocols' folder `name` under DOCUM, made when missing; `folder`
 // gets its path either way. A failure to make it carries the errno.
 sys::Status protocolFolder(const fs::path& docFolder, std::string_view name, fs::path& folder);
-// The message of a protocol not written: the file (or folder) and why.
-std::string notWrittenMessage(const fs::path& file, int error,
-                              const frame::CoreTexts& texts);
+// The message of a protocol not written: the file (or folder) and why (the
+// entry refused and what it is, or the errno's reason).
+std::string notWrittenMessage(const fs::path& file, const sys::Status& why, const frame::CoreTexts& texts);
 // The lock file through which stations take turns at the list protocols of `folder`.
 fs::path listProtocolLock(const fs::path& folder);
-// Sets or clears read-only on a protocol that every station's users share.
-void setProtocolReadOnly(const fs::path& file, bool readOnly);
+// The mode of a protocol that every station's users share, from the mode it
+// keeps or gets when written, with the settings' read-only mark: without
+// it the write bit goes to the owner and the group.
+mode_t protocolMode(mode_t mode, bool readOnly);
 
 // Writes the individual protocol from DOCUM/prti<n>.rtf.
 ProtocolResult writePersonProtocol(const ProtocolPlace& place, const TestRun& run,

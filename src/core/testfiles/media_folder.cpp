@@ -1,11 +1,9 @@
 #include "core/testfiles/media_folder.h"
 
+#include "core/frame/refusals.h"
 #include "platform/sys/paths.h"
-#include "platform/text/literal.h"
 
 namespace velmora::testfiles {
-
-using namespace velmora::text::literals;
 
 MediaFolder openMediaFolder(const std::string& mediaFolder, bool create) {
   std::string path = mediaFolder;
@@ -36,8 +34,6 @@ MediaFileLookup findMediaFile(const MediaFolder& media, std::string_view name) {
   return r;
 }
 
-std::string linkRefusal(std::string_view path) {
-  return std::string("Недопустимая символическая ссылка: "_w) + std::string(path);
-}
+std::string linkRefusal(std::string_view path) { return frame::entryRefusal(sys::EntryKind::Link, path); }
 
 }  // namespace velmora::testfiles

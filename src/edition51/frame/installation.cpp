@@ -1,13 +1,12 @@
 #include "edition51/frame/installation.h"
 
-#include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 
 #include "platform/sys/files.h"
+#include "platform/sys/held_folder.h"
 #include "platform/sys/paths.h"
 
 namespace velmora::edition51 {
@@ -139,21 +138,20 @@ bool ensureInstallation(const std::string& programFolder, bool* created) {
   if (::lstat(target.c_str(), &st) == 0) return true;
   const auto inst = newInstallation();
   if (!inst) return false;
-  // The whole file is written under a private name and then linked to its
-  // own name, which fails when the name exists: two layouts of one folder at
-  // once never both write keys, and a crash never leaves a part of a file.
-  const std::string temp = target + ".~" + std::to_string(::getpid());
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  const std::string bytes = formatInstallation(*inst);
-  const bool written = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
-                       ::fsync(fd) == 0;
-  ::close(fd);
-  const bool linked = written && ::link(temp.c_str(), target.c_str()) == 0;
-  const int linkError = errno;
-  ::unlink(temp.c_str());
-  if (linked && created) *created = true;
-  return linked || (written && linkError == EEXIST);
+  // The whole file is written under a temporary name made in the folder
+  // held open and takes its own name only while the name is free: two
+  // layouts of one folder at once never both write keys, a crash never
+  // leaves a part of a file, and nothing put at the name is followed.
+  std::string name;
+  sys::Status status;
+  const sys::HeldFolder folder = sys::HeldFolder::ofFile(target, name, &status);
+  if (!folder.ok()) return false;
+  sys::HeldFolder::Replace how;
+  how.overwrite = false;
+  how.mode = sys::newFileMode() & 0644;
+  status = folder.replace(name, formatInstallation(*inst), how);
+  if (status && created) *created = true;
+  return status.ok() || status.error == EEXIST;
 }
 
 }  // namespace velmora::edition51

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "core/common/password_check.h"
-#include "platform/sys/attributes.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/shared_file.h"
@@ -154,15 +153,12 @@ std::optional<SettingsLine> readSettingsFile(const std::string& path, std::strin
 }
 
 sys::Status writeSettingsFile(const std::string& path, std::string_view key, const SettingsLine& line) {
-  const std::string disk = sys::diskName(path);
-  struct stat st {};
-  const bool made = ::lstat(disk.c_str(), &st) != 0;
-  if (sys::Status written = sys::writeSharedFile(disk, scrambleSettings(formatSettingsLine(line), key)); !written)
-    return heldAsBusy(std::move(written));
-  // A new line is made read-only; an existing file keeps its mode, which
-  // gives the other stations' users the right to write it (they could not
-  // give it back, the file being another user's).
-  return made ? sys::setReadOnly(path, true) : sys::Status::success();
+  // A new line is made read-only (on the new file, before it takes its
+  // name); an existing file keeps its mode, which gives the other stations'
+  // users the right to write it (they could not give it back, the file being
+  // another user's).
+  return heldAsBusy(
+      sys::writeSharedFile(sys::diskName(path), scrambleSettings(formatSettingsLine(line), key), true, true));
 }
 
 bool settingsPasswordAdmits(std::string_view entry, std::string_view typed) {

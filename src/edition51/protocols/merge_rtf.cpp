@@ -14,7 +14,9 @@
 #include "platform/rtf/lexer.h"
 #include "platform/rtf/reader.h"
 #include "platform/rtf/writer.h"
+#include "platform/sys/atomic_writer.h"
 #include "platform/sys/files.h"
+#include "platform/sys/held_folder.h"
 
 namespace velmora::edition51 {
 
@@ -143,19 +145,28 @@ std::string newMergeDocument(std::string_view titleRtf) {
 }
 
 sys::Status appendToRtfFile(const std::string& file, std::string_view text, std::string_view titleRtf,
-                            std::size_t maxSize) {
-  std::error_code ec;
+                            std::size_t maxSize, const std::function<mode_t(mode_t)>& mode) {
+  std::string name;
+  sys::Status held;
+  const sys::HeldFolder folder = sys::HeldFolder::ofFile(file, name, &held);
+  if (!folder.ok()) return held;
   rtf::Document host;
-  if (std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
+  if (folder.kindOf(name) != sys::EntryKind::None) {
+    sys::Descriptor opened;
+    const sys::Status open = folder.openForReading(name, opened);
+    if (open.refusesEntry()) return open;
     std::string bytes;
-    if (const sys::Status read = sys::disk::readWholeFile(file, maxSize, bytes); !read)
-      return sys::Status::failure(MergeCode::Unreadable, "the document cannot be read", read.error);
+    const sys::Status read = open ? sys::disk::readOpenFile(opened.get(), maxSize, bytes) : open;
+    if (!read) return sys::Status::failure(MergeCode::Unreadable, "the document cannot be read", read.error);
     host = rtf::read(bytes);
   } else {
     host = rtf::read(newMergeDocument(titleRtf));
   }
   appendDocument(host, rtf::read(text));
-  sys::Status written = sys::disk::writeWholeFile(file, rtf::write(host));
+  sys::AtomicWriter out(folder, name);
+  if (out.ok() && mode) out.setMode(mode(out.mode()));
+  if (out.write(rtf::write(host))) out.commit();
+  sys::Status written = out.status();
   if (!written && written.error == 0) written.error = EIO;
   return written;
 }

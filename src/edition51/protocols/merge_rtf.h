@@ -4,6 +4,9 @@
 // value, is shared) and its content, tables and pictures included, follows
 // the document's last paragraph.
 #pragma once
+#include <sys/types.h>
+
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -28,11 +31,13 @@ enum class MergeCode : int {
 
 // Adds `text` at the end of the document in `file` (a disk name), or of a
 // new document holding `titleRtf` when the file does not exist. The file is
-// replaced whole through a temporary file: a failed write leaves it as it
-// was. An existing file that can't be read (not a regular file, larger
-// than `maxSize`) is left alone.
+// read and replaced whole in its folder held open (sys::HeldFolder),
+// through a temporary file: a failed write leaves it as it was. A link, a
+// FIFO, a device or a folder at the name is refused, naming it; an
+// existing file that can't be read (larger than `maxSize`) is left alone.
+// `mode` gives the new file's mode from the mode it keeps or gets.
 sys::Status appendToRtfFile(const std::string& file, std::string_view text, std::string_view titleRtf,
-                            std::size_t maxSize);
+                            std::size_t maxSize, const std::function<mode_t(mode_t)>& mode = {});
 // MERGERTF: adds an RTF text at the end of an RTF document file.
 sys::Status MERGERTF(const std::string& file, std::string_view text, std::string_view titleRtf,
                      std::size_t maxSize);

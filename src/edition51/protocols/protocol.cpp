@@ -61,7 +61,7 @@ results::ProtocolResult listProtocol(const results::ProtocolPlace& place, const 
   if (const sys::Status loaded = results::loadTemplate(place.docFolder, "prts", templateNumber, form, templateText);
       !loaded)
     return {false, {}, loaded.text};
-  if (!folderMade) return {false, {}, results::notWrittenMessage(folder, folderMade.error, *form.texts)};
+  if (!folderMade) return {false, {}, results::notWrittenMessage(folder, folderMade, *form.texts)};
   const results::TemplateParts parts = results::splitTemplate(templateText, form.words);
   // A row that shows no question value is the run's own row: once, not
   // once for every question.
@@ -77,14 +77,15 @@ results::ProtocolResult listProtocol(const results::ProtocolPlace& place, const 
   // Stations adding to one list protocol take turns: each reads the file,
   // adds its run and writes it whole.
   sys::FileLock lock(results::listProtocolLock(folder));
-  if (!lock.opened()) return {false, {}, results::notWrittenMessage(file, lock.openStatus().error, *form.texts)};
+  if (!lock.opened()) return {false, {}, results::notWrittenMessage(file, lock.openStatus(), *form.texts)};
   if (!lock.held()) return {false, {}, diskText(file) + kCrLf + in.texts.at(TestingMsg::TableBusy)};
+  const bool readOnly = run.settings.readOnlyProtocols;
   const sys::Status merged =
-      appendToRtfFile(file.string(), filled, titleBlock(run, in.texts, place.today), results::kMostProtocolBytes);
+      appendToRtfFile(file.string(), filled, titleBlock(run, in.texts, place.today), results::kMostProtocolBytes,
+                      [readOnly](mode_t mode) { return results::protocolMode(mode, readOnly); });
   if (merged.is(MergeCode::Unreadable))
     return {false, {}, diskText(file) + kCrLf + in.texts.at(ProtocolText::NotAProtocol)};
-  if (!merged) return {false, {}, results::notWrittenMessage(file, merged.error, *form.texts)};
-  results::setProtocolReadOnly(file, run.settings.readOnlyProtocols);
+  if (!merged) return {false, {}, results::notWrittenMessage(file, merged, *form.texts)};
   return {true, file, {}};
 }
 

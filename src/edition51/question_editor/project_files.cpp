@@ -3,6 +3,7 @@
 
 #include "edition51/frame/core_texts.h"
 #include "core/editor/media_copy.h"
+#include "core/frame/refusals.h"
 #include "core/editor/media_names.h"
 #include "platform/sys/files.h"
 #include "core/testfiles/media_folder.h"
@@ -25,7 +26,9 @@ sys::Status saveProjectFile(const std::string& path, std::string_view rtf, const
   // "Save" - "Project file", the file, and why in the person's words.
   written.text = texts.at(EditorMenuText::Save) + " - " + texts.at(GeneratorText::ProjectFile) +
                  std::string(kCrLf) + path;
-  if (written.error != 0)
+  if (const std::string refused = frame::refusalText(written, ClassicCoreTexts(texts)); !refused.empty())
+    written.text += std::string(kCrLf) + refused;
+  else if (written.error != 0)
     written.text += std::string(kCrLf) + frame::writeFailureReason(written.error, ClassicCoreTexts(texts));
   return written;
 }

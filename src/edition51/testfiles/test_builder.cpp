@@ -12,6 +12,7 @@
 #include "edition51/testfiles/rtf_to_html.h"
 #include "core/frame/html_blocks.h"
 #include "core/frame/program_identity.h"
+#include "core/frame/refusals.h"
 #include "platform/sys/shared_file.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
@@ -395,7 +396,8 @@ BuildReport buildTestFromProject(const LoadedProject& project, const BuildPlace&
     } else {
       const std::string failure = status == testfiles::testFileStatus(testfiles::TestFileCode::TooLarge)
                                       ? testfiles::testTooLargeMessage(ClassicCoreTexts(place.texts))
-                                      : tx.o(NounText::File) + " " + name + ".vrd (" + std::to_string(status.code) + ")";
+                                      : tx.o(NounText::File) + " " + name + ".vrd (" + std::to_string(status.code) + ")" +
+                                            (status.refusesEntry() ? " " + frame::refusalText(status, ClassicCoreTexts(place.texts)) : "");
       b.problem(failure);
       report.message = failure;
     }
@@ -411,8 +413,11 @@ BuildReport buildTestFromProject(const LoadedProject& project, const BuildPlace&
   // test file is. A log that cannot be written is told, and the old one is
   // never shown for this build's.
   const std::string logPath = place.programFolder + std::string(kBuildLogFile);
-  if (sys::writeSharedFile(sys::diskName(logPath), b.log, false)) report.logPath = logPath;
-  else report.logFailure = std::string("Ошибка записи файла "_w) + logPath;
+  if (const sys::Status written = sys::writeSharedFile(sys::diskName(logPath), b.log, false); written)
+    report.logPath = logPath;
+  else
+    report.logFailure = std::string("Ошибка записи файла "_w) + logPath +
+                        (written.refusesEntry() ? "\r\n" + frame::refusalText(written, ClassicCoreTexts(place.texts)) : "");
   report.logHtml = std::move(b.log);
   const ProjectOnDisk onDisk = projectOnDisk(project);
   if (onDisk == ProjectOnDisk::Changed) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/frame/program_identity.h"
+#include "core/frame/refusals.h"
 #include "platform/sys/shared_file.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
@@ -256,7 +257,9 @@ BuildResult buildTestFile(const BuildRequest& request,
     } else if (status == testFileStatus(TestFileCode::TooLarge)) {
       b.problem(testTooLargeMessage(frame::coreTexts61()));
     } else {
-      b.problem(std::string("Ошибка записи файла "_w) + request.name + ".vrd (" + std::to_string(status.code) + ")");
+      const std::string refused = frame::refusalText(status);
+      b.problem(std::string("Ошибка записи файла "_w) + request.name + ".vrd (" + std::to_string(status.code) + ")" +
+                (refused.empty() ? "" : " " + refused));
     }
   }
   if (!b.allGood) {
@@ -268,8 +271,11 @@ BuildResult buildTestFile(const BuildRequest& request,
   // test file is. A log that cannot be written is told, and the old one is
   // never taken for this build's.
   fs::path logPath = request.programFolder / kBuildLogFile;
-  if (sys::writeSharedFile(logPath.string(), b.log, false)) result.log = logPath;
-  else result.logFailure = std::string("Ошибка записи файла "_w) + sys::Path(logPath).text();
+  if (const sys::Status written = sys::writeSharedFile(logPath.string(), b.log, false); written)
+    result.log = logPath;
+  else
+    result.logFailure = std::string("Ошибка записи файла "_w) + sys::Path(logPath).text() +
+                        (written.refusesEntry() ? "\r\n" + frame::refusalText(written) : "");
   result.logText = std::move(b.log);
   return result;
 }

@@ -4,9 +4,10 @@
 
 #include "platform/text/literal.h"
 #include "platform/text/strings.h"
+#include "core/frame/refusals.h"
 #include "platform/sys/files.h"
+#include "platform/sys/held_folder.h"
 #include "platform/sys/paths.h"
-#include "platform/sys/shared_folder.h"
 #include "edition61/builder/project_file.h"
 #include "core/testfiles/project_text.h"
 
@@ -52,6 +53,12 @@ std::string projectTemplate(std::string_view title, std::string_view description
 }
 
 namespace {
+
+// A failure's message with the entry it refused (a link, ...) named after it.
+std::string withRefusal(std::string message, const sys::Status& status) {
+  if (const std::string refused = frame::refusalText(status); !refused.empty()) message += "\r\n" + refused;
+  return message;
+}
 
 fs::path projectFile(const ProjectRow& row) {
   fs::path p = row.folder / sys::Path::fromText(row.name);
@@ -155,21 +162,23 @@ bool makeNewProject(ProjectList& list, const ProjectDialogs& dialogs) {
     return false;
   }
   fs::path folder = list.root / sys::Path::fromText(*name);
-  std::error_code ec;
   if (anythingAt(folder)) {
     dialogs.message(*name + " " + std::string("уже существует"_w));
     return false;
   }
-  if (!sys::disk::makeNewFolder(folder.string())) {
-    dialogs.message(std::string("Ошибка создания папки "_w) + folderText(folder));
+  sys::Status held;
+  const sys::HeldFolder root = sys::HeldFolder::of(list.root.string(), &held);
+  if (held) held = root.makeFolder(folder.filename().string());
+  if (!held) {
+    dialogs.message(withRefusal(std::string("Ошибка создания папки "_w) + folderText(folder), held));
     return false;
   }
   std::string page = projectTemplate(
       text::htmlEscape(title), text::replaceAll(text::htmlEscape(description), "\r\n", " <BR>"),
       form->sections, form->questions < 0 ? 0 : form->questions, form->separator);
-  if (!writeProjectFile(folder / sys::Path::fromText(*name), page)) {
-    fs::remove(folder, ec);
-    dialogs.message(std::string("Ошибка записи файла "_w) + folderText(folder));
+  if (const sys::Status written = writeProjectFile(folder / sys::Path::fromText(*name), page); !written) {
+    (void)root.removeFolder(folder.filename().string());  // an empty folder goes with the failed write
+    dialogs.message(withRefusal(std::string("Ошибка записи файла "_w) + folderText(folder), written));
     return false;
   }
   add(list, *name);
@@ -190,17 +199,18 @@ bool deleteChosenProject(ProjectList& list, const ProjectDialogs& dialogs) {
   }
   if (!dialogs.confirm(std::string("Удалить проект "_w) + name)) return false;
 
-  // Only the plain files of the project's own folder go; a folder that is a
-  // link, or holds anything else, keeps what is not a plain file.
+  // Only the plain files of the project's own folder go, reached without
+  // following a link: a folder that is a link stays, and so does what it
+  // leads to; a folder holding anything else keeps what is not a plain file.
   fs::path folder = list.root / sys::Path::fromText(name);
-  std::error_code ec;
-  if (fs::symlink_status(folder, ec).type() == fs::file_type::directory) {
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-      std::error_code fe;
-      auto type = it->symlink_status(fe).type();
-      if (type == fs::file_type::regular || type == fs::file_type::symlink) fs::remove(it->path(), fe);
+  const sys::HeldFolder root = sys::HeldFolder::of(list.root.string(), nullptr);
+  if (const sys::HeldFolder project = root.child(folder.filename().string()); project.ok()) {
+    for (const std::string& entry : project.entries()) {
+      const sys::EntryKind kind = project.kindOf(entry);
+      if (kind == sys::EntryKind::Regular || kind == sys::EntryKind::HardLinked || kind == sys::EntryKind::Link)
+        (void)project.remove(entry);
     }
-    fs::remove(folder, ec);
+    (void)root.removeFolder(folder.filename().string());
   }
   list.projects.erase(list.projects.begin() + static_cast<std::ptrdiff_t>(index));
   list.openRow = list.projects.empty() ? 0 : 1;
@@ -231,23 +241,26 @@ bool copyChosenProject(ProjectList& list, const ProjectDialogs& dialogs) {
     dialogs.message(folderText(to) + " " + std::string("уже существует"_w));
     return false;
   }
-  std::error_code ec;
-  if (!sys::disk::makeNewFolder(to.string())) {
-    dialogs.message(std::string("Ошибка создания папки "_w) + folderText(to));
+  // Both folders are held open, reached without following a link: each
+  // plain file of the old one is read there and made anew in the new one,
+  // which no name another user puts there can lead elsewhere.
+  sys::Status held;
+  const sys::HeldFolder root = sys::HeldFolder::of(list.root.string(), &held);
+  sys::HeldFolder copy;
+  if (held) held = root.makeFolder(to.filename().string(), &copy);
+  if (!held) {
+    dialogs.message(withRefusal(std::string("Ошибка создания папки "_w) + folderText(to), held));
     return false;
   }
-  if (fs::symlink_status(from, ec).type() == fs::file_type::directory) {
-    for (fs::directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
-      std::error_code fe;
-      if (it->symlink_status(fe).type() != fs::file_type::regular) continue;
-      fs::copy_file(it->path(), to / it->path().filename(), fe);
-    }
+  if (const sys::HeldFolder original = root.child(from.filename().string()); original.ok()) {
+    for (const std::string& entry : original.entries())
+      if (original.kindOf(entry) == sys::EntryKind::Regular) (void)copy.copyFrom(original, entry, false);
   }
-  fs::path oldFile = to / sys::Path::fromText(oldName);
+  fs::path oldFile = sys::Path::fromText(oldName);
   oldFile += std::string(kProjectExtension);
-  fs::path newFile = to / sys::Path::fromText(*newName);
+  fs::path newFile = sys::Path::fromText(*newName);
   newFile += std::string(kProjectExtension);
-  fs::rename(oldFile, newFile, ec);
+  (void)copy.rename(oldFile.string(), newFile.string());
   add(list, *newName);
   return true;
 }

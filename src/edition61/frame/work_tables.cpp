@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "edition61/frame/settings_record.h"
+#include "platform/sys/held_folder.h"
 #include "platform/sys/paths.h"
 
 namespace velmora::edition61 {
@@ -48,12 +49,14 @@ bool trimDayAttempts(dbf::Engine& engine, const std::string& pathWork, const tex
 
 namespace {
 
+// Makes each missing step of `path` (a disk name below the guarded program
+// folder) from the folder above it, no link followed.
 sys::Status makeFolder(const std::string& path) {
-  std::error_code ec;
-  fs::create_directories(path, ec);
-  if (ec || !fs::is_directory(path))
-    return sys::Status::systemFailure("cannot make folder " + path + ": " + ec.message(), ec ? ec.value() : ENOTDIR);
-  return sys::Status::success();
+  sys::Status status;
+  (void)sys::HeldFolder::of(path, &status, true);
+  if (!status)
+    status.text = "cannot make folder " + path + ": " + (status.refusesEntry() ? status.text : std::strerror(status.error));
+  return status;
 }
 
 // The engine's cause of a failed create or open, with the message to show.
@@ -101,6 +104,9 @@ sys::Status layOutProgramFolder(const std::string& folderIn) {
   std::error_code ec;
   std::string folder = fs::absolute(folderIn, ec).lexically_normal().string();
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  // Station users may write into the folder: below it nothing is made,
+  // opened or replaced through a link (platform/sys/held_folder.h).
+  sys::guardFolder(folder);
   for (const char* sub : {"TESTS", "DOCUM/STD", "DOCUM/TST", "PROJECT", "WRK"})
     if (sys::Status made = makeFolder(folder + "/" + sub); !made) return made;
 
@@ -117,7 +123,9 @@ sys::Status layOutProgramFolder(const std::string& folderIn) {
     const bool written = t->commit();
     engine.close("SETT");
     if (!written) {
-      fs::remove(settingsFile, ec);  // so the next lay-out makes it again
+      std::string name;
+      const sys::HeldFolder held = sys::HeldFolder::ofFile(settingsFile, name, nullptr);
+      (void)held.remove(name);  // so the next lay-out makes it again
       return sys::Status::failure(dbf::DbfCode::NotCreated, "cannot write the settings record: " + settingsFile);
     }
   } else if (sys::Status cleared = clearOwnFolderPath(engine, settingsFile, folder); !cleared) {

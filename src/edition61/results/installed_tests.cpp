@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/frame/refusals.h"
 #include "platform/sys/attributes.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
@@ -109,9 +110,12 @@ AppendPlan planAppend(const std::string& source, const std::string& testsFolder)
 
 namespace {
 
-// The failure with the message the user sees in place of the system's text.
+// The failure with the message the user sees in place of the system's text;
+// an entry refused at the test's name (a link, a FIFO, ...) is named after it.
 sys::Status withMessage(sys::Status status, std::string_view message) {
-  if (!status.ok()) status.text = std::string(message);
+  if (status.ok()) return status;
+  const std::string refused = frame::refusalText(status);
+  status.text = std::string(message) + (refused.empty() ? "" : "\r\n" + refused);
   return status;
 }
 
@@ -119,7 +123,8 @@ sys::Status withMessage(sys::Status status, std::string_view message) {
 
 sys::Status installTest(const std::string& source, const std::string& target) {
   // The copy goes to a temporary name (no "*.vrd" of other stations' lists)
-  // and is renamed over the target.
+  // made in the tests folder held open, gets its mode there, and is renamed
+  // over the target: a link or the like at the target is refused.
   return withMessage(sys::copyFile(source, target, true), "Не удалось скопировать тест в папку тестов"_w);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/dbf/table_impl.h"
 #include "platform/sys/atomic_writer.h"
 #include "platform/sys/files.h"
+#include "platform/sys/held_folder.h"
 #include "platform/sys/paths.h"
 #include "platform/text/cp1251.h"
 
@@ -90,8 +91,13 @@ bool Engine::create(const std::string& file, const std::vector<FieldDef>& fields
   }
   sys::AtomicWriter out(sys::diskName(withExtension(file)));
   if (!out.write(bytes) || !out.commit(true, replace)) {
-    const int error = out.status().error;
-    return fail(DbfCode::NotCreated, "cannot create " + file + ": " + std::strerror(error), error);
+    const sys::Status why = out.status();
+    fail(DbfCode::NotCreated, "cannot create " + file + ": " + (why.refusesEntry() ? why.text : std::strerror(why.error)),
+         why.error);
+    // A refused entry (a link, ...) at the table's name stays named for the caller's message.
+    status_.entry = why.entry;
+    status_.entryKind = why.entryKind;
+    return false;
   }
   return true;
 }
@@ -119,12 +125,17 @@ Table* Engine::open(const std::string& file, const std::string& alias, bool shar
     // A reopen covers a pack by another station that renamed a new file
     // over the one this open reached.
     for (int attempt = 0; attempt < 3 && !storage; ++attempt) {
-      storage = openFile(disk, !readOnly || !shared);
-      if (!storage && readOnly && errno == EACCES) storage = openFile(disk, false);
+      sys::Status opened;
+      storage = openFile(disk, !readOnly || !shared, &opened);
+      if (!storage && readOnly && opened.error == EACCES) storage = openFile(disk, false, &opened);
       if (!storage) {
-        const int error = errno;
+        const int error = opened.error;
         if (error == ENOENT) return fail(DbfCode::NotFound, "file not found: " + path, error);
-        return fail(DbfCode::NotOpened, "cannot open " + path + ": " + std::strerror(error), error);
+        fail(DbfCode::NotOpened, "cannot open " + path + ": " + (opened.refusesEntry() ? opened.text : std::strerror(error)), error);
+        // A refused entry stays named for the caller's message.
+        status_.entry = opened.entry;
+        status_.entryKind = opened.entryKind;
+        return nullptr;
       }
       if (!storage->lock(kOpenByte, 1, !shared))
         return fail(DbfCode::InUse, "table " + path + " is in use by another user");
@@ -170,7 +181,9 @@ void Engine::drop(const std::string& file) {
   std::string path = withExtension(file);
   std::string disk = diskName(path);
   std::erase_if(impl_->areas, [&](const auto& t) { return t->diskPath() == disk; });
-  ::unlink(disk.c_str());
+  std::string name;
+  const sys::HeldFolder folder = sys::HeldFolder::ofFile(disk, name, nullptr);
+  if (folder.ok()) (void)folder.remove(name);  // a table that is not there is dropped already
 }
 
 void Engine::unlockAll() {

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/sys/held_folder.h"
+
 namespace velmora::dbf {
 
 namespace {
@@ -58,7 +60,7 @@ class FileStorage : public Storage {
 
   bool isAt(const std::string& path) override {
     struct stat a {}, b {};
-    return ::fstat(fd_, &a) == 0 && ::stat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+    return ::fstat(fd_, &a) == 0 && ::lstat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
            a.st_ino == b.st_ino;
   }
 
@@ -123,23 +125,22 @@ class MemStorage : public Storage {
 
 }  // namespace
 
-std::unique_ptr<Storage> openFile(const std::string& path, bool writable) {
-  // Opened without waiting, so a pipe or a device put in place of a table
-  // cannot hold the program; only a regular file is a table.
-  int fd = ::open(path.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return nullptr;
-  struct stat st {};
-  const bool examined = ::fstat(fd, &st) == 0;
-  if (!examined || !S_ISREG(st.st_mode)) {
-    // errno says why for the caller: fstat's, else EISDIR for a folder and
-    // EINVAL for anything else that is no regular file.
-    const int error = !examined ? errno : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-    ::close(fd);
-    errno = error;
+std::unique_ptr<Storage> openFile(const std::string& path, bool writable, sys::Status* status) {
+  // Only a regular file is a table, reached without following a link: a
+  // link, a pipe or a device put at a table's name is refused, naming it,
+  // and never opened for writing, so it can neither hold the program nor
+  // lead its writes elsewhere.
+  std::string name;
+  sys::Status opened;
+  const sys::HeldFolder folder = sys::HeldFolder::ofFile(path, name, &opened);
+  sys::Descriptor fd;
+  if (folder.ok()) opened = writable ? folder.openForWriting(name, fd) : folder.openForReading(name, fd);
+  if (status) *status = opened;
+  if (!opened) {
+    errno = opened.error != 0 ? opened.error : EIO;
     return nullptr;
   }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return std::make_unique<FileStorage>(fd);
+  return std::make_unique<FileStorage>(fd.release());
 }
 
 std::unique_ptr<Storage> adoptFile(int fd) { return std::make_unique<FileStorage>(fd); }

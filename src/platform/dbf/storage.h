@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/sys/status.h"
+
 namespace velmora::dbf {
 
 inline constexpr int64_t kLockBase = int64_t{1} << 62;
@@ -42,8 +44,11 @@ class Storage {
   bool write(uint64_t at, const std::string& from) { return write(at, from.data(), from.size()); }
 };
 
-// Opens a file for a work area (O_CLOEXEC); nullptr with errno set.
-std::unique_ptr<Storage> openFile(const std::string& path, bool writable);
+// Opens the table file `path` (a disk name) for a work area: only a regular
+// file, reached from its held folder without following a link, and for
+// writing only one of a single name (sys::HeldFolder). nullptr with errno
+// set, and the status (a refusal names the entry) when asked.
+std::unique_ptr<Storage> openFile(const std::string& path, bool writable, sys::Status* status = nullptr);
 // Takes over an open descriptor.
 std::unique_ptr<Storage> adoptFile(int fd);
 

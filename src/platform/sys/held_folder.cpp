@@ -472,6 +472,17 @@ Status HeldFolder::copyIn(int sourceFd, const std::string& diskName, bool overwr
   return replaceFrom(diskName, sourceFd, how);
 }
 
+Status HeldFolder::copyFrom(const HeldFolder& source, const std::string& name, bool overwrite) const {
+  Descriptor in;
+  if (Status opened = source.openForReading(name, in); !opened) return opened;
+  struct stat st {};
+  if (Status seen = examine(in.get(), st); !seen) return seen;
+  Replace how;
+  how.overwrite = overwrite;
+  how.mode = isShared() ? disk::withGroupRights(st.st_mode & 0777) : st.st_mode & 0777;
+  return replaceFrom(name, in.get(), how);
+}
+
 Status HeldFolder::makeFolder(const std::string& name, HeldFolder* made) const {
   if (!ok()) return Status::systemFailure("the folder is not open", EBADF);
   if (!isOneStep(name)) return badName(name);

@@ -200,6 +200,13 @@ class HeldFolder {
   // Without `overwrite` an existing entry stays (EEXIST).
   Status copyIn(int sourceFd, const std::string& diskName, bool overwrite) const;
 
+  // Copies the regular file `name` of `source` (opened there without
+  // following a link) under the same name into this folder through
+  // replaceFrom: the copy keeps the file's permission bits (and in a shared
+  // folder gets the group's rights beside the owner's). Without `overwrite`
+  // an existing entry stays (EEXIST).
+  Status copyFrom(const HeldFolder& source, const std::string& name, bool overwrite) const;
+
   // Makes the folder `name` (mode 0777 less the mask; in a shared folder
   // the group's rights, given on the new folder's descriptor); EEXIST when
   // any entry has the name. `made` gets it held.

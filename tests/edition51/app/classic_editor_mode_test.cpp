@@ -142,7 +142,9 @@ TEST(ClassicEditorMode, ALogThatCannotBeWrittenIsToldAndThisBuildsLogShown) {
     }, 2);
     ASSERT_TRUE(d.press("WinGen", "tbar7"));
     EXPECT_TRUE(fs::exists(p.testFile()));
-    EXPECT_EQ(p.boxes, std::vector<std::string>{S("Ошибка записи файла "_w) + p.log()});
+    // A folder in the log's place is named as what it is.
+    EXPECT_EQ(p.boxes, std::vector<std::string>{S("Ошибка записи файла "_w) + p.log() + "\r\n" +
+                                                S("Недопустимая папка на месте файла: "_w) + p.log()});
     const std::string shown = pageText();
     EXPECT_EQ(shown.find("projectlog.html"), std::string::npos) << shown;
     EXPECT_NE(shown.find("Test Ok!"), std::string::npos) << shown;

@@ -118,7 +118,9 @@ TEST(MergeFile, UnreadableFileIsLeftAlone) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const sys::Status r = MERGERTF(fifo.string(), "{\\rtf1 x}", "Title", 1 << 20);
   EXPECT_FALSE(r.ok());
-  EXPECT_TRUE(r.is(MergeCode::Unreadable));
+  // What is no file is refused, naming it.
+  EXPECT_EQ(r.entryKind, sys::EntryKind::Fifo);
+  EXPECT_EQ(r.entry, fifo.string());
   EXPECT_TRUE(fs::is_fifo(fifo));
 
   const fs::path big = tmp.path / "T_2.rtf";

@@ -438,7 +438,11 @@ TEST(ClassicProtocol, UnreadableListProtocolIsReportedAndKept) {
   ClassicRun r;
   const ProtocolResult w = s.write(r, ProtocolKind::List);
   EXPECT_FALSE(w.written);
-  EXPECT_NE(w.message.find("Это не формат протокола"_w), std::string::npos);
+  // What is no file is refused, naming it.
+  EXPECT_NE(w.message.find(std::string("Протокол не записан: Недопустимый именованный канал: "_w) +
+                           (s.doc / "TST" / "ALGEBRA_1.rtf").string()),
+            std::string::npos)
+      << w.message;
   EXPECT_TRUE(fs::is_fifo(s.doc / "TST" / "ALGEBRA_1.rtf"));
 }
 

@@ -861,3 +861,49 @@ TEST(Dbf, APipeOrADeviceInPlaceOfATableIsNoTable) {
   }
   std::filesystem::remove_all(dir);
 }
+
+// A table's name in a shared folder that another user made a link to a
+// table elsewhere, or a second name of it: opening the name for writing, and
+// making a table there, is refused, naming the entry; the table it leads to
+// keeps its bytes. Only reading takes a second name.
+TEST(Dbf, ALinkOrASecondNameAtATablesNameIsRefusedNamingIt) {
+  TempFolder dir;
+  const std::string elsewhere = dir.file("elsewhere.dbf");
+  {
+    Engine e;
+    ASSERT_TRUE(e.create(elsewhere, {{"A", 'C', 1}}));
+  }
+  const std::string before = readAll(elsewhere);
+  const std::string linked = dir.file("linked.dbf"), second = dir.file("second.dbf");
+  std::filesystem::create_symlink(elsewhere, linked);
+  std::filesystem::create_hard_link(elsewhere, second);
+  struct Case {
+    const char* what;
+    const std::string& name;
+    std::function<bool(Engine&)> refused;
+    velmora::sys::EntryKind kind;  // None: taken
+  };
+  using velmora::sys::EntryKind;
+  const Case cases[] = {
+      {"a shared open of a link", linked, [&](Engine& e) { return e.open(linked, "T") == nullptr; }, EntryKind::Link},
+      {"an exclusive open of a link", linked, [&](Engine& e) { return e.open(linked, "T", false) == nullptr; },
+       EntryKind::Link},
+      {"a read-only open of a link", linked, [&](Engine& e) { return e.open(linked, "T", true, true) == nullptr; },
+       EntryKind::Link},
+      {"a table made over a link", linked, [&](Engine& e) { return !e.create(linked, {{"B", 'C', 2}}); },
+       EntryKind::Link},
+      {"a shared open of a second name", second, [&](Engine& e) { return e.open(second, "T") == nullptr; },
+       EntryKind::HardLinked},
+      {"a read-only open of a second name", second,
+       [&](Engine& e) { return e.open(second, "T", true, true) == nullptr; }, EntryKind::None},
+  };
+  for (const Case& c : cases) {
+    Engine e;
+    EXPECT_EQ(c.refused(e), c.kind != EntryKind::None) << c.what;
+    EXPECT_EQ(e.status().entryKind, c.kind) << c.what;
+    if (c.kind != EntryKind::None) {
+      EXPECT_EQ(e.status().entry, c.name) << c.what;
+    }
+    EXPECT_EQ(readAll(elsewhere), before) << c.what;
+  }
+}

@@ -239,6 +239,9 @@ TEST(HeldFolder, ModesAreGivenOnTheDescriptorAndNeverASetId) {
   ASSERT_EQ(::mkdir(shared.c_str(), 0755), 0);
   ASSERT_EQ(::chmod(shared.c_str(), 02775), 0);
   ASSERT_EQ(::mkdir(plain.c_str(), 0755), 0);
+  const std::string source = d / "source";
+  ASSERT_EQ(::mkdir(source.c_str(), 0755), 0);
+  Scene::put(source + "/f", "source", 06640);
   const auto modeOf = [](const std::string& p) {
     struct stat st {};
     return ::lstat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : mode_t(0);
@@ -272,6 +275,8 @@ TEST(HeldFolder, ModesAreGivenOnTheDescriptorAndNeverASetId) {
          return opened ? setMode(fd.get(), 06775) : opened;
        },
        0644, 0775, 0775},
+      {"copied in keeping its rights", [&](const std::string& f) { return folder(f).copyFrom(folder(source), "f", true); },
+       0, 0660, 0640},
       {"a folder made", [&](const std::string& f) { return folder(f).makeFolder("f"); }, 0, 02775, 0755},
       {"a folder given a mode", [&](const std::string& f) {
          HeldFolder made;

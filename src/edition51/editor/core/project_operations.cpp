@@ -1,11 +1,13 @@
 #include "edition51/editor/core/project_operations.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "edition51/frame/core_texts.h"
 #include "edition51/testfiles/rtf_project.h"
+#include "core/frame/refusals.h"
+#include "core/testfiles/media_folder.h"
 #include "platform/sys/files.h"
+#include "platform/sys/held_folder.h"
 #include "platform/sys/paths.h"
 #include "platform/text/literal.h"
 #include "platform/text/strings.h"
@@ -46,6 +48,19 @@ bool hasProject(const std::string& projectsFolder, std::string_view name) {
 
 std::string withoutSlash(const std::string& folder) {
   return folder.size() > 1 && folder.back() == '/' ? folder.substr(0, folder.size() - 1) : folder;
+}
+
+// A failure's message with the entry it refused (a link, ...) named after it.
+std::string withRefusal(std::string message, const sys::Status& status) {
+  if (const std::string refused = frame::refusalText(status); !refused.empty()) message += "\r\n" + refused;
+  return message;
+}
+
+// The names (disk names) in the held folder, sorted by byte.
+std::vector<std::string> sortedEntries(const sys::HeldFolder& folder) {
+  std::vector<std::string> names = folder.entries();
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 }  // namespace
@@ -99,23 +114,32 @@ OperationResult createProject(const std::string& projectsFolder, const NewProjec
   if (!name) return {false, refusedName(v.fileName, texts), {}};
   const std::string file = projectsFolder + *name + ".RTF";
   if (hasProject(projectsFolder, *name)) return {false, file + " " + texts.at(GeneratorMsg::AlreadyExists), {}};
-  if (!sys::writeWholeFile(file, newProjectText(v, texts.at(NounText::Section))))
-    return {false, std::string(kWriteError) + file, {}};
+  if (const sys::Status written = sys::writeWholeFile(file, newProjectText(v, texts.at(NounText::Section))); !written)
+    return {false, withRefusal(std::string(kWriteError) + file, written), {}};
   OperationResult r{true, {}, *name};
   const std::string media = withoutSlash(mediaFolderOf(file));
-  if (!sys::makeFolder(media)) r.message = std::string(kFolderError) + media;
+  if (const sys::Status made = sys::makeFolder(media); !made) r.message = withRefusal(std::string(kFolderError) + media, made);
   return r;
 }
 
 OperationResult deleteProject(const std::string& projectFile) {
   const std::string media = mediaFolderOf(projectFile);
   std::vector<std::string> failed;
-  if (sys::folderExists(media)) {
-    for (const std::string& file : sys::listFiles(media, "*"))
-      if (!sys::eraseFile(media + file)) failed.push_back(media + file);
-    // A folder still holding what the list does not show (sub-folders) stays.
-    std::error_code ec;
-    std::filesystem::remove(sys::diskName(withoutSlash(media)), ec);
+  // The media folder is reached without following a link: a link put in
+  // its place leads to files that are not the project's, and stays.
+  const testfiles::MediaFolder held = testfiles::openMediaFolder(media);
+  if (held.ok()) {
+    for (const std::string& entry : sortedEntries(held.folder)) {
+      // Files and links (a link itself goes, never what it leads to); a
+      // sub-folder, and whatever it holds, stays with the folder.
+      if (held.folder.entryKind(entry) == sys::PlainStep::NotPlain) continue;
+      if (!held.folder.remove(entry)) failed.push_back(media + sys::programName(entry));
+    }
+    sys::Status projects;
+    const sys::HeldFolder above = sys::HeldFolder::of(sys::diskName(sys::folderOf(withoutSlash(media))), &projects);
+    if (above.ok()) (void)above.removeFolder(sys::diskName(sys::baseNameOf(withoutSlash(media))));
+  } else if (!held.link.empty()) {
+    failed.push_back(withoutSlash(media) + "\r\n" + testfiles::linkRefusal(held.link));
   }
   OperationResult r;
   r.done = sys::eraseFile(projectFile) || !sys::fileExists(projectFile);
@@ -133,22 +157,30 @@ OperationResult copyProject(const std::string& projectsFolder, const std::string
   const std::string copy = projectsFolder + *name + "." + extension;
   if (sys::fileExists(copy) || hasProject(projectsFolder, *name))
     return {false, copy + " " + texts.at(GeneratorMsg::AlreadyExists), {}};
-  if (!sys::copyFile(projectFile, copy, false)) return {false, std::string(kCopyError) + projectFile, {}};
+  // The copy gets its mode on its own descriptor and takes its name only
+  // while the name is free: nothing is changed by name afterwards.
+  if (const sys::Status copied = sys::copyFile(projectFile, copy, false); !copied)
+    return {false, withRefusal(std::string(kCopyError) + projectFile, copied), {}};
 
   OperationResult r{true, {}, *name};
   std::vector<std::string> failed;
   const std::string to = projectsFolder + *name;
-  if (!sys::makeFolder(to)) {
-    r.message = std::string(kFolderError) + to;
+  // Both media folders are reached without following a link, and each file
+  // is read and written in them held open.
+  const testfiles::MediaFolder toMedia = testfiles::openMediaFolder(to, true);
+  if (!toMedia.ok()) {
+    r.message = std::string(kFolderError) + to + (toMedia.link.empty() ? "" : "\r\n" + testfiles::linkRefusal(toMedia.link));
     return r;
   }
   const std::string from = mediaFolderOf(projectFile);
-  if (sys::folderExists(from)) {
-    for (const std::string& file : sys::listFiles(from, "*")) {
-      // Only files that are what their entry names: a link could lead out of the folder.
-      if (!sys::plainFileExists(from + file)) continue;
-      if (!sys::copyFile(from + file, to + "/" + file, false)) failed.push_back(from + file);
-    }
+  const testfiles::MediaFolder fromMedia = testfiles::openMediaFolder(from);
+  if (!fromMedia.link.empty()) failed.push_back(withoutSlash(from) + "\r\n" + testfiles::linkRefusal(fromMedia.link));
+  for (const std::string& entry : sortedEntries(fromMedia.folder)) {
+    // Only files that are what their entry names: a link could lead out of the folder.
+    if (fromMedia.folder.entryKind(entry) != sys::PlainStep::Ok) continue;
+    // The copy keeps the file's rights, the group's too in a shared folder.
+    if (const sys::Status copied = toMedia.folder.copyFrom(fromMedia.folder, entry, false); !copied)
+      failed.push_back(withRefusal(from + sys::programName(entry), copied));
   }
   for (const std::string& f : failed) r.message += (r.message.empty() ? "" : "\r\n") + std::string(kCopyError) + f;
   return r;

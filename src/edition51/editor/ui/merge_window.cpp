@@ -16,6 +16,7 @@
 #include "platform/gui/window.h"
 #include "platform/richedit/box.h"
 #include "platform/richedit/operations.h"
+#include "core/frame/refusals.h"
 #include "platform/sys/files.h"
 #include "platform/text/literal.h"
 #include "platform/text/strings.h"
@@ -109,8 +110,9 @@ void copyQuestionToTarget(MergeState& m) {
 void saveTarget(MergeState& m) {
   if (m.targetFile.empty()) return;
   // A save that did not reach the disk is said so; the edits stay in the box.
-  if (!sys::writeWholeFile(m.targetFile, m.edit2->saveRtf())) {
-    frame::showMessage(m.ctx->appName, std::string(kWriteError) + m.targetFile);
+  if (const sys::Status written = sys::writeWholeFile(m.targetFile, m.edit2->saveRtf()); !written) {
+    const std::string refused = frame::refusalText(written);
+    frame::showMessage(m.ctx->appName, std::string(kWriteError) + m.targetFile + (refused.empty() ? "" : "\r\n" + refused));
     return;
   }
   m.saved = true;

@@ -12,6 +12,7 @@
 #include "platform/gui/window.h"
 #include "platform/web/browser.h"
 #include "platform/sys/files.h"
+#include "platform/sys/held_folder.h"
 #include "platform/sys/paths.h"
 #include "core/testfiles/project_text.h"
 
@@ -33,8 +34,9 @@ bool loadPage(EditorSession& s, std::string_view page) {
   if (sys::disk::writeWholeFile(temporary, page)) {
     b->navigate(sys::Path(temporary).text());
     bool loaded = b->waitForPage();
-    std::error_code ec;
-    fs::remove(temporary, ec);
+    std::string name;
+    const sys::HeldFolder folder = sys::HeldFolder::ofFile(temporary.string(), name, nullptr);
+    (void)folder.remove(name);  // one that stays is replaced the next time
     return loaded;
   }
   b->navigateHtml(page, sys::Path(row->folder).text());

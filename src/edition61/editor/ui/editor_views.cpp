@@ -12,8 +12,8 @@
 #include "platform/sys/paths.h"
 #include "platform/text/literal.h"
 #include "platform/web/browser.h"
+#include "core/frame/refusals.h"
 #include "platform/sys/files.h"
-#include "platform/sys/paths.h"
 #include "edition61/builder/project_file.h"
 
 namespace velmora::edition61 {
@@ -82,15 +82,17 @@ void saveSourceView(EditorSession& s, gui::Window& window) {
   if (choice == 1) {
     const std::filesystem::path file = row->folder / sys::diskName(row->name + ".htm");
     // A file that cannot be written leaves the box open with its text.
-    if (!sys::disk::writeWholeFile(file, code)) {
-      frame::showMessage(frame::CNAMEAPP, std::string("Не удалось записать "_w) + sys::Path(file).text());
+    if (const sys::Status written = sys::disk::writeWholeFile(file, code); !written) {
+      frame::showMessage(frame::CNAMEAPP, std::string("Не удалось записать "_w) + sys::Path(file).text() +
+                                              (written.refusesEntry() ? "\r\n" + frame::refusalText(written) : ""));
       return;
     }
     window.close(1);
     return;
   }
-  if (!testfiles::writeProjectFile(row->folder / sys::diskName(row->name), code)) {
-    frame::showMessage(frame::CNAMEAPP, std::string("Не удалось записать "_w) + sys::Path(row->folder).text());
+  if (const sys::Status written = testfiles::writeProjectFile(row->folder / sys::diskName(row->name), code); !written) {
+    frame::showMessage(frame::CNAMEAPP, std::string("Не удалось записать "_w) + sys::Path(row->folder).text() +
+                                            (written.refusesEntry() ? "\r\n" + frame::refusalText(written) : ""));
     return;
   }
   window.close(2);

@@ -9,6 +9,7 @@
 #include "edition61/frame/settings_record.h"
 #include "edition61/testing/testing_tables.h"
 #include "platform/sys/files.h"
+#include "platform/sys/held_folder.h"
 #include "platform/sys/paths.h"
 #include "platform/text/literal.h"
 #include "platform/text/strings.h"
@@ -54,6 +55,9 @@ sys::Status openResults(TestingWindow& t) {
     }
     return sys::Status::success();
   }
+  // The results folder the administrator named is written by every
+  // station: no link below it is followed either.
+  sys::guardFolder(sys::diskName(t.s.resultsFolder));
   if (sys::Status opened = openResultsTables(t.engine, folder); !opened) return opened;
   t.resultsOpen = true;
   t.results.engine = &t.engine;

@@ -375,7 +375,11 @@ TEST_F(EditorWindow, ALogThatCannotBeWrittenIsToldAndThisBuildsLogShown) {
   }, 2);
   ASSERT_TRUE(d.press("WinGen", "butCreate"));
   testutil::screenShot("editor_log_shown_from_memory");
-  EXPECT_EQ(boxes, (std::vector<std::string>{std::string("Ошибка записи файла "_w) + st.appFolder + "/projectlog.txt"}));
+  // A folder in the log's place is named as what it is.
+  EXPECT_EQ(boxes, (std::vector<std::string>{std::string("Ошибка записи файла "_w) + st.appFolder +
+                                             "/projectlog.txt\r\n" +
+                                             std::string("Недопустимая папка на месте файла: "_w) + st.appFolder +
+                                             "/projectlog.txt"}));
   EXPECT_EQ(viewerStarted(300), "") << "the viewer was started on the file";
   gui::Window* log = gui::findWindow("WinLog");
   ASSERT_TRUE(log);
