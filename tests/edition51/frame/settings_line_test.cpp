@@ -4,7 +4,9 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <filesystem>
@@ -212,6 +214,86 @@ TEST_F(SettingsFile, ASaveInPlaceThatAnotherStationHoldsIsToldBusyAndChangesNoth
   };
   EXPECT_EQ(root ? testutil::runAsUser({4241, 4242}, save) : save(), "");
   EXPECT_EQ(bytes(), before);
+}
+
+// Another user's station holding the line (its save in place): a child
+// process of that user locks it for `holdMs` as a save does. Returns once
+// the lock is taken; the pid, or -1.
+pid_t holdAsUser(const testutil::StationUser& user, const std::string& path, int holdMs) {
+  int ready[2];
+  if (::pipe2(ready, O_CLOEXEC) != 0) return -1;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(ready[0]);
+    const gid_t own = static_cast<gid_t>(user.uid);
+    if (::setgroups(1, &user.stations) != 0 || ::setresgid(own, own, own) != 0 ||
+        ::setresuid(user.uid, user.uid, user.uid) != 0)
+      ::_exit(1);
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    if (fd < 0 || ::fcntl(fd, F_OFD_SETLK, &fl) != 0) ::_exit(2);
+    (void)!::write(ready[1], "x", 1);
+    ::usleep(static_cast<useconds_t>(holdMs) * 1000);
+    ::_exit(0);
+  }
+  ::close(ready[1]);
+  char c = 0;
+  const bool taken = ::read(ready[0], &c, 1) == 1;
+  ::close(ready[0]);
+  if (!taken) {
+    ::waitpid(pid, nullptr, 0);
+    return -1;
+  }
+  return pid;
+}
+
+// Two users of the stations' group at a folder laid out for them: while one
+// user's station holds the settings line, the other's start waits for it,
+// reads it whole once it is let go, and is told busy, never damaged, when it
+// is held past the wait; a save by the waiting user is told busy too and
+// changes nothing.
+TEST_F(SettingsFile, AnotherUsersHoldIsWaitedForThenToldBusy) {
+  if (!testutil::runningAsRoot()) GTEST_SKIP() << "plays two users (root)";
+  const testutil::StationUser holder{4243, 4242}, starter{4241, 4242};
+  SettingsLine written = defaultSettings("01.02.2026  10:00:00");
+  written.windowSize = 3;
+  ASSERT_TRUE(writeSettingsFile(path, "k1k2k3", written));
+  // As the layout leaves it: the folder root's, the line the group's to write.
+  ASSERT_EQ(::chown(path.c_str(), 0, 4242), 0);
+  ASSERT_EQ(::chmod(path.c_str(), 0664), 0);
+  fs::permissions(dir, fs::perms(0755));
+  const std::string before = bytes();
+  const struct Case {
+    const char* what;
+    int holdMs;
+    int code;
+  } cases[] = {
+      {"let go within the wait", 1000, 0},
+      {"held past the wait", 30000, static_cast<int>(SettingsCode::Busy)},
+  };
+  for (const Case& c : cases) {
+    const pid_t held = holdAsUser(holder, path, c.holdMs);
+    ASSERT_GT(held, 0) << c.what;
+    EXPECT_EQ(testutil::runAsUser(starter,
+                                  [&] {
+                                    SettingsLine line;
+                                    const sys::Status s = readSettingsFile(path, "k1k2k3", line);
+                                    if (s.code != c.code) return "read code " + std::to_string(s.code) + ": " + s.text;
+                                    if (c.code == 0 && line.windowSize != 3) return std::string("the line read wrong");
+                                    if (c.code == 0) return std::string();
+                                    const sys::Status saved =
+                                        writeSettingsFile(path, "k1k2k3", defaultSettings("02.02.2026  10:00:00"));
+                                    return saved.is(SettingsCode::Busy) ? std::string()
+                                                                        : "save code " + std::to_string(saved.code);
+                                  }),
+              "")
+        << c.what;
+    ::kill(held, SIGKILL);
+    ::waitpid(held, nullptr, 0);
+    EXPECT_EQ(bytes(), before) << c.what;
+  }
 }
 
 TEST(SettingsPassword, HashedAndEarlierEntries) {
