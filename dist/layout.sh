@@ -21,9 +21,9 @@
 # authors) write the tests, the projects, the settings, the rosters, the
 # templates and the build logs; the others (the pupils) write what taking a
 # test writes and read the rest.
-# Everything below the folder is written by the layout program from each
+# Everything in the folder is written by the layout program from each
 # folder's descriptor, no link followed, since the stations' users may write
-# there; the shell writes only at the top, which is root's.
+# below the top; the shell writes nothing there.
 set -euo pipefail
 usage="usage: layout.sh [--example] [--group NAME [--authors NAME]] BUILD_DIR FOLDER"
 example=no
@@ -47,27 +47,23 @@ if [ ! -x "$build/dist/velmora_layout" ]; then
   echo "layout.sh: $build/dist/velmora_layout is not built" >&2
   exit 1
 fi
-if [ "$example" = yes ]; then
-  "$build/dist/velmora_layout" "$folder" --templates "$here/DOCUM" --example "$here/example"
-else
-  "$build/dist/velmora_layout" "$folder" --templates "$here/DOCUM"
-fi
-# Each file replaces its old copy whole, so a station starting a program
-# meanwhile gets the old or the new one, never half of one.
-# place FILE MODE [NAME]
-place() {
-  local name="${3:-$(basename "$1")}"
-  cp "$1" "$folder/$name.new"
-  chmod "$2" "$folder/$name.new"
-  mv -f "$folder/$name.new" "$folder/$name"
-}
+# The programs, their modules and the launchers' icon are put at the top by
+# the layout program too: each replaces its old copy whole, so a station
+# starting a program meanwhile gets the old or the new one, never half of
+# one, and nothing at their names is followed.
+place=()
 for program in src/edition61/app/Velmora src/edition51/app/Velmora5; do
-  if [ -x "$build/$program" ]; then place "$build/$program" 0755; fi
+  if [ -x "$build/$program" ]; then place+=(--place "$build/$program" "$(basename "$program")" 0755); fi
 done
 for module in "$build"/modules/*.so; do
-  if [ -f "$module" ]; then place "$module" 0755; fi
+  if [ -f "$module" ]; then place+=(--place "$module" "$(basename "$module")" 0755); fi
 done
-place "$here/../src/core/resources/pictures/VRKDI.png" 0644 Velmora.png
+place+=(--place "$here/../src/core/resources/pictures/VRKDI.png" Velmora.png 0644)
+if [ "$example" = yes ]; then
+  "$build/dist/velmora_layout" "$folder" --templates "$here/DOCUM" --example "$here/example" "${place[@]}"
+else
+  "$build/dist/velmora_layout" "$folder" --templates "$here/DOCUM" "${place[@]}"
+fi
 if [ -n "$group" ]; then
   if [ ! -x "$build/dist/velmora_rights" ]; then
     echo "layout.sh: $build/dist/velmora_rights is not built" >&2

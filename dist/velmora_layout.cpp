@@ -1,4 +1,5 @@
-// velmora_layout FOLDER [--templates SOURCE] [--example SOURCE]: lays out a
+// velmora_layout FOLDER [--templates SOURCE] [--example SOURCE]
+//                [--place FILE NAME MODE]...: lays out a
 // program folder with its folders, its shared tables (settings record,
 // roster, per-day attempts), with --templates the protocol templates of
 // SOURCE that it has not yet, and, for a folder that has none yet, its
@@ -6,7 +7,9 @@
 // edition 5.1, the files at its top that the stations write (edition 5.1's
 // results tables and the build logs); with --example also the example group
 // and the example test built from the project in SOURCE (left alone when
-// already there).
+// already there); each --place puts FILE at the folder's top as NAME with
+// MODE (the programs, their modules, the launchers' icon), replacing what
+// is there whole.
 //
 // Laid out again, the folders below the program folder may be written by
 // the stations' users: every folder is reached without following a link,
@@ -19,6 +22,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -175,11 +179,43 @@ bool layOutStationFiles(const std::string& folder, std::string* error) {
   return true;
 }
 
+// A file the programs load or show, put at the folder's top whole under a
+// temporary name and renamed: a station starting a program meanwhile gets
+// the old file or the new one, never half of one, and a link or anything
+// else but a file at the name is refused, named, and left as it is.
+struct Placed {
+  std::string source, name;
+  mode_t mode = 0;
+};
+bool placeFiles(const std::string& folder, const std::vector<Placed>& files, std::string* error) {
+  velmora::sys::Status opened;
+  const velmora::sys::HeldFolder top = velmora::sys::HeldFolder::openDisk(folder, "", &opened);
+  if (!top.ok()) {
+    *error = opened.text;
+    return false;
+  }
+  for (const Placed& f : files) {
+    const velmora::sys::Descriptor from(::open(f.source.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!from.ok()) {
+      *error = "cannot read " + f.source;
+      return false;
+    }
+    velmora::sys::HeldFolder::Replace how;
+    how.mode = f.mode;
+    if (const velmora::sys::Status put = top.replaceFrom(f.name, from.get(), how); !put) {
+      *error = "cannot put " + f.source + " in place: " + put.text;
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* usage = "usage: velmora_layout FOLDER [--templates SOURCE] [--example SOURCE]\n";
-  if (argc < 2 || argc % 2 != 0) {
+  const char* usage =
+      "usage: velmora_layout FOLDER [--templates SOURCE] [--example SOURCE] [--place FILE NAME MODE]...\n";
+  if (argc < 2) {
     std::fprintf(stderr, "%s", usage);
     return 2;
   }
@@ -189,14 +225,25 @@ int main(int argc, char** argv) {
   std::string folder = std::filesystem::absolute(argv[1], ec).lexically_normal().string();
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   std::string templates, example;
-  for (int i = 2; i + 1 < argc; i += 2) {
+  std::vector<Placed> placed;
+  for (int i = 2; i < argc;) {
     const std::string option = argv[i];
-    if (option == "--templates") templates = argv[i + 1];
-    else if (option == "--example") example = argv[i + 1];
-    else {
-      std::fprintf(stderr, "%s", usage);
-      return 2;
+    if ((option == "--templates" || option == "--example") && i + 1 < argc) {
+      (option == "--templates" ? templates : example) = argv[i + 1];
+      i += 2;
+      continue;
     }
+    if (option == "--place" && i + 3 < argc) {
+      char* end = nullptr;
+      const unsigned long mode = std::strtoul(argv[i + 3], &end, 8);
+      if (velmora::sys::isPlainName(argv[i + 2]) && *argv[i + 3] != 0 && *end == 0 && mode <= 0777) {
+        placed.push_back({argv[i + 1], argv[i + 2], static_cast<mode_t>(mode)});
+        i += 4;
+        continue;
+      }
+    }
+    std::fprintf(stderr, "%s", usage);
+    return 2;
   }
   // The stations' users may write below the folder: the file services reach
   // every file there from it without following a link.
@@ -211,7 +258,8 @@ int main(int argc, char** argv) {
   done = done && layOutResultsTables(folder, &error) && layOutInstallation(folder, &error) &&
          layOutClassicSettings(folder, &error) && layOutStationFiles(folder, &error) &&
          (templates.empty() || copyTemplates(folder, templates, &error)) &&
-         (example.empty() || velmora::layout::layOutExample(folder, example, &error));
+         (example.empty() || velmora::layout::layOutExample(folder, example, &error)) &&
+         placeFiles(folder, placed, &error);
   if (!done) {
     std::fprintf(stderr, "velmora_layout: %s\n", error.c_str());
     return 1;

@@ -357,3 +357,31 @@ TEST_F(Relayout, ALinkAtATableOfTheLayoutIsRefusedAndNamed) {
 }
 
 }  // namespace
+
+namespace {
+
+// A folder that a user laid out for himself before root lays it out for the
+// stations: the top is still that user's while root puts the programs, the
+// modules and the icon there. What the user put at the icon's name, or at a
+// name beside it, never gets root's file written.
+TEST_F(Relayout, WhatAUserPutAtTheTopIsNeverWrittenThroughWhenRootPutsTheProgramsThere) {
+  ASSERT_EQ(::chown(folder.c_str(), kUser.uid, kUser.uid), 0);
+  ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+  const fs::path icon = folder / "Velmora.png";
+  ASSERT_EQ(testutil::runAsUser(kUser,
+                                [&] {
+                                  std::error_code ec;
+                                  fs::remove(icon, ec);
+                                  return failed(::symlink(secret.c_str(), icon.c_str()) == 0 &&
+                                                    ::symlink(secret.c_str(), (folder / "Velmora.png.new").c_str()) == 0,
+                                                "the links");
+                                }),
+            "");
+  const Outcome o = layOut(/*programs=*/false);
+  EXPECT_NE(o.status, 0);
+  EXPECT_NE(o.output.find(icon.string()), std::string::npos) << o.output;
+  EXPECT_EQ(secretChanged(), "");
+  EXPECT_TRUE(fs::is_symlink(icon));
+}
+
+}  // namespace
