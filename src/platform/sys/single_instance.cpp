@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/sys/atomic_writer.h"
+#include "platform/sys/held_folder.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/work_folder.h"
 
@@ -83,22 +84,22 @@ SingleInstance::SingleInstance(const std::string& programPath, const std::string
 }
 
 void SingleInstance::take(const std::string& file, bool create) {
-  // O_NONBLOCK keeps a FIFO at the name from holding the open.
-  const int fd = ::open(diskName(file).c_str(),
-                        O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (create ? O_CREAT : 0), 0600);
-  if (fd < 0) return;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
-    ::close(fd);
+  // The lock file is opened from its folder's descriptor: only a regular
+  // file of one name, no link, and this user's own, is taken.
+  std::string name;
+  const HeldFolder folder = HeldFolder::ofFile(diskName(file), name, nullptr);
+  Descriptor lock;
+  if (!folder.ok() ||
+      !folder.openForWriting(name, lock, create ? HeldFolder::IfMissing::Create : HeldFolder::IfMissing::Fail))
     return;
-  }
-  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  struct stat st {};
+  if (!examine(lock.get(), st) || st.st_uid != ::geteuid()) return;
+  while (::flock(lock.get(), LOCK_EX | LOCK_NB) != 0) {
     if (errno == EINTR) continue;
     running_ = running_ || errno == EWOULDBLOCK;
-    ::close(fd);
     return;
   }
-  fds_.push_back(fd);
+  fds_.push_back(lock.release());
   if (lockFile_.empty()) lockFile_ = file;
 }
 
