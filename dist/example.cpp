@@ -1,5 +1,7 @@
 #include "example.h"
 
+#include <fcntl.h>
+
 #include <system_error>
 
 #include "edition61/frame/program_state.h"
@@ -9,6 +11,7 @@
 #include "edition61/results/roster.h"
 #include "edition61/builder/builder.h"
 #include "platform/sys/files.h"
+#include "platform/sys/held_folder.h"
 #include "platform/sys/paths.h"
 #include "edition61/builder/project_file.h"
 
@@ -73,11 +76,20 @@ bool layOutExample(const fs::path& folder, const fs::path& source, std::string* 
     *error = "cannot read " + (source / "project.htm").string();
     return false;
   }
-  fs::create_directories(project, ec);
+  // The project's folder and media are made from the program folder's
+  // descriptor, no link followed, as everything written below it.
+  sys::Status opened;
+  const sys::HeldFolder held =
+      sys::HeldFolder::openDisk(folder.string(), "PROJECT/" + utf8(name), &opened, /*create=*/true);
+  if (!held.ok()) {
+    *error = "cannot make " + project.string() + ": " + opened.text;
+    return false;
+  }
   for (const char* media : kMedia) {
-    fs::copy_file(source / media, project / media, fs::copy_options::overwrite_existing, ec);
-    if (ec) {
-      *error = "cannot copy " + (source / media).string() + ": " + ec.message();
+    const sys::Descriptor from(::open((source / media).c_str(), O_RDONLY | O_CLOEXEC));
+    const sys::Status copied = from.ok() ? held.copyIn(from.get(), media, /*overwrite=*/true) : sys::Status{};
+    if (!from.ok() || !copied) {
+      *error = "cannot copy " + (source / media).string() + (from.ok() ? ": " + copied.text : "");
       return false;
     }
   }
