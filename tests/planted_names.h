@@ -77,12 +77,7 @@ class NameSwapper {
     const std::string link = "." + name + ".link", file = "." + name + ".file", swap = "." + name + ".swap";
     pid_ = ::fork();
     if (pid_ != 0) return;
-    if (user) {
-      const gid_t own = static_cast<gid_t>(user->uid);
-      if (::setgroups(1, &user->stations) != 0 || ::setresgid(own, own, own) != 0 ||
-          ::setresuid(user->uid, user->uid, user->uid) != 0)
-        ::_exit(3);
-    }
+    if (user && !becomeUser(*user)) ::_exit(3);
     const int dir = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0) ::_exit(4);
     const auto plantLink = [&](const std::string& at) {

@@ -23,6 +23,16 @@ struct StationUser {
 
 inline bool runningAsRoot() { return ::geteuid() == 0; }
 
+// Gives up root for `user`'s ids in a child process: the user's own group,
+// the stations' group (and the authors' for an author) beside it. False
+// when the ids could not all be taken.
+inline bool becomeUser(const StationUser& user) {
+  const gid_t own = static_cast<gid_t>(user.uid);
+  const gid_t groups[] = {user.stations, user.authors};
+  return ::setgroups(user.authors != 0 ? 2 : 1, groups) == 0 && ::setresgid(own, own, own) == 0 &&
+         ::setresuid(user.uid, user.uid, user.uid) == 0;
+}
+
 // Runs `work` as `user` in a child process and returns what it reported: ""
 // when everything went as the work expected, else what did not. A child that
 // could not take the user's ids, or ended without a report, says so.
@@ -33,10 +43,7 @@ inline std::string runAsUser(const StationUser& user, const std::function<std::s
   if (pid == 0) {
     ::close(pipeFds[0]);
     std::string report;
-    const gid_t own = static_cast<gid_t>(user.uid);
-    const gid_t groups[] = {user.stations, user.authors};
-    if (::setgroups(user.authors != 0 ? 2 : 1, groups) != 0 || ::setresgid(own, own, own) != 0 ||
-        ::setresuid(user.uid, user.uid, user.uid) != 0) {
+    if (!becomeUser(user)) {
       report = "cannot become uid " + std::to_string(user.uid);
     } else {
       ::umask(022);

@@ -51,6 +51,7 @@
 #include "edition61/testing/testing_tables.h"
 #include "example.h"
 #include "file_bytes.h"
+#include "folder_builds.h"
 #include "platform/dbf/dbf.h"
 #include "platform/sys/attributes.h"
 #include "platform/sys/files.h"
@@ -195,21 +196,12 @@ class StationPupils : public ::testing::Test {
   };
   // Edition 6.1's build of PROJECT/<name>/ into TESTS/<name>.vrd with its log.
   BuildTold build61(const std::string& name) const {
-    edition61::BuildRequest request;
-    request.name = name;
-    request.projectFolder = folder / "PROJECT" / sys::Path::fromText(name);
-    request.testsFolder = folder / "TESTS";
-    request.programFolder = folder;
-    const edition61::BuildResult r = edition61::buildTestFile(request, [](std::string_view) { return true; });
+    const edition61::BuildResult r = velmora::testing::build61In(folder, name);
     return {r.outcome == testfiles::BuildOutcome::Built, r.message, r.logFailure};
   }
   // Edition 5.1's build of PROJECT/<file> into TESTS with its log.
   BuildTold build51(const std::string& file) const {
-    edition51::BuildPlace place;
-    place.testsFolder = text(folder / "TESTS") + "/";
-    place.programFolder = text(folder) + "/";
-    const edition51::BuildReport r =
-        edition51::buildTestFromProject(edition51::loadProject(text(folder / "PROJECT" / file), place.texts), place);
+    const edition51::BuildReport r = velmora::testing::build51In(folder, file);
     return {r.ok(), r.message, r.logFailure};
   }
 

@@ -37,6 +37,7 @@
 #include "edition61/testing/attempts.h"
 #include "example.h"
 #include "file_bytes.h"
+#include "folder_builds.h"
 #include "platform/dbf/dbf.h"
 #include "platform/sys/attributes.h"
 #include "platform/sys/files.h"
@@ -235,22 +236,13 @@ TEST_F(StationUsers, BuildsInBothEditorsWriteAndShowTheirOwnLog) {
   const std::string example = layout::exampleName();
   using Build = std::function<std::string(std::string& log, std::string& failure)>;
   const Build build61 = [&](std::string& log, std::string& failure) -> std::string {
-    edition61::BuildRequest request;
-    request.name = example;
-    request.projectFolder = folder / "PROJECT" / sys::Path::fromText(example);
-    request.testsFolder = folder / "TESTS";
-    request.programFolder = folder;
-    const edition61::BuildResult r = edition61::buildTestFile(request, [](std::string_view) { return true; });
+    const edition61::BuildResult r = velmora::testing::build61In(folder, example);
     log = r.log.empty() ? std::string() : r.logText;
     failure = r.logFailure;
     return check(r.outcome == testfiles::BuildOutcome::Built, "6.1: no test built: " + r.message);
   };
   const Build build51 = [&](std::string& log, std::string& failure) -> std::string {
-    edition51::BuildPlace place;
-    place.testsFolder = text(folder / "TESTS") + "/";
-    place.programFolder = text(folder) + "/";
-    const edition51::BuildReport r =
-        edition51::buildTestFromProject(edition51::loadProject(text(folder / "PROJECT" / "five.rtf"), place.texts), place);
+    const edition51::BuildReport r = velmora::testing::build51In(folder, "five.rtf");
     log = r.logPath.empty() ? std::string() : r.logHtml;
     failure = r.logFailure;
     if (!r.ok()) return "5.1: no test built: " + r.message;

@@ -24,4 +24,9 @@ std::string refusalText(const sys::Status& status, const CoreTexts& texts) {
   return entryRefusal(status.entryKind, sys::programName(status.entry), texts);
 }
 
+std::string withRefusal(std::string message, const sys::Status& status, const CoreTexts& texts) {
+  if (const std::string refused = refusalText(status, texts); !refused.empty()) message += "\r\n" + refused;
+  return message;
+}
+
 }  // namespace velmora::frame

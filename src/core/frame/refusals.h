@@ -17,5 +17,8 @@ std::string entryRefusal(sys::EntryKind kind, std::string_view path, const CoreT
 // The same for a status that refuses an entry (sys::Status::refusesEntry);
 // "" for any other status.
 std::string refusalText(const sys::Status& status, const CoreTexts& texts = coreTexts61());
+// `message`, and after it on a line of its own (CR LF) the words for the
+// entry the status refused; `message` alone for any other status.
+std::string withRefusal(std::string message, const sys::Status& status, const CoreTexts& texts = coreTexts61());
 
 }  // namespace velmora::frame

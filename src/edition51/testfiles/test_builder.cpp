@@ -416,8 +416,8 @@ BuildReport buildTestFromProject(const LoadedProject& project, const BuildPlace&
   if (const sys::Status written = sys::writeSharedFile(sys::diskName(logPath), b.log, false); written)
     report.logPath = logPath;
   else
-    report.logFailure = std::string("Ошибка записи файла "_w) + logPath +
-                        (written.refusesEntry() ? "\r\n" + frame::refusalText(written, ClassicCoreTexts(place.texts)) : "");
+    report.logFailure =
+        frame::withRefusal(std::string("Ошибка записи файла "_w) + logPath, written, ClassicCoreTexts(place.texts));
   report.logHtml = std::move(b.log);
   const ProjectOnDisk onDisk = projectOnDisk(project);
   if (onDisk == ProjectOnDisk::Changed) {

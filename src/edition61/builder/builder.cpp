@@ -274,8 +274,7 @@ BuildResult buildTestFile(const BuildRequest& request,
   if (const sys::Status written = sys::writeSharedFile(logPath.string(), b.log, false); written)
     result.log = logPath;
   else
-    result.logFailure = std::string("Ошибка записи файла "_w) + sys::Path(logPath).text() +
-                        (written.refusesEntry() ? "\r\n" + frame::refusalText(written) : "");
+    result.logFailure = frame::withRefusal(std::string("Ошибка записи файла "_w) + sys::Path(logPath).text(), written);
   result.logText = std::move(b.log);
   return result;
 }

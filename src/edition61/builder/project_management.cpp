@@ -54,12 +54,6 @@ std::string projectTemplate(std::string_view title, std::string_view description
 
 namespace {
 
-// A failure's message with the entry it refused (a link, ...) named after it.
-std::string withRefusal(std::string message, const sys::Status& status) {
-  if (const std::string refused = frame::refusalText(status); !refused.empty()) message += "\r\n" + refused;
-  return message;
-}
-
 fs::path projectFile(const ProjectRow& row) {
   fs::path p = row.folder / sys::Path::fromText(row.name);
   p += std::string(kProjectExtension);
@@ -170,7 +164,7 @@ bool makeNewProject(ProjectList& list, const ProjectDialogs& dialogs) {
   const sys::HeldFolder root = sys::HeldFolder::of(list.root.string(), &held);
   if (held) held = root.makeFolder(folder.filename().string());
   if (!held) {
-    dialogs.message(withRefusal(std::string("Ошибка создания папки "_w) + folderText(folder), held));
+    dialogs.message(frame::withRefusal(std::string("Ошибка создания папки "_w) + folderText(folder), held));
     return false;
   }
   std::string page = projectTemplate(
@@ -178,7 +172,7 @@ bool makeNewProject(ProjectList& list, const ProjectDialogs& dialogs) {
       form->sections, form->questions < 0 ? 0 : form->questions, form->separator);
   if (const sys::Status written = writeProjectFile(folder / sys::Path::fromText(*name), page); !written) {
     (void)root.removeFolder(folder.filename().string());  // an empty folder goes with the failed write
-    dialogs.message(withRefusal(std::string("Ошибка записи файла "_w) + folderText(folder), written));
+    dialogs.message(frame::withRefusal(std::string("Ошибка записи файла "_w) + folderText(folder), written));
     return false;
   }
   add(list, *name);
@@ -249,7 +243,7 @@ bool copyChosenProject(ProjectList& list, const ProjectDialogs& dialogs) {
   sys::HeldFolder copy;
   if (held) held = root.makeFolder(to.filename().string(), &copy);
   if (!held) {
-    dialogs.message(withRefusal(std::string("Ошибка создания папки "_w) + folderText(to), held));
+    dialogs.message(frame::withRefusal(std::string("Ошибка создания папки "_w) + folderText(to), held));
     return false;
   }
   if (const sys::HeldFolder original = root.child(from.filename().string()); original.ok()) {

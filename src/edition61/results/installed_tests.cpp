@@ -114,8 +114,7 @@ namespace {
 // an entry refused at the test's name (a link, a FIFO, ...) is named after it.
 sys::Status withMessage(sys::Status status, std::string_view message) {
   if (status.ok()) return status;
-  const std::string refused = frame::refusalText(status);
-  status.text = std::string(message) + (refused.empty() ? "" : "\r\n" + refused);
+  status.text = frame::withRefusal(std::string(message), status);
   return status;
 }
 

@@ -47,6 +47,17 @@ std::string diskName(const std::string& file) {
   return found ? *found : path;
 }
 
+// A failure of the file services as the engine tells it: what it did and
+// why; a refused entry (a link, ...) at the table's name stays named for the
+// caller's message.
+sys::Status fileFailure(DbfCode code, const std::string& what, const sys::Status& why) {
+  sys::Status s =
+      sys::Status::failure(code, what + ": " + (why.refusesEntry() ? why.text : std::strerror(why.error)), why.error);
+  s.entry = why.entry;
+  s.entryKind = why.entryKind;
+  return s;
+}
+
 }  // namespace
 
 struct Engine::Impl {
@@ -91,12 +102,7 @@ bool Engine::create(const std::string& file, const std::vector<FieldDef>& fields
   }
   sys::AtomicWriter out(sys::diskName(withExtension(file)));
   if (!out.write(bytes) || !out.commit(true, replace)) {
-    const sys::Status why = out.status();
-    fail(DbfCode::NotCreated, "cannot create " + file + ": " + (why.refusesEntry() ? why.text : std::strerror(why.error)),
-         why.error);
-    // A refused entry (a link, ...) at the table's name stays named for the caller's message.
-    status_.entry = why.entry;
-    status_.entryKind = why.entryKind;
+    status_ = fileFailure(DbfCode::NotCreated, "cannot create " + file, out.status());
     return false;
   }
   return true;
@@ -129,12 +135,8 @@ Table* Engine::open(const std::string& file, const std::string& alias, bool shar
       storage = openFile(disk, !readOnly || !shared, &opened);
       if (!storage && readOnly && opened.error == EACCES) storage = openFile(disk, false, &opened);
       if (!storage) {
-        const int error = opened.error;
-        if (error == ENOENT) return fail(DbfCode::NotFound, "file not found: " + path, error);
-        fail(DbfCode::NotOpened, "cannot open " + path + ": " + (opened.refusesEntry() ? opened.text : std::strerror(error)), error);
-        // A refused entry stays named for the caller's message.
-        status_.entry = opened.entry;
-        status_.entryKind = opened.entryKind;
+        if (opened.error == ENOENT) return fail(DbfCode::NotFound, "file not found: " + path, opened.error);
+        status_ = fileFailure(DbfCode::NotOpened, "cannot open " + path, opened);
         return nullptr;
       }
       if (!storage->lock(kOpenByte, 1, !shared))

@@ -636,7 +636,7 @@ class Reader {
     if (t.type == Token::Type::Open) {
       const Token head = lex_.peek();
       if (head.type == Token::Type::Symbol && head.ch == '*') {
-        lex_.seek(lex_.groupEnd(t.begin));
+        dropGroup(t);
         return true;
       }
     }

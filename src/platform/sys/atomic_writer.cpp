@@ -18,7 +18,6 @@
 #include "platform/sys/digest.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
-#include "platform/sys/shared_folder.h"
 
 namespace velmora::sys {
 
@@ -239,7 +238,7 @@ void AtomicWriter::start(const HeldFolder& folder, const std::string& name, cons
   // A replaced file keeps its rights; a new file of a folder the stations
   // share is their group's to write too.
   struct stat st {};
-  mode_t mode = folder.isShared() ? disk::withGroupRights(newFileMode()) : newFileMode();
+  mode_t mode = folder.modeHere(newFileMode());
   replacing_ = ::fstatat(folder_.get(), name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
   if (replacing_) {
     mode = st.st_mode & 07777;

@@ -284,7 +284,7 @@ Status copyFile(const std::string& from, const std::string& to, bool overwrite) 
   // name afterwards.
   HeldFolder::Replace how;
   how.overwrite = overwrite;
-  how.mode = folder.isShared() ? disk::withGroupRights(st.st_mode & 0777) : st.st_mode & 0777;
+  how.mode = folder.modeHere(st.st_mode);
   return folder.replaceFrom(name, in.get(), how);
 }
 

@@ -340,6 +340,10 @@ bool HeldFolder::isShared() const {
          (st.st_mode & S_IWGRP) != 0;
 }
 
+mode_t HeldFolder::modeHere(mode_t mode) const {
+  return isShared() ? disk::withGroupRights(mode & 0777) : mode & 0777;
+}
+
 std::string HeldFolder::heldPath(std::string_view diskName) const {
   return programName(selfName(fd()) + "/" + std::string(diskName));
 }
@@ -479,7 +483,7 @@ Status HeldFolder::copyFrom(const HeldFolder& source, const std::string& name, b
   if (Status seen = examine(in.get(), st); !seen) return seen;
   Replace how;
   how.overwrite = overwrite;
-  how.mode = isShared() ? disk::withGroupRights(st.st_mode & 0777) : st.st_mode & 0777;
+  how.mode = modeHere(st.st_mode);
   return replaceFrom(name, in.get(), how);
 }
 

@@ -154,6 +154,9 @@ class HeldFolder {
   // Whether the folder is one the stations share (set-group-ID and
   // group-writable), read on the held folder.
   bool isShared() const;
+  // The permission bits `mode` as a file made in this folder gets them: in
+  // a folder the stations share, with the group's rights beside the owner's.
+  mode_t modeHere(mode_t mode) const;
   // A path that reaches the entry `diskName` through this open folder
   // (program text): what it names can't be moved elsewhere by a link on the
   // way, and the file system calls on it still refuse a link at its end

@@ -6,12 +6,6 @@
 
 namespace velmora::sys::disk {
 
-bool isSharedFolder(const std::string& folder) {
-  struct stat st {};
-  return ::stat(folder.empty() ? "." : folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
-         (st.st_mode & S_ISGID) != 0 && (st.st_mode & S_IWGRP) != 0;
-}
-
 mode_t withGroupRights(mode_t mode) { return mode | ((mode & S_IRWXU) >> 3); }
 
 Status makeNewFolder(const std::string& path) {

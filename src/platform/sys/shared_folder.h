@@ -19,9 +19,6 @@
 
 namespace velmora::sys::disk {
 
-// Whether `folder` (a disk name; "" is the current folder) is shared so.
-bool isSharedFolder(const std::string& folder);
-
 // `mode` with the owner's read, write and enter rights given to the group
 // as well.
 mode_t withGroupRights(mode_t mode);

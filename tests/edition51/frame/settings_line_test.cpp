@@ -225,10 +225,7 @@ pid_t holdAsUser(const testutil::StationUser& user, const std::string& path, int
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::close(ready[0]);
-    const gid_t own = static_cast<gid_t>(user.uid);
-    if (::setgroups(1, &user.stations) != 0 || ::setresgid(own, own, own) != 0 ||
-        ::setresuid(user.uid, user.uid, user.uid) != 0)
-      ::_exit(1);
+    if (!testutil::becomeUser(user)) ::_exit(1);
     const int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     struct flock fl {};
     fl.l_type = F_WRLCK;

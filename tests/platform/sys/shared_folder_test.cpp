@@ -54,7 +54,7 @@ TEST(SharedFolder, WhatTheProgramMakesThereIsTheGroupsToWrite) {
       if (shared) {
         ASSERT_EQ(::chmod(folder.c_str(), 02775), 0);
       }
-      EXPECT_EQ(disk::isSharedFolder(folder), shared);
+      EXPECT_EQ(HeldFolder::of(folder, nullptr).isShared(), shared);
       m.make(folder);
       // A folder made in a shared one carries the set-group-ID bit on by itself.
       EXPECT_EQ(modeOf(folder + "/new"), shared ? m.shared : m.plain) << (shared ? "shared" : "plain");

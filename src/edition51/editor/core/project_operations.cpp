@@ -50,12 +50,6 @@ std::string withoutSlash(const std::string& folder) {
   return folder.size() > 1 && folder.back() == '/' ? folder.substr(0, folder.size() - 1) : folder;
 }
 
-// A failure's message with the entry it refused (a link, ...) named after it.
-std::string withRefusal(std::string message, const sys::Status& status) {
-  if (const std::string refused = frame::refusalText(status); !refused.empty()) message += "\r\n" + refused;
-  return message;
-}
-
 // The names (disk names) in the held folder, sorted by byte.
 std::vector<std::string> sortedEntries(const sys::HeldFolder& folder) {
   std::vector<std::string> names = folder.entries();
@@ -115,10 +109,10 @@ OperationResult createProject(const std::string& projectsFolder, const NewProjec
   const std::string file = projectsFolder + *name + ".RTF";
   if (hasProject(projectsFolder, *name)) return {false, file + " " + texts.at(GeneratorMsg::AlreadyExists), {}};
   if (const sys::Status written = sys::writeWholeFile(file, newProjectText(v, texts.at(NounText::Section))); !written)
-    return {false, withRefusal(std::string(kWriteError) + file, written), {}};
+    return {false, frame::withRefusal(std::string(kWriteError) + file, written), {}};
   OperationResult r{true, {}, *name};
   const std::string media = withoutSlash(mediaFolderOf(file));
-  if (const sys::Status made = sys::makeFolder(media); !made) r.message = withRefusal(std::string(kFolderError) + media, made);
+  if (const sys::Status made = sys::makeFolder(media); !made) r.message = frame::withRefusal(std::string(kFolderError) + media, made);
   return r;
 }
 
@@ -160,7 +154,7 @@ OperationResult copyProject(const std::string& projectsFolder, const std::string
   // The copy gets its mode on its own descriptor and takes its name only
   // while the name is free: nothing is changed by name afterwards.
   if (const sys::Status copied = sys::copyFile(projectFile, copy, false); !copied)
-    return {false, withRefusal(std::string(kCopyError) + projectFile, copied), {}};
+    return {false, frame::withRefusal(std::string(kCopyError) + projectFile, copied), {}};
 
   OperationResult r{true, {}, *name};
   std::vector<std::string> failed;
@@ -180,7 +174,7 @@ OperationResult copyProject(const std::string& projectsFolder, const std::string
     if (fromMedia.folder.entryKind(entry) != sys::PlainStep::Ok) continue;
     // The copy keeps the file's rights, the group's too in a shared folder.
     if (const sys::Status copied = toMedia.folder.copyFrom(fromMedia.folder, entry, false); !copied)
-      failed.push_back(withRefusal(from + sys::programName(entry), copied));
+      failed.push_back(frame::withRefusal(from + sys::programName(entry), copied));
   }
   for (const std::string& f : failed) r.message += (r.message.empty() ? "" : "\r\n") + std::string(kCopyError) + f;
   return r;

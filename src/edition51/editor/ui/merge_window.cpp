@@ -111,8 +111,7 @@ void saveTarget(MergeState& m) {
   if (m.targetFile.empty()) return;
   // A save that did not reach the disk is said so; the edits stay in the box.
   if (const sys::Status written = sys::writeWholeFile(m.targetFile, m.edit2->saveRtf()); !written) {
-    const std::string refused = frame::refusalText(written);
-    frame::showMessage(m.ctx->appName, std::string(kWriteError) + m.targetFile + (refused.empty() ? "" : "\r\n" + refused));
+    frame::showMessage(m.ctx->appName, frame::withRefusal(std::string(kWriteError) + m.targetFile, written));
     return;
   }
   m.saved = true;

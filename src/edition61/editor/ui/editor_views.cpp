@@ -83,16 +83,16 @@ void saveSourceView(EditorSession& s, gui::Window& window) {
     const std::filesystem::path file = row->folder / sys::diskName(row->name + ".htm");
     // A file that cannot be written leaves the box open with its text.
     if (const sys::Status written = sys::disk::writeWholeFile(file, code); !written) {
-      frame::showMessage(frame::CNAMEAPP, std::string("Не удалось записать "_w) + sys::Path(file).text() +
-                                              (written.refusesEntry() ? "\r\n" + frame::refusalText(written) : ""));
+      frame::showMessage(frame::CNAMEAPP,
+                         frame::withRefusal(std::string("Не удалось записать "_w) + sys::Path(file).text(), written));
       return;
     }
     window.close(1);
     return;
   }
   if (const sys::Status written = testfiles::writeProjectFile(row->folder / sys::diskName(row->name), code); !written) {
-    frame::showMessage(frame::CNAMEAPP, std::string("Не удалось записать "_w) + sys::Path(row->folder).text() +
-                                            (written.refusesEntry() ? "\r\n" + frame::refusalText(written) : ""));
+    frame::showMessage(frame::CNAMEAPP,
+                       frame::withRefusal(std::string("Не удалось записать "_w) + sys::Path(row->folder).text(), written));
     return;
   }
   window.close(2);
