@@ -11,6 +11,7 @@
 #include "edition51/question_editor/rtf_session.h"
 #include "edition51/question_editor/tool_pictures.h"
 #include "edition51/question_editor/window_parts.h"
+#include "edition51/testfiles/project_tags.h"
 #include "edition51/testfiles/rtf_project.h"
 #include "core/frame/ui/dialogs.h"
 #include "platform/richedit/convert.h"
@@ -269,7 +270,9 @@ int RtfSession::screenHeight() const { return ctx->screenHeight > 0 ? ctx->scree
 void loadIntoBox(RtfSession& s, const std::string& text) {
   rich::setSelRange(*s.box, 0, 0);
   showFormatAtCaret(s);
-  s.box->loadRtf(text);
+  // Text written with the default charset reads as Cyrillic, as every read
+  // of a project takes it; a save then writes it in the Cyrillic charset.
+  s.box->loadRtf(withProjectCharset(text, s.texts->charsetRtf));
   rich::modifyRtf(*s.box, 1);
   updateButtonsAndStatus(s);
 }

@@ -37,7 +37,8 @@ struct RtfSession {
 
 // ---- window, tool bar, formats, find and save ----
 
-// Loads the project text into the box and clears its modified flag.
+// Loads the project text into the box, text in the default charset read as
+// Cyrillic, and clears its modified flag.
 void loadIntoBox(RtfSession& s, const std::string& text);
 // OPENRTF: loads the project text into the box.
 inline void OPENRTF(RtfSession& s, const std::string& text) { loadIntoBox(s, text); }

@@ -74,11 +74,12 @@ std::string convertQuestion(const ProjectHead& head, std::string_view block) {
 
 std::string convertOldProjectText(std::string_view oldText, std::string_view charsetRtf) {
   // The older editor raised and lowered text by 12 half-points, the classic one by 8.
-  const std::string source = text::replaceAll(text::replaceAll(oldText, "\\up12", "\\up8"), "\\dn12", "\\dn8");
+  const std::string raised = text::replaceAll(text::replaceAll(oldText, "\\up12", "\\up8"), "\\dn12", "\\dn8");
+  // Read, and written, in the project's charset: the new project's font
+  // table names it, so any reader shows the Cyrillic its text is written in.
+  const std::string source = withProjectCharset(raised, charsetRtf);
   const std::string head = documentHead(source);
-  // What is read as plain text is read in the project's charset.
-  const std::string readable = withProjectCharset(source, charsetRtf);
-  const std::string header = oldTagContent("HEADER", readable, kTag4Plain);
+  const std::string header = oldTagContent("HEADER", source, kTag4Plain);
   const std::string title = text::trim(text::tokenAt(header, 1, ":"));
   const std::string count = text::trim(text::tokenAt(header, 2, ":"));
   const std::string minutes = text::trim(text::tokenAt(header, 3, ":"));
@@ -87,14 +88,14 @@ std::string convertOldProjectText(std::string_view oldText, std::string_view cha
   std::string out = head;
   out += "[HEADER] " + title + " [HEADER]  \\par\\par";
   out += "[DESCR] " + oldTagContent("DESCR", source) + " [DESCR] \\par";
-  if (const std::string grading = oldTagContent("REZULT", readable, kTag4Plain); !grading.empty())
+  if (const std::string grading = oldTagContent("REZULT", source, kTag4Plain); !grading.empty())
     out += "[RESULT] \\par PROC: " + grading + "\\par [RESULT] \\par\\par";
   out += "[SECTION] \\par 1:" + title + ":" + count + ":" + select + ":" + minutes + "\\par [SECTION] \\par\\par";
 
   // A count beyond what a project holds would only write empty questions
   // nobody reads (and a count of billions would never finish).
   const double wanted = std::clamp(text::toNumber(count), 0.0, static_cast<double>(kMostImportedQuestions));
-  const ProjectHead headRead(documentHead(readable));
+  const ProjectHead headRead(head);
   for (long i = 1; i <= static_cast<long>(wanted); ++i)
     out += convertQuestion(headRead, oldTagContent("QUE" + std::to_string(i), source));
   out += " }";

@@ -31,11 +31,11 @@ inline constexpr long kMostImportedQuestions = kMostQuestions;
 // The classic project text for the text of an older project: its document
 // head, the title, description, grading text as a percent rule, one section
 // holding every question, and the questions with 0 points in section 1.
-// The parts taken as plain text (the header, the grading text, each
-// question's answer key and file names) are read with "fcharset0" made
-// `charsetRtf`, as every read of a project is, so that text written with
-// the default charset keeps its Cyrillic; the RTF parts and the head are
-// written as they are.
+// Every "fcharset0" of the older text is made `charsetRtf` first, as every
+// read of a project does: the parts taken as plain text (the header, the
+// grading text, each question's answer key and file names) keep their
+// Cyrillic, and the new project's font table names the charset its text is
+// written in, so that any reader, the RTF editor's box included, shows it.
 std::string convertOldProjectText(std::string_view oldText, std::string_view charsetRtf = "fcharset204");
 
 enum class ImportStatus {

@@ -1,6 +1,7 @@
 // WinRTF driven by name offscreen over the real rich-edit box: formats,
-// find, every insertion read back from the saved project, the symbol paste
-// and a save that cannot write.
+// find, every insertion read back from the saved project, the symbol paste,
+// a save that cannot write, and a project in the default charset opened,
+// saved and built in Cyrillic.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,18 +13,24 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QToolTip>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <tuple>
 
 #include "edition51/question_editor/question_editor.h"
+#include "edition51/testfiles/old_project_import.h"
+#include "edition51/testfiles/old_project_in_default_charset.h"
+#include "edition51/testfiles/test_builder.h"
 #include "edition51/testfiles/project_tags.h"
 #include "edition51/testfiles/rtf_project.h"
 #include "core/editor/media_copy.h"
+#include "core/testfiles/test_format.h"
 #include "platform/gui/test_driver.h"
 #include "platform/richedit/box.h"
 #include "platform/richedit/operations.h"
 #include "platform/rtf/reader.h"
+#include "platform/text/cp1251.h"
 #include "platform/sys/temp_folder.h"  // tests/platform/sys
 #include "platform/text/literal.h"
 #include "platform/text/strings.h"
@@ -891,4 +898,103 @@ TEST_F(RtfEditor, TheZoomBoxShowsEveryEntryWhole) {
     EXPECT_LE(close->x() + close->width(), gui::findWindow("WinRTF")->width());
     ASSERT_TRUE(d.press("WinRTF", "Btn_Close"));
   });
+}
+
+namespace {
+
+// What a saved project must be for any reader to show its Cyrillic: every
+// font that is not a symbol font names the Cyrillic charset, and no letter
+// is written as a "\u" character (whose fallback "?" a reader of the
+// windows-1251 text keeps).
+std::string cyrillicProblem(const std::string& saved) {
+  for (const rtf::Font& f : rtf::read(saved).fonts)
+    if (f.charset != rtf::kCharsetCyrillic && f.charset != rtf::kCharsetSymbol)
+      return "font " + f.name + " has charset " + std::to_string(f.charset);
+  for (std::size_t at = saved.find("\\u"); at != std::string::npos; at = saved.find("\\u", at + 2))
+    if (at + 2 < saved.size() && (std::isdigit(static_cast<unsigned char>(saved[at + 2])) || saved[at + 2] == '-'))
+      return "a character written as " + saved.substr(at, 8);
+  return "";
+}
+
+}  // namespace
+
+// A project whose font table names the default charset, as an older editor
+// or another program wrote it, its Cyrillic both as "\'hh" and as bytes:
+// the box shows the Cyrillic, and a save writes it so that any reader does.
+TEST_F(RtfEditor, TextInTheDefaultCharsetOpensAndSavesAsCyrillic) {
+  const std::string title = "Тест по истории"_s, question = "Когда основан город?"_s;
+  writeFile(ctx.projectFile, "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}"
+                             "{\\f1\\froman\\fprq2\\fcharset0 Times New Roman;}}\\pard\\f0\\fs20 [HEADER] " +
+                                 old_project_fixture::escaped(title) + " [HEADER]\\par [QUE]\\par {\\f1 " + question +
+                                 "}\\par [QUE]\\par }");
+  std::string shown;
+  EXPECT_TRUE(editWith([&] {
+    shown = box().document()->toPlainText().toStdString();
+    richedit::setSelRange(box(), 0, 0);
+    richedit::replaceSel(box(), "x");
+    save();
+  }));
+  EXPECT_NE(shown.find(text::toUtf8(title)), std::string::npos) << shown;
+  EXPECT_NE(shown.find(text::toUtf8(question)), std::string::npos) << shown;
+  const std::string saved = readFile(ctx.projectFile);
+  EXPECT_EQ(cyrillicProblem(saved), "") << saved;
+  const std::string plainSaved = rtf::plainText(rtf::read(saved));  // read as it is, no charset made Cyrillic
+  EXPECT_NE(plainSaved.find("x[HEADER] " + title + " [HEADER]"), std::string::npos) << saved;
+  EXPECT_NE(plainSaved.find(question), std::string::npos) << saved;
+}
+
+// An older project saved with the default charset, imported, opened in the
+// editor, changed, saved and built: its title, description, grading rule,
+// question text and answer key stay Cyrillic in the box, in the saved file
+// and in the built test.
+TEST_F(RtfEditor, AnImportedOlderProjectStaysCyrillicThroughEditSaveAndBuild) {
+  old_project_fixture::OlderProject older;
+  older.keys = {"S Москва"_s, "S Ньютон"_s};
+  fs::create_directories(folder / "old");
+  writeFile(folder / "old/hist.rtf", older.bytes());
+  fs::create_directories(folder / "old/hist");
+  gif("old/hist/" + older.picture, 4, 2);
+  fs::create_directories(folder / "PROJECT");
+  fs::create_directories(folder / "TESTS");
+  const ImportResult imported = importOldProject(folder / "old/hist.rtf", "hist", folder / "PROJECT/", texts);
+  ASSERT_EQ(imported.status, ImportStatus::Imported) << imported.message;
+  EXPECT_EQ(cyrillicProblem(readFile(imported.projectFile)), "");
+
+  ctx.projectFile = imported.projectFile;
+  std::string shown;
+  EXPECT_TRUE(editWith([&] {
+    shown = box().document()->toPlainText().toStdString();
+    richedit::setSelRange(box(), 0, 0);
+    richedit::replaceSel(box(), " ");
+    save();
+  }));
+  const std::vector<std::string> parts = {older.title,         older.description, older.grading[1], older.grading[2],
+                                          older.keys[0],       older.keys[1],     older.questions[0],
+                                          older.questions[1]};
+  for (const std::string& part : parts) EXPECT_NE(shown.find(text::toUtf8(part)), std::string::npos) << shown;
+  const std::string saved = readFile(ctx.projectFile);
+  EXPECT_EQ(cyrillicProblem(saved), "") << saved;
+  const std::string plainSaved = rtf::plainText(rtf::read(saved));
+  for (const std::string& part : parts) EXPECT_NE(plainSaved.find(part), std::string::npos) << text::toUtf8(part);
+
+  BuildPlace place;
+  place.testsFolder = folder / "TESTS/";
+  place.programFolder = folder.path() + "/";
+  const BuildReport built = APPLP(loadProject(ctx.projectFile, texts), place);
+  ASSERT_TRUE(built.ok()) << built.message << built.logHtml;
+  const auto test = testfiles::readWorkingTest(built.testFile, testfiles::Edition::v51);
+  ASSERT_TRUE(test);
+  EXPECT_EQ(test->comment.title, older.title);
+  ASSERT_EQ(test->comment.sections.size(), 1u);
+  EXPECT_EQ(test->comment.sections[0].name, older.title);
+  EXPECT_EQ(test->content.rule, "PROC: " + older.grading[1] + ":" + older.grading[2]);
+  EXPECT_NE(test->content.description.find(older.description), std::string::npos) << test->content.description;
+  ASSERT_EQ(test->questions.size(), 2u);
+  ASSERT_EQ(test->content.questions.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(test->questions[i].type, 'S');
+    EXPECT_EQ("S " + test->questions[i].answer, older.keys[i]);
+    EXPECT_NE(test->content.questions[i].html.find(older.questions[i]), std::string::npos)
+        << test->content.questions[i].html;
+  }
 }

@@ -67,7 +67,9 @@ void loadTargetProject(MergeState& m) {
   const std::string file = chosenFile(m, "cbo2");
   std::string raw;
   if (!file.empty()) readFileText(file, raw);
-  m.edit2->loadRtf(raw);
+  // Its tags stay as written, but text in the default charset reads as
+  // Cyrillic, as in every read of a project, so a save keeps it.
+  m.edit2->loadRtf(withProjectCharset(raw, m.ctx->texts.charsetRtf));
   richedit::setZoom(*m.edit2, 2, 3);
   m.targetFile = file;
 }

@@ -7,6 +7,9 @@
 #include "classic_editor_fixture.h"
 #include "platform/richedit/box.h"
 #include "platform/richedit/operations.h"
+#include "platform/rtf/reader.h"
+#include "platform/text/cp1251.h"
+#include "platform/text/strings.h"
 
 namespace {
 
@@ -113,6 +116,32 @@ TEST_F(MergeWindow, RefusesLinesThatAreNotFreeOrLieInsideAQuestion) {
   EXPECT_FALSE(MERGETEST(ctx, {"A", "B"}));
   EXPECT_EQ(boxes, (std::vector<std::string>{"Вставлять только на свободную строку"_s,
                                              "Вставить внутрь вопроса нельзя"_s}));
+  EXPECT_TRUE(d.faults().empty());
+}
+
+// A target written with the default charset shows its Cyrillic, and keeps
+// it when a question is copied into it and it is saved.
+TEST_F(MergeWindow, ATargetInTheDefaultCharsetKeepsItsCyrillic) {
+  const std::string text = "Вопрос проекта"_s;
+  write(projects() + "B.rtf",
+        text::replaceAll(project("Target", {question("S1:1:1", text + "\\par ")}), "fcharset204", "fcharset0"));
+  d.answer("WinMer", [&](gui::Window&) {
+    ASSERT_TRUE(d.choose("WinMer", "cbo2", 2));
+    richedit::RichEditBox* target = richBox("Edit2");
+    EXPECT_TRUE(target->toPlainText().contains(QString::fromStdString(text::toUtf8(text))))
+        << target->toPlainText().toStdString();
+    ASSERT_TRUE(d.choose("WinMer", "List1", 1));
+    ASSERT_TRUE(d.dblclick("WinMer", "List1"));
+    caretAtLine(target, richedit::getLineCount(*target) - 1);
+    ASSERT_TRUE(d.press("WinMer", "ButMer"));
+    ASSERT_TRUE(d.press("WinMer", "ButSave"));
+  }, 0);
+  EXPECT_TRUE(MERGETEST(ctx, {"A", "B"}));
+  // Read as it is, the saved file holds the Cyrillic, not "?" for it.
+  const std::string saved = slurp(projects() + "B.rtf");
+  const std::string plain = rtf::plainText(rtf::read(saved));
+  EXPECT_NE(plain.find(text), std::string::npos) << saved;
+  EXPECT_NE(plain.find("Plain one"), std::string::npos) << saved;
   EXPECT_TRUE(d.faults().empty());
 }
 
