@@ -10,6 +10,7 @@
 #include "platform/richedit/table_edit.h"
 #include "platform/richedit/table_marks.h"
 #include "platform/rtf/reader.h"
+#include "platform/rtf/row_definition.h"
 #include "platform/rtf/writer.h"
 #include "platform/text/cp1251.h"
 #include "platform/text/cp1251_table.h"
@@ -130,20 +131,38 @@ void endParagraph(QTextCursor& cursor, QTextBlockFormat b, const rtf::CharFormat
   cursor.insertBlock(b, toQt(chars, head));
 }
 
+// The definition of the row that rows inserted at the cursor join: the row
+// they go in before, at a row's start, or the row they follow; "" for none.
+std::string joinedRowDefinition(const QTextCursor& cursor) {
+  const QTextBlock block = cursor.block();
+  if (inTable(block) && cursor.position() == rowOf(block).start()) return rowDefinition(rowOf(block).first.blockFormat());
+  if (cursor.atBlockStart() && inTable(block.previous()))
+    return rowDefinition(rowOf(block.previous()).first.blockFormat());
+  return {};
+}
+
 // Shows a table kept as a raw piece as the text of its cells; false when
 // the table cannot be taken apart (it then stays one object).
 bool insertTable(QTextCursor& cursor, const rtf::Document& src, const rtf::Piece& raw, const Remap& r,
                  rtf::Document& head) {
   const std::vector<rtf::TableRow> rows = rtf::tableRows(src, raw);
   if (rows.empty()) return false;
+  // A row without a definition of its own (a row that takes the one before
+  // it, or rows as some programs write them, without "\trowd" and
+  // "\cellx") gets one here, from the row it joins, so that every row the
+  // box writes has its definition and a width for each of its cells.
+  std::string joined = cursor.atBlockStart() ? joinedRowDefinition(cursor) : std::string();
   // A row starts a paragraph of its own.
   if (!cursor.atBlockStart()) endParagraph(cursor, cursor.blockFormat(), r.apply(raw.chars), head);
   for (const rtf::TableRow& row : rows) {
+    const std::string definition =
+        row.definition.empty() ? rtf::definitionForRow(row.cells.size(), joined) : row.definition;
+    joined = definition;
     bool first = true;  // the row's first block
     const auto end = [&](const rtf::ParaFormat& para, const rtf::CharFormat& chars, bool rowEnd) {
       QTextBlockFormat b = toQt(para);
       setMark(b, chars);
-      if (first && !row.definition.empty()) b.setProperty(kRowDefinition, bytesValue(row.definition));
+      if (first) b.setProperty(kRowDefinition, bytesValue(definition));
       if (rowEnd) b.setProperty(kRowEnd, true);
       endParagraph(cursor, b, chars, head);
       first = false;

@@ -238,6 +238,9 @@ const char* const kRowsWithDefinitions =
 const char* const kWordProcessorRows =
     "{\\rtf1\\trowd\\trgaph108\\trleft-108\\clbrdrt\\brdrs\\brdrw10\\cellx2000\\pard\\intbl one\\cell\\row"
     "\\trowd\\trgaph108\\trleft-108\\clbrdrt\\brdrs\\brdrw10{\\*\\tblind0}\\cellx2000\\pard\\intbl two\\cell\\row}";
+// A row as some programs write one: its cells alone, no definition.
+const char* const kRowWithoutDefinition = "{\\rtf1\\pard\\intbl x\\cell y\\cell\\row}";
+const std::string kNoTable = HEAD "\\pard before\\par after\\par}";
 
 const Cells kCellsOfTheFixture = tablesIn(fixture());
 
@@ -393,7 +396,76 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"a word processor's rows pasted at a row's start",
                  kTwoRows,
                  pasteAt("A2", 0, kWordProcessorRows, true),
-                 {{"A1", "B1"}, {"one"}, {"two"}, {"A2", "B2"}}}));
+                 {{"A1", "B1"}, {"one"}, {"two"}, {"A2", "B2"}}},
+        EditCase{"a row without a definition pasted alone", kNoTable,
+                 pasteAt("after", 0, kRowWithoutDefinition, true), {{"x", "y"}}},
+        EditCase{"a row without a definition pasted at a row's start",
+                 kTwoRows,
+                 pasteAt("A2", 0, kRowWithoutDefinition, true),
+                 {{"A1", "B1"}, {"x", "y"}, {"A2", "B2"}}},
+        EditCase{"a row without a definition pasted after the table",
+                 kTwoRows,
+                 pasteAt("after", 0, kRowWithoutDefinition, true),
+                 {{"A1", "B1"}, {"A2", "B2"}, {"x", "y"}}},
+        EditCase{"a row without a definition pasted inside a cell",
+                 kTwoRows,
+                 pasteAt("A1", 1, kRowWithoutDefinition, true),
+                 {{"Ax\ty1", "B1"}, {"A2", "B2"}}}));
+
+// A row without a definition of its own, pasted or loaded, is saved with
+// one: the definition of the row it joins when that has as many cells,
+// else one width for each cell, the cells equal, over the joined row's
+// width or, joining none, over the width of the default page's text.
+struct UndefinedRowCase {
+  const char* name;
+  std::string start;
+  const char* pasted;  // at the start of `at`; nullptr: the start is loaded alone
+  const char* at;
+  std::string definition;  // of the row whose first cell holds "x"
+};
+
+void PrintTo(const UndefinedRowCase& c, std::ostream* os) { *os << c.name; }
+
+class UndefinedRow : public testing::TestWithParam<UndefinedRowCase> {};
+
+TEST_P(UndefinedRow, GetsTheDefinitionOfTheRowItJoinsOrEqualWidths) {
+  ensureApp();
+  const UndefinedRowCase& c = GetParam();
+  RichEditBox box;
+  box.loadRtf(c.start);
+  if (c.pasted) pasteAt(c.at, 0, c.pasted, true)(box);
+  checkSaved(box, c.name);
+  const std::string saved = box.saveRtf();
+  const std::size_t cell = saved.find("x\\cell");
+  ASSERT_NE(cell, std::string::npos) << saved;
+  const std::size_t from = saved.rfind("\\trowd", cell);
+  ASSERT_NE(from, std::string::npos) << saved;
+  EXPECT_EQ(saved.substr(from, saved.find("\\pard", from) - from), c.definition) << saved;
+}
+
+const char* const kThreeCells = "{\\rtf1\\pard\\intbl x\\cell y\\cell z\\cell\\row}";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UndefinedRow,
+    testing::Values(
+        UndefinedRowCase{"alone", kNoTable, kRowWithoutDefinition, "after", "\\trowd\\cellx4320\\cellx8640"},
+        UndefinedRowCase{"after a row of as many cells", kTwoRows, kRowWithoutDefinition, "after",
+                         "\\trowd\\cellx1500\\cellx3000"},
+        UndefinedRowCase{"after a row of fewer cells", kTwoRows, kThreeCells, "after",
+                         "\\trowd\\cellx1000\\cellx2000\\cellx3000"},
+        UndefinedRowCase{"at the start of a row, before it",
+                         HEAD R2 "A1\\cell B1\\cell\\row\\trowd\\cellx1000\\cellx4000\\pard\\intbl A2\\cell B2\\cell\\row}",
+                         kRowWithoutDefinition, "A2", "\\trowd\\cellx1000\\cellx4000"},
+        UndefinedRowCase{"after a word processor's row, its borders kept",
+                         HEAD "\\trowd\\trleft-108\\clbrdrt\\brdrs\\cellx2000\\clbrdrt\\brdrs\\cellx4000"
+                              "\\pard\\intbl a\\cell b\\cell\\row\\pard after\\par}",
+                         kRowWithoutDefinition, "after",
+                         "\\trowd\\trleft-108\\clbrdrt\\brdrs\\cellx2000\\clbrdrt\\brdrs\\cellx4000"},
+        UndefinedRowCase{"loaded after a row it takes the definition of",
+                         HEAD R2 "a\\cell b\\cell\\row\\pard\\intbl x\\cell y\\cell\\row\\pard after\\par}", nullptr, "",
+                         "\\trowd\\cellx1500\\cellx3000"},
+        UndefinedRowCase{"loaded alone", "{\\rtf1\\pard\\intbl x\\cell y\\cell z\\cell\\row\\pard after\\par}",
+                         nullptr, "", "\\trowd\\cellx2880\\cellx5760\\cellx8640"}));
 
 // A key the table takes nothing for, pressed again and again as when held
 // down: nothing goes, the caret stays, and no undo step is made.

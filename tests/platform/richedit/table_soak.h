@@ -59,12 +59,12 @@ inline constexpr std::array<const char*, 5> kPlainPastes{"a\tb", "x\ny", "p\tq\r
 
 // Rows as other programs write them: later rows with a definition of their
 // own and no "\plain" after it, a word processor's borders and indents,
-// and widths other than the documents' own.
+// widths other than the documents' own, and a row with no definition.
 struct ForeignRows {
   const char* rtf;
   std::size_t rows, cells;
 };
-inline constexpr std::array<ForeignRows, 4> kForeignRows{{
+inline constexpr std::array<ForeignRows, 5> kForeignRows{{
     {"{\\rtf1\\trowd\\cellx1000\\cellx2000\\pard\\intbl p\\cell q\\cell\\row"
      "\\trowd\\cellx1000\\cellx2000\\pard\\intbl r\\cell s\\cell\\row}",
      2, 4},
@@ -80,6 +80,8 @@ inline constexpr std::array<ForeignRows, 4> kForeignRows{{
      "\\pard\\plain\\trowd\\cellx500\\cellx1000\\cellx1500\\cellx2000\\pard\\plain\\intbl 1\\cell 2\\cell 3\\cell 4"
      "\\cell\\row}",
      2, 5},
+    // A row of cells alone, with no definition at all.
+    {"{\\rtf1\\pard\\intbl x\\cell y\\cell\\row}", 1, 2},
 }};
 
 // The toolkit's keys that take text, by their standard sequences.
