@@ -35,6 +35,7 @@
 #include "platform/text/literal.h"
 #include "platform/text/strings.h"
 #include "core/testfiles/media_folder.h"
+#include "screen_shot.h"
 
 using namespace velmora;
 using namespace velmora::edition51;
@@ -964,6 +965,7 @@ TEST_F(RtfEditor, AnImportedOlderProjectStaysCyrillicThroughEditSaveAndBuild) {
   std::string shown;
   EXPECT_TRUE(editWith([&] {
     shown = box().document()->toPlainText().toStdString();
+    testutil::screenShot("rtf_editor_imported_older_project");
     richedit::setSelRange(box(), 0, 0);
     richedit::replaceSel(box(), " ");
     save();
