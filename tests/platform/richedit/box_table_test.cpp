@@ -103,6 +103,27 @@ bool have(const char* program) {
   return std::system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
 }
 
+// The HTML the office suite makes of a saved file.
+std::string officeHtml(const std::string& saved) {
+  char tmpl[] = "/tmp/velmora_table_XXXXXX";
+  const fs::path work = ::mkdtemp(tmpl);
+  std::ofstream(work / "saved.rtf", std::ios::binary) << saved;
+  const std::string cmd = "cd '" + work.string() +
+                          "' && timeout 300 soffice --headless --norestore -env:UserInstallation=file://" +
+                          (work / "profile").string() + " --convert-to 'html:HTML (StarWriter)' --outdir '" +
+                          work.string() + "' saved.rtf >/dev/null 2>&1";
+  EXPECT_EQ(std::system(cmd.c_str()), 0);
+  const std::string html = slurp(work / "saved.html");
+  fs::remove_all(work);
+  return html;
+}
+
+std::size_t cellsIn(const std::string& html) {
+  std::size_t cells = 0;
+  for (std::size_t at = 0; (at = html.find("<td", at)) != std::string::npos; ++at) ++cells;
+  return cells;
+}
+
 // The office suite reads the saved file as a table holding the edited cell.
 TEST(Tables, TheOfficeSuiteReadsTheSavedTable) {
   if (!have("soffice")) GTEST_SKIP() << "no office suite (soffice) installed";
@@ -110,23 +131,29 @@ TEST(Tables, TheOfficeSuiteReadsTheSavedTable) {
   RichEditBox box;
   box.loadRtf(fixture());
   replace(box, QString::fromUtf8("Париж"), QString::fromUtf8("Лион"));
-  char tmpl[] = "/tmp/velmora_table_XXXXXX";
-  const fs::path work = ::mkdtemp(tmpl);
-  std::ofstream(work / "saved.rtf", std::ios::binary) << box.saveRtf();
-  const std::string cmd = "cd '" + work.string() +
-                          "' && timeout 300 soffice --headless --norestore -env:UserInstallation=file://" +
-                          (work / "profile").string() + " --convert-to 'html:HTML (StarWriter)' --outdir '" +
-                          work.string() + "' saved.rtf >/dev/null 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
-  const std::string html = slurp(work / "saved.html");
-  fs::remove_all(work);
-  std::size_t cells = 0;
-  for (std::size_t at = 0; (at = html.find("<td", at)) != std::string::npos; ++at) ++cells;
-  EXPECT_EQ(cells, 6u) << html;
+  const std::string html = officeHtml(box.saveRtf());
+  EXPECT_EQ(cellsIn(html), 6u) << html;
   const std::size_t table = html.find("<table"), lyon = html.find("Лион"), tableEnd = html.find("</table>");
   ASSERT_NE(table, std::string::npos) << html;
   EXPECT_TRUE(lyon > table && lyon < tableEnd) << html;
   EXPECT_EQ(html.find("Париж"), std::string::npos);
+}
+
+// A row pasted without a definition of its own, which the office suite
+// shows as no table at all, is saved as a table of its two cells.
+TEST(Tables, TheOfficeSuiteReadsAPastedRowWithoutADefinitionAsATable) {
+  if (!have("soffice")) GTEST_SKIP() << "no office suite (soffice) installed";
+  ensureApp();
+  RichEditBox box;
+  box.loadRtf(HEAD "\\pard before\\par after\\par}");
+  richedit::setSelRange(box, 7, 7);
+  richedit::setClipboardRtf("{\\rtf1\\pard\\intbl x\\cell y\\cell\\row}");
+  richedit::pasteRtf(box);
+  const std::string html = officeHtml(box.saveRtf());
+  EXPECT_EQ(cellsIn(html), 2u) << html;
+  const std::size_t table = html.find("<table"), y = html.find(">y<"), tableEnd = html.find("</table>");
+  ASSERT_NE(table, std::string::npos) << html;
+  EXPECT_TRUE(y > table && y < tableEnd) << html;
 }
 
 // Edits at the edges of cells and rows, each as an author makes it: the
