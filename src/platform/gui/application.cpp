@@ -40,7 +40,7 @@ void keepFontsUnderStyleSheets() { QCoreApplication::setAttribute(Qt::AA_UseStyl
 // The application object, made with the toolkit's settings and plugins
 // taken from the system, never from the program's folder.
 QApplication* makeApplication(int& argc, char** argv) {
-  useBuiltInToolkitSettings();
+  keepToolkitOutOfProgramFolder();
   auto* app = new QApplication(argc, argv);
   keepPluginsOutOfProgramFolder();
   return app;

@@ -9,13 +9,13 @@ namespace velmora::gui {
 
 // Before the application object is made: the toolkit takes its settings
 // from the program itself (toolkit_settings.conf), never from a file beside
-// the program, so every path it uses is the system's.
-void useBuiltInToolkitSettings();
+// the program, so every path it uses is the system's; and the program's
+// folder is kept out of the folders it looks for plugins in, from the
+// platform's plugin, which the application object loads as it is made, on.
+void keepToolkitOutOfProgramFolder();
 
 // Right after the application object is made: the program's folder is no
-// longer one the toolkit loads plugins from. The toolkit adds it while the
-// object is made, after the system's plugin folder, so the plugins it loads
-// then (the platform's) are the system's wherever the system has them.
+// plugin folder, whatever the toolkit did while the object was made.
 void keepPluginsOutOfProgramFolder();
 
 }  // namespace velmora::gui
