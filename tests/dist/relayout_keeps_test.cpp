@@ -22,54 +22,27 @@
 #include "file_bytes.h"
 #include "platform/dbf/dbf.h"
 #include "platform/sys/paths.h"
+#include "layout_runs.h"
 #include "pupils_folder.h"
 #include "station_folder.h"
 #include "station_user.h"
+#include "table_rows.h"
 
 namespace fs = std::filesystem;
 using namespace velmora;
 using testutil::StationUser;
+using velmora::testing::Outcome;
+using velmora::testing::rowsOf;
 
 namespace {
-
-// What a command printed (its output and errors together) and how it ended.
-struct Outcome {
-  int status = -1;
-  std::string output;
-};
-Outcome run(const std::vector<std::string>& words) {
-  Outcome o;
-  FILE* p = ::popen((velmora::testing::shellLine(words) + " 2>&1").c_str(), "r");
-  if (!p) return o;
-  char buf[4096];
-  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) o.output.append(buf, n);
-  const int status = ::pclose(p);
-  o.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return o;
-}
 
 // layout.sh run again on `station`'s folder with `options`, from a build
 // folder that holds the layout's own tools alone (no program is copied in).
 Outcome layOutAgain(const velmora::testing::StationFolder& station, const std::vector<std::string>& options = {}) {
-  const fs::path build = station.root / "tools";
-  fs::create_directories(build / "dist");
-  for (const char* tool : {"velmora_layout", "velmora_rights"})
-    if (!fs::exists(fs::symlink_status(build / "dist" / tool)))
-      fs::create_symlink(fs::path(VELMORA_BINARY_DIR) / "dist" / tool, build / "dist" / tool);
   std::vector<std::string> words{"bash", std::string(VELMORA_SOURCE_DIR) + "/dist/layout.sh"};
   words.insert(words.end(), options.begin(), options.end());
-  words.insert(words.end(), {build.string(), station.folder.string()});
-  return run(words);
-}
-
-// The rows of a table of the folder; -1 when it does not open.
-int rowsOf(const fs::path& table) {
-  dbf::Engine e;
-  dbf::Table* t = e.open(sys::Path(table).text(), "", true, true);
-  if (!t) return -1;
-  int n = 0;
-  for (t->top(); !t->eof(); t->skip()) ++n;
-  return n;
+  words.insert(words.end(), {velmora::testing::toolsOnlyBuild(station.root).string(), station.folder.string()});
+  return velmora::testing::runCommand(words);
 }
 
 bool addRow(const fs::path& table) {

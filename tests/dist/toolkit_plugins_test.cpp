@@ -23,12 +23,13 @@
 #include <thread>
 #include <vector>
 
+#include "layout_runs.h"
 #include "pupils_folder.h"
 #include "station_folder.h"
 #include "station_user.h"
 
 namespace fs = std::filesystem;
-using velmora::testing::shellLine;
+using velmora::testing::Outcome;
 using velmora::testing::slurp;
 using velmora::testutil::StationUser;
 
@@ -53,22 +54,6 @@ struct Plugin {
 const Plugin kPlugins[] = {{TEACHER_PLATFORM, "platforms"},
                            {TEACHER_THEME, "platformthemes"},
                            {TEACHER_IMAGE, "imageformats"}};
-
-// What a command printed and how it ended.
-struct Outcome {
-  int status = -1;
-  std::string output;
-};
-Outcome run(const std::vector<std::string>& words) {
-  Outcome o;
-  FILE* p = ::popen((shellLine(words) + " 2>&1").c_str(), "r");
-  if (!p) return o;
-  char buf[4096];
-  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) o.output.append(buf, n);
-  const int status = ::pclose(p);
-  o.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return o;
-}
 
 bool chownAll(const fs::path& top, uid_t uid) {
   if (::lchown(top.c_str(), uid, uid) != 0) return false;
@@ -230,7 +215,7 @@ TEST_F(ToolkitPlugins, RootsLayoutSetsTheTeachersCodeAside) {
   ASSERT_TRUE(chownAll(folder, teacher().uid));
   ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
   plant(folder);
-  const Outcome o = run({"bash", std::string(VELMORA_SOURCE_DIR) + "/dist/layout.sh", "--group",
+  const Outcome o = velmora::testing::runCommand({"bash", std::string(VELMORA_SOURCE_DIR) + "/dist/layout.sh", "--group",
                          std::to_string(pupils->pupil.stations), "--authors", std::to_string(teacher().authors),
                          VELMORA_BINARY_DIR, folder.string()});
   ASSERT_EQ(o.status, 0) << o.output;
@@ -262,7 +247,7 @@ TEST_F(ToolkitPlugins, RootsLayoutSetsTheTeachersCodeAside) {
   noStartRunsTheTeachersCode();
   // Laid out once more: the set-aside folder is kept as it is, and nothing
   // else is set aside.
-  const Outcome again = run({"bash", std::string(VELMORA_SOURCE_DIR) + "/dist/layout.sh", "--group",
+  const Outcome again = velmora::testing::runCommand({"bash", std::string(VELMORA_SOURCE_DIR) + "/dist/layout.sh", "--group",
                              std::to_string(pupils->pupil.stations), "--authors", std::to_string(teacher().authors),
                              VELMORA_BINARY_DIR, folder.string()});
   EXPECT_EQ(again.status, 0) << again.output;
