@@ -97,7 +97,10 @@ class Walk {
           return;
         }
       }
-      if (!aside_.ok()) return;
+      if (!aside_.ok()) {
+        fail(top.pathOf(name), Status::systemFailure("no set-aside folder could be made beside it", EEXIST));
+        return;
+      }
     }
     if (Status moved = top.rename(name, name, &aside_); !moved) {
       fail(top.pathOf(name), moved);
