@@ -106,7 +106,7 @@ class Walk {
       fail(top.pathOf(name), moved);
       return;
     }
-    std::fprintf(stderr, "velmora_rights: %s: not the layout's, and a station's user's or open to one: set aside in %s\n",
+    std::fprintf(stderr, "velmora_rights: %s: not one of the layout's and not root's alone: set aside in %s\n",
                  top.pathOf(name).c_str(), aside_.pathOf(name).c_str());
   }
 
