@@ -37,11 +37,27 @@ inline constexpr uid_t kKeepOwner = static_cast<uid_t>(-1);
 // station's user can make, remove or replace an entry at its top.
 Rights programFolderRights(const Groups& groups);
 
-// A regular file at the top, by its name and its mode: the files the
-// stations write in place are the group's that writes them; every other
-// (the programs, the modules, the icon, the installation values) is
-// root's alone, readable by all.
+// A regular file at the top, by its name (without regard to case) and its
+// mode: the files the stations write in place are the group's that writes
+// them; every other (the programs, the modules, the icon, the installation
+// values) is root's alone, readable by all.
 Rights topFileRights(const Groups& groups, std::string_view name, mode_t mode);
+
+// What becomes of an entry `name` at the top that is none of the folders
+// the layout makes, from what it is (`st`, not following a link). Nothing
+// at the top may be a station's user's or writable by one, since the
+// programs and the toolkit they run on read what is beside them:
+//  - Give: a file the programs keep there (the stations' files, the
+//    installation values), or any other file of root's: topFileRights;
+//  - Keep: a folder of root's that no one else may enter (a set-aside
+//    folder of an earlier layout): as it is;
+//  - LeaveNamed: a file the programs keep there that is anything but a
+//    file of one name: as it is, named, so the administrator sees to it;
+//  - SetAside: anything else (a user's file or folder, a link, a pipe, a
+//    folder others may enter): moved whole, under its name, into a folder
+//    of root's that no one else may enter, and named.
+enum class AtTop { Give, Keep, LeaveNamed, SetAside };
+AtTop atTop(std::string_view name, const struct stat& st);
 
 // The part of a folder the layout makes, by its path below the program
 // folder ("WRK", "DOCUM/STD"); none for any other folder.

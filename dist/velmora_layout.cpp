@@ -13,9 +13,11 @@
 //
 // Laid out again, the folders below the program folder may be written by
 // the stations' users: every folder is reached without following a link,
-// the templates are made with O_EXCL from DOCUM's descriptor, and a table
-// that is anything but a regular file of one name (a link, a pipe, a second
-// name of another file) is refused, named, and left as it is.
+// the templates are made with O_EXCL from DOCUM's descriptor, a table that
+// is there is kept with its rows (only a missing one is made), a table of
+// several names is given one name of its own again (one_name.h), and a
+// table that is anything but a regular file (a link, a pipe) is refused,
+// named, and left as it is.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -35,6 +37,7 @@
 #include "edition51/testfiles/test_builder.h"
 #include "edition61/builder/builder.h"
 #include "example.h"
+#include "one_name.h"
 #include "edition61/frame/work_tables.h"
 #include "platform/dbf/dbf.h"
 #include "platform/sys/files.h"
@@ -59,22 +62,47 @@ bool layOutFolders(const std::string& folder, std::string* error) {
   return true;
 }
 
-// The tables of WRK that the layout opens or makes: what is at their names
-// must be a regular file of one name, or nothing.
+// The tables that the layout opens or makes, in WRK and at the top: what is
+// at their names must be a regular file, or nothing. One of several names is
+// given one name of its own again, its rows kept, and named.
 bool checkTables(const std::string& folder, std::string* error) {
-  velmora::sys::Status opened;
-  const velmora::sys::HeldFolder work = velmora::sys::HeldFolder::openDisk(folder, "WRK", &opened);
-  if (!work.ok()) {
-    *error = opened.text;
-    return false;
-  }
-  for (const char* table : {"TPTL.dbf", "GRP.dbf", "STD.dbf", "TSTDAY.dbf", "test1.dbf", "test2.dbf"}) {
-    const std::optional<std::string> name = work.findEntry(table);
-    const velmora::sys::EntryKind kind = name ? work.kindOf(*name) : velmora::sys::EntryKind::None;
-    if (kind != velmora::sys::EntryKind::None && kind != velmora::sys::EntryKind::Regular) {
-      *error = velmora::sys::Status::refusal(work.pathOf(*name), kind).text +
-               ": left as it is; remove it and lay the folder out again";
+  struct Tables {
+    const char* below;
+    std::vector<std::string_view> names;
+  };
+  const Tables all[] = {
+      {"WRK", {"TPTL.dbf", "GRP.dbf", "STD.dbf", "TSTDAY.dbf", "test1.dbf", "test2.dbf"}},
+      {"", {velmora::edition51::kRunTableFile, velmora::edition51::kAnswerTableFile}},
+  };
+  const bool linksNeedAccess = velmora::layout::linksNeedAccess();
+  for (const Tables& tables : all) {
+    velmora::sys::Status opened;
+    const velmora::sys::HeldFolder held = velmora::sys::HeldFolder::openDisk(folder, tables.below, &opened);
+    if (!held.ok()) {
+      *error = opened.text;
       return false;
+    }
+    for (std::string_view table : tables.names) {
+      const std::optional<std::string> name = held.findEntry(table);
+      const velmora::sys::EntryKind kind = name ? held.kindOf(*name) : velmora::sys::EntryKind::None;
+      if (kind == velmora::sys::EntryKind::HardLinked) {
+        bool copied = false;
+        if (const velmora::sys::Status one = velmora::layout::giveOneName(held, *name, linksNeedAccess, &copied); !one) {
+          *error = one.text;
+          return false;
+        }
+        if (copied)
+          std::fprintf(stderr, "velmora_layout: %s had a second name: copied whole, every row kept, into a file of "
+                       "its own under its name; the other name keeps the old copy\n",
+                       held.pathOf(*name).c_str());
+      } else if (kind != velmora::sys::EntryKind::None && kind != velmora::sys::EntryKind::Regular) {
+        // What it leads to is not touched; nothing but the entry itself is
+        // to be removed.
+        *error = velmora::sys::Status::refusal(held.pathOf(*name), kind).text +
+                 ": left as it is; put the table itself at this name, or remove the entry (what it leads to is kept), "
+                 "and lay the folder out again";
+        return false;
+      }
     }
   }
   return true;
@@ -117,13 +145,11 @@ bool copyTemplates(const std::string& folder, const std::filesystem::path& sourc
 }
 
 // The results tables test1.dbf and test2.dbf ship in WRK, the results folder
-// of a fresh installation; tables already there keep their rows.
+// of a fresh installation; each is made only when missing, so a table
+// already there keeps its rows whatever became of the other.
 bool layOutResultsTables(const std::string& folder, std::string* error) {
   namespace fs = std::filesystem;
   const fs::path work = fs::path(folder) / "WRK";
-  if (fs::exists(velmora::sys::disk::findNoCaseOr(work, "test1.dbf")) &&
-      fs::exists(velmora::sys::disk::findNoCaseOr(work, "test2.dbf")))
-    return true;
   velmora::dbf::Engine engine;
   if (velmora::edition61::createResultsTables(engine, work)) return true;
   *error = "cannot create the results tables in " + work.string() + ": " + engine.lastError();

@@ -13,6 +13,14 @@
 // it is and named. Folders deeper than the programs ever make are not
 // entered, and named, so that the walk holds few descriptors however deep a
 // tree a user nested.
+//
+// At the top, once it is root's and no station's user can add to it, what
+// the layout does not know there and is not root's alone (a user's file or
+// folder, a link; folder_rights.h, atTop) is set aside: moved whole, from
+// the top's descriptor, into a folder "set-aside-<time>" of root's that no
+// one else may enter, and named. Nothing of a user's then stays where the
+// programs or the toolkit under them read or load anything, and nothing is
+// lost: the administrator looks at it there.
 #include <grp.h>
 #include <sys/stat.h>
 
@@ -20,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include "folder_rights.h"
@@ -57,16 +66,50 @@ class Walk {
       Descriptor entry;
       struct stat st {};
       if (!openEntry(top, name, entry, st)) continue;
-      const EntryKind kind = velmora::sys::entryKindOf(st.st_mode, st.st_nlink);
-      if (kind == EntryKind::Regular)
-        give(entry.get(), top.pathOf(name), velmora::layout::topFileRights(groups_, name, st.st_mode));
-      else if (kind != EntryKind::Folder)  // a folder of another's making is left to him
-        leftAlone(Status::refusal(top.pathOf(name), kind));
+      switch (velmora::layout::atTop(name, st)) {
+        case velmora::layout::AtTop::Give:
+          give(entry.get(), top.pathOf(name), velmora::layout::topFileRights(groups_, name, st.st_mode));
+          break;
+        case velmora::layout::AtTop::Keep: break;
+        case velmora::layout::AtTop::LeaveNamed:
+          leftAlone(Status::refusal(top.pathOf(name), velmora::sys::entryKindOf(st.st_mode, st.st_nlink)));
+          break;
+        case velmora::layout::AtTop::SetAside: setAside(top, name); break;
+      }
     }
     return good_;
   }
 
  private:
+  // Moves the entry `name` of the top, whatever it is, into this layout's
+  // set-aside folder, made at the first one.
+  void setAside(const HeldFolder& top, const std::string& name) {
+    if (!aside_.ok()) {
+      char stamp[32];
+      const std::time_t now = std::time(nullptr);
+      std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+      for (int n = 1; n < 100 && !aside_.ok(); ++n) {
+        const std::string folder = "set-aside-" + std::string(stamp) + (n > 1 ? "-" + std::to_string(n) : "");
+        Status made = top.makeFolder(folder, &aside_);
+        if (made && !(made = velmora::sys::setOwnerAndMode(aside_.fd(), 0, 0, 0700))) aside_ = HeldFolder();
+        if (!made && made.error != EEXIST) {
+          fail(top.pathOf(folder), made);
+          return;
+        }
+      }
+      if (!aside_.ok()) {
+        fail(top.pathOf(name), Status::systemFailure("no set-aside folder could be made beside it", EEXIST));
+        return;
+      }
+    }
+    if (Status moved = top.rename(name, name, &aside_); !moved) {
+      fail(top.pathOf(name), moved);
+      return;
+    }
+    std::fprintf(stderr, "velmora_rights: %s: not one of the layout's and not root's alone: set aside in %s\n",
+                 top.pathOf(name).c_str(), aside_.pathOf(name).c_str());
+  }
+
   // The folder `name` of `parent`, one the layout makes, at `path` below the
   // program folder, `depth` levels down, with all in it.
   void laidOut(const HeldFolder& parent, const std::string& name, const std::string& path, const Part& part,
@@ -137,6 +180,7 @@ class Walk {
   }
 
   Groups groups_;
+  HeldFolder aside_;  // this layout's set-aside folder, once made
   bool good_ = true;
 };
 

@@ -29,6 +29,7 @@
 #include "file_bytes.h"
 #include "platform/dbf/dbf.h"
 #include "platform/sys/paths.h"
+#include "layout_runs.h"
 #include "racing_users.h"
 #include "station_folder.h"
 #include "station_user.h"
@@ -56,21 +57,8 @@ Entry entryOf(const fs::path& p) {
   return {true, st.st_uid, st.st_gid, st.st_mode & 07777, st.st_ino};
 }
 
-// What a command printed (its output and errors together) and how it ended.
-struct Outcome {
-  int status = -1;  // the exit status; -1 when it did not exit
-  std::string output;
-};
-Outcome run(const std::vector<std::string>& words) {
-  Outcome o;
-  FILE* p = ::popen((velmora::testing::shellLine(words) + " 2>&1").c_str(), "r");
-  if (!p) return o;
-  char buf[4096];
-  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) o.output.append(buf, n);
-  const int status = ::pclose(p);
-  o.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return o;
-}
+using velmora::testing::Outcome;
+const auto run = velmora::testing::runCommand;
 
 std::string failed(bool ok, const std::string& what) { return ok ? "" : what + ": " + std::strerror(errno) + "; "; }
 
@@ -103,14 +91,7 @@ class Relayout : public ::testing::Test {
   // layout.sh run again; without `programs` from a build folder that holds
   // the layout's own tools alone, so no program is copied in.
   Outcome layOut(bool programs = true) {
-    fs::path build = VELMORA_BINARY_DIR;
-    if (!programs) {
-      build = station->root / "tools";
-      fs::create_directories(build / "dist");
-      for (const char* tool : {"velmora_layout", "velmora_rights"})
-        if (!fs::exists(build / "dist" / tool))
-          fs::create_symlink(fs::path(VELMORA_BINARY_DIR) / "dist" / tool, build / "dist" / tool);
-    }
+    const fs::path build = programs ? fs::path(VELMORA_BINARY_DIR) : velmora::testing::toolsOnlyBuild(station->root);
     return run({"bash", std::string(VELMORA_SOURCE_DIR) + "/dist/layout.sh", "--group", std::to_string(kStations),
                 build.string(), folder.string()});
   }

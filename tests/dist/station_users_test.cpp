@@ -45,11 +45,13 @@
 #include "platform/sys/shared_file.h"
 #include "platform/text/literal.h"
 #include "station_folder.h"
+#include "table_rows.h"
 #include "station_user.h"
 
 using namespace velmora;
 using namespace velmora::text::literals;
 using velmora::testing::classicProject;
+using velmora::testing::rowsOf;
 using testutil::StationUser;
 
 namespace {
@@ -90,14 +92,6 @@ void overwrite(const fs::path& file, const std::string& bytes) {
   std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-int rowsOf(const fs::path& table) {
-  dbf::Engine e;
-  dbf::Table* t = e.open(sys::Path(table).text(), "", true, true);
-  if (!t) return -1;
-  int n = 0;
-  for (t->top(); !t->eof(); t->skip()) ++n;
-  return n;
-}
 
 class StationUsers : public ::testing::Test {
  protected:

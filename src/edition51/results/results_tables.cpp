@@ -4,6 +4,7 @@
 #include <set>
 
 #include "core/frame/table_lock.h"
+#include "platform/dbf/missing_table.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
 #include "platform/text/strings.h"
@@ -47,17 +48,10 @@ bool isAnswerRow(const Table& t, const std::string& runId, int questionNumber) {
   return t.fieldEquals("ID_STD", runId) && t.getNumber("NOM_THEME") == questionNumber;
 }
 
-// Makes the table when no file of its name is there. A station that loses
-// the race to make it finds the winner's table and opens that one.
-bool ensureTable(dbf::Engine& engine, const std::string& folder, std::string_view name,
-                 const std::vector<dbf::FieldDef>& fields) {
-  if (sys::findNoCase(folder, name)) return true;
-  const std::string path = folder + "/" + std::string(name);
-  return engine.create(path, fields, false) || sys::findNoCase(folder, name).has_value();
-}
-
 Table* openTable(dbf::Engine& engine, const std::string& folder, std::string_view name, const char* alias) {
-  if (!ensureTable(engine, folder, name, name == kRunTableFile ? runTableFields() : answerTableFields()))
+  // Made when missing; a station that loses the race to make it opens the
+  // winner's table.
+  if (!dbf::makeMissingTable(engine, folder, name, name == kRunTableFile ? runTableFields() : answerTableFields()))
     return nullptr;
   const auto path = sys::findNoCase(folder, name);
   return path ? engine.open(*path, alias, true) : nullptr;

@@ -7,6 +7,8 @@
 #include <filesystem>
 
 #include "edition61/frame/settings_record.h"
+#include "platform/dbf/missing_table.h"
+#include "platform/sys/files.h"
 #include "platform/sys/held_folder.h"
 #include "platform/sys/paths.h"
 
@@ -66,11 +68,13 @@ sys::Status engineFailure(const dbf::Engine& engine, std::string message) {
   return status;
 }
 
-// `file` is a disk name (UTF-8, as the lay-out is given its folder); the
-// engine takes program texts.
-sys::Status makeTable(dbf::Engine& engine, const std::string& file, const std::vector<dbf::FieldDef>& fields) {
-  if (fs::exists(file)) return sys::Status::success();
-  if (!engine.create(sys::programName(file), fields)) return engineFailure(engine, "cannot make table " + file + ": " + engine.lastError());
+// The table `name` of `folder` (a disk name, as the lay-out is given its
+// folder; the engine takes program texts), made when missing and kept, rows
+// and all, when there.
+sys::Status makeTable(dbf::Engine& engine, const std::string& folder, const char* name,
+                      const std::vector<dbf::FieldDef>& fields) {
+  if (!dbf::makeMissingTable(engine, sys::programName(folder), name, fields))
+    return engineFailure(engine, "cannot make table " + folder + "/" + name + ": " + engine.lastError());
   return sys::Status::success();
 }
 
@@ -111,10 +115,12 @@ sys::Status layOutProgramFolder(const std::string& folderIn) {
     if (sys::Status made = makeFolder(folder + "/" + sub); !made) return made;
 
   dbf::Engine engine;
-  const std::string work = folder + "/WRK/";
-  const std::string settingsFile = work + "TPTL.dbf";
-  if (!fs::exists(settingsFile)) {
-    if (sys::Status made = makeTable(engine, settingsFile, settingsFields()); !made) return made;
+  // The settings record as the disk spells its name; made only where no
+  // entry has it.
+  const std::string settingsFile = sys::disk::findNoCaseOr(folder + "/WRK", "TPTL.dbf");
+  if (!fs::exists(fs::symlink_status(settingsFile, ec))) {
+    if (!engine.create(sys::programName(settingsFile), settingsFields()))
+      return engineFailure(engine, "cannot make table " + settingsFile + ": " + engine.lastError());
     dbf::Table* t = engine.open(sys::programName(settingsFile), "SETT", /*shared=*/false);
     if (!t) return engineFailure(engine, "cannot write the settings record: " + engine.lastError());
     if (!t->append())
@@ -133,7 +139,7 @@ sys::Status layOutProgramFolder(const std::string& folderIn) {
   }
   for (const auto& [name, fields] : {std::pair{"GRP.dbf", &groupFields()}, std::pair{"STD.dbf", &personFields()},
                                      std::pair{"TSTDAY.dbf", &dayAttemptFields()}})
-    if (sys::Status made = makeTable(engine, work + name, *fields); !made) return made;
+    if (sys::Status made = makeTable(engine, folder + "/WRK", name, *fields); !made) return made;
   return sys::Status::success();
 }
 

@@ -7,6 +7,7 @@
 #include "core/common/identifier.h"
 #include "core/frame/table_lock.h"
 #include "edition61/frame/table_open.h"
+#include "platform/dbf/missing_table.h"
 #include "platform/sys/paths.h"
 #include "platform/text/cp1251.h"
 #include "platform/sys/files.h"
@@ -85,8 +86,9 @@ const std::vector<dbf::FieldDef>& answerTableFields() {
 
 // The table engine takes names as program texts.
 bool createResultsTables(dbf::Engine& engine, const fs::path& folder) {
-  return engine.create(sys::Path(folder / "test1.dbf").text(), runTableFields()) &&
-         engine.create(sys::Path(folder / "test2.dbf").text(), answerTableFields());
+  const std::string at = sys::Path(folder).text();
+  return dbf::makeMissingTable(engine, at, "test1.dbf", runTableFields()) &&
+         dbf::makeMissingTable(engine, at, "test2.dbf", answerTableFields());
 }
 
 sys::Status openResultsTables(dbf::Engine& engine, const fs::path& folder) {

@@ -22,9 +22,10 @@ namespace fs = std::filesystem;
 const std::vector<dbf::FieldDef>& runTableFields();     // test1.dbf
 const std::vector<dbf::FieldDef>& answerTableFields();  // test2.dbf
 
-// Makes both tables empty in `folder` (as the disk spells it; the program
-// never does this itself: they come with it; the layout of a program folder
-// and tests use it).
+// Makes each of both tables that `folder` (as the disk spells it) has not,
+// empty; a table that is there is kept with its rows (the program never does
+// this itself: they come with it; the layout of a program folder and tests
+// use it).
 bool createResultsTables(dbf::Engine& engine, const fs::path& folder);
 
 // Opens both tables shared as TEST1 and TEST2 (names found without regard

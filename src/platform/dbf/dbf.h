@@ -60,13 +60,14 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // Creates a table (replacing a file of that name). ".dbf" is added to a
-  // name without extension. "mem:" names create in-memory tables. False
-  // with lastError() set when it can't be made. Without `replace` an
-  // existing file is kept and the call is false with errno EEXIST: the
-  // table appears whole under its name or not at all, so stations making a
-  // missing table at once end with one table, the first one made.
-  bool create(const std::string& file, const std::vector<FieldDef>& fields, bool replace = true);
+  // Creates a table. ".dbf" is added to a name without extension. "mem:"
+  // names create in-memory tables (made again in place). False with
+  // lastError() set when it can't be made. A file of that name is kept, rows
+  // and all, and the call is false with errno EEXIST, unless `replace` asks
+  // for an empty table in its place: the table appears whole under its name
+  // or not at all, so stations making a missing table at once end with one
+  // table, the first one made.
+  bool create(const std::string& file, const std::vector<FieldDef>& fields, bool replace = false);
 
   // Opens in a new work area; alias defaults to the base name in upper case.
   // Without `shared` the open is exclusive. Returns nullptr (and sets the

@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <QTranslator>
 
+#include "platform/gui/toolkit_folders.h"
+
 namespace velmora::gui {
 
 namespace {
@@ -35,9 +37,18 @@ bool useRussianToolkitTexts(QApplication& app) {
 // in the fonts it gives its controls, whatever was opened before.
 void keepFontsUnderStyleSheets() { QCoreApplication::setAttribute(Qt::AA_UseStyleSheetPropagationInWidgetStyles); }
 
+// The application object, made with the toolkit's settings and plugins
+// taken from the system, never from the program's folder.
+QApplication* makeApplication(int& argc, char** argv) {
+  keepToolkitOutOfProgramFolder();
+  auto* app = new QApplication(argc, argv);
+  keepPluginsOutOfProgramFolder();
+  return app;
+}
+
 }  // namespace
 
-Application::Application(int& argc, char** argv) : app_(std::make_unique<QApplication>(argc, argv)) {
+Application::Application(int& argc, char** argv) : app_(makeApplication(argc, argv)) {
   keepFontsUnderStyleSheets();
   useRussianToolkitTexts(*app_);
 }
@@ -50,7 +61,7 @@ void ensureApplication() {
   static int argc = 1;
   static char name[] = "velmora";
   static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);
+  makeApplication(argc, argv);
 }
 
 void processEvents() {

@@ -17,7 +17,7 @@ struct RosterRow {
 
 inline void writeRoster(const std::string& path, const std::vector<RosterRow>& rows) {
   dbf::Engine e;
-  ASSERT_TRUE(e.create(path, {{"GR_", 'C', 12}, {"ST_", 'C', 30}, {"NOTE", 'C', 10}})) << e.lastError();
+  ASSERT_TRUE(e.create(path, {{"GR_", 'C', 12}, {"ST_", 'C', 30}, {"NOTE", 'C', 10}}, /*replace=*/true)) << e.lastError();
   dbf::Table* t = e.open(path, "GRST", false);
   ASSERT_TRUE(t) << e.lastError();
   for (const RosterRow& r : rows) {

@@ -222,7 +222,7 @@ TEST_F(SettingsDialog, PasswordThatTheTableCannotHoldIsRefusedWithAMessage) {
     if (f.name == "PW_32") f.width = 20;  // an older table: room for the numeric form only
   {
     dbf::Engine e;
-    ASSERT_TRUE(e.create(wrk("TPTL"), fields));
+    ASSERT_TRUE(e.create(wrk("TPTL"), fields, /*replace=*/true));  // over the one the fixture made
     dbf::Table* t = e.open(wrk("TPTL"), "SETT", true);
     ASSERT_TRUE(t && t->append());
     edition61::writeSettings(*t, edition61::defaultSettings());
