@@ -7,13 +7,13 @@
 #include <QWidget>
 #include <sstream>
 
-#include "desktop_session.h"
+#include "desktop_engine_main.h"
 #include "edition61/editor/ui/editor_fixture.h"
 #include "screen_shot.h"
 
 namespace {
 
-velmora::testing::DesktopSession* desktop = nullptr;
+using velmora::testing::desktop;
 
 class EditorOnDesktop : public EditorWindow {
  protected:
@@ -87,19 +87,3 @@ TEST_F(EditorOnDesktop, ADesktopCloseWithoutEditsClosesWithoutAQuestion) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
-  velmora::testing::DesktopSession session;
-  desktop = &session;
-  if (session.serverUp()) session.useForToolkit();
-  else setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
-  setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu", 0);
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-  QApplication app(argc, argv);
-  const int result = RUN_ALL_TESTS();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  return result;
-}

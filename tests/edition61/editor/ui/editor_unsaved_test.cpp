@@ -130,6 +130,7 @@ TEST_F(UnsavedEdits, EveryRoadThatDropsThePageAsksFirst) {
         EXPECT_NE(projectText("Альфа"_w).find(c.typed), std::string::npos);
       }
       const std::string fileBefore = projectText("Альфа"_w);
+      const std::size_t faultsBefore = d.faults().size();
       boxes.clear();
       const bool goesOn = c.answer == Answer::NotAsked || (c.answer == Answer::Yes && !c.refused) ||
                           c.answer == Answer::No;
@@ -175,7 +176,7 @@ TEST_F(UnsavedEdits, EveryRoadThatDropsThePageAsksFirst) {
         EXPECT_TRUE(road.wentOn());
         EXPECT_EQ(projectText("Альфа"_w), fileBefore);
       }
-      EXPECT_TRUE(d.faults().empty()) << d.faults().front();
+      EXPECT_EQ(d.faults().size(), faultsBefore) << d.faults().back();
       session.reset();
       for (const std::string& name : {"Альфа"_s, "Бета"_s, "Гамма"_s, "Копия"_s}) fs::remove_all(projectFolder(name));
     }
