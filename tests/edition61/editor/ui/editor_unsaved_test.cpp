@@ -181,3 +181,30 @@ TEST_F(UnsavedEdits, EveryRoadThatDropsThePageAsksFirst) {
       for (const std::string& name : {"Альфа"_s, "Бета"_s, "Гамма"_s, "Копия"_s}) fs::remove_all(projectFolder(name));
     }
 }
+
+// The source view's save as the project takes the page's edits with it, and
+// deleting the project is asked about by its own question: neither asks
+// about saving, nor does the window's close afterwards.
+TEST_F(UnsavedEdits, SourceViewSaveAndDeletionAskNothingMore) {
+  ASSERT_NO_FATAL_FAILURE(editFirstOfTwo());
+  ASSERT_NO_FATAL_FAILURE(typeAtEnd("typed"));
+  d.answer("WinHtml", [this](gui::Window&) { ASSERT_TRUE(d.press("WinHtml", "butSave")); });
+  answerQuestion("But2");  // "bht": the view's text becomes the project
+  ASSERT_TRUE(d.key("WinGen", 'H', gui::key::Alt, "Grid1"));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0], kQuestion);
+  EXPECT_NE(projectText("Альфа"_w).find("typed"), std::string::npos) << projectText("Альфа"_w);
+  EXPECT_FALSE(session->pageEditable);
+
+  ASSERT_TRUE(d.press("WinGen", "BUTEDT"));
+  ASSERT_NO_FATAL_FAILURE(typeAtEnd("more"));
+  answerQuestion("But1");
+  ASSERT_TRUE(d.press("WinGen", "butDel"));
+  EXPECT_EQ(boxes, (std::vector<std::string>{boxes[0], "Удалить проект Альфа"_s}));
+  EXPECT_FALSE(fs::exists(projectFolder("Альфа"_w)));
+
+  ASSERT_TRUE(d.closeByUser("WinGen"));
+  EXPECT_EQ(gui::findWindow("WinGen"), nullptr);
+  EXPECT_EQ(boxes.size(), 2u);
+  EXPECT_TRUE(d.faults().empty()) << d.faults().front();
+}
