@@ -101,16 +101,21 @@ function(velmora_gtests_in_folder)
   endforeach()
 endfunction()
 
-# velmora_engine_test(name SOURCES ... LIBS ... [TIMEOUT s]): a GoogleTest
-# program that starts the page engine. The engine starts once per program, so
-# the program runs as one CTest test, under a lock that keeps two engines
-# from competing under ctest -j.
+# velmora_engine_test(name SOURCES ... LIBS ... [TIMEOUT s] [MAIN file]): a
+# GoogleTest program that starts the page engine. The engine starts once per
+# program, so the program runs as one CTest test, under a lock that keeps two
+# engines from competing under ctest -j. Its main (a file under tests/) is
+# web_engine_main.cpp, offscreen, or desktop_engine_main.cpp, which runs the
+# program under a window manager on a desktop of its own.
 function(velmora_engine_test name)
-  cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "TIMEOUT;MAIN" "SOURCES;LIBS" ${ARGN})
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 300)
   endif()
-  add_executable(${name} ${A_SOURCES} ${CMAKE_SOURCE_DIR}/tests/web_engine_main.cpp)
+  if(NOT A_MAIN)
+    set(A_MAIN web_engine_main.cpp)
+  endif()
+  add_executable(${name} ${A_SOURCES} ${CMAKE_SOURCE_DIR}/tests/${A_MAIN})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest Qt6::Widgets)
   target_compile_definitions(${name} PRIVATE

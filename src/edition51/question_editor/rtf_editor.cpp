@@ -14,6 +14,7 @@
 #include "edition51/testfiles/project_tags.h"
 #include "edition51/testfiles/rtf_project.h"
 #include "core/frame/ui/dialogs.h"
+#include "core/frame/ui/unsaved_changes.h"
 #include "platform/richedit/convert.h"
 #include "platform/sys/files.h"
 #include "platform/text/literal.h"
@@ -300,12 +301,13 @@ bool saveBoxToProject(RtfSession& s) {
 }
 
 void closeAskingToSave(RtfSession& s) {
-  if (rich::modifyRtf(*s.box)) {
-    const int answer = frame::askChoice(s.ctx->appName, s.t(EditorText::SaveChanges),
-                                        {s.t(ButtonText::Yes), s.t(ButtonText::No)});
-    // A save that fails keeps the window open, so the text is not lost.
-    if (answer == 1 && !saveBoxToProject(s)) return;
-  }
+  // A save that fails keeps the window open, so the text is not lost;
+  // closing the question box counts as "Нет".
+  if (rich::modifyRtf(*s.box) &&
+      !frame::settleUnsavedChanges(s.ctx->appName, s.t(EditorText::SaveChanges),
+                                   {s.t(ButtonText::Yes), s.t(ButtonText::No)},
+                                   [&s] { return saveBoxToProject(s); }, frame::ClosedQuestion::Drops))
+    return;
   s.WinRTF->close();
 }
 

@@ -43,11 +43,27 @@ void EDITORCLOSE(EditorSession& s);
 
 // The project operations on the window: each runs the operation and opens
 // the chosen project again where the operation changed the list.
-void projectSave(EditorSession& s);
+// PROJECTSAVE: writes the page as the project file; false when it was
+// refused (the author is told why).
+bool projectSave(EditorSession& s);
+// PROJECTCHANGE: opens the project of the list's chosen row, dropping what
+// the page holds (the callers asked about unsaved edits where they had to).
 void projectChange(EditorSession& s);
+// A double click in the list: asks about unsaved edits, then opens the row.
+void openChosenProject(EditorSession& s);
 void newProject(EditorSession& s);
 void deleteProject(EditorSession& s);
 void copyProject(EditorSession& s);
+// Whether the editable page holds edits that were not saved.
+bool pageHasUnsavedEdits(EditorSession& s);
+// Before the page's edits would be dropped: with unsaved edits asks
+// "Сохранить изменения ?". True when the caller goes on ("Да" saved them, or
+// "Нет"), false when it stays (the save was refused, or the question closed).
+bool settlePageEdits(EditorSession& s);
+// The window's own closing (its close button, the desktop's close): asks
+// about unsaved edits, then closes the window.
+void closeEditorWindow(EditorSession& s);
+
 // "Создать": builds the chosen project's test and opens the build log.
 void buildTest(EditorSession& s);
 

@@ -52,6 +52,7 @@ void enableEditing(EditorSession& s, bool on) {
 
 void showProjectPage(EditorSession& s, std::string_view projectText) {
   s.pageEditable = false;
+  s.pageAsSaved.reset();
   s.previewedText = std::string(projectText);
   if (!s.WinGen) return;
   PreviewBody body = previewBody(projectText, frame::hintButtonHtml(frame::coreTexts61()));
@@ -70,7 +71,10 @@ void startEditingProject(EditorSession& s) {
   enableEditing(s, true);
   s.WinGen->control("BUTEDT")->setEnabled(false);
   loadPage(s, editPage());
-  if (s.browser) s.browser->setBodyInnerHtml(s.previewedText);
+  if (!s.browser) return;
+  s.browser->setBodyInnerHtml(s.previewedText);
+  // The body as the page engine gives it back is what later reads compare with.
+  s.pageAsSaved = s.browser->bodyInnerHtml();
 }
 
 void reloadEditPage(EditorSession& s) {
@@ -114,6 +118,7 @@ void printOpenProject(EditorSession& s) {
 
 void showWelcome(EditorSession& s) {
   s.pageEditable = false;
+  s.pageAsSaved.reset();
   s.previewedText.clear();
   if (!s.WinGen) return;
   enableEditing(s, false);

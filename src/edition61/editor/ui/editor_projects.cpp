@@ -34,16 +34,26 @@ void afterListChange(EditorSession& s) {
 
 }  // namespace
 
-void projectSave(EditorSession& s) {
+bool projectSave(EditorSession& s) {
   const ProjectRow* row = s.chosen();
-  if (!row || !s.browser) return;
+  if (!row || !s.browser) return false;
   std::optional<std::string> html = s.browser->bodyInnerHtml();
-  if (!html) return;
-  if (const sys::Status saved = saveProject(*row, *html); !saved) s.dialogs.message(saved.text);
+  if (!html) return false;
+  if (const sys::Status saved = saveProject(*row, *html); !saved) {
+    // The edits stay unsaved.
+    s.dialogs.message(saved.text);
+    return false;
+  }
+  s.pageAsSaved = std::move(*html);
+  return true;
 }
 
 void projectChange(EditorSession& s) {
   if (!s.WinGen) return;
+  // The page's edits are dropped from here on, also when the project cannot
+  // be read and the page stays as it was (the list's row is then no longer
+  // the page's project, so the page must never be saved into it).
+  s.pageAsSaved.reset();
   gui::Control* grid = s.WinGen->control("Grid1");
   int row = grid->number();
   if (row > 0)
@@ -57,7 +67,8 @@ void projectChange(EditorSession& s) {
 }
 
 void newProject(EditorSession& s) {
-  if (makeNewProject(s.projects, s.dialogs)) afterListChange(s);
+  // The new project is opened in place of the page: its edits are asked about first.
+  if (settlePageEdits(s) && makeNewProject(s.projects, s.dialogs)) afterListChange(s);
 }
 
 void deleteProject(EditorSession& s) {
@@ -65,7 +76,9 @@ void deleteProject(EditorSession& s) {
 }
 
 void copyProject(EditorSession& s) {
-  if (s.projects.openRow > 0 && copyChosenProject(s.projects, s.dialogs)) afterListChange(s);
+  // The copy is made of the project file: the page's edits are asked about
+  // first, so that "Да" puts them into the copy too.
+  if (s.projects.openRow > 0 && settlePageEdits(s) && copyChosenProject(s.projects, s.dialogs)) afterListChange(s);
 }
 
 void buildTest(EditorSession& s) {

@@ -3,6 +3,7 @@
 // write while it is open.
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "edition61/editor/paste.h"
@@ -38,6 +39,10 @@ struct EditorSession {
   web::TextRange searchRange;  // RNGFIND: the running search; none at first, and opening a project ends it
   ProjectList projects;
   std::string previewedText;  // HTMLPRE: the project text of the project last previewed
+  // The editable page's body as it was loaded or last saved: the page holds
+  // unsaved edits while its body differs from it. None while no editable
+  // page is shown, and once the author chose to go on from its edits.
+  std::optional<std::string> pageAsSaved;
   ClipboardState clipboard;
   // An insertion replaced a media file of the project under the same name:
   // the page is shown afresh once the insertion is done.

@@ -170,7 +170,7 @@ void buildControls(EditorSession& s) {
   for (const auto& row : s.projects.projects) names.push_back(row.name);
   w.add({.name = "Grid1", .kind = gui::Kind::ListBox, .x = 1, .y = top, .width = scaled(140, st.widthScale),
          .height = 100, .items = names, .font = {"Arial", 9},
-         .on = {.dblclick = [sp] { projectChange(*sp); }}});
+         .on = {.dblclick = [sp] { openChosenProject(*sp); }}});
 
   // The editing panel Win1: its controls lie on the window at the panel's place.
   w.add({.name = "Win1", .kind = gui::Kind::Label, .x = x0, .y = top, .width = s.editPanel[1], .height = 100,
@@ -258,6 +258,9 @@ std::unique_ptr<EditorSession> openEditor(ProgramState& st, dbf::Engine& engine)
       .resizable = true,
       .back = colour(st.colours[1]),
       .icon = "VRKDI",
+      // A close asked by the desktop asks about unsaved edits first.
+      .closeRule = gui::CloseRule::OwnRoad,
+      .onCloseAsked = [sp] { closeEditorWindow(*sp); },
       .onInit = [sp] { showEditorWelcome(*sp); },
       .onRelease = [sp] { forgetEditorWindow(*sp); },
       .onSize = [sp] { layOutEditorWindow(*sp); },

@@ -10,7 +10,7 @@
 #include <functional>
 #include <sstream>
 
-#include "desktop_session.h"
+#include "desktop_engine_main.h"
 #include "platform/gui/control_properties.h"
 #include "platform/gui/test_driver.h"
 #include "platform/text/literal.h"
@@ -21,7 +21,7 @@ using namespace velmora::text::literals;
 
 namespace {
 
-velmora::testing::DesktopSession* desktop = nullptr;
+using velmora::testing::desktop;
 
 bool waitFor(const std::function<bool()>& done) { return velmora::testing::waitOnDesktop(done); }
 
@@ -62,19 +62,3 @@ TEST(DesktopClose, ARunningTestRefusesItAndGoesOn) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
-  velmora::testing::DesktopSession session;
-  desktop = &session;
-  if (session.serverUp()) session.useForToolkit();
-  else setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
-  setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu", 0);
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-  QApplication app(argc, argv);
-  const int result = RUN_ALL_TESTS();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  return result;
-}
