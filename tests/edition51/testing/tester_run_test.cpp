@@ -36,6 +36,7 @@
 #include "platform/text/literal.h"
 #include "platform/text/strings.h"
 #include "platform/web/browser.h"
+#include "core/results/protocol.h"
 #include "core/results/rtf_template.h"
 #include "core/testfiles/test_format.h"
 #include "cut_texts.h"
@@ -816,5 +817,31 @@ TEST(ClassicRun, AnEmptyResultsTableIsToldDamagedAtEachStart) {
   const auto runs = rows(file, "FIO_");
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_EQ(runs[0].at("FIO_"), "Petrov P.");
+  EXPECT_TRUE(d.faults().empty()) << d.faults().front();
+}
+
+// A name of 300 characters typed in the name box: the run ends without a
+// message, its individual protocol written under the name cut to fit a
+// file name (with its number) and holding the name whole.
+TEST(ClassicRun, ALongTypedNameKeepsItsIndividualProtocol) {
+  TestDriver d;
+  Station f;
+  std::string person;
+  while (person.size() < 300) person += S("Жуковский-Ростовцев "_w);
+  person = text::trimAll(person.substr(0, 300));
+  ClassicTester& t = f.open();
+  std::vector<std::string> said;
+  stoppedRun(d, t, person, said, 0, 0);
+  std::vector<fs::path> protocols;
+  for (const auto& e : fs::directory_iterator(fs::path(f.app.st.documentsFolder) / "STD"))
+    if (e.path().extension() == ".rtf") protocols.push_back(e.path());
+  ASSERT_EQ(protocols.size(), 1u);
+  EXPECT_EQ(protocols[0].filename().string(), text::toUtf8(results::personProtocolName(person, 1)));
+  EXPECT_LE(protocols[0].filename().string().size(), results::kMostFileNameBytes);
+  EXPECT_NE(velmora::testutil::diskFileBytes(protocols[0]).find("<FIO= " + results::rtfEscape(person) + ">"),
+            std::string::npos);
+  const auto runs = rows(f.app.st.appFolder + "/std.dvr", "FIO_");
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].at("FIO_"), person.substr(0, 40)) << "the run row keeps what its field holds";
   EXPECT_TRUE(d.faults().empty()) << d.faults().front();
 }
