@@ -18,6 +18,7 @@
 #include "platform/gui/test_driver.h"
 #include "platform/text/literal.h"
 #include "platform/text/strings.h"
+#include "screen_shot.h"
 
 using namespace velmora;
 using namespace velmora::frame;
@@ -113,6 +114,7 @@ TEST(Msgmy, ALineWiderThanTheScreenWrapsInsideTheBox) {
       const int buttonsAt = num(d, "WinMsg", animated ? "But2" : "But1", "y");
       EXPECT_LE(label->y() + 20 * static_cast<int>(lines.size()), buttonsAt) << "the text ends above the buttons";
       EXPECT_EQ(d.read("WinMsg", "lblMess", "caption"), message);
+      testutil::screenShot(animated ? "long_line_msg2anim" : "long_line_msgmy");
     }, 2);
     if (animated)
       MSG2ANIM("T", message, {{0, 0, 128}, {255, 255, 224}, {0, 0, 128}});
