@@ -48,6 +48,8 @@ class BuiltInCoreTexts61 : public CoreTexts {
       case CoreText::ListProtocolBusy: return tableBusyText();
       case CoreText::ProtocolNotRead: return "Файл протокола не прочитан"_w;
       case CoreText::ProtocolNoMarker: return "В файле протокола нет метки %%%"_w;
+      case CoreText::TableNotOpened: return "Таблица не открыта: "_w;
+      case CoreText::TableDamaged: return "Файл поврежден"_w;
       case CoreText::RefusedLink: return "Недопустимая символическая ссылка: "_w;
       case CoreText::RefusedFifo: return "Недопустимый именованный канал: "_w;
       case CoreText::RefusedDevice: return "Недопустимый файл устройства: "_w;

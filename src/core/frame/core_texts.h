@@ -38,6 +38,8 @@ enum class CoreText {
   ListProtocolBusy,    // another station is adding to the list protocol
   ProtocolNotRead,     // after the list protocol's file: it could not be read
   ProtocolNoMarker,    // ... it holds no place for the next row
+  TableNotOpened,      // a table could not be opened: before its file, then why
+  TableDamaged,        // why: the file is not a readable table
   // Where the program writes, locks or copies to, an entry of another kind
   // than a regular file (or a folder on the way) is refused; before its path:
   RefusedLink,         // a symbolic link

@@ -206,18 +206,24 @@ sys::Status writeProtocolFile(const sys::HeldFolder& folder, const std::string& 
   return out.status();
 }
 
-// Writes `content` to the first free DOCUM/STD/<base>_<k>.rtf; when all of
-// 1..98 are taken, over <base>_99.rtf. Stations claim a name by creating it.
+// The numbered name of a protocol: <base>_<k>.rtf.
+std::string numberedName(std::string_view base, int number) {
+  return std::string(base) + "_" + plain(number) + ".rtf";
+}
+
+// Writes `content` to the first free DOCUM/STD/<person>_<k>.rtf; when all of
+// 1..98 are taken, over <person>_99.rtf. Stations claim a name by creating it.
 // `written` gets the file written, or stays empty with the failure's errno
 // (or the refused entry) in the status.
-sys::Status writeNumbered(const fs::path& folderPath, const std::string& base, const std::string& content,
+sys::Status writeNumbered(const fs::path& folderPath, std::string_view person, const std::string& content,
                           bool readOnly, fs::path& written) {
   written.clear();
   sys::Status held;
   const sys::HeldFolder folder = sys::HeldFolder::of(folderPath.string(), &held);
   if (!folder.ok()) return held;
+  const std::string base = personFileBase(person);
   for (int k = 1; k < kLastNumber; ++k) {
-    const std::string name = base + "_" + plain(k) + ".rtf";
+    const std::string name = numberedName(base, k);
     if (folder.findEntry(name)) continue;
     const std::string disk = text::toUtf8(name);
     sys::Descriptor claim;
@@ -234,7 +240,7 @@ sys::Status writeNumbered(const fs::path& folderPath, const std::string& base, c
     written = folderPath / disk;
     return status;
   }
-  const std::string last = base + "_" + plain(kLastNumber) + ".rtf";
+  const std::string last = numberedName(base, kLastNumber);
   const std::string disk = folder.findEntry(last).value_or(text::toUtf8(last));
   const sys::Status status = writeProtocolFile(folder, disk, content, readOnly);
   if (status) written = folderPath / disk;
@@ -482,6 +488,21 @@ std::string plainFileName(std::string_view name) {
   return out;
 }
 
+std::string personFileBase(std::string_view person) {
+  const std::string name = plainFileName(person);
+  const std::size_t room = kMostFileNameBytes - numberedName("", kLastNumber).size();
+  std::size_t bytes = 0, kept = 0;
+  for (; kept < name.size(); ++kept) {
+    bytes += text::toUtf8(std::string_view(name).substr(kept, 1)).size();
+    if (bytes > room) break;
+  }
+  return name.substr(0, kept);
+}
+
+std::string personProtocolName(std::string_view person, int number) {
+  return numberedName(personFileBase(person), number);
+}
+
 ProtocolResult writePersonProtocol(const ProtocolPlace& place, const TestRun& run,
                                    std::string_view templateNumber, std::string_view grade, int points,
                                    const ProtocolForm& form) {
@@ -497,11 +518,11 @@ ProtocolResult writePersonProtocol(const ProtocolPlace& place, const TestRun& ru
       fillProtocol(splitTemplate(templateText, form.words), run, grade, points, place.today, form.words);
 
   const sys::Status written =
-      writeNumbered(folder, plainFileName(run.person), content, run.settings.readOnlyProtocols, result.file);
+      writeNumbered(folder, run.person, content, run.settings.readOnlyProtocols, result.file);
   result.written = written.ok();
   if (!result.written)
     result.message =
-        notWrittenMessage(folder / text::toUtf8(plainFileName(run.person) + "_*.rtf"), written, *form.texts);
+        notWrittenMessage(folder / text::toUtf8(personFileBase(run.person) + "_*.rtf"), written, *form.texts);
   return result;
 }
 

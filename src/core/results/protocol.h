@@ -115,6 +115,17 @@ std::string sectionText(const TestRun& run);
 // not hold (\ / : * ? " < > | and control characters) become "_".
 std::string plainFileName(std::string_view name);
 
+// The longest file name a folder takes, in bytes of its name on disk (UTF-8).
+inline constexpr std::size_t kMostFileNameBytes = 255;
+// The person's part of an individual protocol's name, <person>_<k>.rtf: the
+// plain file name of the person, cut at a whole character where its name on
+// disk (UTF-8, two bytes a Cyrillic letter) would leave no room for "_99.rtf"
+// within kMostFileNameBytes. Every number of one person keeps the same part,
+// and the protocol itself holds the name whole.
+std::string personFileBase(std::string_view person);
+// The individual protocol's file name numbered `number` (windows-1251).
+std::string personProtocolName(std::string_view person, int number);
+
 struct ProtocolPlace {
   fs::path docFolder;        // the program's DOCUM folder
   text::Date today = text::today();

@@ -15,8 +15,16 @@ void ClassicResultsSink::report(Write w) {
   if ((w == Write::Busy || w == Write::Failed) && tell_) tell_(busy_);
 }
 
+bool ClassicResultsSink::tablesOpen() const {
+  return session_.engine && session_.engine->select("STD") && session_.engine->select("TST");
+}
+
 void ClassicResultsSink::runStarted(const results::TestRun& run) {
-  report(writeClassicRunRow(session_, run, settings_, key_, clock_));
+  const bool recording = settings_.recordResults == 1;
+  if (recording && !tablesOpen() && openTables_) openTables_();
+  const Write w = writeClassicRunRow(session_, run, settings_, key_, clock_);
+  unrecorded_ = recording && w != Write::Written;
+  report(w);
 }
 
 void ClassicResultsSink::questionAnswered(const results::QuestionRow& row) {
@@ -30,8 +38,8 @@ void ClassicResultsSink::questionAnswered(const results::QuestionRow& row) {
 std::string ClassicResultsSink::runEnded(const results::TestRun& run, testing::EndKind kind, int points,
                                          std::string_view grade) {
   if (settings_.recordResults != 1) return "";
+  if (unrecorded_) return results::endNotWrittenMessage(session_);
   const Write w = writeClassicRunEnd(session_, run, classicEndCode(kind), points, grade);
-  // Nothing to write (the run never got its row) is no failure.
   if (w == Write::Written || w == Write::Skipped) return "";
   return results::endNotWrittenMessage(session_);
 }

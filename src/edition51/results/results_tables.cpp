@@ -57,6 +57,16 @@ Table* openTable(dbf::Engine& engine, const std::string& folder, std::string_vie
   return path ? engine.open(*path, alias, true) : nullptr;
 }
 
+// The stop box's text for a table `name` of `folder` that was not opened,
+// from the engine's last outcome: a file whose header is no table's is
+// damaged, told with its path; anything else is `locked`.
+std::string notOpenedText(const dbf::Engine& engine, const std::string& folder, std::string_view name,
+                          std::string_view locked, const frame::CoreTexts& texts) {
+  if (!engine.status().is(dbf::DbfCode::Damaged)) return std::string(locked);
+  const std::string file = sys::findNoCase(folder, name).value_or(sys::joinPath(folder, std::string(name)));
+  return texts.text(frame::CoreText::TableNotOpened) + file + "\r\n" + texts.text(frame::CoreText::TableDamaged);
+}
+
 }  // namespace
 
 const std::vector<dbf::FieldDef>& runTableFields() {
@@ -94,9 +104,11 @@ std::string runIdentifier(std::string_view prefix, const common::IdClock& clock)
   return common::timeIdentifier(prefix.empty() ? std::string_view("_ ") : prefix, clock);
 }
 
-std::string openClassicResultsTables(dbf::Engine& engine, const std::string& folder) {
-  if (!engine.select("STD") && !openTable(engine, folder, kRunTableFile, "STD")) return "STD-database is locked";
-  if (!engine.select("TST") && !openTable(engine, folder, kAnswerTableFile, "TST")) return "TST-database is locked";
+std::string openClassicResultsTables(dbf::Engine& engine, const std::string& folder, const frame::CoreTexts& texts) {
+  if (!engine.select("STD") && !openTable(engine, folder, kRunTableFile, "STD"))
+    return notOpenedText(engine, folder, kRunTableFile, "STD-database is locked", texts);
+  if (!engine.select("TST") && !openTable(engine, folder, kAnswerTableFile, "TST"))
+    return notOpenedText(engine, folder, kAnswerTableFile, "TST-database is locked", texts);
   return "";
 }
 
@@ -108,7 +120,7 @@ Write writeClassicRunRow(results::ResultsSession& session, const results::TestRu
   if (settings.recordResults != 1 || !session.engine) return Write::Skipped;
   dbf::Engine& engine = *session.engine;
   Table* runs = engine.select("STD");
-  if (!runs) return Write::Skipped;
+  if (!runs || !engine.select("TST")) return Write::Skipped;
 
   const std::string person = text::trimAll(run.person);
   const std::string prefix = firstChars(person, 2);
@@ -210,7 +222,9 @@ Write writeClassicRunEnd(results::ResultsSession& session, const results::TestRu
 
 std::string CREATEID(std::string_view prefix, const common::IdClock& clock) { return runIdentifier(prefix, clock); }
 
-std::string USESTD(dbf::Engine& engine, const std::string& folder) { return openClassicResultsTables(engine, folder); }
+std::string USESTD(dbf::Engine& engine, const std::string& folder, const frame::CoreTexts& texts) {
+  return openClassicResultsTables(engine, folder, texts);
+}
 
 Write APPSTD(results::ResultsSession& session, const results::TestRun& run, const SettingsLine& settings,
              std::string_view key, const common::IdClock& clock) {

@@ -10,6 +10,7 @@
 
 #include "edition51/frame/settings_line.h"
 #include "core/common/identifier.h"
+#include "core/frame/core_texts.h"
 #include "platform/dbf/dbf.h"
 #include "core/results/results_session.h"
 #include "core/results/test_run.h"
@@ -32,14 +33,19 @@ std::string runIdentifier(std::string_view prefix, const common::IdClock& clock 
 // CREATEID: draws the identifier of a run.
 std::string CREATEID(std::string_view prefix, const common::IdClock& clock = common::stationClock());
 
-// Makes each missing table in `folder` and opens both shared as STD and TST.
-// Of stations making a missing table at once one makes it and the others
-// open it; a table that exists is never made anew. "" when both are open,
-// else the stop box's text ("STD-database is locked" or "TST-database is
-// locked").
-std::string openClassicResultsTables(dbf::Engine& engine, const std::string& folder);
+// Makes each missing table in `folder` and opens both shared as STD and TST
+// (a table open already stays so). Of stations making a missing table at
+// once one makes it and the others open it; a table that exists is never
+// made anew. "" when both are open, else the stop box's text: a file that
+// is not a readable table (cut to nothing, another file's bytes) is told in
+// `texts` as damaged, naming it ("Таблица не открыта: <file>", CR LF, "Файл
+// поврежден"); any other failure, another station holding it above all, as
+// "STD-database is locked" or "TST-database is locked".
+std::string openClassicResultsTables(dbf::Engine& engine, const std::string& folder,
+                                     const frame::CoreTexts& texts = frame::coreTexts61());
 // USESTD: makes the missing results tables and opens both.
-std::string USESTD(dbf::Engine& engine, const std::string& folder);
+std::string USESTD(dbf::Engine& engine, const std::string& folder,
+                   const frame::CoreTexts& texts = frame::coreTexts61());
 
 // How a write ended.
 enum class Write {
@@ -53,7 +59,8 @@ enum class Write {
 // `settings`. The identifier is drawn outside the lock and checked again
 // under the whole-table lock, where the whole row is appended. The session
 // keeps the identifier and record number; after anything but Written the
-// run has no row.
+// run has no row. A run is recorded in both tables or in neither: without
+// both open it gets no row (Skipped).
 Write writeClassicRunRow(results::ResultsSession& session, const results::TestRun& run, const SettingsLine& settings,
                          std::string_view key, const common::IdClock& clock = common::stationClock());
 // APPSTD: writes the run row at the start of a run.

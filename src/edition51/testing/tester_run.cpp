@@ -234,26 +234,31 @@ struct ClassicRun {
         settings(t.st.settings),
         protocols(t),
         view(t, texts) {
-    SettingsLine line = t.st.settings;
-    if (line.recordResults == 1) {
-      const std::string problem = openClassicResultsTables(resultsEngine, t.st.appFolder);
-      if (!problem.empty()) {
-        // Without its tables the station tests on and records nothing.
-        frame::showMessage("Stop", problem);
-        line.recordResults = 0;
-      }
-    }
     results.engine = &resultsEngine;
     results.texts = &coreTexts;
     const std::string busy = t.st.text(TestingMsg::TableBusy);
-    sink = std::make_unique<ClassicResultsSink>(results, line, t.st.resultsKey, busy,
+    sink = std::make_unique<ClassicResultsSink>(results, t.st.settings, t.st.resultsKey, busy,
                                                 [&t](const std::string& m) { t.tell(m); });
+    if (t.st.settings.recordResults == 1) {
+      // Tables that cannot be opened now (another station holds them, or
+      // one is damaged) are tried again at the start of each run, and each
+      // failure is told at that start; the station tests on meanwhile.
+      openResultsTables(t);
+      sink->setTablesOpener([this, &t] { return openResultsTables(t); });
+    }
     // An answer row keeps the question's page as QUETOTXT gives it.
     sink->setQuestionText([&t](int number) {
       return questionTextOf(t.s.testContent, number, t.s.foreignTest, htmlEditorTest(t.s));
     });
     controller = std::make_unique<testing::RunController>(t.s, t.engine, settings, *sink, protocols, view, edition);
   }
+  // Opens both results tables; a failure is told in the stop box.
+  bool openResultsTables(const ClassicTester& t) {
+    const std::string problem = openClassicResultsTables(resultsEngine, t.st.appFolder, coreTexts);
+    if (!problem.empty()) frame::showMessage("Stop", problem);
+    return problem.empty();
+  }
+
   TestingTexts texts;
   ClassicCoreTexts coreTexts;
   testing::TestingEdition edition;

@@ -27,14 +27,14 @@ std::string reason(const sys::Status& why) {
   }
   if (why.is(dbf::DbfCode::NotFound)) return "Файл не найден"_s;
   if (why.is(dbf::DbfCode::InUse)) return std::string(frame::tableBusyText());
-  if (why.is(dbf::DbfCode::Damaged)) return "Файл поврежден"_s;
+  if (why.is(dbf::DbfCode::Damaged)) return frame::coreTexts61().text(frame::CoreText::TableDamaged);
   return "Ошибка открытия, код "_s + std::to_string(why.code);
 }
 
 }  // namespace
 
 std::string tableNotOpenedMessage(std::string_view file, const sys::Status& why) {
-  return "Таблица не открыта: "_s + std::string(file) + "\r\n" + reason(why);
+  return frame::coreTexts61().text(frame::CoreText::TableNotOpened) + std::string(file) + "\r\n" + reason(why);
 }
 
 sys::Status openTable(dbf::Engine& engine, const std::string& file, const std::string& alias, bool shared,

@@ -17,7 +17,8 @@ void ResultsTablesSink::rowNotWritten() {
 // run without its row were told with the row.
 void ResultsTablesSink::runStarted(const results::TestRun& run) {
   told_ = false;
-  if (!writeRunRow(session_, run, recording_()) && recording_() && session_.engine) rowNotWritten();
+  unrecorded_ = !writeRunRow(session_, run, recording_()) && recording_() && session_.engine;
+  if (unrecorded_) rowNotWritten();
 }
 
 void ResultsTablesSink::questionAnswered(const results::QuestionRow& row) {
@@ -28,6 +29,7 @@ void ResultsTablesSink::questionAnswered(const results::QuestionRow& row) {
 std::string ResultsTablesSink::runEnded(const results::TestRun& run, EndKind kind, int points,
                                         std::string_view grade) {
   if (writeRunEnd(session_, run, storedEndCode(testing::edition61(), kind), points, grade, recording_())) return "";
+  if (unrecorded_) return results::endNotWrittenMessage(session_);
   // Nothing to write (not recording, or the run never got its row) is no failure.
   // A row already told unwritten in this run is not told again.
   if (!recording_() || session_.runRecord == 0 || told_) return "";

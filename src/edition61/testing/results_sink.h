@@ -15,7 +15,8 @@ namespace velmora::edition61 {
 // write, as the settings may change at another station during the run)
 // says so. A row that cannot be written (a table locked beyond the wait, a
 // full disk) is told through `tell` once per run, with the message of an
-// end left unwritten.
+// end left unwritten; a run whose own row was not written at its start is
+// told so again at its end, so that no run ends as if it were recorded.
 class ResultsTablesSink : public testing::ResultsSink {
  public:
   ResultsTablesSink(results::ResultsSession& session, std::function<bool()> recording,
@@ -33,6 +34,7 @@ class ResultsTablesSink : public testing::ResultsSink {
   std::function<bool()> recording_;
   std::function<void(const std::string&)> tell_;
   bool told_ = false;  // a row of this run was told unwritten
+  bool unrecorded_ = false;  // the run's own row was not written at its start
 };
 
 }  // namespace velmora::edition61

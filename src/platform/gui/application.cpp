@@ -82,4 +82,9 @@ int screenHeight() {
   return QGuiApplication::primaryScreen()->geometry().height();
 }
 
+int availableScreenWidth() {
+  ensureApplication();
+  return QGuiApplication::primaryScreen()->availableGeometry().width();
+}
+
 }  // namespace velmora::gui

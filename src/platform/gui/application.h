@@ -33,5 +33,8 @@ void processEventsWithoutInput();
 // Width and height of the desktop.
 int screenWidth();
 int screenHeight();
+// Width of the part of the desktop that windows may take (the screen less
+// its panels).
+int availableScreenWidth();
 
 }  // namespace velmora::gui

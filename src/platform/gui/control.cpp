@@ -55,7 +55,7 @@ std::string Control::value() const {
   QWidget* w = d_->widget;
   switch (d_->desc.kind) {
     case Kind::Timer: return std::to_string(d_->desc.interval);
-    case Kind::Label: return crlf(static_cast<QLabel*>(w)->text());
+    case Kind::Label: return d_->desc.breakWords ? d_->desc.caption : crlf(static_cast<QLabel*>(w)->text());
     case Kind::OwnerButton: return d_->desc.caption;
     case Kind::Button: return crlf(static_cast<QAbstractButton*>(w)->text());
     case Kind::Frame: return cp(static_cast<QGroupBox*>(w)->title());
@@ -168,7 +168,10 @@ void Control::setCaption(const std::string& c) {
   QWidget* w = d_->widget;
   d_->desc.caption = c;
   switch (d_->desc.kind) {
-    case Kind::Label: static_cast<QLabel*>(w)->setText(qlines(c)); break;
+    case Kind::Label:
+      static_cast<QLabel*>(w)->setText(qlines(c));
+      if (d_->desc.breakWords) breakLabelWords(*d_);
+      break;
     case Kind::OwnerButton: w->update(); break;
     case Kind::Button: case Kind::CheckBox: static_cast<QAbstractButton*>(w)->setText(qlines(c)); break;
     case Kind::Frame: static_cast<QGroupBox*>(w)->setTitle(qs(c)); break;

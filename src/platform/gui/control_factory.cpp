@@ -151,6 +151,7 @@ void buildControl(ControlImpl& c) {
   w->setGeometry(d.x - m, d.y - m, d.width + 2 * m, d.height + 2 * m);
   if (!d.font.name.empty() || d.font.size > 0 || d.font.bold || d.font.italic || d.font.underline)
     w->setFont(qfont(d.font, w->font()));
+  if (d.kind == Kind::Label && d.breakWords) breakLabelWords(c);
   if (d.kind == Kind::Label && d.fitText) fitLabelToText(c);
   if (d.kind == Kind::ComboBox && d.fitText) fitComboToItems(c);
   if (d.shrinkToFit) shrinkFontToFit(c);

@@ -120,6 +120,12 @@ static QSize captionRoom(const ControlImpl& c) {
   return {};
 }
 
+void breakLabelWords(ControlImpl& c) {
+  auto* l = qobject_cast<QLabel*>(c.widget);
+  if (!l) return;
+  l->setText(qlines(wrapToWidth(c.desc.caption, l->font(), captionRoom(c).width())));
+}
+
 // Whether a caption shows whole in `room` in the font f: on one line, or,
 // in a label that wraps its lines, on the lines it wraps into at word ends.
 static bool captionFits(const QFont& f, const QString& caption, QSize room, bool wraps) {

@@ -27,6 +27,7 @@ class ControlEvents : public QObject {
 // Labels (control_labels.cpp).
 QWidget* makeLabel(ControlImpl& c, QWidget* parent);
 void fitLabelToText(ControlImpl& c);
+void breakLabelWords(ControlImpl& c);
 void shrinkFontToFit(ControlImpl& c);
 
 // Buttons, check boxes and radio groups (control_buttons.cpp).

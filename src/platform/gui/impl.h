@@ -10,6 +10,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/gui/modal_observer.h"
@@ -125,6 +127,8 @@ QColor qcolor(Color c);
 QString cssColor(Color c);
 Color fromQColor(const QColor& c);
 QFont qfont(const Font& f, const QFont& base);
+// wrapToWidth (text_wrap.h) in a font of the toolkit.
+std::string wrapToWidth(std::string_view text, const QFont& font, int width);
 QPixmap loadPicture(const std::string& name);
 Qt::CursorShape qcursor(Cursor c);
 

@@ -151,6 +151,10 @@ struct ControlDesc {
   // given, and at least as high as its lines wrapped at its width. Combo
   // box: made wider than its width where its longest entry would be cut.
   bool fitText = false;
+  // Label: a line wider than the label breaks inside a word too (a path, a
+  // long name), not only at blanks, so that all of it shows; the caption
+  // still reads as it was given.
+  bool breakWords = false;
   // Label, check box or owner-drawn button: a caption whose font gets a
   // point smaller at a time, down to 6 points, until the caption fits on one
   // line, or in a label high enough for more, on the lines it wraps into

@@ -63,8 +63,6 @@ TEST(ProtocolFailures, EveryFailureIsToldWithTheFileAndTheReason) {
   const Case cases[] = {
       {"full disk, individual", false, {}, limitFileSize, std::string("Превышен допустимый размер файла"_w)},
       {"full disk, list", true, {}, limitFileSize, std::string("Превышен допустимый размер файла"_w)},
-      {"name too long, individual", false, [&](const fs::path&, TestRun& r) { r.person = tooLong; }, {},
-       std::string("Слишком длинное имя файла"_w)},
       {"name too long, list", true, [&](const fs::path&, TestRun& r) { r.testFile = tooLong + ".VRD"; },
        {}, std::string("Слишком длинное имя файла"_w)},
       {"read-only DOCUM, individual", false, [&](const fs::path& doc, TestRun&) { readOnly(doc); },

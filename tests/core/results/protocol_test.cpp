@@ -110,6 +110,40 @@ TEST(PlainFileName, ReplacesForbiddenCharacters) {
   EXPECT_EQ(plainFileName("Иванов И.И."_w), "Иванов И.И."_w);
 }
 
+// The person's part of an individual protocol's name fits a file name of
+// 255 bytes on disk with any number up to 99, cut at a whole character:
+// one byte an ASCII letter, two a Cyrillic one, three "№".
+TEST(PersonProtocolName, IsCutToFitAFileNameAtAWholeCharacterKeepingItsNumber) {
+  const std::string zhe = "\xC6", numero = "\xB9";  // "Ж", "№"
+  const auto times = [](const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+  };
+  struct Case {
+    const char* what;
+    std::string person;
+    int number;
+    std::string expected;
+  } cases[] = {
+      {"short", "Petrov", 1, "Petrov_1.rtf"},
+      {"forbidden characters", "a/b:c", 7, "a_b_c_7.rtf"},
+      {"ASCII at the limit", std::string(248, 'N'), 99, std::string(248, 'N') + "_99.rtf"},
+      {"ASCII one past", std::string(249, 'N'), 99, std::string(248, 'N') + "_99.rtf"},
+      {"ASCII of 300, number 1", std::string(300, 'N'), 1, std::string(248, 'N') + "_1.rtf"},
+      {"Cyrillic at the limit", times(zhe, 124), 99, times(zhe, 124) + "_99.rtf"},
+      {"Cyrillic one past", times(zhe, 125), 5, times(zhe, 124) + "_5.rtf"},
+      {"Cyrillic of 300", times(zhe, 300), 12, times(zhe, 124) + "_12.rtf"},
+      {"never half a letter", "A" + times(zhe, 300), 3, "A" + times(zhe, 123) + "_3.rtf"},
+      {"three-byte signs", times(numero, 100), 2, times(numero, 82) + "_2.rtf"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(personProtocolName(c.person, c.number), c.expected);
+    EXPECT_LE(text::toUtf8(personProtocolName(c.person, 99)).size(), kMostFileNameBytes);
+  }
+}
+
 class ProtocolFiles : public ::testing::Test {
  protected:
   TempFolder tmp;
@@ -226,6 +260,25 @@ TEST_F(ProtocolFiles, NameWithSeparatorsStaysInsideTheFolder) {
   const ProtocolResult r = PROTOCOLSTD(place, run, "1", "", 0, velmora::results::protocolForm61());
   ASSERT_TRUE(r.written);
   EXPECT_EQ(listed("STD"), std::vector<std::string>{".._.._C__x_1.rtf"});
+}
+
+// A typed name of 300 characters: each protocol is written under the name
+// cut to fit, numbered in turn, and holds the name whole.
+TEST_F(ProtocolFiles, ALongNameKeepsItsProtocolUnderANameCutToFit) {
+  writeTemplate("prti1.rtf", "{\\rtf1 <[SURNAME]>}");
+  for (const std::string letter : {std::string("N"), std::string("\xC6")}) {
+    fs::remove_all(doc / "STD");
+    TestRun run = sampleRun(1);
+    for (int i = 0; i < 300; ++i) run.person += letter;
+    for (int k = 1; k <= 2; ++k) {
+      const ProtocolResult r = PROTOCOLSTD(place, run, "1", "G", 0, velmora::results::protocolForm61());
+      ASSERT_TRUE(r.written) << text::toUtf8(r.message);
+      EXPECT_TRUE(r.message.empty());
+      EXPECT_EQ(r.file.filename().string(), text::toUtf8(personProtocolName(run.person, k)));
+      EXPECT_LE(r.file.filename().string().size(), kMostFileNameBytes);
+      EXPECT_EQ(read(r.file), "{\\rtf1 < " + rtfEscape(run.person) + ">}") << "the name whole inside";
+    }
+  }
 }
 
 TEST_F(ProtocolFiles, ListProtocolCollectsRowsBeforeTheLastMarker) {

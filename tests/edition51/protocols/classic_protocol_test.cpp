@@ -414,6 +414,26 @@ TEST(ClassicProtocol, MissingTemplateIsToldInTheLanguagesWords) {
   EXPECT_EQ(w.message, text::fromUtf8((s.doc / "prti1.rtf").string()) + "\r\nNo template");
 }
 
+// A name of 300 characters typed in the name box: the individual protocol
+// is written under the name cut to fit a file name, with its number, and
+// shows the name whole.
+TEST(ClassicProtocol, ALongTypedNameKeepsItsIndividualProtocol) {
+  Station s;
+  writeFile(s.doc / "prti1.rtf", "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0 Arial;}} <FIO=[SURNAME]>}");
+  ClassicRun r;
+  r.run.person.clear();
+  for (int i = 0; i < 150; ++i) r.run.person += std::string("Жn"_w);
+  for (int k = 1; k <= 2; ++k) {
+    const ProtocolResult w = s.write(r, ProtocolKind::Individual);
+    ASSERT_TRUE(w.written) << text::toUtf8(w.message);
+    EXPECT_TRUE(w.message.empty());
+    EXPECT_EQ(w.file, s.doc / "STD" / text::toUtf8(results::personProtocolName(r.run.person, k)));
+    EXPECT_LE(w.file.filename().string().size(), results::kMostFileNameBytes);
+    EXPECT_NE(readFile(w.file).find("<FIO= " + results::rtfEscape(r.run.person) + ">"), std::string::npos)
+        << readFile(w.file);
+  }
+}
+
 TEST(ClassicProtocol, ReadOnlyBySetting) {
   for (long readOnly : {0L, 1L}) {
     Station s;

@@ -259,15 +259,94 @@ TEST(ClassicResultsTables, RecordingOffWritesNothing) {
   EXPECT_TRUE(st.told.empty());
 }
 
-TEST(ClassicResultsTables, WritesIntoTablesThatAreNotOpenDoNothing) {
+// The message of an end not written for a run that has no row to name.
+std::string unrecordedRun() {
+  return std::string("Итоги тестирования не записаны в таблицу результатов. Сообщите администратору."_w);
+}
+
+// Recording on, tables not open: nothing is written, and the run ends
+// telling that it was not recorded.
+TEST(ClassicResultsTables, ARunIntoTablesThatAreNotOpenWritesNothingAndIsToldAtItsEnd) {
   dbf::Engine engine;
   results::ResultsSession session{&engine};
   std::vector<std::string> told;
   ClassicResultsSink sink(session, recording(), kKey, "busy", [&](const std::string& m) { told.push_back(m); });
   sink.runStarted(sampleRun(std::string("Орлов"_w)));
   sink.questionAnswered(answer(1, "1"));
-  EXPECT_EQ(sink.runEnded(sampleRun(std::string("Орлов"_w)), testing::EndKind::Stopped, 0, ""), "");
   EXPECT_TRUE(told.empty());
+  EXPECT_EQ(sink.runEnded(sampleRun(std::string("Орлов"_w)), testing::EndKind::Stopped, 0, ""), unrecordedRun());
+}
+
+// A file that is not a readable table is told as damaged, naming it; a
+// table another station keeps open for itself alone, as locked.
+TEST(ClassicResultsTables, ATableThatIsNoTableIsToldDamagedNamingItAndAHeldOneLocked) {
+  enum How { Empty, OtherBytes, Held };
+  struct Case {
+    const char* file;
+    How how;
+    const char* locked;  // the stop box's text when held
+  } cases[] = {
+      {"std.dvr", Empty, nullptr},  {"tst.dvr", Empty, nullptr},
+      {"std.dvr", OtherBytes, nullptr}, {"std.dvr", Held, "STD-database is locked"},
+      {"tst.dvr", Held, "TST-database is locked"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.how));
+    TempFolder dir;
+    { Station make(dir.path()); }
+    const std::string file = dir.path() + "/" + c.file;
+    dbf::Engine other;
+    if (c.how == Empty) std::ofstream(file, std::ios::binary | std::ios::trunc);
+    if (c.how == OtherBytes) std::ofstream(file, std::ios::binary | std::ios::trunc) << "not a table at all";
+    if (c.how == Held) ASSERT_TRUE(other.open(file, "", /*shared=*/false));
+    dbf::Engine engine;
+    const std::string told = USESTD(engine, dir.path());
+    if (c.locked) {
+      EXPECT_EQ(told, c.locked);
+    } else {
+      EXPECT_EQ(told, std::string("Таблица не открыта: "_w) + file + "\r\n" +
+                          std::string("Файл поврежден"_w));
+    }
+    if (c.how == Empty) EXPECT_EQ(std::filesystem::file_size(file), 0u) << "the damaged file is left as it is";
+  }
+}
+
+// Tables that could not be opened are tried again at the start of each
+// run, until they open; a run started meanwhile records nothing and ends
+// telling so, and the first run after they open is recorded whole.
+TEST(ClassicResultsTables, TablesThatDidNotOpenAreTriedAgainAtEachStart) {
+  TempFolder dir;
+  { Station make(dir.path()); }
+  auto holder = std::make_unique<dbf::Engine>();
+  ASSERT_TRUE(holder->open(dir.path() + "/std.dvr", "", /*shared=*/false));
+  dbf::Engine engine;
+  results::ResultsSession session{&engine};
+  std::vector<std::string> told;
+  ClassicResultsSink sink(session, recording(), kKey, "busy", [&](const std::string& m) { told.push_back(m); });
+  std::vector<std::string> opens;  // what each try of the opener said
+  sink.setTablesOpener([&] {
+    opens.push_back(USESTD(engine, dir.path()));
+    return opens.back().empty();
+  });
+  const results::TestRun run = sampleRun(std::string("Орлов"_w));
+  sink.runStarted(run);
+  sink.questionAnswered(answer(1, "1"));
+  EXPECT_EQ(sink.runEnded(run, testing::EndKind::AllAnswered, 3, "G"), unrecordedRun());
+  EXPECT_EQ(opens, std::vector<std::string>{"STD-database is locked"});
+  holder.reset();  // the other station lets go
+  for (int r = 1; r <= 2; ++r) {
+    sink.runStarted(run);
+    EXPECT_FALSE(session.runId.empty());
+    sink.questionAnswered(answer(1, "1"));
+    EXPECT_EQ(sink.runEnded(run, testing::EndKind::AllAnswered, 3, "G"), "");
+  }
+  EXPECT_EQ(opens, (std::vector<std::string>{"STD-database is locked", ""})) << "not tried once open";
+  EXPECT_TRUE(told.empty());
+  dbf::Table& runs = *engine.select("STD");
+  EXPECT_EQ(runs.visibleCount(), 2u);
+  EXPECT_EQ(engine.select("TST")->visibleCount(), 2u);
+  runs.go(session.runRecord);
+  EXPECT_EQ(runs.getTrim("REZULT_"), "G");
 }
 
 TEST(ClassicResultsTables, NoAnswerRowIsWrittenWithoutARunRow) {
@@ -281,7 +360,8 @@ TEST(ClassicResultsTables, NoAnswerRowIsWrittenWithoutARunRow) {
   EXPECT_EQ(st.told, std::vector<std::string>{std::string("Занята другим пользователем"_w)});
   EXPECT_TRUE(st.session.runId.empty());
   st.sink.questionAnswered(answer(1, "1"));
-  EXPECT_EQ(st.sink.runEnded(sampleRun(std::string("Орлов"_w)), testing::EndKind::Stopped, 0, ""), "");
+  // The run ends telling that it was not recorded.
+  EXPECT_EQ(st.sink.runEnded(sampleRun(std::string("Орлов"_w)), testing::EndKind::Stopped, 0, ""), unrecordedRun());
   EXPECT_EQ(st.engine.select("TST")->visibleCount(), 0u);
   EXPECT_EQ(st.told.size(), 1u);
 }

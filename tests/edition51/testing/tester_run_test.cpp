@@ -36,6 +36,7 @@
 #include "platform/text/literal.h"
 #include "platform/text/strings.h"
 #include "platform/web/browser.h"
+#include "core/results/protocol.h"
 #include "core/results/rtf_template.h"
 #include "core/testfiles/test_format.h"
 #include "cut_texts.h"
@@ -714,5 +715,133 @@ TEST(ClassicRun, AltXRefusedDuringARunThenEmptiesTheWorkingFolder) {
   EXPECT_EQ(classicTester(f.app), nullptr);
   EXPECT_TRUE(fs::is_empty(f.app.st.tempFolder));
   EXPECT_TRUE(fs::exists(f.app.st.testsFolder + "a_phys.vrd")) << "the tests stay";
+  EXPECT_TRUE(d.faults().empty()) << d.faults().front();
+}
+
+namespace {
+
+// What a run that recorded nothing ends with.
+std::string unrecordedRun() {
+  return S("Итоги тестирования не записаны в таблицу результатов. Сообщите администратору."_w);
+}
+
+// A run of "Physics" by `person`, stopped by the person at once; the
+// messages shown, from the Start on, are kept in `said`: as many as
+// `messagesAtStart` at the start, then the question whether to stop, and
+// `messagesAtEnd` after it. With `shot`, the screen is saved under that
+// name while the first message of the start shows.
+void stoppedRun(TestDriver& d, ClassicTester& t, const std::string& person, std::vector<std::string>& said,
+                int messagesAtStart, int messagesAtEnd, const char* shot = nullptr) {
+  said.clear();
+  for (int i = 0; i < messagesAtStart; ++i) {
+    d.answer("WinMsg", [&d, &said, shot, i](Window&) {
+      said.push_back(d.read("WinMsg", "lblMess", "caption"));
+      if (shot && i == 0) screenshot(shot);
+    }, 2);
+  }
+  startRun(d, person, "Physics");
+  ASSERT_TRUE(t.s.running);
+  ASSERT_EQ(said.size(), static_cast<std::size_t>(messagesAtStart));
+  expectMessage(d, &said, 1);  // "Вы хотите прервать тестирование ?": yes
+  for (int i = 0; i < messagesAtEnd; ++i) expectMessage(d, &said);
+  ASSERT_TRUE(d.press(kWinTest, "Start"));
+  ASSERT_FALSE(t.s.running);
+  ASSERT_EQ(said.size(), static_cast<std::size_t>(messagesAtStart + 1 + messagesAtEnd));
+}
+
+}  // namespace
+
+// Two stations: another station (a process of its own) keeps both results
+// tables to itself while this station's window opens and its first run
+// starts; each is told, and the run ends telling it was not recorded. Once
+// the other lets go, the next run opens the tables and is recorded whole.
+TEST(ClassicRun, TablesHeldByAnotherStationAreTriedAgainAtEachStart) {
+  TestDriver d;
+  Station f;
+  const std::string folder = f.app.st.appFolder;
+  {
+    dbf::Engine make;
+    ASSERT_EQ(USESTD(make, folder), "");
+  }
+  velmora::testing_support::Station other([&](const std::function<void()>& ready) {
+    dbf::Engine e;
+    const bool held = e.open(folder + "/std.dvr", "", /*shared=*/false) && e.open(folder + "/tst.dvr", "", false);
+    ready();
+    return held ? 0 : 1;
+  });
+  ASSERT_TRUE(other.waitReady());
+  std::vector<std::string> said;
+  expectMessage(d, &said);
+  ClassicTester& t = f.open();
+  ASSERT_EQ(said, std::vector<std::string>{"STD-database is locked"});
+
+  stoppedRun(d, t, "Orlov O.", said, 1, 1);
+  EXPECT_EQ(said[0], "STD-database is locked") << "told again at the Start";
+  EXPECT_EQ(said[2], unrecordedRun());
+
+  EXPECT_EQ(other.join(), 0) << "the other station held both tables";
+  stoppedRun(d, t, "Petrov P.", said, 0, 0);
+  const auto runs = rows(folder + "/std.dvr", "FIO_");
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].at("FIO_"), "Petrov P.");
+  EXPECT_EQ(runs[0].at("TEST_END"), "0");
+  EXPECT_FALSE(runs[0].at("ID_STD").empty());
+  EXPECT_TRUE(d.faults().empty()) << d.faults().front();
+}
+
+// A results table cut to nothing: told as damaged, naming the file, when
+// the window opens and at each Start; each run ends telling it was not
+// recorded, and the file is left as it is. Once the administrator removes
+// it, the next Start makes the table anew and the run is recorded.
+TEST(ClassicRun, AnEmptyResultsTableIsToldDamagedAtEachStart) {
+  TestDriver d;
+  Station f;
+  const std::string folder = f.app.st.appFolder;
+  const std::string file = folder + "/std.dvr";
+  write(file, "");
+  const std::string damaged = S("Таблица не открыта: "_w) + file + "\r\n" + S("Файл поврежден"_w);
+  std::vector<std::string> said;
+  expectMessage(d, &said);
+  ClassicTester& t = f.open();
+  ASSERT_EQ(said, std::vector<std::string>{damaged});
+  for (const char* person : {"Orlov O.", "Sidorov S."}) {
+    SCOPED_TRACE(person);
+    stoppedRun(d, t, person, said, 1, 1, std::string(person) == "Orlov O." ? "damaged_table_start" : nullptr);
+    EXPECT_EQ(said[0], damaged);
+    EXPECT_EQ(said[2], unrecordedRun());
+  }
+  EXPECT_EQ(fs::file_size(file), 0u);
+
+  fs::remove(file);
+  stoppedRun(d, t, "Petrov P.", said, 0, 0);
+  const auto runs = rows(file, "FIO_");
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].at("FIO_"), "Petrov P.");
+  EXPECT_TRUE(d.faults().empty()) << d.faults().front();
+}
+
+// A name of 300 characters typed in the name box: the run ends without a
+// message, its individual protocol written under the name cut to fit a
+// file name (with its number) and holding the name whole.
+TEST(ClassicRun, ALongTypedNameKeepsItsIndividualProtocol) {
+  TestDriver d;
+  Station f;
+  std::string person;
+  while (person.size() < 300) person += S("Жуковский-Ростовцев "_w);
+  person = text::trimAll(person.substr(0, 300));
+  ClassicTester& t = f.open();
+  std::vector<std::string> said;
+  stoppedRun(d, t, person, said, 0, 0);
+  std::vector<fs::path> protocols;
+  for (const auto& e : fs::directory_iterator(fs::path(f.app.st.documentsFolder) / "STD"))
+    if (e.path().extension() == ".rtf") protocols.push_back(e.path());
+  ASSERT_EQ(protocols.size(), 1u);
+  EXPECT_EQ(protocols[0].filename().string(), text::toUtf8(results::personProtocolName(person, 1)));
+  EXPECT_LE(protocols[0].filename().string().size(), results::kMostFileNameBytes);
+  EXPECT_NE(velmora::testutil::diskFileBytes(protocols[0]).find("<FIO= " + results::rtfEscape(person) + ">"),
+            std::string::npos);
+  const auto runs = rows(f.app.st.appFolder + "/std.dvr", "FIO_");
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].at("FIO_"), person.substr(0, 40)) << "the run row keeps what its field holds";
   EXPECT_TRUE(d.faults().empty()) << d.faults().front();
 }

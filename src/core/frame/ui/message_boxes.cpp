@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/frame/ui/dialogs.h"
+#include "platform/gui/application.h"
+#include "platform/gui/text_wrap.h"
 #include "platform/text/literal.h"
 
 namespace velmora::frame {
@@ -38,6 +40,14 @@ void addButtons(gui::Window& w, int row, const std::vector<std::string>& caption
   }
 }
 
+// A box is at most as wide as the desktop leaves room for, less a margin on
+// each side (yet wide enough for its two buttons): a longer line (a file's
+// path, a long typed name) wraps onto more lines instead.
+int boxWidth(int wanted) {
+  constexpr int kMargin = 20, kButtons = 320;
+  return std::min(wanted, std::max(kButtons, gui::availableScreenWidth() - 2 * kMargin));
+}
+
 }  // namespace
 
 namespace {
@@ -46,9 +56,11 @@ int messageBox(std::string_view title, std::string_view message, const std::vect
                int closeResult) {
   installButtonPainter();
   const DialogMetrics& m = dialogMetrics();
-  const int n = messageLineCount(message);
   int width = longestLineLength(message) * 9;
   if (width < 300) width = 320;
+  width = boxWidth(width);
+  // The message as the label breaks it at its width: its lines give the height.
+  const int n = messageLineCount(gui::wrapToWidth(message, {}, width));
   const int height = 90 + 20 * n;
 
   gui::Window& w = gui::defineWindow({.name = "WinMsg", .kind = gui::WindowKind::Modal, .width = width,
@@ -63,7 +75,7 @@ int messageBox(std::string_view title, std::string_view message, const std::vect
   w.add({.name = "Line1", .kind = gui::Kind::Label, .x = 0, .y = m.messageStripLine, .width = width, .height = 1,
          .back = guiColour(kWhite)});
   w.add({.name = "lblMess", .kind = gui::Kind::Label, .x = 0, .y = 40, .width = width, .height = 20 * n,
-         .caption = std::string(message), .transparent = true, .align = gui::Align::Center});
+         .caption = std::string(message), .transparent = true, .align = gui::Align::Center, .breakWords = true});
   addButtons(w, 50 + 20 * n, captions, "But1", [self](int result) { self->close(result); });
   addLabelFrame(w, "lblW", 0, 0, height - 1, width - 1, 1, {kWhite, kGrey});
   w.setFocus("lblMess");
@@ -87,8 +99,9 @@ int animatedMessageBox(std::string_view title, std::string_view message, const M
                        const std::vector<std::string>& captions) {
   installButtonPainter();
   const DialogMetrics& m = dialogMetrics();
-  const int n = messageLineCount(message);
-  const int width = std::max(320, longestLineLength(message) * 10 + 10);
+  const int width = boxWidth(std::max(320, longestLineLength(message) * 10 + 10));
+  const gui::Font font{.name = "Arial", .size = 11};
+  const int n = messageLineCount(gui::wrapToWidth(message, font, width - 10));
   const int height = 80 + 20 * n;
 
   gui::Window& w = gui::defineWindow({.name = "WinMsg", .kind = gui::WindowKind::Modal, .width = width,
@@ -98,7 +111,7 @@ int animatedMessageBox(std::string_view title, std::string_view message, const M
   gui::Window* self = &w;
   w.add({.name = "lblMess", .kind = gui::Kind::Label, .x = 5, .y = 25, .width = width - 10, .height = 20 * n,
          .caption = std::string(message), .fore = guiColour(colours.text), .transparent = true,
-         .align = gui::Align::Center, .font = {.name = "Arial", .size = 11}});
+         .align = gui::Align::Center, .font = font, .breakWords = true});
   // Each button ends the box at once with its result while it fades out.
   addButtons(w, 40 + 20 * n, captions, "But2",
              [self, hideMs = m.animatedHideMs](int result) { animateWindow(*self, hideMs, AW_BLEND + AW_HIDE, result); });

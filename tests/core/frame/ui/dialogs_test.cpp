@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QWidget>
@@ -11,10 +13,12 @@
 #include "core/frame/ui/dialogs.h"
 #include "core/frame/ui/window_services.h"
 #include "platform/dbf/station.h"
+#include "platform/gui/application.h"
 #include "platform/gui/control_properties.h"
 #include "platform/gui/test_driver.h"
 #include "platform/text/literal.h"
 #include "platform/text/strings.h"
+#include "screen_shot.h"
 
 using namespace velmora;
 using namespace velmora::frame;
@@ -83,6 +87,40 @@ TEST(Msgmy, SizeFollowsTheLongestLineAndTheLineCount) {
     const int n = messageLineCount(c.text);
     EXPECT_EQ(buttons, (Geometry{c.width / 2 - 60, 50 + 20 * n, 120, 20})) << c.text;
     EXPECT_TRUE(d.faults().empty());
+  }
+}
+
+// A line longer than the screen is wide (a protocol's path for a long typed
+// name): the box stays within the desktop, its text breaks inside the word
+// onto more lines, all of them shown above the buttons, and it still reads
+// whole. Both boxes.
+TEST(Msgmy, ALineWiderThanTheScreenWrapsInsideTheBox) {
+  const std::string message = "/srv/velmora/DOCUM/STD/" + std::string(300, '\xC6') + "_*.rtf\r\n" +
+                              S("Протокол не записан: Слишком длинное имя файла"_w);
+  for (bool animated : {false, true}) {
+    SCOPED_TRACE(animated ? "MSG2ANIM" : "MSGMY");
+    TestDriver d;
+    d.answer("WinMsg", [&](Window& w) {
+      EXPECT_LE(w.width(), gui::availableScreenWidth());
+      EXPECT_GE(w.width(), 320);
+      auto* label = qobject_cast<QLabel*>(w.control("lblMess")->widget());
+      ASSERT_TRUE(label);
+      const QStringList lines = label->text().split('\n');
+      EXPECT_GE(lines.size(), 4) << "the path takes several lines";
+      const QFontMetrics fm(label->font());
+      for (const QString& line : lines) EXPECT_LE(fm.horizontalAdvance(line), label->width()) << line.toStdString();
+      EXPECT_LE(label->x() + label->width(), w.width());
+      EXPECT_GE(label->height(), 20 * static_cast<int>(lines.size()));
+      const int buttonsAt = num(d, "WinMsg", animated ? "But2" : "But1", "y");
+      EXPECT_LE(label->y() + 20 * static_cast<int>(lines.size()), buttonsAt) << "the text ends above the buttons";
+      EXPECT_EQ(d.read("WinMsg", "lblMess", "caption"), message);
+      testutil::screenShot(animated ? "long_line_msg2anim" : "long_line_msgmy");
+    }, 2);
+    if (animated)
+      MSG2ANIM("T", message, {{0, 0, 128}, {255, 255, 224}, {0, 0, 128}});
+    else
+      showMessage("T", message);
+    EXPECT_TRUE(d.faults().empty()) << d.faults().front();
   }
 }
 

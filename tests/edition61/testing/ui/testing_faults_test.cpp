@@ -354,8 +354,10 @@ TEST(TestingFaults, AnEndThatCannotBeWrittenIsToldNamingTheRun) {
 // A results row that another station keeps locked beyond the wait is told
 // once in the run, with the message of an unwritten end: the run's row
 // held (no answer row can follow it), or the answers table held (every
-// answer row lost). Each run tells its own.
-TEST(TestingFaults, ARowThatCannotBeWrittenIsToldOncePerRun) {
+// answer row lost). A run whose own row was not written is told so again
+// at its end, so that it never ends as if it were recorded. Each run
+// tells its own.
+TEST(TestingFaults, ARowThatCannotBeWrittenIsToldOncePerRunAndARunWithoutItsRowAtItsEnd) {
   struct Case {
     const char* held;  // in WRK
     bool namesRun;     // the run got its row, so the message names it
@@ -375,8 +377,10 @@ TEST(TestingFaults, ARowThatCannotBeWrittenIsToldOncePerRun) {
     for (int run = 1; run <= 2; ++run) {
       SCOPED_TRACE(run);
       std::vector<std::string> shown;
-      d.answer("WinMsg", [&](gui::Window& box) { shown.push_back(gui::property(*box.control("lblMess"), "caption")); });
+      const auto record = [&](gui::Window& box) { shown.push_back(gui::property(*box.control("lblMess"), "caption")); };
+      d.answer("WinMsg", record);
       d.answer("WinMsg", 2);  // "На все вопросы даны ответы"
+      if (!c.namesRun) d.answer("WinMsg", record);  // the end of a run without its row
       choose(d, "Smith", 1);
       ASSERT_TRUE(d.press(kWinTest, "Start"));
       ASSERT_TRUE(w.s.running);
@@ -387,9 +391,10 @@ TEST(TestingFaults, ARowThatCannotBeWrittenIsToldOncePerRun) {
       }
       EXPECT_FALSE(w.s.running);
       EXPECT_TRUE(d.faults().empty()) << d.faults().front();
-      ASSERT_EQ(shown.size(), 1u);
-      EXPECT_EQ(shown[0].rfind(S("Итоги тестирования не записаны в таблицу результатов"_w), 0), 0u)
-          << text::toUtf8(shown[0]);
+      ASSERT_EQ(shown.size(), c.namesRun ? 1u : 2u);
+      for (const std::string& message : shown)
+        EXPECT_EQ(message.rfind(S("Итоги тестирования не записаны в таблицу результатов"_w), 0), 0u)
+            << text::toUtf8(message);
       EXPECT_EQ(!w.results.runId.empty() && shown[0].find(w.results.runId) != std::string::npos, c.namesRun)
           << text::toUtf8(shown[0]);
     }
