@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "core/frame/refusals.h"
 #include "core/frame/table_lock.h"
 #include "platform/sys/files.h"
 #include "platform/sys/paths.h"
@@ -100,9 +101,11 @@ std::string runIdentifier(std::string_view prefix, const common::IdClock& clock)
   return common::timeIdentifier(prefix.empty() ? std::string_view("_ ") : prefix, clock);
 }
 
-std::string openClassicResultsTables(dbf::Engine& engine, const std::string& folder) {
-  if (!engine.select("STD") && !openTable(engine, folder, kRunTableFile, "STD")) return "STD-database is locked";
-  if (!engine.select("TST") && !openTable(engine, folder, kAnswerTableFile, "TST")) return "TST-database is locked";
+std::string openClassicResultsTables(dbf::Engine& engine, const std::string& folder, const frame::CoreTexts& texts) {
+  if (!engine.select("STD") && !openTable(engine, folder, kRunTableFile, "STD"))
+    return frame::withRefusal("STD-database is locked", engine.status(), texts);
+  if (!engine.select("TST") && !openTable(engine, folder, kAnswerTableFile, "TST"))
+    return frame::withRefusal("TST-database is locked", engine.status(), texts);
   return "";
 }
 

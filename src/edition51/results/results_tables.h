@@ -10,6 +10,7 @@
 
 #include "edition51/frame/settings_line.h"
 #include "core/common/identifier.h"
+#include "core/frame/core_texts.h"
 #include "platform/dbf/dbf.h"
 #include "core/results/results_session.h"
 #include "core/results/test_run.h"
@@ -36,8 +37,10 @@ std::string CREATEID(std::string_view prefix, const common::IdClock& clock = com
 // Of stations making a missing table at once one makes it and the others
 // open it; a table that exists is never made anew. "" when both are open,
 // else the stop box's text ("STD-database is locked" or "TST-database is
-// locked").
-std::string openClassicResultsTables(dbf::Engine& engine, const std::string& folder);
+// locked"), and on a line of its own the words of `texts` for what stands
+// at the table's name in place of a table (frame::withRefusal).
+std::string openClassicResultsTables(dbf::Engine& engine, const std::string& folder,
+                                     const frame::CoreTexts& texts = frame::coreTexts61());
 // USESTD: makes the missing results tables and opens both.
 std::string USESTD(dbf::Engine& engine, const std::string& folder);
 

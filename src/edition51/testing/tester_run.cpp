@@ -236,7 +236,7 @@ struct ClassicRun {
         view(t, texts) {
     SettingsLine line = t.st.settings;
     if (line.recordResults == 1) {
-      const std::string problem = openClassicResultsTables(resultsEngine, t.st.appFolder);
+      const std::string problem = openClassicResultsTables(resultsEngine, t.st.appFolder, coreTexts);
       if (!problem.empty()) {
         // Without its tables the station tests on and records nothing.
         frame::showMessage("Stop", problem);

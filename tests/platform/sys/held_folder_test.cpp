@@ -2,9 +2,12 @@
 // writes, locks, copies to or marks (a link to a file elsewhere, a dangling
 // link, a FIFO, a device, a folder, a second name of a file elsewhere) is
 // refused, naming it, or replaced as a name only; what it leads to never
-// changes, not even while the name is swapped in a loop; modes are given on
-// descriptors and never carry a set-user-ID bit; and below a guarded folder
-// no step is a link.
+// changes, not even while the name is swapped in a loop (a second name is
+// written through only where the system lets nobody link what he may not
+// write, and its mode changed only when it is the user's own); modes are
+// given on descriptors and never carry a set-user-ID bit nor the others'
+// write bit; and below a guarded folder no step is a link, however the path
+// is spelled.
 #include "platform/sys/held_folder.h"
 
 #include <gtest/gtest.h>
@@ -100,8 +103,22 @@ enum class Outcome {
   Refused,   // refused, naming the entry and what it is
   Replaced,  // the name gets a new file; the entry's file stays as it was
   Taken,     // the name is taken (EEXIST): nothing is written
+  Opened,    // opened (or locked) as the folder's file; nothing written yet
+  Changed,   // done to the file itself (its mode or its mark)
   Any,       // no rule for this pair
 };
+
+// A second name of a file is written through where the system lets a user
+// link only what he may write himself (its files are then no one else's to
+// protect), and refused where anyone may link anything.
+Outcome writtenThroughSecondName() { return hardLinksProtected() ? Outcome::Opened : Outcome::Refused; }
+// Its mode is changed only where it is besides the user's own file: as
+// root the file the plant leads to is another user's.
+Outcome modeThroughSecondName() {
+  return hardLinksProtected() && !velmora::testutil::runningAsRoot() ? Outcome::Changed : Outcome::Refused;
+}
+// A mark is written as the bytes are.
+Outcome markedThroughSecondName() { return hardLinksProtected() ? Outcome::Changed : Outcome::Refused; }
 
 struct Operation {
   const char* what;
@@ -120,14 +137,14 @@ const std::vector<Operation>& operations() {
          Descriptor fd;
          return f.openForWriting("x", fd);
        },
-       Outcome::Refused, Outcome::Refused, Outcome::Refused},
+       Outcome::Refused, writtenThroughSecondName(), Outcome::Refused},
       {"open for writing or make",
        [](const Scene& s) {
          const HeldFolder f = HeldFolder::openDisk(s.shared, "", nullptr);
          Descriptor fd;
          return f.openForWriting("x", fd, HeldFolder::IfMissing::Create);
        },
-       Outcome::Refused, Outcome::Refused, Outcome::Refused},
+       Outcome::Refused, writtenThroughSecondName(), Outcome::Refused},
       {"make", [](const Scene& s) {
          const HeldFolder f = HeldFolder::openDisk(s.shared, "", nullptr);
          Descriptor fd;
@@ -139,7 +156,7 @@ const std::vector<Operation>& operations() {
       {"copy over", [](const Scene& s) { return copyFile(s.source, s.at("x")); }, Outcome::Refused,
        Outcome::Replaced, Outcome::Refused},
       {"lock", [](const Scene& s) { return FileLock(s.at("x"), 1, 1).openStatus(); }, Outcome::Refused,
-       Outcome::Refused, Outcome::Refused},
+       writtenThroughSecondName(), Outcome::Refused},
       {"shared write", [](const Scene& s) { return writeSharedFile(s.at("x"), "new"); }, Outcome::Refused,
        Outcome::Replaced, Outcome::Refused},
       {"shared read",
@@ -149,8 +166,9 @@ const std::vector<Operation>& operations() {
        },
        Outcome::Refused, Outcome::Any, Outcome::Refused},
       {"writable mark", [](const Scene& s) { return setReadOnly(s.at("x"), false, WriteBack::OwnerAndGroup); },
-       Outcome::Refused, Outcome::Refused, Outcome::Any},
-      {"hidden mark", [](const Scene& s) { return setHidden(s.at("x"), true); }, Outcome::Refused, Outcome::Refused, Outcome::Any},
+       Outcome::Refused, modeThroughSecondName(), Outcome::Any},
+      {"hidden mark", [](const Scene& s) { return setHidden(s.at("x"), true); }, Outcome::Refused,
+       markedThroughSecondName(), Outcome::Any},
       {"claim", [](const Scene& s) { return disk::claimNewFile(s.at("x")) ? Status::success() : Status::systemFailure("", errno); },
        Outcome::Taken, Outcome::Taken, Outcome::Taken},
   };
@@ -188,10 +206,18 @@ TEST(HeldFolder, WhatIsPlantedAtANameIsRefusedAndWhatItLeadsToStays) {
           EXPECT_EQ(status.error, EEXIST) << status.text;
           EXPECT_EQ(entryState(s.at("x")), planted);
           break;
+        case Outcome::Opened:
+          EXPECT_TRUE(status.ok()) << status.text;
+          EXPECT_EQ(entryState(s.at("x")), planted);
+          break;
+        case Outcome::Changed:
+          // Unsupported: a file system without extended attributes.
+          EXPECT_TRUE(status.ok() || status.is(SysCode::Unsupported)) << status.text;
+          break;
         case Outcome::Any: break;
       }
       EXPECT_EQ(entryState(s.victim), victim) << describe(entryState(s.victim));
-      EXPECT_EQ(entryState(s.second), second) << describe(entryState(s.second));
+      if (want != Outcome::Changed) EXPECT_EQ(entryState(s.second), second) << describe(entryState(s.second));
       EXPECT_FALSE(entryState(s.nowhere).exists) << "a file was made where a dangling link led";
     }
   }
