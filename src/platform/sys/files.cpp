@@ -165,6 +165,9 @@ Status makeFolder(const std::string& path) {
   Status status;
   const HeldFolder folder = HeldFolder::ofFile(p, name, &status);
   if (folder.ok()) (void)folder.child(name, &status, true);  // only its status is wanted
+  // A file at the name takes it, as mkdir tells.
+  if (!status && status.error == ENOTDIR && folder.kindOf(name) != EntryKind::None)
+    status = Status::systemFailure("the name is taken by no folder: " + folder.pathOf(name), EEXIST);
   return status;
 }
 
