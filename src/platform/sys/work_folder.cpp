@@ -88,6 +88,8 @@ std::string makeFreshFolder(const std::string& base, std::string_view leaf, int&
     return programName(fresh) + "/";
   }
   if (fd >= 0) ::close(fd);
+  // rmdir follows no link and removes only an empty folder: the one just
+  // made, which no other user may rename in this base.
   ::rmdir(fresh.c_str());
   return "";
 }
