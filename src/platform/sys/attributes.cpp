@@ -21,10 +21,11 @@ constexpr long kHiddenBit = 0x2;
 
 bool unsupported(int err) { return err == ENOTSUP || err == EOPNOTSUPP || err == EPERM; }
 
-// The failure of an extended-attribute call that set `err`.
-Status attributeFailure(int err) {
-  if (unsupported(err)) return Status::failure(SysCode::Unsupported, "the file system keeps no attributes", err);
-  return Status::systemFailure("the attributes cannot be read or written", err);
+// The failure of an extended-attribute call on `path` that set `err`.
+Status attributeFailure(const std::string& path, int err) {
+  if (unsupported(err))
+    return Status::failure(SysCode::Unsupported, "the file system keeps no attributes: " + path, err);
+  return Status::systemFailure("the attributes cannot be read or written: " + path, err);
 }
 
 uint32_t le32(const std::string& s, size_t at) {
@@ -108,7 +109,7 @@ Status getDosAttributes(const std::string& path, long& bits) {
   if (S_ISLNK(st.st_mode)) return Status::success();  // a link carries no attributes
   char buf[256];
   const ssize_t n = ::lgetxattr(p.c_str(), kDosAttrib, buf, sizeof buf);
-  if (n < 0) return errno == ENODATA ? Status::success() : attributeFailure(errno);
+  if (n < 0) return errno == ENODATA ? Status::success() : attributeFailure(p, errno);
   long a = parseDosAttrib(std::string(buf, static_cast<size_t>(n)));
   if (a < 0) return Status::failure(SysCode::Failed, "the attributes are in no known form", EINVAL);
   bits = a;
@@ -137,12 +138,13 @@ Status setHidden(const std::string& path, bool hidden) {
     long a = parseDosAttrib(std::string(buf, static_cast<size_t>(n)));
     if (a > 0) attrs = a;
   } else if (errno != ENODATA) {
-    return attributeFailure(errno);
+    return attributeFailure(diskName(path), errno);
   }
   attrs = hidden ? (attrs | kHiddenBit) : (attrs & ~kHiddenBit);
   char text[32];
   int len = std::snprintf(text, sizeof text, "0x%lx", attrs);
-  if (::setxattr(p.c_str(), kDosAttrib, text, static_cast<size_t>(len), 0) != 0) return attributeFailure(errno);
+  if (::setxattr(p.c_str(), kDosAttrib, text, static_cast<size_t>(len), 0) != 0)
+    return attributeFailure(diskName(path), errno);
   return Status::success();
 }
 

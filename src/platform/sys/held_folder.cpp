@@ -390,6 +390,8 @@ std::optional<std::string> HeldFolder::findEntry(std::string_view name) const {
   if (::fstatat(fd(), exact.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return exact;
   const std::string want = text::upper(name);
   std::vector<std::string> hits;
+  // A folder that cannot be read to its end is searched as far as it was
+  // read: a name not found is then made or told missing by the caller.
   for (const std::string& n : entries())
     if (text::upper(programName(n)) == want) hits.push_back(n);
   if (hits.empty()) return std::nullopt;
@@ -426,6 +428,8 @@ std::vector<std::string> HeldFolder::entries(Status* status) const {
 
 EntryKind HeldFolder::kindOf(const std::string& diskName) const {
   struct stat st {};
+  // An entry that cannot be examined is told as none: a call that then
+  // opens or makes it names the entry and why it failed.
   if (!ok() || ::fstatat(fd(), diskName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return EntryKind::None;
   return entryKindOf(st.st_mode, st.st_nlink);
 }

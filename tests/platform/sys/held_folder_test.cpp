@@ -592,6 +592,11 @@ TEST(HeldFolder, EveryFailureNamesItsEntry) {
          return HeldFolder().createFile("f", fd);
        },
        "f"},
+      {"a mark of nothing", [&] {
+         bool hidden = false;
+         return getHidden(top + "/missing", hidden);
+       },
+       top + "/missing"},
       {"a whole read of a folder", [&] {
          std::string bytes;
          return readWholeFile(top, 100, bytes);
