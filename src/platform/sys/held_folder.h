@@ -148,9 +148,9 @@ class HeldFolder {
 
   // Opens `base` (program text) as it is, then each "/"-separated step of
   // `below` without following a link. With `create` a missing last step is
-  // made (mode 0777 less the user's mask, with the shared folder's rights).
-  // `stoppedAt` gets the path (program text) of the entry that stopped the
-  // walk.
+  // made as makeFolder makes it (never writable by others, in a shared
+  // folder with the group's rights). `stoppedAt` gets the path (program
+  // text) of the entry that stopped the walk.
   static HeldFolder open(const std::string& base, std::string_view below, PlainStep* why = nullptr,
                          std::string* stoppedAt = nullptr, bool create = false);
   // The same for disk names, where `create` makes each missing step; the

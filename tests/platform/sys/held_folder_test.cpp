@@ -217,7 +217,9 @@ TEST(HeldFolder, WhatIsPlantedAtANameIsRefusedAndWhatItLeadsToStays) {
         case Outcome::Any: break;
       }
       EXPECT_EQ(entryState(s.victim), victim) << describe(entryState(s.victim));
-      if (want != Outcome::Changed) EXPECT_EQ(entryState(s.second), second) << describe(entryState(s.second));
+      if (want != Outcome::Changed) {
+        EXPECT_EQ(entryState(s.second), second) << describe(entryState(s.second));
+      }
       EXPECT_FALSE(entryState(s.nowhere).exists) << "a file was made where a dangling link led";
     }
   }
@@ -495,7 +497,9 @@ TEST(HeldFolder, NothingMadeIsWritableByOthersWhateverTheMask) {
       ASSERT_EQ(::lstat((f + "/f").c_str(), &st), 0);
       EXPECT_EQ(st.st_mode & S_IWOTH, 0u) << std::oct << (st.st_mode & 07777);
       EXPECT_NE(st.st_mode & S_IWUSR, 0u) << "the maker still writes it";
-      if (f == shared) EXPECT_NE(st.st_mode & S_IWGRP, 0u) << "the stations' group writes it";
+      if (f == shared) {
+        EXPECT_NE(st.st_mode & S_IWGRP, 0u) << "the stations' group writes it";
+      }
     }
   }
   ::umask(mask);
