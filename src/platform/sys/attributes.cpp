@@ -109,7 +109,10 @@ Status getDosAttributes(const std::string& path, long& bits) {
   if (S_ISLNK(st.st_mode)) return Status::success();  // a link carries no attributes
   char buf[256];
   const ssize_t n = ::lgetxattr(p.c_str(), kDosAttrib, buf, sizeof buf);
-  if (n < 0) return errno == ENODATA ? Status::success() : attributeFailure(p, errno);
+  if (n < 0) {
+    const int error = errno;
+    return error == ENODATA ? Status::success() : attributeFailure(p, error);
+  }
   long a = parseDosAttrib(std::string(buf, static_cast<size_t>(n)));
   if (a < 0) return Status::failure(SysCode::Failed, "the attributes are in no known form", EINVAL);
   bits = a;
@@ -137,14 +140,16 @@ Status setHidden(const std::string& path, bool hidden) {
   if (n >= 0) {
     long a = parseDosAttrib(std::string(buf, static_cast<size_t>(n)));
     if (a > 0) attrs = a;
-  } else if (errno != ENODATA) {
-    return attributeFailure(diskName(path), errno);
+  } else if (const int error = errno; error != ENODATA) {
+    return attributeFailure(diskName(path), error);
   }
   attrs = hidden ? (attrs | kHiddenBit) : (attrs & ~kHiddenBit);
   char text[32];
   int len = std::snprintf(text, sizeof text, "0x%lx", attrs);
-  if (::setxattr(p.c_str(), kDosAttrib, text, static_cast<size_t>(len), 0) != 0)
-    return attributeFailure(diskName(path), errno);
+  if (::setxattr(p.c_str(), kDosAttrib, text, static_cast<size_t>(len), 0) != 0) {
+    const int error = errno;
+    return attributeFailure(diskName(path), error);
+  }
   return Status::success();
 }
 

@@ -281,7 +281,10 @@ Status copyFile(const std::string& from, const std::string& to, bool overwrite) 
     return Status::systemFailure("the target exists: " + diskName(to), EEXIST);
   std::uint64_t size = 0;
   Descriptor in(disk::openRegularFile(diskName(from), &size));
-  if (!in.ok()) return Status::systemFailure("the source cannot be opened: " + diskName(from), errno);
+  if (!in.ok()) {
+    const int error = errno;
+    return Status::systemFailure("the source cannot be opened: " + diskName(from), error);
+  }
   struct stat st {};
   if (Status examined = examine(in.get(), st); !examined) return examined;
   std::string name;

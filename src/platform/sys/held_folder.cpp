@@ -95,7 +95,10 @@ std::string entryNameOf(int fd) {
 }
 
 Status examine(int fd, struct stat& st) {
-  if (::fstat(fd, &st) != 0) return Status::systemFailure("the entry cannot be examined: " + entryNameOf(fd), errno);
+  if (::fstat(fd, &st) != 0) {
+    const int error = errno;  // before entryNameOf's own calls
+    return Status::systemFailure("the entry cannot be examined: " + entryNameOf(fd), error);
+  }
   return Status::success();
 }
 
@@ -130,12 +133,16 @@ Status setOwnerAndMode(int fd, uid_t owner, gid_t group, mode_t mode) {
     return Status::refusal(entryNameOf(fd), EntryKind::HardLinked);
   mode = givenMode(mode, S_ISDIR(st.st_mode));
   if ((owner != static_cast<uid_t>(-1) || group != static_cast<gid_t>(-1)) &&
-      ::fchownat(fd, "", owner, group, AT_EMPTY_PATH) != 0)
-    return Status::systemFailure("the owner cannot be changed: " + entryNameOf(fd), errno);
+      ::fchownat(fd, "", owner, group, AT_EMPTY_PATH) != 0) {
+    const int error = errno;
+    return Status::systemFailure("the owner cannot be changed: " + entryNameOf(fd), error);
+  }
   // fchmod takes no O_PATH descriptor; its /proc name does, and names this
   // very entry whatever is put at its path meanwhile.
-  if (::fchmod(fd, mode) != 0 && (errno != EBADF || ::chmod(selfName(fd).c_str(), mode) != 0))
-    return Status::systemFailure("the mode cannot be changed: " + entryNameOf(fd), errno);
+  if (::fchmod(fd, mode) != 0 && (errno != EBADF || ::chmod(selfName(fd).c_str(), mode) != 0)) {
+    const int error = errno;
+    return Status::systemFailure("the mode cannot be changed: " + entryNameOf(fd), error);
+  }
   return Status::success();
 }
 
