@@ -396,9 +396,9 @@ namespace {
 // Opens the entry `name` of the folder `folderFd` with `flags`, having
 // checked first what it is on a descriptor that opens nothing (O_PATH): only
 // a regular file is opened, and for writing one of several names only as
-// severalNamesAllowed lets it. The
-// entry is then reopened through that very descriptor, so what was checked
-// is what is opened. ENOENT for a missing entry.
+// severalNamesAllowed lets it. The entry is then reopened through that very
+// descriptor, so what was checked is what is opened. ENOENT for a missing
+// entry.
 Status openChecked(int folderFd, const std::string& name, const std::string& path, int flags, bool singleName,
                    Descriptor& out) {
   out.reset();
