@@ -23,6 +23,7 @@
 
 #include "classic_project.h"
 #include "core/common/password_check.h"
+#include "core/editor/media_copy.h"
 #include "core/results/fixtures.h"
 #include "core/results/protocol.h"
 #include "core/testing/choice.h"
@@ -55,6 +56,7 @@
 #include "platform/dbf/dbf.h"
 #include "platform/sys/attributes.h"
 #include "platform/sys/files.h"
+#include "platform/sys/held_folder.h"
 #include "platform/sys/paths.h"
 #include "platform/text/cp1251.h"
 #include "platform/text/literal.h"
@@ -210,10 +212,10 @@ class StationPupils : public ::testing::Test {
   // list, the start counted, the test loaded into the working folder, the
   // run's row, an answer's row, the run's end and both protocols. What did
   // not go as it should.
-  std::string takeTest61(const fs::path& test) const {
+  std::string takeTest61(const fs::path& test, const StationUser& pupil = kPupil) const {
     std::string report;
     dbf::Engine e;
-    const edition61::StartUpInput in{text(folder / "Velmora"), text(homeOf(kPupil) / "VR6"), 1024, 768, "pupil", "PC",
+    const edition61::StartUpInput in{text(folder / "Velmora"), text(homeOf(pupil) / "VR6"), 1024, 768, "pupil", "PC",
                                      text::today()};
     const edition61::StartUpResult started = edition61::startUpProgram(e, in);
     report += check(started.dayTableTrimmed, "6.1: the day's attempts not trimmed");
@@ -248,11 +250,11 @@ class StationPupils : public ::testing::Test {
 
   // The same in edition 5.1: its start-up reading the settings line, the
   // test list, the test loaded, its results tables' rows and both protocols.
-  std::string takeTest51(const fs::path& test) const {
+  std::string takeTest51(const fs::path& test, const StationUser& pupil = kPupil) const {
     std::string report;
     edition51::ClassicState st;
     const edition51::ClassicStartResult started =
-        edition51::startUpClassic(st, {text(folder / "Velmora5"), text(homeOf(kPupil) / "VR5"), 1024, 768});
+        edition51::startUpClassic(st, {text(folder / "Velmora5"), text(homeOf(pupil) / "VR5"), 1024, 768});
     if (started.status != edition51::ClassicStart::Ready) return "5.1: no start: " + edition51::classicStartMessage(st, started);
     velmora::testing::TestingSession s;
     const std::string recordedName = chooseTest(s, st.testsFolder, test);
@@ -304,6 +306,72 @@ class StationPupils : public ::testing::Test {
     run.title = title;
     run.testFile = file;
     return run;
+  }
+
+  // What an author does at a station in a day: the settings of both
+  // editions and the roster changed, a 6.1 project made with a picture
+  // copied in, saved and built, a 5.1 project saved and built, a test
+  // installed, blocked and unblocked, and a 6.1 start. What did not go as it
+  // should.
+  std::string authorsDay(const fs::path& source) const {
+    std::string report;
+    dbf::Engine e;
+    report += check(edition61::openTableAsAllowed(e, text(wrk() / "TPTL.dbf"), "SETT"), "opening TPTL");
+    for (const auto& [file, alias] : {std::pair{"GRP.dbf", "GRP"}, {"STD.dbf", "STD"}})
+      report += check(edition61::openTableAsAllowed(e, text(wrk() / file), alias), std::string("opening ") + file);
+    dbf::Table *sett = e.select("SETT"), *groups = e.select("GRP"), *persons = e.select("STD");
+    if (!sett || !groups || !persons) return report;
+    report += check(!sett->readOnly(), "the settings record read-only");
+    report += check(edition61::checkAdminPassword(*sett, [] { return std::optional(kPassword); },
+                                                  [](std::string_view) {}) == 2,
+                    "6.1 password refused");
+    frame::Settings changed = edition61::readSettings(*sett);
+    changed.T_REP = 5;
+    report += check(edition61::saveSettingsRecord(*sett, changed).saved, "6.1 settings not saved");
+    const std::string key = settingsKey();
+    std::optional<edition51::SettingsLine> line = edition51::readSettingsFile(text(folder / "Velmora.ini"), key);
+    if (!line) return report + "5.1 settings unread";
+    report += check(edition51::settingsPasswordAdmits(line->password, kPassword), "5.1 password refused");
+    line->testing[4] = 5;
+    report += check(edition51::writeSettingsFile(text(folder / "Velmora.ini"), key, *line), "5.1 settings");
+    const edition61::RosterChange group = edition61::addGroup(*groups, "Class 5");
+    report += check(group.done, "group not added: " + group.message);
+    const edition61::RosterChange person =
+        edition61::addPerson(*groups, group.recno, *persons, {std::string("Петров П.П."_w), {}, ""});
+    report += check(person.done, "person not added: " + person.message);
+
+    edition61::ProjectList list{folder / "PROJECT", {}, 0};
+    edition61::ProjectDialogs dialogs;
+    dialogs.newProject = [] { return edition61::NewProjectForm{"Six", "", 1, 1, true, "six"}; };
+    dialogs.message = [&report](std::string_view m) { report += "told: " + std::string(m) + "; "; };
+    report += check(edition61::makeNewProject(list, dialogs), "6.1 new project");
+    report += check(edition61::saveProject({"six", folder / "PROJECT" / "six"}, kSixPage), "6.1 project save");
+    // A picture of the author's own copied into each edition's media folder.
+    const fs::path picture = homeOf(kAuthor) / "picture.gif";
+    const int made = ::open(picture.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    report += check(made >= 0 && ::write(made, "GIF89a", 6) == 6, "no picture");
+    if (made >= 0) ::close(made);
+    for (const char* media : {"six", "five"})
+      report += check(editor::copyMediaIntoProject(text(picture), text(folder / "PROJECT" / media),
+                                                   [](std::string_view) { return true; })
+                          .inserted(),
+                      std::string("picture not copied into ") + media);
+    const BuildTold built61 = build61("six");
+    report += check(built61.built, "6.1 not built: " + built61.message + " " + built61.logFailure);
+    report += authorSavesAClassicProject();
+    const BuildTold built51 = build51("five.rtf");
+    report += check(built51.built, "5.1 not built: " + built51.message + " " + built51.logFailure);
+
+    const std::string installed = text(folder / "TESTS" / "installed.vrd");
+    report += check(edition61::installTest(text(source), installed), "install");
+    report += check(edition61::setTestBlocked(installed, true), "block");
+    report += check(edition61::setTestBlocked(installed, false), "unblock");
+
+    dbf::Engine start;
+    edition61::StartUpInput in{text(folder / "Velmora"), text(homeOf(kAuthor) / "VR6"), 1024, 768,
+                               "author", "PC", text::today()};
+    report += check(edition61::startUpProgram(start, in).dayTableTrimmed, "6.1 start-up trim");
+    return report;
   }
 
   // What the pupil's runs of `test` left, as root finds it: `runs` rows of
@@ -365,6 +433,43 @@ TEST_F(StationPupils, APupilTakesTestsInBothEditionsWithEveryRowProtocolAndAttem
   EXPECT_EQ(text::trim(day[0].at("TEST_REP")), "1");
   EXPECT_EQ(fs::file_size(wrk() / "TSTDAY.dbf"), dayTableBytes(1)) << "cut to its one row in place";
   expectRecorded(test, 1);
+}
+
+// A pupil gives the shared tables second names of his own in his private
+// home (he may: they are his group's to write). Where the system lets a
+// user link only what he may write (the default), that gains him nothing,
+// so it stops no one: another pupil starts and ends a test in both editions
+// and every row is written into the very files both names lead to.
+TEST_F(StationPupils, APupilsSecondNamesOfTheTablesStopNoOne) {
+  if (!sys::hardLinksProtected()) GTEST_SKIP() << "this system lets anyone link anything: such a file is refused";
+  authorSetsTheSettings();
+  const StationUser other{kFirstUser + 5, kStations};
+  const fs::path home = homeOf(other);
+  fs::create_directories(home / "Desktop");
+  ASSERT_EQ(::chown(home.c_str(), other.uid, other.uid), 0);
+  ASSERT_EQ(::chown((home / "Desktop").c_str(), other.uid, other.uid), 0);
+  ASSERT_EQ(::chmod(home.c_str(), 0700), 0);
+  const std::vector<fs::path> tables = {wrk() / "TSTDAY.dbf", wrk() / "test1.dbf", folder / "std.dvr"};
+  EXPECT_EQ(as(kPupil, [&] {
+              std::string report;
+              for (std::size_t i = 0; i < tables.size(); ++i) {
+                const fs::path second = homeOf(kPupil) / (".t" + std::to_string(i));
+                report += check(::link(tables[i].c_str(), second.c_str()) == 0, "no second name of " + tables[i].string());
+              }
+              return report;
+            }),
+            "");
+  const fs::path test = exampleTest();
+  EXPECT_EQ(as(other, [&] { return takeTest61(test, other) + takeTest51(test, other); }), "");
+  expectRecorded(test, 1);
+  EXPECT_EQ(rowsOf(wrk() / "TSTDAY.dbf").size(), 1u);
+  for (std::size_t i = 0; i < tables.size(); ++i) {
+    struct stat named {}, second {};
+    ASSERT_EQ(::stat(tables[i].c_str(), &named), 0);
+    ASSERT_EQ(::stat((homeOf(kPupil) / (".t" + std::to_string(i))).c_str(), &second), 0);
+    EXPECT_EQ(named.st_ino, second.st_ino) << tables[i] << ": written in place, both names lead to the rows";
+    EXPECT_EQ(named.st_nlink, 2u) << tables[i];
+  }
 }
 
 // Everything only authors change, as each of its files and folders is
@@ -505,57 +610,7 @@ TEST_F(StationPupils, AnAuthorDoesAllAStationUserDoesAndThePupilTakesHisNewTests
   const fs::path source = pupils->station.root / "source.vrd";
   fs::copy_file(exampleTest(), source);
   ASSERT_EQ(::chmod(source.c_str(), 0644), 0);
-  EXPECT_EQ(as(kAuthor, [&] {
-              std::string report;
-              dbf::Engine e;
-              report += check(edition61::openTableAsAllowed(e, text(wrk() / "TPTL.dbf"), "SETT"), "opening TPTL");
-              for (const auto& [file, alias] : {std::pair{"GRP.dbf", "GRP"}, {"STD.dbf", "STD"}})
-                report += check(edition61::openTableAsAllowed(e, text(wrk() / file), alias), std::string("opening ") + file);
-              dbf::Table *sett = e.select("SETT"), *groups = e.select("GRP"), *persons = e.select("STD");
-              if (!sett || !groups || !persons) return report;
-              report += check(!sett->readOnly(), "the settings record read-only");
-              report += check(edition61::checkAdminPassword(*sett, [] { return std::optional(kPassword); },
-                                                            [](std::string_view) {}) == 2,
-                              "6.1 password refused");
-              frame::Settings changed = edition61::readSettings(*sett);
-              changed.T_REP = 5;
-              report += check(edition61::saveSettingsRecord(*sett, changed).saved, "6.1 settings not saved");
-              const std::string key = settingsKey();
-              std::optional<edition51::SettingsLine> line = edition51::readSettingsFile(text(folder / "Velmora.ini"), key);
-              if (!line) return report + "5.1 settings unread";
-              report += check(edition51::settingsPasswordAdmits(line->password, kPassword), "5.1 password refused");
-              line->testing[4] = 5;
-              report += check(edition51::writeSettingsFile(text(folder / "Velmora.ini"), key, *line), "5.1 settings");
-              const edition61::RosterChange group = edition61::addGroup(*groups, "Class 5");
-              report += check(group.done, "group not added: " + group.message);
-              const edition61::RosterChange person =
-                  edition61::addPerson(*groups, group.recno, *persons, {std::string("Петров П.П."_w), {}, ""});
-              report += check(person.done, "person not added: " + person.message);
-
-              edition61::ProjectList list{folder / "PROJECT", {}, 0};
-              edition61::ProjectDialogs dialogs;
-              dialogs.newProject = [] { return edition61::NewProjectForm{"Six", "", 1, 1, true, "six"}; };
-              dialogs.message = [&report](std::string_view m) { report += "told: " + std::string(m) + "; "; };
-              report += check(edition61::makeNewProject(list, dialogs), "6.1 new project");
-              report += check(edition61::saveProject({"six", folder / "PROJECT" / "six"}, kSixPage), "6.1 project save");
-              const BuildTold built61 = build61("six");
-              report += check(built61.built, "6.1 not built: " + built61.message + " " + built61.logFailure);
-              report += authorSavesAClassicProject();
-              const BuildTold built51 = build51("five.rtf");
-              report += check(built51.built, "5.1 not built: " + built51.message + " " + built51.logFailure);
-
-              const std::string installed = text(folder / "TESTS" / "installed.vrd");
-              report += check(edition61::installTest(text(source), installed), "install");
-              report += check(edition61::setTestBlocked(installed, true), "block");
-              report += check(edition61::setTestBlocked(installed, false), "unblock");
-
-              dbf::Engine start;
-              edition61::StartUpInput in{text(folder / "Velmora"), text(homeOf(kAuthor) / "VR6"), 1024, 768,
-                                         "author", "PC", text::today()};
-              report += check(edition61::startUpProgram(start, in).dayTableTrimmed, "6.1 start-up trim");
-              return report;
-            }),
-            "");
+  EXPECT_EQ(as(kAuthor, [&] { return authorsDay(source); }), "");
   // Root, an administrator, saves the settings line as well.
   const std::string key = settingsKey();
   ASSERT_TRUE(edition51::writeSettingsFile(text(folder / "Velmora.ini"), key,
@@ -580,6 +635,40 @@ TEST_F(StationPupils, AnAuthorDoesAllAStationUserDoesAndThePupilTakesHisNewTests
             "");
   expectRecorded(folder / "TESTS" / "six.vrd", 1);
   expectRecorded(folder / "TESTS" / "five.vrd", 1);
+}
+
+// An author and a pupil whose file mask is 000: the author's day (settings,
+// projects, media, builds with their logs, an installed test) and the
+// pupil's tests in both editions (rows, attempts, protocols) leave no entry
+// below the folder that others may write.
+TEST_F(StationPupils, WithAMaskOf000NothingTheProgramsMakeIsWritableByOthers) {
+  authorSetsTheSettings();
+  const fs::path source = pupils->station.root / "source.vrd";
+  fs::copy_file(exampleTest(), source);
+  ASSERT_EQ(::chmod(source.c_str(), 0644), 0);
+  EXPECT_EQ(as(kAuthor, [&] {
+              ::umask(0);
+              return authorsDay(source);
+            }),
+            "");
+  EXPECT_EQ(as(kPupil, [&] {
+              ::umask(0);
+              std::string report;
+              for (const char* test : {"six.vrd", "five.vrd"})
+                report += takeTest61(folder / "TESTS" / test) + takeTest51(folder / "TESTS" / test);
+              return report;
+            }),
+            "");
+  expectRecorded(folder / "TESTS" / "six.vrd", 1);
+  std::vector<std::string> writable;
+  for (auto at = fs::recursive_directory_iterator(folder); at != fs::recursive_directory_iterator(); ++at) {
+    struct stat st {};
+    if (::lstat(at->path().c_str(), &st) == 0 && !S_ISLNK(st.st_mode) && (st.st_mode & S_IWOTH) != 0)
+      writable.push_back(at->path().string());
+  }
+  EXPECT_TRUE(writable.empty()) << ::testing::PrintToString(writable);
+  EXPECT_TRUE(fs::exists(folder / "PROJECT" / "six" / "picture.gif"));
+  EXPECT_TRUE(fs::exists(folder / "PROJECT" / "five" / "picture.gif"));
 }
 
 }  // namespace

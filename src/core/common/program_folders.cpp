@@ -7,6 +7,7 @@
 
 #include "platform/sys/held_folder.h"
 #include "platform/sys/paths.h"
+#include "platform/sys/work_folder.h"
 
 namespace velmora::common {
 
@@ -42,7 +43,14 @@ void makeProgramFolders(const ProgramFolders& folders) {
   // rights of a folder the stations share where the program folder is one.
   for (const std::string* folder : {&folders.tests, &folders.documents, &folders.projects})
     (void)sys::HeldFolder::of(sys::diskName(*folder), nullptr, true);  // a folder that cannot be made is told where it is used
-  if (::chdir(folders.temp.c_str()) != 0) ::mkdir(folders.temp.c_str(), 0700);
+  // The working folder is made and proved this user's private one
+  // (sys::WorkFolder) before the program gets here; one gone meanwhile is
+  // made again as one (from its folder's descriptor, never through a link).
+  if (::chdir(folders.temp.c_str()) != 0 && folders.temp.size() > 1) {
+    const std::string temp = folders.temp.substr(0, folders.temp.size() - 1);
+    std::string made;
+    (void)sys::privateFolder(sys::folderOf(temp), sys::baseNameOf(temp), made);  // told where it is used
+  }
   [[maybe_unused]] int rc = ::chdir(folders.app.c_str());
 }
 

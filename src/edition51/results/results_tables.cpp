@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "core/frame/refusals.h"
 #include "core/frame/table_lock.h"
 #include "platform/dbf/missing_table.h"
 #include "platform/sys/files.h"
@@ -59,10 +60,11 @@ Table* openTable(dbf::Engine& engine, const std::string& folder, std::string_vie
 
 // The stop box's text for a table `name` of `folder` that was not opened,
 // from the engine's last outcome: a file whose header is no table's is
-// damaged, told with its path; anything else is `locked`.
+// damaged, told with its path; anything else is `locked`, followed by the
+// words for a thing refused at the table's name (a link, a second name).
 std::string notOpenedText(const dbf::Engine& engine, const std::string& folder, std::string_view name,
                           std::string_view locked, const frame::CoreTexts& texts) {
-  if (!engine.status().is(dbf::DbfCode::Damaged)) return std::string(locked);
+  if (!engine.status().is(dbf::DbfCode::Damaged)) return frame::withRefusal(std::string(locked), engine.status(), texts);
   const std::string file = sys::findNoCase(folder, name).value_or(sys::joinPath(folder, std::string(name)));
   return texts.text(frame::CoreText::TableNotOpened) + file + "\r\n" + texts.text(frame::CoreText::TableDamaged);
 }

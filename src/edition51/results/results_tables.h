@@ -40,7 +40,9 @@ std::string CREATEID(std::string_view prefix, const common::IdClock& clock = com
 // is not a readable table (cut to nothing, another file's bytes) is told in
 // `texts` as damaged, naming it ("Таблица не открыта: <file>", CR LF, "Файл
 // поврежден"); any other failure, another station holding it above all, as
-// "STD-database is locked" or "TST-database is locked".
+// "STD-database is locked" or "TST-database is locked", with on a line of
+// its own the words of `texts` for what stands at the table's name in place
+// of a table (frame::withRefusal).
 std::string openClassicResultsTables(dbf::Engine& engine, const std::string& folder,
                                      const frame::CoreTexts& texts = frame::coreTexts61());
 // USESTD: makes the missing results tables and opens both.

@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "core/frame/core_texts.h"
+#include "core/frame/refusals.h"
 #include "core/frame/table_lock.h"
 #include "edition61/frame/settings_record.h"
 #include "platform/text/literal.h"
@@ -16,6 +17,9 @@ namespace {
 std::string noAccessText() { return "Нет доступа к файлу"_s; }
 
 std::string reason(const sys::Status& why) {
+  // What stands at the table's name in place of a table it may open (a
+  // link, a second name it may not write through) is named in words.
+  if (const std::string refused = frame::refusalText(why); !refused.empty()) return refused;
   switch (why.error) {
     case 0: break;
     case ENOENT:

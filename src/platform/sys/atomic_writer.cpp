@@ -30,10 +30,15 @@ bool renameNoReplace(int dir, const std::string& from, const std::string& to) {
   if (::renameat2(dir, from.c_str(), dir, to.c_str(), RENAME_NOREPLACE) == 0) return true;
   if (errno != EINVAL && errno != ENOSYS) return false;
   if (::linkat(dir, from.c_str(), dir, to.c_str(), 0) != 0) return false;
+  // The file has its name; a temporary name that stays is a leftover of a
+  // writer gone, which a later sweep of the folder removes.
   ::unlinkat(dir, from.c_str(), 0);
   return true;
 }
 
+// Flushes the folder's entries after a rename. The file has its name by
+// then, so a failure here changes nothing the writer could still undo: the
+// file system writes the entry back in its own time.
 void syncFolder(int dir) {
   const int fd = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0) {
@@ -121,6 +126,9 @@ void removeLeftoversNow(int dir, const std::string& folder) {
   removeLeftoversAt(dir, thisMachine());
 }
 
+// A sweep that cannot list the folder, or stops partway, removes what it
+// found so far and no more: a leftover that stays is harmless, and the next
+// sweep tries again.
 int removeLeftoversAt(int dir, const std::string& machine) {
   const int dirFd = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd < 0) return 0;
@@ -130,6 +138,8 @@ int removeLeftoversAt(int dir, const std::string& machine) {
     return 0;
   }
   int removed = 0;
+  // A leftover removed here is only a name of this folder, never changing
+  // what the readdir below still lists.
   while (dirent* e = ::readdir(d)) {
     const std::optional<TemporaryOwner> owner = temporaryOwner(e->d_name);
     // Only a file of this machine whose writer is gone: a process number
@@ -201,6 +211,7 @@ AtomicWriter::AtomicWriter(std::string target, const std::string& machine) {
 
 AtomicWriter::AtomicWriter(const HeldFolder& folder, const std::string& name, const std::string& machine) {
   if (!folder.ok()) {
+    name_ = name;
     fail(EBADF);
     return;
   }
@@ -209,13 +220,13 @@ AtomicWriter::AtomicWriter(const HeldFolder& folder, const std::string& name, co
 
 void AtomicWriter::start(const HeldFolder& folder, const std::string& name, const std::string& machine) {
   ignoreFileSizeSignal();
+  folderPath_ = folder.disk();
+  name_ = name;
   folder_.reset(::fcntl(folder.fd(), F_DUPFD_CLOEXEC, 0));
   if (!folder_.ok()) {
     fail(errno);
     return;
   }
-  folderPath_ = folder.disk();
-  name_ = name;
   if (Status target = checkTarget(); !target) {
     refused_ = std::move(target);
     fail(refused_.error);
@@ -239,6 +250,8 @@ void AtomicWriter::start(const HeldFolder& folder, const std::string& name, cons
   // share is their group's to write too.
   struct stat st {};
   mode_t mode = folder.modeHere(newFileMode());
+  // checkTarget above found a regular file or nothing at the name; one
+  // gone since is no longer replaced, and the new file gets the new mode.
   replacing_ = ::fstatat(folder_.get(), name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
   if (replacing_) {
     mode = st.st_mode & 07777;
@@ -255,7 +268,10 @@ void AtomicWriter::start(const HeldFolder& folder, const std::string& name, cons
 
 Status AtomicWriter::checkTarget() const {
   struct stat st {};
-  if (::fstatat(folder_.get(), name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return Status::success();
+  if (::fstatat(folder_.get(), name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno == ENOENT) return Status::success();  // a new file
+    return Status::systemFailure("the file cannot be examined: " + folderPath_ + name_, errno);
+  }
   const EntryKind kind = entryKindOf(st.st_mode);
   if (kind == EntryKind::Regular) return Status::success();
   return Status::refusal(folderPath_ + name_, kind);
@@ -263,13 +279,15 @@ Status AtomicWriter::checkTarget() const {
 
 bool AtomicWriter::setMode(mode_t mode) {
   if (!ok()) return false;
-  mode_ = withoutSetIds(mode, false);
+  mode_ = givenMode(mode, false);
   if (::fchmod(fd_, mode_) != 0) fail(errno);
   return ok();
 }
 
 AtomicWriter::~AtomicWriter() {
   if (fd_ >= 0) ::close(fd_);
+  // A temporary file that cannot be removed is a leftover of this process,
+  // which a sweep removes once the process is gone.
   if (!committed_ && !temp_.empty()) ::unlinkat(folder_.get(), temp_.c_str(), 0);
 }
 
@@ -281,7 +299,7 @@ void AtomicWriter::fail(int error) {
 Status AtomicWriter::status() const {
   if (committed_ || ok()) return Status::success();
   if (!refused_.ok()) return refused_;
-  return Status::systemFailure("the file cannot be written", error_ != 0 ? error_ : EIO);
+  return Status::systemFailure("the file cannot be written: " + folderPath_ + name_, error_ != 0 ? error_ : EIO);
 }
 
 bool AtomicWriter::write(std::string_view bytes) {

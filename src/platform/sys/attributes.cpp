@@ -21,10 +21,11 @@ constexpr long kHiddenBit = 0x2;
 
 bool unsupported(int err) { return err == ENOTSUP || err == EOPNOTSUPP || err == EPERM; }
 
-// The failure of an extended-attribute call that set `err`.
-Status attributeFailure(int err) {
-  if (unsupported(err)) return Status::failure(SysCode::Unsupported, "the file system keeps no attributes", err);
-  return Status::systemFailure("the attributes cannot be read or written", err);
+// The failure of an extended-attribute call on `path` that set `err`.
+Status attributeFailure(const std::string& path, int err) {
+  if (unsupported(err))
+    return Status::failure(SysCode::Unsupported, "the file system keeps no attributes: " + path, err);
+  return Status::systemFailure("the attributes cannot be read or written: " + path, err);
 }
 
 uint32_t le32(const std::string& s, size_t at) {
@@ -47,8 +48,10 @@ Status setReadOnly(const std::string& path, bool readOnly, WriteBack writeBack) 
 namespace {
 
 // The entry `path` (a disk name) itself, opened without following a link
-// from its held folder: a file or a folder, else refused naming it.
-Status openOwnEntry(const std::string& path, Descriptor& out, struct stat& st) {
+// from its held folder: a file or a folder, else refused naming it. A file
+// of several names is taken only where `use` may be done through one of
+// them (severalNamesAllowed).
+Status openOwnEntry(const std::string& path, Descriptor& out, struct stat& st, ThroughName use) {
   std::string name;
   Status status;
   const HeldFolder folder = HeldFolder::ofFile(path, name, &status);
@@ -56,7 +59,9 @@ Status openOwnEntry(const std::string& path, Descriptor& out, struct stat& st) {
   if (status) status = examine(out.get(), st);
   if (!status) return status;
   // A second name of a file elsewhere (a hard link) would carry the change there.
-  const EntryKind kind = entryKindOf(st.st_mode, S_ISDIR(st.st_mode) ? 1 : st.st_nlink);
+  EntryKind kind = entryKindOf(st.st_mode, S_ISDIR(st.st_mode) ? 1 : st.st_nlink);
+  if (kind == EntryKind::HardLinked && severalNamesAllowed(st, use, hardLinksProtected(), ::geteuid()))
+    kind = EntryKind::Regular;
   if (kind != EntryKind::Regular && kind != EntryKind::Folder) return Status::refusal(path, kind);
   return Status::success();
 }
@@ -68,7 +73,7 @@ Status disk::setReadOnly(const std::string& path, bool readOnly, WriteBack write
   // through that descriptor, so a link swapped in meanwhile changes nothing.
   Descriptor entry;
   struct stat st {};
-  if (Status opened = openOwnEntry(path, entry, st); !opened) return opened;
+  if (Status opened = openOwnEntry(path, entry, st, ThroughName::ChangeMode); !opened) return opened;
   mode_t m = st.st_mode & 07777;
   const mode_t writers = writeBack == WriteBack::OwnerAndGroup ? (S_IWUSR | S_IWGRP) : S_IWUSR;
   m = readOnly ? (m & ~mode_t(0222)) : (m | writers);
@@ -100,11 +105,14 @@ Status getDosAttributes(const std::string& path, long& bits) {
   bits = 0;
   const std::string p = diskName(path);
   struct stat st{};
-  if (::lstat(p.c_str(), &st) != 0) return Status::systemFailure("the file cannot be examined", errno);
+  if (::lstat(p.c_str(), &st) != 0) return Status::systemFailure("the file cannot be examined: " + p, errno);
   if (S_ISLNK(st.st_mode)) return Status::success();  // a link carries no attributes
   char buf[256];
   const ssize_t n = ::lgetxattr(p.c_str(), kDosAttrib, buf, sizeof buf);
-  if (n < 0) return errno == ENODATA ? Status::success() : attributeFailure(errno);
+  if (n < 0) {
+    const int error = errno;
+    return error == ENODATA ? Status::success() : attributeFailure(p, error);
+  }
   long a = parseDosAttrib(std::string(buf, static_cast<size_t>(n)));
   if (a < 0) return Status::failure(SysCode::Failed, "the attributes are in no known form", EINVAL);
   bits = a;
@@ -123,7 +131,8 @@ Status setHidden(const std::string& path, bool hidden) {
   // /proc name reaches that very file, whatever is put at its path.
   Descriptor entry;
   struct stat st{};
-  if (Status opened = openOwnEntry(diskName(path), entry, st); !opened) return opened;
+  // The mark is written as the file's bytes are: by whoever may write it.
+  if (Status opened = openOwnEntry(diskName(path), entry, st, ThroughName::Write); !opened) return opened;
   const std::string p = "/proc/self/fd/" + std::to_string(entry.get());
   long attrs = 0;
   char buf[256];
@@ -131,13 +140,16 @@ Status setHidden(const std::string& path, bool hidden) {
   if (n >= 0) {
     long a = parseDosAttrib(std::string(buf, static_cast<size_t>(n)));
     if (a > 0) attrs = a;
-  } else if (errno != ENODATA) {
-    return attributeFailure(errno);
+  } else if (const int error = errno; error != ENODATA) {
+    return attributeFailure(diskName(path), error);
   }
   attrs = hidden ? (attrs | kHiddenBit) : (attrs & ~kHiddenBit);
   char text[32];
   int len = std::snprintf(text, sizeof text, "0x%lx", attrs);
-  if (::setxattr(p.c_str(), kDosAttrib, text, static_cast<size_t>(len), 0) != 0) return attributeFailure(errno);
+  if (::setxattr(p.c_str(), kDosAttrib, text, static_cast<size_t>(len), 0) != 0) {
+    const int error = errno;
+    return attributeFailure(diskName(path), error);
+  }
   return Status::success();
 }
 

@@ -37,18 +37,18 @@ Status openRegular(int folderFd, const std::string& path, bool followLink, int& 
   // cleared again once the file is known to be a regular one.
   fd = ::openat(folderFd, path.c_str(),
                 O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (followLink ? 0 : O_NOFOLLOW));
-  if (fd < 0) return Status::systemFailure("the file cannot be opened", errno);
+  if (fd < 0) return Status::systemFailure("the file cannot be opened: " + path, errno);
   struct stat st {};
   if (::fstat(fd, &st) != 0) {
     const int error = errno;
     ::close(fd);
     fd = -1;
-    return Status::systemFailure("the file cannot be examined", error);
+    return Status::systemFailure("the file cannot be examined: " + path, error);
   }
   if (!S_ISREG(st.st_mode)) {
     ::close(fd);
     fd = -1;
-    return Status::failure(SysCode::Refused, "not a regular file", S_ISDIR(st.st_mode) ? EISDIR : 0);
+    return Status::failure(SysCode::Refused, "not a regular file: " + path, S_ISDIR(st.st_mode) ? EISDIR : 0);
   }
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
@@ -78,8 +78,9 @@ int openPlainFile(const std::string& path, std::uint64_t* size) { return openReg
 Status readOpenFile(int fd, std::uint64_t maxBytes, std::string& out) {
   out.clear();
   struct stat st {};
-  if (::fstat(fd, &st) != 0) return Status::systemFailure("the file cannot be examined", errno);
-  const Status tooLarge = Status::failure(SysCode::TooLarge, "larger than " + std::to_string(maxBytes) + " bytes");
+  if (Status seen = examine(fd, st); !seen) return seen;
+  const Status tooLarge =
+      Status::failure(SysCode::TooLarge, entryNameOf(fd) + " is larger than " + std::to_string(maxBytes) + " bytes");
   if (static_cast<std::uint64_t>(st.st_size) > maxBytes) return tooLarge;
   out.reserve(static_cast<size_t>(st.st_size));
   char buf[65536];
@@ -89,7 +90,7 @@ Status readOpenFile(int fd, std::uint64_t maxBytes, std::string& out) {
       if (errno == EINTR) continue;
       const int error = errno;
       out.clear();
-      return Status::systemFailure("the file cannot be read", error);
+      return Status::systemFailure("the file cannot be read: " + entryNameOf(fd), error);
     }
     if (n == 0) break;
     // The file may grow while it is read: the limit holds for what is read.
@@ -157,9 +158,17 @@ bool folderExists(const std::string& path) {
 }
 
 Status makeFolder(const std::string& path) {
-  const Status made = disk::makeNewFolder(diskName(path));
-  if (made.ok() || (made.error == EEXIST && folderExists(path))) return Status::success();
-  return made;
+  // Made, or found there as a folder reached without following a link: a
+  // link at the name is refused, naming it, never taken for the folder.
+  std::string p = diskName(path), name;
+  while (p.size() > 1 && p.back() == '/') p.pop_back();
+  Status status;
+  const HeldFolder folder = HeldFolder::ofFile(p, name, &status);
+  if (folder.ok()) (void)folder.child(name, &status, true);  // only its status is wanted
+  // A file at the name takes it, as mkdir tells.
+  if (!status && status.error == ENOTDIR && folder.kindOf(name) != EntryKind::None)
+    status = Status::systemFailure("the name is taken by no folder: " + folder.pathOf(name), EEXIST);
+  return status;
 }
 
 namespace {
@@ -269,10 +278,13 @@ std::vector<std::string> listFiles(const std::string& folder, std::string_view p
 
 Status copyFile(const std::string& from, const std::string& to, bool overwrite) {
   if (!overwrite && (fileExists(to) || folderExists(to)))
-    return Status::systemFailure("the target exists", EEXIST);
+    return Status::systemFailure("the target exists: " + diskName(to), EEXIST);
   std::uint64_t size = 0;
   Descriptor in(disk::openRegularFile(diskName(from), &size));
-  if (!in.ok()) return Status::systemFailure("the source cannot be opened", errno);
+  if (!in.ok()) {
+    const int error = errno;
+    return Status::systemFailure("the source cannot be opened: " + diskName(from), error);
+  }
   struct stat st {};
   if (Status examined = examine(in.get(), st); !examined) return examined;
   std::string name;

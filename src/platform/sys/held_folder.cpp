@@ -8,10 +8,10 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <mutex>
 #include <thread>
 
 #include "platform/sys/atomic_writer.h"
+#include "platform/sys/guarded_folders.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/shared_folder.h"
 #include "platform/text/cp1251.h"
@@ -20,19 +20,6 @@ namespace velmora::sys {
 
 namespace {
 
-// The steps of a "/"-separated path, without empty ones and ".".
-std::vector<std::string> stepsOf(std::string_view below) {
-  std::vector<std::string> out;
-  std::size_t from = 0;
-  while (from <= below.size()) {
-    std::size_t slash = below.find('/', from);
-    if (slash == std::string_view::npos) slash = below.size();
-    std::string step(below.substr(from, slash - from));
-    if (!step.empty() && step != ".") out.push_back(std::move(step));
-    from = slash + 1;
-  }
-  return out;
-}
 
 // A name of one step that stays in its folder.
 bool isOneStep(std::string_view name) {
@@ -45,6 +32,11 @@ Status badName(std::string_view name) {
 
 // The name by which the process reaches what its descriptor `fd` is open on.
 std::string selfName(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// A folder held by no descriptor: the entry `name` wanted in it is named.
+Status notOpen(std::string_view name) {
+  return Status::systemFailure("the folder of " + std::string(name) + " is not open", EBADF);
+}
 
 const char* kindWords(EntryKind kind) {
   switch (kind) {
@@ -66,39 +58,6 @@ int kindError(EntryKind kind) {
     case EntryKind::HardLinked: return EMLINK;
     default: return EINVAL;
   }
-}
-
-// The guarded folders (disk names without a final "/", "/" for the root).
-struct Guarded {
-  std::mutex lock;
-  std::vector<std::string> folders;
-};
-
-Guarded& guarded() {
-  static Guarded g;
-  return g;
-}
-
-std::string withoutFinalSlash(std::string folder) {
-  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  return folder;
-}
-
-// The guarded folder that holds `path` (the longest), and the rest of the
-// path below it; none when no guarded folder holds it.
-std::optional<std::pair<std::string, std::string>> guardedPart(const std::string& path) {
-  Guarded& g = guarded();
-  std::lock_guard<std::mutex> hold(g.lock);
-  const std::string* best = nullptr;
-  for (const std::string& f : g.folders) {
-    const bool root = f == "/";
-    if (root ? path.empty() || path.front() != '/'
-             : path.size() <= f.size() || path.compare(0, f.size(), f) != 0 || path[f.size()] != '/')
-      continue;
-    if (!best || f.size() > best->size()) best = &f;
-  }
-  if (!best) return std::nullopt;
-  return std::make_pair(*best, path.substr(*best == "/" ? 1 : best->size() + 1));
 }
 
 }  // namespace
@@ -125,27 +84,65 @@ EntryKind entryKindOf(mode_t mode, nlink_t names) {
   return EntryKind::Other;
 }
 
+std::string entryNameOf(int fd) {
+  const std::string self = selfName(fd);
+  std::vector<char> buf(4096);
+  const ssize_t n = ::readlink(self.c_str(), buf.data(), buf.size());
+  // Too long a path, or no /proc: the descriptor's own name says at least
+  // that it is this process's.
+  if (n <= 0 || static_cast<std::size_t>(n) >= buf.size()) return self;
+  return std::string(buf.data(), static_cast<std::size_t>(n));
+}
+
 Status examine(int fd, struct stat& st) {
-  if (::fstat(fd, &st) != 0) return Status::systemFailure("the entry cannot be examined", errno);
+  if (::fstat(fd, &st) != 0) {
+    const int error = errno;  // before entryNameOf's own calls
+    return Status::systemFailure("the entry cannot be examined: " + entryNameOf(fd), error);
+  }
   return Status::success();
 }
 
-mode_t withoutSetIds(mode_t mode, bool folder) {
-  return (mode & 07777) & ~(folder ? mode_t(S_ISUID) : mode_t(S_ISUID | S_ISGID));
+mode_t givenMode(mode_t mode, bool folder) {
+  return (mode & 07777) & ~(folder ? mode_t(S_ISUID) : mode_t(S_ISUID | S_ISGID)) & ~mode_t(S_IWOTH);
+}
+
+bool hardLinksProtected() {
+  // Read each time: it is asked only of a file of several names, and an
+  // administrator who turns the protection off is obeyed at once.
+  FILE* f = std::fopen("/proc/sys/fs/protected_hardlinks", "re");
+  if (!f) return false;
+  int value = 0;
+  const bool read = std::fscanf(f, "%d", &value) == 1;
+  std::fclose(f);
+  return read && value == 1;
+}
+
+bool severalNamesAllowed(const struct stat& st, ThroughName use, bool linksProtected, uid_t user) {
+  if (!linksProtected) return false;
+  return use == ThroughName::Write || st.st_uid == user;
 }
 
 Status setOwnerAndMode(int fd, uid_t owner, gid_t group, mode_t mode) {
   struct stat st {};
   if (Status seen = examine(fd, st); !seen) return seen;
-  if (S_ISLNK(st.st_mode)) return Status::refusal(selfName(fd), EntryKind::Link);
-  mode = withoutSetIds(mode, S_ISDIR(st.st_mode));
+  if (S_ISLNK(st.st_mode)) return Status::refusal(entryNameOf(fd), EntryKind::Link);
+  // A second name of a file of another user's (a hard link to it) would
+  // carry the change to that file.
+  if (S_ISREG(st.st_mode) && st.st_nlink > 1 &&
+      !severalNamesAllowed(st, ThroughName::ChangeMode, hardLinksProtected(), ::geteuid()))
+    return Status::refusal(entryNameOf(fd), EntryKind::HardLinked);
+  mode = givenMode(mode, S_ISDIR(st.st_mode));
   if ((owner != static_cast<uid_t>(-1) || group != static_cast<gid_t>(-1)) &&
-      ::fchownat(fd, "", owner, group, AT_EMPTY_PATH) != 0)
-    return Status::systemFailure("the owner cannot be changed", errno);
+      ::fchownat(fd, "", owner, group, AT_EMPTY_PATH) != 0) {
+    const int error = errno;
+    return Status::systemFailure("the owner cannot be changed: " + entryNameOf(fd), error);
+  }
   // fchmod takes no O_PATH descriptor; its /proc name does, and names this
   // very entry whatever is put at its path meanwhile.
-  if (::fchmod(fd, mode) != 0 && (errno != EBADF || ::chmod(selfName(fd).c_str(), mode) != 0))
-    return Status::systemFailure("the mode cannot be changed", errno);
+  if (::fchmod(fd, mode) != 0 && (errno != EBADF || ::chmod(selfName(fd).c_str(), mode) != 0)) {
+    const int error = errno;
+    return Status::systemFailure("the mode cannot be changed: " + entryNameOf(fd), error);
+  }
   return Status::success();
 }
 
@@ -173,24 +170,9 @@ mode_t newFileMode() {
     ::umask(m);
     return m;
   }();
-  return 0666 & ~mask;
+  return 0666 & ~mask & ~mode_t(S_IWOTH);
 }
 
-void guardFolder(const std::string& folder) {
-  Guarded& g = guarded();
-  std::lock_guard<std::mutex> hold(g.lock);
-  std::string f = withoutFinalSlash(folder.empty() ? "." : folder);
-  if (std::find(g.folders.begin(), g.folders.end(), f) == g.folders.end()) g.folders.push_back(std::move(f));
-}
-
-void releaseFolder(const std::string& folder) {
-  Guarded& g = guarded();
-  std::lock_guard<std::mutex> hold(g.lock);
-  const auto at = std::find(g.folders.begin(), g.folders.end(), withoutFinalSlash(folder.empty() ? "." : folder));
-  if (at != g.folders.end()) g.folders.erase(at);
-}
-
-bool isGuarded(const std::string& path) { return guardedPart(path).has_value(); }
 
 HeldFolder HeldFolder::walk(const std::string& base, std::string_view below, Create create, Status& status,
                             std::string& stoppedAt) {
@@ -238,7 +220,12 @@ HeldFolder HeldFolder::open(const std::string& base, std::string_view below, Pla
 
 HeldFolder HeldFolder::of(const std::string& folder, Status* status, bool create) {
   const std::string whole = withoutFinalSlash(folder);
-  if (auto part = guardedPart(whole)) return openDisk(part->first, part->second, status, create);
+  if (auto part = guardedPart(whole)) {
+    HeldFolder f = openDisk(part->first, part->second, status, create);
+    // Messages name the folder as the caller spelled it.
+    if (f.ok()) f.disk_ = whole == "/" ? whole : whole + "/";
+    return f;
+  }
   // A folder of the user's own, taken as given; with `create` each missing
   // step is made in the folder above it.
   Status opened;
@@ -269,11 +256,18 @@ HeldFolder HeldFolder::child(const std::string& name, Status* status, bool creat
     if (status) *status = std::move(why);
     return HeldFolder();
   };
-  if (!ok()) return stop(Status::systemFailure("the folder is not open", EBADF));
+  if (!ok()) return stop(notOpen(name));
   if (!isOneStep(name)) return stop(badName(pathOf(name)));
   if (create) {
-    const Status made = makeFolder(name);
-    if (!made && made.error != EEXIST) return stop(made);
+    // The folder made is the one handed back; only a name taken already
+    // is opened as it is found.
+    HeldFolder made;
+    const Status making = makeFolder(name, &made);
+    if (making) {
+      if (status) *status = making;
+      return made;
+    }
+    if (making.error != EEXIST) return stop(making);
   }
   HeldFolder f;
   f.fd_.reset(::openat(fd(), name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
@@ -294,32 +288,46 @@ std::optional<std::string> HeldFolder::findEntry(std::string_view name) const {
   if (::fstatat(fd(), exact.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return exact;
   const std::string want = text::upper(name);
   std::vector<std::string> hits;
+  // A folder that cannot be read to its end is searched as far as it was
+  // read: a name not found is then made or told missing by the caller.
   for (const std::string& n : entries())
     if (text::upper(programName(n)) == want) hits.push_back(n);
   if (hits.empty()) return std::nullopt;
   return *std::min_element(hits.begin(), hits.end());
 }
 
-std::vector<std::string> HeldFolder::entries() const {
+std::vector<std::string> HeldFolder::entries(Status* status) const {
   std::vector<std::string> out;
-  if (!ok()) return out;
+  const auto done = [&](Status why) {
+    if (status) *status = std::move(why);
+    return out;
+  };
+  if (!ok()) return done(notOpen(disk_));
   const int listFd = ::openat(fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (listFd < 0) return out;
+  if (listFd < 0) return done(Status::systemFailure("the folder cannot be listed: " + disk_, errno));
   DIR* d = ::fdopendir(listFd);
   if (!d) {
+    const int error = errno;
     ::close(listFd);
-    return out;
+    return done(Status::systemFailure("the folder cannot be listed: " + disk_, error));
   }
+  // readdir tells its end and its failure apart only by errno.
+  errno = 0;
   while (dirent* e = ::readdir(d)) {
     const std::string n = e->d_name;
     if (n != "." && n != "..") out.push_back(n);
+    errno = 0;
   }
+  const int error = errno;
   ::closedir(d);
-  return out;
+  if (error != 0) return done(Status::systemFailure("the folder cannot be read to its end: " + disk_, error));
+  return done(Status::success());
 }
 
 EntryKind HeldFolder::kindOf(const std::string& diskName) const {
   struct stat st {};
+  // An entry that cannot be examined is told as none: a call that then
+  // opens or makes it names the entry and why it failed.
   if (!ok() || ::fstatat(fd(), diskName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return EntryKind::None;
   return entryKindOf(st.st_mode, st.st_nlink);
 }
@@ -336,6 +344,8 @@ PlainStep HeldFolder::entryKind(const std::string& diskName) const {
 
 bool HeldFolder::isShared() const {
   struct stat st {};
+  // A folder that cannot be examined is taken for no shared one: what is
+  // made in it gets the user's mask alone, never rights it may not need.
   return ok() && ::fstat(fd(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISGID) != 0 &&
          (st.st_mode & S_IWGRP) != 0;
 }
@@ -356,14 +366,27 @@ int HeldFolder::openFile(const std::string& diskName) const {
 
 Status HeldFolder::createFile(const std::string& name, Descriptor& out, mode_t mode) const {
   out.reset();
-  if (!ok()) return Status::systemFailure("the folder is not open", EBADF);
+  if (!ok()) return notOpen(name);
   if (!isOneStep(name)) return badName(name);
-  out.reset(::openat(fd(), name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode & 0777));
+  out.reset(::openat(fd(), name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
+                     givenMode(mode, false) & 0777));
   if (!out.ok()) return Status::systemFailure("the file cannot be made: " + pathOf(name), errno);
   if (isShared()) {
-    // The next station's user writes it too, whatever this user's mask.
+    // The next station's user writes it too, whatever this user's mask. A
+    // file that cannot be given the rights would stop the next station: it
+    // is taken back (only while the name still holds it) and the failure told.
     struct stat st {};
-    if (::fstat(out.get(), &st) == 0) (void)setMode(out.get(), disk::withGroupRights(st.st_mode & 0777));
+    Status given = examine(out.get(), st);
+    if (given) given = setMode(out.get(), disk::withGroupRights(st.st_mode & 0777));
+    if (!given) {
+      struct stat now {};
+      if (::fstatat(fd(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_dev == st.st_dev &&
+          now.st_ino == st.st_ino)
+        ::unlinkat(fd(), name.c_str(), 0);  // a failure leaves an empty file of ours, which the status tells
+      out.reset();
+      given.text = "the file made cannot be given the group's rights: " + pathOf(name) + " (" + given.text + ")";
+      return given;
+    }
   }
   return Status::success();
 }
@@ -372,9 +395,10 @@ namespace {
 
 // Opens the entry `name` of the folder `folderFd` with `flags`, having
 // checked first what it is on a descriptor that opens nothing (O_PATH): only
-// a regular file is opened, and for writing only one of a single name. The
-// entry is then reopened through that very descriptor, so what was checked
-// is what is opened. ENOENT for a missing entry.
+// a regular file is opened, and for writing one of several names only as
+// severalNamesAllowed lets it. The entry is then reopened through that very
+// descriptor, so what was checked is what is opened. ENOENT for a missing
+// entry.
 Status openChecked(int folderFd, const std::string& name, const std::string& path, int flags, bool singleName,
                    Descriptor& out) {
   out.reset();
@@ -386,7 +410,9 @@ Status openChecked(int folderFd, const std::string& name, const std::string& pat
     struct stat seen {};
     if (Status examined = examine(entry.get(), seen); !examined) return examined;
     EntryKind kind = entryKindOf(seen.st_mode, seen.st_nlink);
-    if (!singleName && kind == EntryKind::HardLinked) kind = EntryKind::Regular;
+    if (kind == EntryKind::HardLinked &&
+        (!singleName || severalNamesAllowed(seen, ThroughName::Write, hardLinksProtected(), ::geteuid())))
+      kind = EntryKind::Regular;
     if (kind == EntryKind::HardLinked && attempt + 1 < 8) {
       // A file made elsewhere takes its name by a second link for a moment
       // where the file system cannot rename without replacing.
@@ -404,6 +430,8 @@ Status openChecked(int folderFd, const std::string& name, const std::string& pat
         out.reset();
         continue;
       }
+      // A file left non-blocking still reads and writes whole: a regular
+      // file never blocks.
       if (out.ok()) ::fcntl(out.get(), F_SETFL, ::fcntl(out.get(), F_GETFL) & ~O_NONBLOCK);
     }
     if (!out.ok()) return Status::systemFailure("the file cannot be opened: " + path, errno);
@@ -417,7 +445,7 @@ Status openChecked(int folderFd, const std::string& name, const std::string& pat
 Status HeldFolder::openForWriting(const std::string& name, Descriptor& out, IfMissing ifMissing, bool* created) const {
   out.reset();
   if (created) *created = false;
-  if (!ok()) return Status::systemFailure("the folder is not open", EBADF);
+  if (!ok()) return notOpen(name);
   if (!isOneStep(name)) return badName(name);
   for (int attempt = 0; attempt < 8; ++attempt) {
     const Status opened = openChecked(fd(), name, pathOf(name), O_RDWR, true, out);
@@ -434,7 +462,7 @@ Status HeldFolder::openForWriting(const std::string& name, Descriptor& out, IfMi
 
 Status HeldFolder::openForReading(const std::string& name, Descriptor& out, std::uint64_t* size) const {
   out.reset();
-  if (!ok()) return Status::systemFailure("the folder is not open", EBADF);
+  if (!ok()) return notOpen(name);
   if (!isOneStep(name)) return badName(name);
   Status opened = openChecked(fd(), name, pathOf(name), O_RDONLY, false, out);
   struct stat st {};
@@ -446,7 +474,7 @@ Status HeldFolder::openForReading(const std::string& name, Descriptor& out, std:
 
 Status HeldFolder::openEntry(const std::string& name, Descriptor& out) const {
   out.reset();
-  if (!ok()) return Status::systemFailure("the folder is not open", EBADF);
+  if (!ok()) return notOpen(name);
   if (!isOneStep(name)) return badName(name);
   out.reset(::openat(fd(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
   if (!out.ok()) return Status::systemFailure("the entry cannot be opened: " + pathOf(name), errno);
@@ -462,8 +490,9 @@ Status HeldFolder::replace(const std::string& name, std::string_view bytes, cons
 
 Status HeldFolder::replaceFrom(const std::string& name, int sourceFd, const Replace& how) const {
   struct stat st {};
-  if (::fstat(sourceFd, &st) != 0) return Status::systemFailure("the source cannot be examined", errno);
-  if (!S_ISREG(st.st_mode)) return Status::systemFailure("the source is no regular file", EINVAL);
+  if (Status seen = examine(sourceFd, st); !seen) return seen;
+  if (!S_ISREG(st.st_mode))
+    return Status::systemFailure("the source is no regular file: " + entryNameOf(sourceFd), EINVAL);
   AtomicWriter out(*this, name);
   if (how.mode) out.setMode(*how.mode);
   if (out.copyFrom(sourceFd, 0, static_cast<std::uint64_t>(st.st_size))) out.commit(how.flush, how.overwrite);
@@ -487,27 +516,42 @@ Status HeldFolder::copyFrom(const HeldFolder& source, const std::string& name, b
   return replaceFrom(name, in.get(), how);
 }
 
-Status HeldFolder::makeFolder(const std::string& name, HeldFolder* made) const {
-  if (!ok()) return Status::systemFailure("the folder is not open", EBADF);
+Status HeldFolder::makeFolder(const std::string& name, HeldFolder* made, mode_t mode) const {
+  if (!ok()) return notOpen(name);
   if (!isOneStep(name)) return badName(name);
-  if (::mkdirat(fd(), name.c_str(), 0777) != 0)
-    return Status::systemFailure("the folder cannot be made: " + pathOf(name), errno);
+  const std::string path = pathOf(name);
+  if (::mkdirat(fd(), name.c_str(), givenMode(mode, true) & 0777) != 0)
+    return Status::systemFailure("the folder cannot be made: " + path, errno);
+  // The folder made is opened again by its name: what another user put
+  // there meanwhile (a link, a folder of his) is refused, never taken for it.
   Descriptor folder(::openat(fd(), name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-  if (!folder.ok()) return Status::systemFailure("the folder cannot be opened: " + pathOf(name), errno);
-  struct stat st {};
-  // Only a folder of this user's is given the group's rights: one another
-  // user put at the name meanwhile stays as it is.
-  if (isShared() && ::fstat(folder.get(), &st) == 0 && st.st_uid == ::geteuid())
-    (void)setMode(folder.get(), disk::withGroupRights(st.st_mode & 07777));
+  if (!folder.ok()) {
+    const int error = errno;
+    const EntryKind kind = kindOf(name);
+    if (kind != EntryKind::None && kind != EntryKind::Folder) return Status::refusal(path, kind);
+    return Status::systemFailure("the folder made cannot be opened: " + path, error);
+  }
+  struct stat st {}, here {};
+  if (Status seen = examine(folder.get(), st); !seen) return seen;
+  if (Status seen = examine(fd(), here); !seen) return seen;
+  // A folder of this user's is the one made. Where the file system shows
+  // every entry with one owner (a share mounted for one user) the new folder
+  // has its folder's owner; a folder that owner put at the name meanwhile
+  // gives him nothing he could not have by putting it there first.
+  if (st.st_uid != ::geteuid() && st.st_uid != here.st_uid)
+    return Status::failure(SysCode::Refused, "the folder made was replaced by another user's: " + path, EEXIST);
+  if (isShared()) {
+    if (Status given = setMode(folder.get(), disk::withGroupRights(st.st_mode & 07777)); !given) return given;
+  }
   if (made) {
     made->fd_ = std::move(folder);
-    made->disk_ = pathOf(name) + "/";
+    made->disk_ = path + "/";
   }
   return Status::success();
 }
 
 Status HeldFolder::remove(const std::string& name) const {
-  if (!ok()) return Status::systemFailure("the folder is not open", EBADF);
+  if (!ok()) return notOpen(name);
   if (!isOneStep(name)) return badName(name);
   if (::unlinkat(fd(), name.c_str(), 0) != 0)
     return Status::systemFailure("the file cannot be deleted: " + pathOf(name), errno);
@@ -515,16 +559,35 @@ Status HeldFolder::remove(const std::string& name) const {
 }
 
 Status HeldFolder::removeFolder(const std::string& name) const {
-  if (!ok()) return Status::systemFailure("the folder is not open", EBADF);
+  if (!ok()) return notOpen(name);
   if (!isOneStep(name)) return badName(name);
   if (::unlinkat(fd(), name.c_str(), AT_REMOVEDIR) != 0)
     return Status::systemFailure("the folder cannot be deleted: " + pathOf(name), errno);
   return Status::success();
 }
 
+Status HeldFolder::removeTree(const std::string& name, const struct stat* expected) const {
+  Status opened;
+  const HeldFolder tree = child(name, &opened);
+  if (!tree.ok()) return opened;
+  struct stat st {};
+  if (Status seen = examine(tree.fd(), st); !seen) return seen;
+  if (expected && (st.st_dev != expected->st_dev || st.st_ino != expected->st_ino))
+    return Status::failure(SysCode::Refused, "another folder has taken the name: " + pathOf(name), EEXIST);
+  Status listed;
+  for (const std::string& entry : tree.entries(&listed)) {
+    const EntryKind kind = tree.kindOf(entry);
+    const Status gone = kind == EntryKind::Folder ? tree.removeTree(entry) : tree.remove(entry);
+    if (!gone && gone.error != ENOENT) return gone;
+  }
+  if (!listed) return listed;
+  return removeFolder(name);
+}
+
 Status HeldFolder::rename(const std::string& from, const std::string& to, const HeldFolder* target) const {
   const HeldFolder& into = target ? *target : *this;
-  if (!ok() || !into.ok()) return Status::systemFailure("the folder is not open", EBADF);
+  if (!ok()) return notOpen(from);
+  if (!into.ok()) return notOpen(to);
   if (!isOneStep(from)) return badName(from);
   if (!isOneStep(to)) return badName(to);
   if (::renameat(fd(), from.c_str(), into.fd(), to.c_str()) != 0)

@@ -11,15 +11,22 @@
 // The rules the calls keep:
 //  - A link, a FIFO, a device, a socket or a folder where a file is written,
 //    locked or replaced is refused with a status naming it and what it is
-//    (Status::refusal); what it leads to never changes. A regular file of
-//    several names is not opened for writing either (a hard link to a file
-//    of another user).
+//    (Status::refusal); what it leads to never changes.
+//  - A regular file of several names (a hard link a user or a backup made)
+//    is the folder's file like any other where the system lets a user link
+//    only files he may already write (fs.protected_hardlinks, the default):
+//    writing it through the folder's name then gives whoever made the other
+//    name nothing he did not have. Where the system lets anyone link
+//    anything, such a file is refused for writing (it may be anybody's). Its
+//    owner or mode is changed only when it is this user's own as well.
 //  - A new file gets the program's new-file mode (0666 less the user's mask)
 //    and, in a folder the stations share (shared_folder.h), the group the
 //    owner's rights; an existing file's mode is never changed by a write,
 //    and a file this process did not create never gets the group's rights.
 //  - No set-user-ID or set-group-ID bit is ever given to a file (a folder
-//    keeps its set-group-ID).
+//    keeps its set-group-ID), and no entry the layer makes or gives a mode
+//    is ever writable by others, whatever the user's file mask.
+//  - Every failure and refusal names the entry it is about.
 #pragma once
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -65,20 +72,42 @@ class Descriptor {
 // What an entry of a mode (st_mode) and a number of names (st_nlink) is.
 EntryKind entryKindOf(mode_t mode, nlink_t names = 1);
 
+// The path of what the open `fd` is open on, as the system last knew it
+// (what a message names); "/proc/self/fd/N" only where /proc cannot tell.
+std::string entryNameOf(int fd);
+
 // What the open `fd` (any open, O_PATH included) is: fstat.
 Status examine(int fd, struct stat& st);
 // Gives the entry open at `fd` (any open, O_PATH included) an owner and a
-// group (-1 keeps either) and a mode. The set-user-ID bit is never given,
-// nor the set-group-ID bit to anything but a folder.
+// group (-1 keeps either) and a mode (as givenMode gives it). A regular file
+// of several names is refused unless severalNamesAllowed lets this user
+// change it.
 Status setOwnerAndMode(int fd, uid_t owner, gid_t group, mode_t mode);
 Status setMode(int fd, mode_t mode);
 
 // The mode of the program's new files: 0666 less the process's file mask
-// (read without changing the mask, so no other thread sees it changed).
+// (read without changing the mask, so no other thread sees it changed), and
+// never writable by others.
 mode_t newFileMode();
-// A mode without the set-user-ID and set-group-ID bits (a folder keeps its
-// set-group-ID).
-mode_t withoutSetIds(mode_t mode, bool folder);
+// The mode an entry is given: without the set-user-ID and set-group-ID bits
+// (a folder keeps its set-group-ID) and without the others' write bit.
+mode_t givenMode(mode_t mode, bool folder);
+
+// What is done to a regular file of several names through one of them.
+enum class ThroughName {
+  Write,       // its bytes (or its attributes) written
+  ChangeMode,  // its owner, group or mode changed
+};
+// Whether the system lets a user give a second name only to a file he owns
+// or may read and write (fs.protected_hardlinks is 1): read from /proc each
+// time it is asked; false where it cannot be read.
+bool hardLinksProtected();
+// Whether `use` may be done through a name to the regular file `st` that
+// has several names, by the user `user`: a write where `linksProtected`
+// (whoever made the other name could write the file himself); a change of
+// owner or mode where besides the file is the user's own (no other user's
+// file changes its rights).
+bool severalNamesAllowed(const struct stat& st, ThroughName use, bool linksProtected, uid_t user);
 
 // Folders below which the program follows no link, whatever the call: the
 // program folder and the results folder, which other users may write into.
@@ -88,11 +117,20 @@ mode_t withoutSetIds(mode_t mode, bool folder);
 // (the user's own folders) and only its last step is checked. Whole-file
 // reads (files.h) of a path below a guarded folder follow no link either,
 // so nothing private is read through a link into a file others can read.
-// Names are disk names; the folder itself is taken as given.
+// Names are disk names; the folder itself is taken as given. Paths are
+// compared as spelled out in full: a relative path is taken from the
+// working folder, and "." steps, doubled "/" and ".." steps are resolved
+// in the text alone, without looking at what the steps are. A path below
+// several guarded folders (a results folder inside the program folder) is
+// walked from the outermost one.
 void guardFolder(const std::string& folder);
 void releaseFolder(const std::string& folder);
 // Whether `path` (a disk name) lies below a guarded folder.
 bool isGuarded(const std::string& path);
+// `path` spelled out in full as the guard compares it: absolute (a relative
+// path joined to the working folder's path), without "." steps, doubled or
+// final "/", and with each ".." taking away the step before it.
+std::string spelledOut(const std::string& path);
 
 // What stopped the walk to a folder or a file.
 enum class PlainStep {
@@ -110,9 +148,9 @@ class HeldFolder {
 
   // Opens `base` (program text) as it is, then each "/"-separated step of
   // `below` without following a link. With `create` a missing last step is
-  // made (mode 0777 less the user's mask, with the shared folder's rights).
-  // `stoppedAt` gets the path (program text) of the entry that stopped the
-  // walk.
+  // made as makeFolder makes it (never writable by others, in a shared
+  // folder with the group's rights). `stoppedAt` gets the path (program
+  // text) of the entry that stopped the walk.
   static HeldFolder open(const std::string& base, std::string_view below, PlainStep* why = nullptr,
                          std::string* stoppedAt = nullptr, bool create = false);
   // The same for disk names, where `create` makes each missing step; the
@@ -147,7 +185,9 @@ class HeldFolder {
   // first): its name as the disk spells it, or none.
   std::optional<std::string> findEntry(std::string_view name) const;
   // The names (disk names) of the folder's entries, "." and ".." left out.
-  std::vector<std::string> entries() const;
+  // A folder that cannot be read to its end gives what was read, and
+  // `status` says why.
+  std::vector<std::string> entries(Status* status = nullptr) const;
   // What the entry `diskName` of the folder is, without following a link.
   PlainStep entryKind(const std::string& diskName) const;
   EntryKind kindOf(const std::string& diskName) const;
@@ -210,14 +250,21 @@ class HeldFolder {
   // an existing entry stays (EEXIST).
   Status copyFrom(const HeldFolder& source, const std::string& name, bool overwrite) const;
 
-  // Makes the folder `name` (mode 0777 less the mask; in a shared folder
-  // the group's rights, given on the new folder's descriptor); EEXIST when
-  // any entry has the name. `made` gets it held.
-  Status makeFolder(const std::string& name, HeldFolder* made = nullptr) const;
+  // Makes the folder `name` (`mode` less the mask and the others' write
+  // bit; in a shared folder the group's rights, given on the new folder's
+  // descriptor); EEXIST when any entry has the name. `made` gets the folder
+  // made, held: opened without following a link and found a folder of this
+  // user's; anything else put at the name meanwhile is refused, naming it.
+  Status makeFolder(const std::string& name, HeldFolder* made = nullptr, mode_t mode = 0777) const;
   // Removes the entry `name` (a link itself, never what it leads to), or the
   // empty folder `name`.
   Status remove(const std::string& name) const;
   Status removeFolder(const std::string& name) const;
+  // Removes the folder `name` with everything in it, each folder opened from
+  // the one above it without following a link (a link in it is removed as a
+  // name). Only the folder whose device and inode `expected` gives (from
+  // fstat), when given, is removed.
+  Status removeTree(const std::string& name, const struct stat* expected = nullptr) const;
   // Renames the entry `from` of this folder to `to` of `target` (this
   // folder when none), replacing a file there.
   Status rename(const std::string& from, const std::string& to, const HeldFolder* target = nullptr) const;

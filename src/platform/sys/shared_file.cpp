@@ -40,10 +40,11 @@ Status writeInPlace(const HeldFolder& folder, const std::string& name, std::stri
   Descriptor opened;
   if (Status status = folder.openForWriting(name, opened); !status) return status;
   const int fd = opened.release();
-  const auto failed = [fd](const char* what) {
+  const std::string path = folder.pathOf(name);
+  const auto failed = [fd, &path](const char* what) {
     const int error = errno;
     ::close(fd);  // frees the lock
-    return Status::systemFailure(what, error);
+    return Status::systemFailure(std::string(what) + ": " + path, error);
   };
   if (!lockWhole(fd, F_WRLCK)) return failed("the file is held by another station");
   // The new bytes go over the old ones first and the rest is cut off after:
@@ -60,7 +61,7 @@ Status writeInPlace(const HeldFolder& folder, const std::string& name, std::stri
   }
   if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) return failed("the file cannot be cut to its length");
   if (flush && ::fsync(fd) != 0) return failed("the file cannot be flushed");
-  if (::close(fd) != 0) return Status::systemFailure("the file cannot be closed", errno);
+  if (::close(fd) != 0) return Status::systemFailure("the file cannot be closed: " + path, errno);
   return Status::success();
 }
 
@@ -92,7 +93,7 @@ Status readSharedFile(const std::string& path, std::uint64_t maxBytes, std::stri
   if (folder.ok()) status = folder.openForReading(name, opened);
   if (!status) return status;
   if (lockWhole(opened.get(), F_RDLCK)) return disk::readOpenFile(opened.get(), maxBytes, out);
-  return Status::systemFailure("the file is held by another station", errno);
+  return Status::systemFailure("the file is held by another station: " + folder.pathOf(name), errno);
 }
 
 }  // namespace velmora::sys

@@ -8,9 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <filesystem>
 
 #include "platform/sys/digest.h"
+#include "platform/sys/held_folder.h"
 #include "platform/sys/paths.h"
 
 namespace velmora::sys {
@@ -52,29 +52,32 @@ constexpr std::string_view kFreshSuffix = "-XXXXXX";
 // Removes the fresh folders of `leaf` in `base` that no run holds any more
 // (each run keeps its own locked): this user's private folders of that
 // name's form only, whatever else lies beside them is left alone.
+// The base is trusted (checkTrustedFolder) and held; each leftover is
+// checked and locked on its own descriptor and removed from the base's
+// descriptor only while the name still holds that very folder, nothing in
+// it reached through a link. A base that cannot be listed whole leaves the
+// rest for a later run.
 void removeFreshLeftovers(const std::string& base, std::string_view leaf) {
-  const std::string disk = diskName(base);
-  DIR* dir = ::opendir(disk.c_str());
-  if (!dir) return;
+  const HeldFolder held = HeldFolder::openDisk(diskName(base), "", nullptr);
+  if (!held.ok()) return;
   const std::string prefix = diskName(leaf) + "-";
-  while (const dirent* e = ::readdir(dir)) {
-    const std::string_view name = e->d_name;
-    if (name.size() != prefix.size() + kFreshSuffix.size() - 1 || name.substr(0, prefix.size()) != prefix) continue;
-    const int fd = openFolderAt(::dirfd(dir), e->d_name);
+  for (const std::string& name : held.entries()) {
+    if (name.size() != prefix.size() + kFreshSuffix.size() - 1 || name.compare(0, prefix.size(), prefix) != 0) continue;
+    const int fd = openFolderAt(held.fd(), name.c_str());
     if (fd < 0) continue;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && checkPrivateStat(st) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-      std::error_code ec;
-      std::filesystem::remove_all(disk + "/" + std::string(name), ec);
-    }
+    if (::fstat(fd, &st) == 0 && checkPrivateStat(st) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+      (void)held.removeTree(name, &st);  // what stays is tried again by a later run
     ::close(fd);
   }
-  ::closedir(dir);
 }
 
 // Makes base/leaf-XXXXXX, a private folder of this run's own, and keeps it
 // opened and locked in `lockFd`: the folder with a trailing "/", or "" when
 // none could be made.
+// mkdtemp makes a new folder (0700) at a name no entry had, following no
+// link, in a base where no other user may rename what this user made
+// (checkTrustedFolder); it is then checked on its own descriptor.
 std::string makeFreshFolder(const std::string& base, std::string_view leaf, int& lockFd) {
   std::string fresh = diskName(joinPath(base, leaf)) + std::string(kFreshSuffix);
   if (!::mkdtemp(fresh.data())) return "";
@@ -85,6 +88,8 @@ std::string makeFreshFolder(const std::string& base, std::string_view leaf, int&
     return programName(fresh) + "/";
   }
   if (fd >= 0) ::close(fd);
+  // rmdir follows no link and removes only an empty folder: the one just
+  // made, which no other user may rename in this base.
   ::rmdir(fresh.c_str());
   return "";
 }
@@ -119,7 +124,13 @@ Status privateFolder(const std::string& base, std::string_view leaf, std::string
   folder.clear();
   std::string path = joinPath(base, leaf);
   while (path.size() > 1 && path.back() == '/') path.pop_back();
-  const int madeError = ::mkdir(diskName(path).c_str(), 0700) == 0 ? 0 : errno;
+  // Made from the base's descriptor; whatever holds the name then is
+  // checked without following a link.
+  std::string name;
+  Status made;
+  const HeldFolder held = HeldFolder::ofFile(diskName(path), name, &made);
+  if (held.ok()) made = held.makeFolder(name, nullptr, 0700);
+  const int madeError = made.ok() ? 0 : made.error;
   const Status checked = checkPrivateFolder(path);
   if (!checked) {
     // A folder that could not be made says why.
@@ -208,9 +219,13 @@ WorkFolder::WorkFolder(std::string_view leaf) {
 
 WorkFolder::~WorkFolder() {
   if (freshLock_ < 0) return;
-  // Removed while still locked, so no other run takes it for a leftover.
-  std::error_code ec;
-  std::filesystem::remove_all(diskName(path_), ec);
+  // Removed while still locked, so no other run takes it for a leftover;
+  // only the folder this run made and holds, from its base's descriptor.
+  // What cannot be removed stays for a later run's sweep.
+  std::string leaf;
+  const HeldFolder base = HeldFolder::ofFile(diskName(path_.substr(0, path_.size() - 1)), leaf, nullptr);
+  struct stat st {};
+  if (base.ok() && ::fstat(freshLock_, &st) == 0) (void)base.removeTree(leaf, &st);
   ::close(freshLock_);
 }
 

@@ -190,6 +190,26 @@ TEST(ClassicResultsTables, TablesAreMadeOnlyWhenMissing) {
   EXPECT_EQ(again.engine.select("TST")->visibleCount(), 0u);
 }
 
+// What stands at a table's name in place of a table (a link) stops the
+// tables with the program's words, and the entry and what it is named after
+// them, never a bare number.
+TEST(ClassicResultsTables, ALinkAtATablesNameIsToldInWords) {
+  for (const char* table : {"std.dvr", "tst.dvr"}) {
+    SCOPED_TRACE(table);
+    TempFolder dir;
+    {
+      dbf::Engine made;
+      ASSERT_EQ(openClassicResultsTables(made, dir.path()), "");
+    }
+    std::filesystem::rename(dir / table, dir / "elsewhere");
+    std::filesystem::create_symlink(dir / "elsewhere", dir / table);
+    dbf::Engine e;
+    const std::string told = openClassicResultsTables(e, dir.path());
+    const std::string stop = std::string(table) == "std.dvr" ? "STD-database is locked" : "TST-database is locked";
+    EXPECT_EQ(told, stop + "\r\n" + std::string("Недопустимая символическая ссылка: "_w) + (dir / table));
+  }
+}
+
 TEST(ClassicResultsTables, ValuesAreCutOrBoundedToTheirFields) {
   TempFolder dir;
   Station st(dir.path());

@@ -18,6 +18,7 @@
 #include "bounded_child.h"
 #include "platform/dbf/failing_writes.h"
 #include "platform/dbf/station.h"
+#include "platform/sys/held_folder.h"
 #include "platform/text/literal.h"
 #include "station_user.h"
 
@@ -865,7 +866,9 @@ TEST(Dbf, APipeOrADeviceInPlaceOfATableIsNoTable) {
 // A table's name in a shared folder that another user made a link to a
 // table elsewhere, or a second name of it: opening the name for writing, and
 // making a table there, is refused, naming the entry; the table it leads to
-// keeps its bytes. Only reading takes a second name.
+// keeps its bytes. A second name is opened for writing only where the
+// system lets a user link only what he may write himself; reading always
+// takes it.
 TEST(Dbf, ALinkOrASecondNameAtATablesNameIsRefusedNamingIt) {
   TempFolder dir;
   const std::string elsewhere = dir.file("elsewhere.dbf");
@@ -893,7 +896,7 @@ TEST(Dbf, ALinkOrASecondNameAtATablesNameIsRefusedNamingIt) {
       {"a table made over a link", linked, [&](Engine& e) { return !e.create(linked, {{"B", 'C', 2}}); },
        EntryKind::Link},
       {"a shared open of a second name", second, [&](Engine& e) { return e.open(second, "T") == nullptr; },
-       EntryKind::HardLinked},
+       velmora::sys::hardLinksProtected() ? EntryKind::None : EntryKind::HardLinked},
       {"a read-only open of a second name", second,
        [&](Engine& e) { return e.open(second, "T", true, true) == nullptr; }, EntryKind::None},
   };

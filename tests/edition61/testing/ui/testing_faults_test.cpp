@@ -405,9 +405,11 @@ TEST(TestingFaults, ARowThatCannotBeWrittenIsToldOncePerRunAndARunWithoutItsRowA
 
 // A shared table that cannot be opened keeps testing mode closed, and the
 // failure says which table and why in the program's words: the table
-// engine's code and errno, and the message the stop box shows.
+// engine's code and errno, and the message the stop box shows. What stands
+// at a table's name in its place (a link) is named in words, never as a
+// number.
 TEST(TestingFaults, ATableThatCannotBeOpenedIsToldNamingItAndWhy) {
-  enum How { Removed, Damaged, HeldElsewhere, Unreadable };
+  enum How { Removed, Damaged, HeldElsewhere, Unreadable, Linked };
   struct Case {
     const char* file;  // in WRK
     How how;
@@ -421,6 +423,7 @@ TEST(TestingFaults, ATableThatCannotBeOpenedIsToldNamingItAndWhy) {
       {"TPTL.dbf", Unreadable, dbf::DbfCode::NotOpened, EACCES, S("Нет доступа к файлу"_w)},
       {"test2.dbf", Removed, dbf::DbfCode::NotFound, ENOENT, S("Файл не найден"_w)},
       {"test1.dbf", Damaged, dbf::DbfCode::Damaged, 0, S("Файл поврежден"_w)},
+      {"TSTDAY.dbf", Linked, dbf::DbfCode::NotOpened, ELOOP, S("Недопустимая символическая ссылка: "_w)},
   };
   for (const Case& c : cases) {
     if (c.how == Unreadable && ::geteuid() == 0) continue;  // root reads any file
@@ -434,12 +437,17 @@ TEST(TestingFaults, ATableThatCannotBeOpenedIsToldNamingItAndWhy) {
       case Damaged: std::ofstream(file, std::ios::binary | std::ios::trunc) << "no table"; break;
       case HeldElsewhere: ASSERT_TRUE(other.open(file.string(), "", /*shared=*/false)); break;
       case Unreadable: fs::permissions(file, fs::perms::none); break;
+      case Linked:
+        fs::rename(file, f.root / "elsewhere.dbf");
+        fs::create_symlink(f.root / "elsewhere.dbf", file);
+        break;
     }
     edition61::TestingWindow* w = nullptr;
     const sys::Status opened = edition61::openTesting(f.st, w);
     EXPECT_TRUE(opened.is(c.code)) << opened.code << " " << opened.text;
     EXPECT_EQ(opened.error, c.error);
-    EXPECT_EQ(opened.text, S("Таблица не открыта: "_w) + f.st.workFolder + c.file + "\r\n" + c.reason);
+    const std::string named = c.how == Linked ? f.st.workFolder + c.file : "";
+    EXPECT_EQ(opened.text, S("Таблица не открыта: "_w) + f.st.workFolder + c.file + "\r\n" + c.reason + named);
     EXPECT_EQ(w, nullptr);
     EXPECT_EQ(edition61::testingWindow(f.st), nullptr);
   }
