@@ -10,6 +10,10 @@
 // rounds' ratios spread wider than the goal's margin (the goal less 1) the
 // bracket says so, with the lowest and highest ratio: such a median alone
 // does not tell on which side of the goal the figure stands.
+//
+// BENCH_SHORT=1 asks for a short run, as CI makes one to see that every
+// benchmark still runs: one round of each figure, and the soaks small. Its
+// figures are printed in the same form but tell nothing.
 #pragma once
 #include <algorithm>
 #include <chrono>
@@ -30,8 +34,19 @@ inline double medianOf(std::vector<double> v) {
 
 inline constexpr int kFewestRounds = 5;
 
-// The rounds to run: at least `wanted` and five, more when BENCH_ROUNDS asks.
+// Whether this is a short run (BENCH_SHORT set, and not to 0).
+inline bool shortRun() {
+  const char* env = std::getenv("BENCH_SHORT");
+  return env && *env && std::string(env) != "0";
+}
+
+// `full` in a real run, `brief` in a short one: the sizes of the soaks.
+inline int fullOrShort(int full, int brief) { return shortRun() ? brief : full; }
+
+// The rounds to run: at least `wanted` and five, more when BENCH_ROUNDS asks;
+// one in a short run.
 inline int roundsOf(int wanted) {
+  if (shortRun()) return 1;
   int rounds = std::max(kFewestRounds, wanted);
   if (const char* env = std::getenv("BENCH_ROUNDS")) rounds = std::max(rounds, std::atoi(env));
   return rounds;

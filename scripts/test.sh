@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the CTest suite (offscreen Qt,
-# several processes for the sharing tests), then a short run of each fuzz
-# target on its corpus under ASan/UBSan. The last lines sum both up and give
-# each phase's time (setup, build, ctest, fuzz: its build and its runs).
+# several processes for the sharing tests), each benchmark program once in
+# its short mode (bench/run.sh --short: that it runs, its figures not
+# judged), then a short run of each fuzz target on its corpus under
+# ASan/UBSan. The last lines sum them up and give each phase's time (setup,
+# build, ctest, bench, fuzz: its build and its runs).
 # Builds and tests in build/ unless BUILD_DIR is set.
 set -uo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
@@ -33,6 +35,8 @@ start=$SECONDS
 (cd "$BUILD_DIR" && ctest --output-on-failure -j "$(nproc)" --timeout 600) 2>&1 | tee "$log"
 ctest_rc=${PIPESTATUS[0]}
 times+=("ctest $((SECONDS - start)) s")
+phase bench bash bench/run.sh --short
+bench_rc=$?
 fuzz_times="$(mktemp)"
 FUZZ_TIMES="$fuzz_times" phase fuzz bash scripts/fuzz.sh
 fuzz_rc=$?
@@ -43,8 +47,9 @@ failed=$(grep -oE '[0-9]+ tests failed out of' "$log" | grep -oE '^[0-9]+' | tai
 rm -f "$log"
 total=${total:-0}; failed=${failed:-0}
 passed=$((total - failed))
+[ "$bench_rc" -eq 0 ] || failed=$((failed + 1))
 [ "$fuzz_rc" -eq 0 ] || failed=$((failed + 1))
 echo "tests: $passed passed, $failed failed"
 summary="$(IFS=,; echo "${times[*]}")"
 echo "times: ${summary//,/, }${fuzz_split:+ (fuzz: $fuzz_split)}"
-[ "$ctest_rc" -eq 0 ] && [ "$fuzz_rc" -eq 0 ]
+[ "$ctest_rc" -eq 0 ] && [ "$bench_rc" -eq 0 ] && [ "$fuzz_rc" -eq 0 ]

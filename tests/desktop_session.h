@@ -2,20 +2,22 @@
 // server on a display number it picks itself (-displayfd) and the window
 // manager scripts/setup.sh installs, running on it. Only a missing X server
 // lets a test skip: a missing window manager or close tool is a failure,
-// since setup installs them.
+// since setup installs them. Every wait on the desktop is bounded by the
+// clock, far above what a loaded two-core machine needs.
 #pragma once
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QCoreApplication>
-#include <QThread>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
-#include <thread>
+
+#include "toolkit_wait.h"
 
 namespace velmora::testing {
 
@@ -46,11 +48,15 @@ class DesktopSession {
       execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
       _exit(127);
     }
-    // The manager is ready once it answers as the desktop's window manager.
-    for (int i = 0; i < 200 && !managed_; ++i) {
-      managed_ = run("wmctrl -m >/dev/null 2>&1") == 0;
-      if (!managed_) std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
+    // The manager is ready once it answers as the desktop's window manager
+    // (unless it ended, as one that cannot start does).
+    bool ended = false;
+    const auto settled = [&] {
+      ended = waitpid(manager_, nullptr, WNOHANG) == manager_;
+      return ended || run("wmctrl -m >/dev/null 2>&1") == 0;
+    };
+    managed_ = testutil::pollUntil(settled, testutil::kWaitBound, std::chrono::milliseconds(25)) && !ended;
+    if (ended) manager_ = -1;
   }
   ~DesktopSession() {
     for (pid_t p : {manager_, server_})
@@ -69,6 +75,16 @@ class DesktopSession {
   int run(const std::string& command) const {
     return std::system(("DISPLAY=" + display_ + " " + command).c_str());
   }
+  // What a shell command run against this desktop prints.
+  std::string output(const std::string& command) const {
+    std::string r;
+    if (FILE* p = popen(("DISPLAY=" + display_ + " " + command).c_str(), "r")) {
+      char buf[512];
+      while (fgets(buf, sizeof buf, p)) r += buf;
+      pclose(p);
+    }
+    return r;
+  }
   // Makes this desktop the one the toolkit opens (before any application object).
   void useForToolkit() const {
     setenv("DISPLAY", display_.c_str(), 1);
@@ -81,15 +97,21 @@ class DesktopSession {
   bool managed_ = false;
 };
 
-// Lets the toolkit and the window manager work until `done` holds, at most
-// a bound far above what they need; whether it came to hold.
-inline bool waitOnDesktop(const std::function<bool()>& done) {
-  for (int i = 0; i < 500; ++i) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    if (done()) return true;
-    QThread::msleep(10);
-  }
-  return false;
+// Lets the toolkit and the window manager work until `done` holds or the
+// clock's bound has passed; whether it came to hold. A failure says how
+// long it waited and, when `seen` is given, what the condition last saw.
+// A condition that asks the desktop should ask it once (one xprop): each
+// turn's processes compete for the core with the desktop waited for.
+inline ::testing::AssertionResult waitOnDesktop(const std::function<bool()>& done,
+                                                const std::function<std::string()>& seen = {}) {
+  const testutil::WaitClock::time_point start = testutil::WaitClock::now();
+  if (testutil::toolkitUntil(done, testutil::kWaitBound, std::chrono::milliseconds(20)))
+    return ::testing::AssertionSuccess();
+  char waited[32];
+  std::snprintf(waited, sizeof waited, "%.1f",
+                std::chrono::duration<double>(testutil::WaitClock::now() - start).count());
+  return ::testing::AssertionFailure() << "waited " << waited << " s on the desktop; "
+                                       << (seen ? "last saw: " + seen() : std::string("the condition never held"));
 }
 
 }  // namespace velmora::testing

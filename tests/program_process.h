@@ -1,5 +1,6 @@
 // Starting a built program as a process of its own, with extra environment
-// and its standard output in a file, and waiting a bounded time for its end.
+// and its standard output in a file, and waiting a bounded time (by the
+// clock) for its end.
 #pragma once
 #include <signal.h>
 #include <sys/wait.h>
@@ -11,6 +12,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "clock_wait.h"
 
 namespace velmora::testutil {
 
@@ -29,11 +32,9 @@ inline pid_t startProgram(const std::string& program, const std::vector<std::str
 // The exit code, minus the signal that ended it, or -1000 when it had not
 // ended within `seconds` (it is killed then).
 inline int waitExit(pid_t pid, int seconds) {
-  for (int i = 0; i < seconds * 50; ++i) {
-    int st = 0;
-    if (waitpid(pid, &st, WNOHANG) == pid) return WIFEXITED(st) ? WEXITSTATUS(st) : -WTERMSIG(st);
-    usleep(20000);
-  }
+  int st = 0;
+  if (pollUntil([&] { return waitpid(pid, &st, WNOHANG) == pid; }, std::chrono::seconds(seconds)))
+    return WIFEXITED(st) ? WEXITSTATUS(st) : -WTERMSIG(st);
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
   return -1000;
@@ -41,11 +42,7 @@ inline int waitExit(pid_t pid, int seconds) {
 
 // Waits up to `seconds` until `path` exists; true when it does.
 inline bool waitForPath(const std::string& path, int seconds) {
-  for (int i = 0; i < seconds * 50; ++i) {
-    if (access(path.c_str(), F_OK) == 0) return true;
-    usleep(20000);
-  }
-  return access(path.c_str(), F_OK) == 0;
+  return pollUntil([&] { return access(path.c_str(), F_OK) == 0; }, std::chrono::seconds(seconds));
 }
 
 // How many of `copies` still run after half a second; the rest are left as
@@ -78,13 +75,14 @@ inline int entriesStartingWith(const std::string& folder, const std::string& pre
 inline std::vector<std::string> waitForEntries(const std::string& folder, const std::string& prefix, int count,
                                                int seconds) {
   std::vector<std::string> found;
-  for (int i = 0; i <= seconds * 50; ++i) {
-    found.clear();
-    for (const std::filesystem::directory_entry& e : std::filesystem::directory_iterator(folder))
-      if (e.path().filename().string().rfind(prefix, 0) == 0) found.push_back(e.path().string());
-    if (static_cast<int>(found.size()) == count) break;
-    usleep(20000);
-  }
+  pollUntil(
+      [&] {
+        found.clear();
+        for (const std::filesystem::directory_entry& e : std::filesystem::directory_iterator(folder))
+          if (e.path().filename().string().rfind(prefix, 0) == 0) found.push_back(e.path().string());
+        return static_cast<int>(found.size()) == count;
+      },
+      std::chrono::seconds(seconds));
   return found;
 }
 

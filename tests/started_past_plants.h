@@ -74,10 +74,10 @@ inline std::string startPastAnotherUsersNames(const std::string& folder, const s
   waitExit(first, 30);
   const pid_t third = start(folder + "/third.out");
   std::vector<std::string> now;
-  for (int i = 0; i < 60 * 50 && (now.size() != 1 || now[0] == made[0]); ++i) {
-    usleep(20000);
+  pollUntil([&] {
     now = waitForEntries(tmp, leaf + "-", 1, 0);
-  }
+    return now.size() == 1 && now[0] != made[0];
+  });
   if (problem.empty() && (now.size() != 1 || now[0] == made[0]))
     problem = "the next run did not take the place of the killed run's folder";
   endAll({third});

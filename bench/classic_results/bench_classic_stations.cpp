@@ -4,18 +4,20 @@
 // (first argument: seconds, second: runs per station, third: answers) and
 // started again. Prints rows expected/found/missing/duplicated/blank and
 // the ends of runs dropped. Exit code 1 when any row is lost, doubled,
-// blank or garbled, or a station was told the tables were busy.
+// blank or garbled, or a station was told the tables were busy. A short
+// run: 3 s of kills and 3 runs a station.
 #include <cstdio>
 #include <cstdlib>
 
+#include "bench_form.h"
 #include "edition51/results/classic_stations.h"
 
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
   namespace soak = velmora::classic_soak;
   soak::Config c;
-  c.killFor = std::chrono::seconds(argc > 1 ? std::atoi(argv[1]) : 60);
-  if (argc > 2) c.runs = std::atoi(argv[2]);
+  c.killFor = std::chrono::seconds(argc > 1 ? std::atoi(argv[1]) : velmora::bench::fullOrShort(60, 3));
+  c.runs = argc > 2 ? std::atoi(argv[2]) : velmora::bench::fullOrShort(c.runs, 3);
   if (argc > 3) c.answers = std::atoi(argv[3]);
   std::string tmpl = (fs::temp_directory_path() / "bench-classic-stations-XXXXXX").string();
   const fs::path root = ::mkdtemp(tmpl.data());

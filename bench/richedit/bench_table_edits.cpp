@@ -3,7 +3,8 @@
 // TableEditSequence), for many seeds of many steps each, every action
 // checked as it is made. Prints the seeds and steps made, how many failed
 // and the time taken, and the problem of each sequence that failed; exits 1
-// when one did. Arguments: seeds (default 200) and steps (default 400).
+// when one did. Arguments: seeds (default 200) and steps (default 400); a
+// short run makes 3 seeds of 100 steps.
 #include <QApplication>
 #include <chrono>
 #include <cstdio>
@@ -11,13 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "bench_form.h"
 #include "platform/richedit/table_soak.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
-  const int seeds = argc > 1 ? std::atoi(argv[1]) : 200;
-  const int steps = argc > 2 ? std::atoi(argv[2]) : 400;
+  const int seeds = argc > 1 ? std::atoi(argv[1]) : velmora::bench::fullOrShort(200, 3);
+  const int steps = argc > 2 ? std::atoi(argv[2]) : velmora::bench::fullOrShort(400, 100);
   const std::vector<std::string> starts = table_soak::starts();
   const auto began = std::chrono::steady_clock::now();
   int failed = 0;

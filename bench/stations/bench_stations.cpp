@@ -4,16 +4,18 @@
 // per station) and started again. Prints rows expected/found/missing/duplicated/blank of
 // the results tables, the per-day table and the list protocol, and the
 // ends of runs dropped. Exit code 1 when any row is lost, doubled or blank.
+// A short run: 3 s of kills and 3 runs a station.
 #include <cstdio>
 #include <cstdlib>
 
+#include "bench_form.h"
 #include "stations/soak.h"
 
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
   velmora::soak::Config c;
-  c.killFor = std::chrono::seconds(argc > 1 ? std::atoi(argv[1]) : 60);
-  if (argc > 2) c.runs = std::atoi(argv[2]);
+  c.killFor = std::chrono::seconds(argc > 1 ? std::atoi(argv[1]) : velmora::bench::fullOrShort(60, 3));
+  c.runs = argc > 2 ? std::atoi(argv[2]) : velmora::bench::fullOrShort(c.runs, 3);
   // quick persons, so that run rows are appended many times a second and
   // stations of one prefix often draw identifiers in the same tenth
   c.answers = 5;

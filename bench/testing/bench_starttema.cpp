@@ -190,7 +190,11 @@ testfiles::WorkingTest bigTest(const fs::path& pictures) {
 // Edition 6.1: a program folder laid out with its tables, recording on.
 bool measure61(const fs::path& dir, const testfiles::WorkingTest& t, const fs::path& floorWork, QWebEngineView& view) {
   const fs::path root = dir / "v61";
-  if (!edition61::layOutProgramFolder(root.string())) return false;
+  fs::create_directories(root);
+  if (const sys::Status laid = edition61::layOutProgramFolder(root.string()); !laid) {
+    std::fprintf(stderr, "bench_starttema 6.1: %s\n", laid.text.c_str());
+    return false;
+  }
   fs::create_directories(root / "work");
   edition61::ProgramState st =
       edition61::makeProgramState((root / "Velmora").string(), (root / "work").string(), 1280, 1024, "user", "BENCH");

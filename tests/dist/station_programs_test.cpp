@@ -27,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "clock_wait.h"
 #include "desktop_session.h"
 #include "program_process.h"
 #include "edition51/frame/installation.h"
@@ -42,19 +43,17 @@ using velmora::testing::slurp;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 // Bounds far above what a loaded two-core machine needs; a step that meets
-// its condition earlier goes on at once.
-constexpr std::chrono::seconds kWindowBound{180}, kStepBound{60};
+// its condition earlier goes on at once. A step made of clicks waits
+// kClickBound for what a click does before it clicks again, so a click lost
+// while the window was not ready does no harm and a slow answer is not
+// taken for a lost click.
+constexpr std::chrono::seconds kWindowBound{180}, kStepBound{180}, kClickBound{30};
 
-bool waitUntil(const std::function<bool()>& done, std::chrono::seconds bound) {
-  const Clock::time_point end = Clock::now() + bound;
-  while (Clock::now() < end) {
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
-  }
-  return done();
+// `done` checked every `pause` until it holds or `bound` has passed.
+bool waitUntil(const std::function<bool()>& done, std::chrono::seconds bound,
+               std::chrono::milliseconds pause = std::chrono::milliseconds(250)) {
+  return velmora::testutil::pollUntil(done, bound, pause);
 }
 
 void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
@@ -268,7 +267,7 @@ TEST_P(StationPrograms, AQuestionPageAndItsSoundFromTheFolderAlone) {
         keys("Down Return");
         pause(300);
         click(w, e.start);
-        if (waitUntil([&] { return !page(e).empty(); }, std::chrono::seconds(20))) return true;
+        if (waitUntil([&] { return !page(e).empty(); }, kClickBound)) return true;
         keys("Return");
         return false;
       },
@@ -281,7 +280,8 @@ TEST_P(StationPrograms, AQuestionPageAndItsSoundFromTheFolderAlone) {
   const bool shown = waitUntil(
       [&] {
         click(w, e.firstQuestion, 2);
-        return waitUntil([&] { return redPixels(w) > 200; }, std::chrono::seconds(5));
+        // a picture of the screen a second: taking one costs the desktop a share of the core
+        return waitUntil([&] { return redPixels(w) > 200; }, kClickBound, std::chrono::milliseconds(1000));
       },
       kStepBound);
   desktop.run("import -window root " + shellQuoted((root / "question.png").string()));
@@ -297,7 +297,7 @@ TEST_P(StationPrograms, AQuestionPageAndItsSoundFromTheFolderAlone) {
   EXPECT_TRUE(waitUntil(
       [&] {
         click(w, e.sound);
-        return waitUntil([&] { return mapsFromFolder("velmora_sound_player.so"); }, std::chrono::seconds(5));
+        return waitUntil([&] { return mapsFromFolder("velmora_sound_player.so"); }, kClickBound);
       },
       kStepBound))
       << "the sound player was not loaded from the folder\n" << slurp(root / "program.log");
@@ -311,7 +311,7 @@ TEST_P(StationPrograms, AQuestionPageAndItsSoundFromTheFolderAlone) {
           click(w, p);
           pause(400);
         }
-        return waitUntil([&] { return rowsOf(folder / e.answers) == 1; }, std::chrono::seconds(5));
+        return waitUntil([&] { return rowsOf(folder / e.answers) == 1; }, kClickBound);
       },
       kStepBound))
       << "no answer row\n" << slurp(root / "program.log");
@@ -323,12 +323,17 @@ TEST_P(StationPrograms, AQuestionPageAndItsSoundFromTheFolderAlone) {
       if (std::none_of(before.begin(), before.end(), [&](const Window& o) { return o.id == b.id; })) return b;
     return std::nullopt;
   };
+  // A box that came after its click's wait had passed is answered by the
+  // next try, not clicked past: the boxes are those new since the step began.
+  const std::vector<Window> boxesBefore = windows("Velmora-KD");
   const bool ended = waitUntil(
       [&] {
-        const std::vector<Window> before = windows("Velmora-KD");
-        click(w, e.start);
-        std::optional<Window> box;
-        if (!waitUntil([&] { return (box = newBox(before)).has_value(); }, std::chrono::seconds(5))) return false;
+        std::optional<Window> box = newBox(boxesBefore);
+        if (!box) {
+          if (protocolsIn(folder / "DOCUM" / "TST") == 1) return true;
+          click(w, e.start);
+          if (!waitUntil([&] { return (box = newBox(boxesBefore)).has_value(); }, kClickBound)) return false;
+        }
         // A click that comes before the box takes input is lost, and the box
         // then blocks "Стоп тест": "Да" is clicked until the box is gone.
         waitUntil(
@@ -339,8 +344,8 @@ TEST_P(StationPrograms, AQuestionPageAndItsSoundFromTheFolderAlone) {
               const std::vector<Window> now = windows("Velmora-KD");
               return std::none_of(now.begin(), now.end(), [&](const Window& o) { return o.id == box->id; });
             },
-            std::chrono::seconds(10));
-        return waitUntil([&] { return protocolsIn(folder / "DOCUM" / "TST") == 1; }, std::chrono::seconds(10));
+            kClickBound);
+        return waitUntil([&] { return protocolsIn(folder / "DOCUM" / "TST") == 1; }, kClickBound);
       },
       kStepBound);
   desktop.run("import -window root " + shellQuoted((root / "result.png").string()));

@@ -2,7 +2,8 @@
 # The test and benchmark scripts build and run in BUILD_DIR when it is set.
 # Each runs in a copy of the project's scripts whose setup, build and fuzz
 # steps only note the folder they were given; ctest notes the folder it runs
-# in, and a benchmark program found in BUILD_DIR notes that it ran.
+# in, and a benchmark program found in BUILD_DIR notes that it ran and
+# whether in the short mode (the test script runs each benchmark so).
 set -uo pipefail
 src="$1"
 tmp="$(mktemp -d)"
@@ -34,13 +35,16 @@ for script in scripts/test.sh bench/run.sh; do
   top="$(copy "$(basename "$script" .sh)")"
   out="$tmp/elsewhere-$(basename "$script" .sh)"
   mkdir -p "$out/bench/b"
-  printf '#!/bin/sh\necho "$0" > "%s/ran"\n' "$top" > "$out/bench/b/bench_b"
+  printf '#!/bin/sh\necho "$0${BENCH_SHORT:+ short}" > "%s/benched"\n' "$top" > "$out/bench/b/bench_b"
   chmod +x "$out/bench/b/bench_b"
   (cd "$top" && PATH="$top/bin:$PATH" BUILD_DIR="$out" bash "$script" >/dev/null 2>&1)
   check "$script" "$top/built" "$out"
   case "$script" in
-    scripts/test.sh) check "$script" "$top/ran" "$out" ;;
-    bench/run.sh) check "$script" "$top/ran" "$out/bench/b/bench_b" ;;
+    scripts/test.sh)
+      check "$script" "$top/ran" "$out"
+      check "$script" "$top/benched" "$out/bench/b/bench_b short"
+      ;;
+    bench/run.sh) check "$script" "$top/benched" "$out/bench/b/bench_b" ;;
   esac
 done
 exit $fail

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
-#include <thread>
 
+#include "clock_wait.h"
 #include "edition51/kit/system_helpers.h"
 #include "platform/gui/clipboard.h"
 #include "platform/gui/keyboard_layout.h"
@@ -60,14 +60,16 @@ class XServer {
              static_cast<char*>(nullptr));
       _exit(127);
     }
-    for (int i = 0; i < 100 && !up_; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      if (waitpid(pid_, nullptr, WNOHANG) != 0) {  // our server did not start
-        pid_ = -1;
-        return;
-      }
-      up_ = std::system(("setxkbmap -display " + display_ + " -layout us,ru 2>/dev/null").c_str()) == 0;
-    }
+    testutil::pollUntil(
+        [&] {
+          if (waitpid(pid_, nullptr, WNOHANG) != 0) {  // our server did not start
+            pid_ = -1;
+            return true;
+          }
+          up_ = std::system(("setxkbmap -display " + display_ + " -layout us,ru 2>/dev/null").c_str()) == 0;
+          return up_;
+        },
+        testutil::kWaitBound, std::chrono::milliseconds(50));
   }
   ~XServer() {
     if (pid_ > 0) {

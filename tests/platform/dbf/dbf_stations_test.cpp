@@ -8,8 +8,8 @@
 #include <functional>
 #include <map>
 #include <set>
-#include <thread>
 
+#include "clock_wait.h"
 #include "platform/dbf/dbf.h"
 #include "platform/dbf/station.h"
 #include "platform/text/cp1251.h"
@@ -31,11 +31,9 @@ int writer(const std::string& file, int rows, const std::function<void(int)>& wr
   Table* t = e.open(file);
   if (!t) return 1;
   for (int seq = 0; seq < rows; ++seq) {
-    int tries = 0;
-    while (!t->append()) {
-      if (++tries > 1000) return 2;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    if (!velmora::testutil::pollUntil([&] { return t->append(); }, velmora::testutil::kWaitBound,
+                                      std::chrono::milliseconds(1)))
+      return 2;
     if (!t->setNumber("PID", ::getpid()) || !t->setNumber("SEQ", seq)) return 3;
     t->unlock();
     if (written) written(seq + 1);

@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "platform/gui/sound.h"
+#include "toolkit_wait.h"
 
 using namespace velmora::gui;
 
@@ -94,10 +94,8 @@ TEST_P(SoundKind, PlaysToTheEnd) {
   testing::internal::CaptureStderr();
   const bool started = playSound(kData + GetParam());
   const bool playing = soundPlaying();
-  QElapsedTimer t;
-  t.start();
   // The bound only ends a hung player; a sound ends on its own.
-  while (soundPlaying() && t.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  velmora::testutil::toolkitUntil([] { return !soundPlaying(); });
   const bool stillPlaying = soundPlaying();
   const std::string log = testing::internal::GetCapturedStderr();
   EXPECT_TRUE(started);

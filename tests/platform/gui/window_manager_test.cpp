@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -38,21 +37,11 @@ bool openDesktop(DesktopSession& desktop) {
   return QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
-bool waitFor(const std::function<bool()>& done) { return velmora::testing::waitOnDesktop(done); }
-
-std::string output(const DesktopSession& desktop, const std::string& command) {
-  std::string r;
-  if (FILE* p = popen(("DISPLAY=" + desktop.display() + " " + command).c_str(), "r")) {
-    char buf[512];
-    while (fgets(buf, sizeof buf, p)) r += buf;
-    pclose(p);
-  }
-  return r;
-}
+using velmora::testing::waitOnDesktop;
 
 // The windows the manager manages, bottom to top.
 std::vector<unsigned long> stacking(const DesktopSession& desktop) {
-  std::string s = output(desktop, "xprop -root -notype _NET_CLIENT_LIST_STACKING");
+  std::string s = desktop.output("xprop -root -notype _NET_CLIENT_LIST_STACKING");
   std::vector<unsigned long> ids;
   for (size_t at = s.find("0x"); at != std::string::npos; at = s.find("0x", at + 2))
     ids.push_back(std::stoul(s.substr(at), nullptr, 16));
@@ -61,11 +50,35 @@ std::vector<unsigned long> stacking(const DesktopSession& desktop) {
 
 unsigned long xid(const std::string& window) { return findWindow(window)->widget()->winId(); }
 
+std::string hex(unsigned long id) {
+  std::ostringstream s;
+  s << "0x" << std::hex << id;
+  return s.str();
+}
+
 bool managedByDesktop(const DesktopSession& desktop, const std::string& window) {
-  const unsigned long id = xid(window);
-  for (unsigned long s : stacking(desktop))
-    if (s == id) return true;
-  return false;
+  const std::vector<unsigned long> ids = stacking(desktop);
+  return std::find(ids.begin(), ids.end(), xid(window)) != ids.end();
+}
+
+// Waits until the manager manages all of `windows`, reading its list once a
+// turn; a failure names the windows it managed last.
+::testing::AssertionResult waitManaged(const DesktopSession& desktop, const std::vector<std::string>& windows) {
+  std::vector<unsigned long> seen;
+  return waitOnDesktop(
+      [&] {
+        seen = stacking(desktop);
+        return std::all_of(windows.begin(), windows.end(), [&](const std::string& w) {
+          return std::find(seen.begin(), seen.end(), xid(w)) != seen.end();
+        });
+      },
+      [&] {
+        std::string s = "the manager's windows, bottom to top:";
+        for (unsigned long id : seen) s += " " + hex(id);
+        s += "; wanted";
+        for (const std::string& w : windows) s += " " + w + " " + hex(xid(w));
+        return s;
+      });
 }
 
 // The close the desktop asks for: the manager's close message to the window.
@@ -86,13 +99,11 @@ TEST(WindowManager, ADesktopCloseFollowsTheWindowsClosingRule) {
                 .closeRule = CloseRule::Ignore});
   defineWindow({.name = "Plain", .x = 20, .y = 360, .title = "Plain"});
   for (const char* name : {"Refusing", "Deaf", "Plain"}) findWindow(name)->show();
-  ASSERT_TRUE(waitFor([&] {
-    return managedByDesktop(desktop, "Refusing") && managedByDesktop(desktop, "Deaf") &&
-           managedByDesktop(desktop, "Plain");
-  }));
+  ASSERT_TRUE(waitManaged(desktop, {"Refusing", "Deaf", "Plain"}));
 
   askDesktopClose(desktop, "Refusing");
-  ASSERT_TRUE(waitFor([&] { return asked == 1; })) << "the own closing never ran";
+  ASSERT_TRUE(waitOnDesktop([&] { return asked == 1; },
+                            [&] { return "the own closing ran " + std::to_string(asked) + " times"; }));
   EXPECT_TRUE(isWindowDefined("Refusing"));
   EXPECT_TRUE(findWindow("Refusing")->widget()->isVisible());
 
@@ -100,7 +111,7 @@ TEST(WindowManager, ADesktopCloseFollowsTheWindowsClosingRule) {
   // one asked of the deaf window before it has been handled.
   askDesktopClose(desktop, "Deaf");
   askDesktopClose(desktop, "Plain");
-  ASSERT_TRUE(waitFor([] { return !isWindowDefined("Plain"); }));
+  ASSERT_TRUE(waitOnDesktop([] { return !isWindowDefined("Plain"); }, [] { return std::string("Plain still open"); }));
   ASSERT_TRUE(isWindowDefined("Deaf"));
   EXPECT_TRUE(findWindow("Deaf")->widget()->isVisible());
   EXPECT_TRUE(managedByDesktop(desktop, "Deaf"));
@@ -115,17 +126,17 @@ TEST(WindowManager, AModalWindowOpenedFromAModalOneShowsAboveIt) {
                 .title = "Editor"});
   std::vector<unsigned long> order;
   unsigned long planId = 0;
-  bool planShown = false;
+  ::testing::AssertionResult planShown = ::testing::AssertionFailure() << "the plan window was never opened";
   // As the question editor opens the plan: shown first, its loop run after.
   QTimer::singleShot(0, [&] {
     Window& plan = defineWindow({.name = "Plan", .kind = WindowKind::Modal, .width = 200, .height = 150,
                                  .caption = false});
     plan.center();
     plan.show();
-    planShown = waitFor([&] { return managedByDesktop(desktop, "Plan") && managedByDesktop(desktop, "Editor"); });
+    planShown = waitManaged(desktop, {"Plan", "Editor"});
     // What the manager does after mapping settles: the order holds still.
     std::vector<unsigned long> last;
-    waitFor([&] {
+    waitOnDesktop([&] {
       std::vector<unsigned long> now = stacking(desktop);
       bool still = now == last;
       last = now;

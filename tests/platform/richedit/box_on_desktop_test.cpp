@@ -37,13 +37,7 @@ bool openDesktop(DesktopSession& desktop) {
   return QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
-// Lets the toolkit and the desktop work until `done` holds: longer than
-// waitOnDesktop alone, since a desktop on a busy machine maps windows late.
-bool waitFor(const std::function<bool()>& done) {
-  for (int i = 0; i < 6; ++i)
-    if (velmora::testing::waitOnDesktop(done)) return true;
-  return false;
-}
+using velmora::testing::waitOnDesktop;
 
 // Another window, as another program's would be, that takes what is
 // dropped on it as a move.
@@ -80,8 +74,12 @@ TEST(BoxOnDesktop, ASelectionDraggedOutGoesAsTheBoxsCutTakesIt) {
   target.setGeometry(500, 20, 300, 300);
   box.show();
   target.show();
-  ASSERT_TRUE(waitFor(
-      [&] { return box.windowHandle()->isExposed() && target.windowHandle()->isExposed(); }));
+  ASSERT_TRUE(waitOnDesktop([&] { return box.windowHandle()->isExposed() && target.windowHandle()->isExposed(); },
+                            [&] {
+                              return std::string("the box ") + (box.windowHandle()->isExposed() ? "" : "not ") +
+                                     "shown, the target " + (target.windowHandle()->isExposed() ? "" : "not ") +
+                                     "shown";
+                            }));
   // "pha|Be": across the first cell's end.
   richedit::setSelRange(box, 2, 8);
   QTextCursor middle(box.document());
@@ -89,7 +87,7 @@ TEST(BoxOnDesktop, ASelectionDraggedOutGoesAsTheBoxsCutTakesIt) {
   const QPoint from = box.viewport()->mapToGlobal(box.cursorRect(middle).center() + QPoint(2, 0));
   const QPoint to = target.mapToGlobal(target.rect().center());
   const auto xy = [](QPoint p) { return std::to_string(p.x()) + " " + std::to_string(p.y()); };
-  ASSERT_TRUE(waitFor([&] {
+  ASSERT_TRUE(waitOnDesktop([&] {
     return QGuiApplication::topLevelAt(from) == box.windowHandle() &&
            QGuiApplication::topLevelAt(to) == target.windowHandle();
   })) << "the windows do not show where they were put";
@@ -98,7 +96,7 @@ TEST(BoxOnDesktop, ASelectionDraggedOutGoesAsTheBoxsCutTakesIt) {
                         xy(from + QPoint(40, 10)) + " sleep 0.3 mousemove " + xy(to) + " sleep 0.3 mousemove " +
                         xy(to + QPoint(5, 5)) + " sleep 0.5 mouseup 1 &"),
             0);
-  ASSERT_TRUE(waitFor([&] { return !target.dropped.isEmpty(); })) << "nothing was dropped";
+  ASSERT_TRUE(waitOnDesktop([&] { return !target.dropped.isEmpty(); })) << "nothing was dropped";
   EXPECT_EQ(target.dropped.toStdString(), "pha\tBe");
   EXPECT_EQ(describe(tablesIn(*box.document())), describe(Cells{{"Al", "ta"}}));
   checkSaved(box, "dragged out");

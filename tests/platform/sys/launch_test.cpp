@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
+#include "clock_wait.h"
 #include "platform/sys/files.h"
 #include "platform/sys/launch.h"
 #include "temp_folder.h"
@@ -31,7 +29,7 @@ struct RecordingOpener {
     setTextViewer({"xdg-open"});
   }
   std::string waitLog() {
-    for (int i = 0; i < 500 && !fileExists(log); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    velmora::testutil::pollUntil([&] { return fileExists(log); });
     std::string s;
     (void)readWholeFile(log, 1 << 20, s);  // empty when it cannot be read
     return s;

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <thread>
 
+#include "clock_wait.h"
 #include "edition61/editor/ui/editor.h"
 #include "edition61/frame/program_state.h"
 #include "edition61/frame/work_tables.h"
@@ -112,10 +113,10 @@ class EditorWindow : public ::testing::Test {
     ASSERT_TRUE(session->browser->select(r));
   }
 
-  // What the text viewer was started with, waiting up to `ms` for it.
-  std::string viewerStarted(int ms = 5000) {
-    for (int i = 0; i < ms / 25 && !fs::exists(viewerRecord()); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  // What the text viewer was started with, waiting up to `ms` for it: a
+  // short `ms` to see that none is started.
+  std::string viewerStarted(int ms = 60000) {
+    testutil::pollUntil([&] { return fs::exists(viewerRecord()); }, std::chrono::milliseconds(ms));
     std::ifstream f(viewerRecord());
     return std::string(std::istreambuf_iterator<char>(f), {});
   }

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <thread>
 
+#include "toolkit_wait.h"
 #include "edition61/editor/ui/editor.h"
 #include "edition61/frame/program_state.h"
 #include "edition61/frame/work_tables.h"
@@ -144,8 +145,7 @@ TEST_F(EditorFormat, PaletteShowsSixtyFourNumberedColoursAndGivesTheClickedOne) 
   bool closedByLeaving = false;
   d.answer("WinClr", [&](gui::Window&) {
     session->WinGen->activate();
-    for (int i = 0; i < 50 && gui::isWindowDefined("WinClr"); ++i) gui::processEvents();
-    closedByLeaving = !gui::isWindowDefined("WinClr");
+    closedByLeaving = testutil::toolkitUntil([] { return !gui::isWindowDefined("WinClr"); });
   }, 0);
   ASSERT_TRUE(d.press("WinGen", "BCLR"));
   EXPECT_TRUE(closedByLeaving);
@@ -397,7 +397,9 @@ TEST_F(EditorFormat, SymbolFaceDrawsItsSignsInThePage) {
       "<FONT FACE=\"Symbol\" id=\"s\">abg\xAE</FONT><br><span id=\"g\" style=\"font-family:'DejaVu Sans'\">"
       "&alpha;&beta;&gamma;&rarr;</span><br><span id=\"l\" style=\"font-family:'DejaVu Sans'\">abg\xAE</span>"
       "<br><FONT FACE=\"Wingdings\" id=\"w\">\xA4</FONT>"));
-  for (int i = 0; i < 200 && script(QStringLiteral("document.fonts.status")) != "loaded"; ++i) gui::processEvents();
+  std::string fonts;
+  const auto fontsLoaded = [&] { return (fonts = script(QStringLiteral("document.fonts.status"))) == "loaded"; };
+  ASSERT_TRUE(testutil::toolkitUntil(fontsLoaded)) << "the page's fonts are " << fonts;
   screenshot("symbol_page");
   // The same signs take the same room; the letters another.
   const QString width = QStringLiteral("document.getElementById('%1').getBoundingClientRect().width");

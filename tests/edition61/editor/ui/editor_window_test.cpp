@@ -12,6 +12,7 @@
 #include "file_bytes.h"
 #include "screen_shot.h"
 #include "help_cases.h"
+#include "toolkit_wait.h"
 
 TEST_F(EditorWindow, OpensWithTheListedProjectsAndNothingOpened) {
   makeProject("Бета"_w, kSmall);
@@ -331,8 +332,7 @@ TEST_F(EditorWindow, EnterKeyBreaksTheLineWhereTheCaretIs) {
     const double before = textHeight();
     const std::string html = page();
     QTest::keyClick(session->WinGen->widget()->windowHandle(), c.key, c.modifiers);
-    QTest::qWait(50);
-    EXPECT_NE(page(), html);
+    EXPECT_TRUE(testutil::toolkitUntil([&] { return page() != html; })) << "the key changed nothing";
     EXPECT_GT(textHeight(), before) << "no new line drawn: " << page();
   }
 }

@@ -9,6 +9,7 @@
 #include <set>
 #include <unistd.h>
 
+#include "clock_wait.h"
 #include "core/common/password_check.h"
 #include "core/frame/table_lock.h"
 #include "edition61/frame/settings_record.h"
@@ -280,7 +281,7 @@ TEST(Launcher, WebLinkOpensOnlyWebAddresses) {
   EXPECT_FALSE(openWebLink("file:///etc/passwd"));
   EXPECT_FALSE(openWebLink("/etc/passwd"));
   EXPECT_FALSE(openWebLink("javascript:alert(1)"));
-  for (int i = 0; i < 100 && (!fs::exists(log) || fs::file_size(log) < 40); ++i) usleep(20000);
+  velmora::testutil::pollUntil([&] { return fs::exists(log) && fs::file_size(log) >= 40; });
   std::ifstream in(log);
   std::string a, b;
   std::getline(in, a);

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QThread>
 #include <QWidget>
 #include <functional>
 #include <sstream>
@@ -23,7 +22,7 @@ namespace {
 
 using velmora::testing::desktop;
 
-bool waitFor(const std::function<bool()>& done) { return velmora::testing::waitOnDesktop(done); }
+using velmora::testing::waitOnDesktop;
 
 std::string S(std::string_view s) { return std::string(s); }
 
@@ -40,11 +39,17 @@ TEST(DesktopClose, ARunningTestRefusesItAndGoesOn) {
   ASSERT_TRUE(d.press(kWinTest, "Start"));
   ASSERT_TRUE(w.s.running);
   const unsigned long id = w.win->widget()->winId();
-  ASSERT_TRUE(waitFor([&] {
-    std::ostringstream cmd;
-    cmd << "xprop -root _NET_CLIENT_LIST | grep -qi 0x" << std::hex << id;
-    return desktop->run(cmd.str()) == 0;
-  })) << "the manager never took the testing window";
+  std::ostringstream hexId;
+  hexId << "0x" << std::hex << id;
+  std::string clients;
+  ASSERT_TRUE(waitOnDesktop(
+      [&] {
+        clients = desktop->output("xprop -root _NET_CLIENT_LIST");
+        return clients.find(hexId.str() + ",") != std::string::npos ||
+               clients.find(hexId.str() + "\n") != std::string::npos;
+      },
+      [&] { return "the manager's windows " + clients; }))
+      << "the manager never took the testing window " << hexId.str();
   const auto rowsBefore = f.rows("test1");
 
   std::vector<std::string> said;
@@ -52,7 +57,7 @@ TEST(DesktopClose, ARunningTestRefusesItAndGoesOn) {
   std::ostringstream close;
   close << "wmctrl -i -c 0x" << std::hex << id;
   ASSERT_EQ(desktop->run(close.str()), 0);
-  ASSERT_TRUE(waitFor([&] { return !said.empty(); })) << "the close never reached the window";
+  ASSERT_TRUE(waitOnDesktop([&] { return !said.empty(); })) << "the close never reached the window";
   EXPECT_EQ(said, std::vector<std::string>{S("Вы не закончили работу с тестом !"_w)});
   ASSERT_TRUE(gui::findWindow(kWinTest));
   EXPECT_TRUE(gui::findWindow(kWinTest)->widget()->isVisible());
