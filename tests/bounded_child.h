@@ -17,14 +17,31 @@ struct ChildEnd {
   int signal = 0;       // the signal that ended it otherwise
 };
 
+// AddressSanitizer reserves terabytes of address space for its shadow
+// memory up front, so under it no address-space limit can be set: the
+// child keeps only its time limit there.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kAddressSpaceLimited = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kAddressSpaceLimited = false;
+#else
+inline constexpr bool kAddressSpaceLimited = true;
+#endif
+#else
+inline constexpr bool kAddressSpaceLimited = true;
+#endif
+
 // `body` returns the child's exit code. The child is killed after `seconds`
-// and may take at most `memoryBytes` of address space.
+// and may take at most `memoryBytes` of address space (see above).
 inline ChildEnd runBounded(const std::function<int()>& body, unsigned seconds = 10,
                            rlim_t memoryBytes = rlim_t{2} << 30) {
   const pid_t pid = ::fork();
   if (pid == 0) {
-    rlimit mem{memoryBytes, memoryBytes};
-    ::setrlimit(RLIMIT_AS, &mem);
+    if (kAddressSpaceLimited) {
+      rlimit mem{memoryBytes, memoryBytes};
+      ::setrlimit(RLIMIT_AS, &mem);
+    }
     ::alarm(seconds);
     int code = 255;
     try {

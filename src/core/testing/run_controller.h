@@ -14,6 +14,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/dbf/dbf.h"
@@ -115,14 +116,15 @@ struct RunPlace {
 };
 
 // Everything passed in (session, engine, settings, sink, protocols, view,
-// edition, clock) must outlive the controller.
+// clock) must outlive the controller. The edition, a few pointers and
+// flags often made on the spot, is kept as a copy.
 class RunController {
  public:
   RunController(TestingSession& s, dbf::Engine& engine, const SettingsProvider& settings, ResultsSink& sink,
-                RunProtocols& protocols, TestingView& view, const TestingEdition& edition,
+                RunProtocols& protocols, TestingView& view, TestingEdition edition,
                 RunClock& clock = systemClock())
       : s_(s), engine_(engine), settings_(settings), sink_(sink), protocols_(protocols), view_(view),
-        edition_(edition), clock_(clock) {}
+        edition_(std::move(edition)), clock_(clock) {}
 
   // STARTTEMA's run part, the choice checked: loads the chosen test, starts
   // the minute timer, shows the run and writes its first results row.
@@ -159,7 +161,7 @@ class RunController {
   ResultsSink& sink_;
   RunProtocols& protocols_;
   TestingView& view_;
-  const TestingEdition& edition_;
+  const TestingEdition edition_;
   RunClock& clock_;
   std::string hintButton_;
   results::TestRun run_;

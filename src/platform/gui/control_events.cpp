@@ -20,7 +20,7 @@ bool ControlEvents::eventFilter(QObject*, QEvent* e) {
         runHandler(on.click);
       break;
     case QEvent::MouseButtonPress:
-      if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton && on.mouseDown) on.mouseDown();
+      if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton && on.mouseDown) runHandler(on.mouseDown);
       break;
     case QEvent::MouseButtonDblClick:
       runHandler(on.dblclick);

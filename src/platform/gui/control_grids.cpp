@@ -99,6 +99,10 @@ QWidget* makeGrid(ControlImpl& c, QWidget* parent) {
   return t;
 }
 
+void detachBrowse(ControlImpl& c) {
+  if (auto* m = static_cast<BrowseModel*>(c.browseModel.data())) m->detach();
+}
+
 QWidget* makeBrowse(ControlImpl& c, QWidget* parent) {
   const ControlDesc& d = c.desc;
   ControlImpl* p = &c;

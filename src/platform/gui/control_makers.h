@@ -53,6 +53,8 @@ void shapeComboList(QComboBox& cb, int height, std::optional<Color> back);
 QWidget* makeGrid(ControlImpl& c, QWidget* parent);
 QWidget* makeBrowse(ControlImpl& c, QWidget* parent);
 void fitWholeColumns(ControlImpl& c);
+// A released window's or a removed control's browse stops asking its source.
+void detachBrowse(ControlImpl& c);
 
 // Tool bars (control_tool_bar.cpp).
 QWidget* makeToolBar(ControlImpl& c, QWidget* parent);

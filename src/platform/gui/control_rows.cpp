@@ -51,7 +51,7 @@ void Control::addRow(const std::vector<std::string>& row) {
 
 std::string Control::cell(int row, int column) const {
   if (d_->desc.kind == Kind::Browse)
-    return d_->desc.source.cell ? d_->desc.source.cell(row, column) : "";
+    return d_->browseModel ? static_cast<const BrowseModel*>(d_->browseModel.data())->cell(row, column) : "";
   if (d_->desc.kind != Kind::Grid) return "";
   auto* t = static_cast<QTableWidget*>(d_->widget.data());
   QTableWidgetItem* i = t->item(row - 1, column - 1);
@@ -93,7 +93,7 @@ int Control::rowCount() const {
 void Control::refresh() {
   if (d_->desc.kind != Kind::Browse || !d_->browseModel) return;
   int row = number();
-  static_cast<BrowseModel*>(d_->browseModel)->reset();
+  static_cast<BrowseModel*>(d_->browseModel.data())->reset();
   fitWholeColumns(*d_);
   if (row > 0 && row <= rowCount()) setNumber(row);
 }

@@ -1,5 +1,6 @@
 // Inside of the gui layer: the records behind Window and Control handles.
 #pragma once
+#include <QAbstractTableModel>
 #include <QColor>
 #include <QEventLoop>
 #include <QPixmap>
@@ -21,7 +22,6 @@
 class QAction;
 class QMenu;
 class QMenuBar;
-class QAbstractTableModel;
 
 namespace velmora::gui {
 
@@ -47,7 +47,7 @@ struct ControlImpl {
   std::vector<MenuItem> contextMenu;
   QPointer<QMenu> contextMenuWidget;  // built when set, so its items can be chosen by name
   std::map<std::string, QPointer<QAction>> actions;
-  QAbstractTableModel* browseModel = nullptr;
+  QPointer<QAbstractTableModel> browseModel;  // a browse's model, owned by its view
   std::vector<QPointer<QWidget>> pages;  // tab pages; the picture of a scrolling image
   bool indexChangeReported = false;  // combo box: the change of position was just reported
   bool listClosePending = false;     // combo box: its list closed, the report is yet to run
@@ -109,7 +109,8 @@ void prepareModal(WindowImpl* d);
 // Takes a window out of the registry (its loop ends, its timers stop) into
 // the graveyard, deleting its widget later when `deleteWidget`.
 void releaseRecord(WindowImpl* d, bool deleteWidget);
-// Deletes the graveyard's records once the event loop is back.
+// Deletes the graveyard's records once the event loop is back and their
+// widgets are gone.
 void buryLater();
 // Window hot keys: the application's key filter, installed once.
 void installHotKeyFilter();

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/gui/control_makers.h"
 #include "platform/gui/impl.h"
 #include "platform/gui/modal_observer.h"
 #include "platform/gui/qtext.h"
@@ -42,6 +43,7 @@ bool Window::remove(const std::string& name) {
     if ((*it)->desc.name != name) continue;
     ControlImpl& c = **it;
     if (c.desc.kind == Kind::Timer) timerStop(c);
+    detachBrowse(c);
     if (c.widget) {
       c.widget->hide();
       c.widget->deleteLater();

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/gui/control_makers.h"
 #include "platform/gui/impl.h"
 #include "platform/gui/qtext.h"
 
@@ -26,7 +27,10 @@ std::vector<std::unique_ptr<WindowImpl>>& registry() {
 }
 
 // Released records wait here until the event loop is back, because the
-// handler that released a window may still be running inside its record.
+// handler that released a window may still be running inside its record,
+// and until the window's widget has been deleted, because its widgets keep
+// pointers to their controls' records and may still take queued events (a
+// view's pending layout, a font change) until then.
 std::vector<std::unique_ptr<WindowImpl>>& graveyard() {
   static std::vector<std::unique_ptr<WindowImpl>> g;
   return g;
@@ -42,7 +46,7 @@ void buryLater() {
     pending = false;
     auto& g = graveyard();
     // A record whose run() is still unwinding stays until it has returned.
-    auto keep = std::stable_partition(g.begin(), g.end(), [](auto& r) { return r->running; });
+    auto keep = std::stable_partition(g.begin(), g.end(), [](auto& r) { return r->running || r->widget; });
     g.erase(keep, g.end());
   });
 }
@@ -51,8 +55,10 @@ void releaseRecord(WindowImpl* d, bool deleteWidget) {
   if (d->released) return;
   d->released = true;
   if (d->widget) d->widget->rec = nullptr;
-  for (auto& c : d->controls)
+  for (auto& c : d->controls) {
     if (c->desc.kind == Kind::Timer) timerStop(*c);
+    detachBrowse(*c);
+  }
   if (d->loop) d->loop->exit(0);
   if (d->desc.onRelease) d->desc.onRelease();
   if (d->widget) {
@@ -61,6 +67,9 @@ void releaseRecord(WindowImpl* d, bool deleteWidget) {
       d->widget->deleteLater();
     }
   }
+  // The widgets wait for the event loop to delete them, and the record
+  // with them: until then they call none of the program's handlers.
+  for (auto& c : d->controls) c->desc.on = Events{};
   auto& reg = registry();
   auto it = std::find_if(reg.begin(), reg.end(), [&](auto& p) { return p.get() == d; });
   if (it != reg.end()) {

@@ -1,4 +1,5 @@
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -13,9 +14,11 @@ namespace velmora::gui {
 WindowWidget::WindowWidget(WindowImpl* w) : rec(w) {}
 
 // A window drawn inside another goes with it: its record is released then,
-// so a loop running it ends.
+// so a loop running it ends. A released record waits for its widget: it can
+// go once the widget is gone.
 WindowWidget::~WindowWidget() {
   if (rec && !rec->released) releaseRecord(rec, false);
+  if (QCoreApplication::instance()) buryLater();
 }
 
 void WindowWidget::moveEvent(QMoveEvent* e) {

@@ -72,7 +72,7 @@ struct FixedSettings : SettingsProvider {
 
 // The codes the sink stores, by the edition's mapping.
 struct CodeSink : ResultsSink {
-  const TestingEdition& edition;
+  const TestingEdition edition;  // a copy: fixtures are made from editions made on the spot
   explicit CodeSink(const TestingEdition& e) : edition(e) {}
   int starts = 0;
   std::vector<results::QuestionRow> answers;

@@ -107,6 +107,27 @@ TEST(ClassicTester, WindowAndControlsAtTheBaseSize) {
   EXPECT_EQ(t.messageColours.frame, f.app.st.colours[2]);
 }
 
+// Keys typed with the question list focused, before any run (the list
+// empty) and after the list's rows went while the list was not told: the
+// window reads no row beyond the list and stays.
+TEST(ClassicTester, KeysInTheQuestionListReadNoRowBeyondIt) {
+  TestDriver d;
+  Station f;
+  ClassicTester& t = f.open();
+  const std::pair<int, int> keys[] = {{'C', velmora::gui::key::Ctrl}, {'Q', 0}, {velmora::gui::key::Down, 0},
+                                      {velmora::gui::key::End, 0}, {' ', 0}};
+  for (const auto& [k, mods] : keys) ASSERT_TRUE(d.key(kWinTest, k, mods, "Grid1"));
+  t.questionList = {{"1 First", 0, 1}, {"2 Second", 1, 2}, {"3 Third", 2, 3}};
+  t.ctl("Grid1").refresh();
+  ASSERT_TRUE(d.choose(kWinTest, "Grid1", 3));
+  // A list of its own for the one row left, so a read beyond it is a read beyond its memory.
+  std::vector<ClassicTester::ListRow>{{"1 First", 0, 1}}.swap(t.questionList);
+  for (const auto& [k, mods] : keys) ASSERT_TRUE(d.key(kWinTest, k, mods, "Grid1"));
+  EXPECT_EQ(t.ctl("Grid1").cell(3, 1), "");
+  EXPECT_EQ(t.ctl("Grid1").cell(1, 1), "1 First");
+  EXPECT_EQ(gui::findWindow(kWinTest), t.win);
+}
+
 TEST(ClassicTester, ScaledLayoutFontsAndStatisticsOff) {
   TestDriver d;
   Station f;

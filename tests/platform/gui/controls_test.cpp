@@ -4,10 +4,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
@@ -385,6 +387,94 @@ TEST(Controls, WholeColumnsShowTheirValuesWhole) {
     EXPECT_EQ(cut().size(), 1u) << name << " after a wider value came";
   }
   w.release();
+}
+
+// A view asks its model for any index: Ctrl+C copies the current cell when
+// there is none, and a view asks again before it has heard that its
+// source's rows changed. A browse asks its source only for rows it holds:
+// keys typed into an empty browse and into one whose source shrank unheard.
+TEST(Controls, ABrowseAsksItsSourceOnlyForRowsItHolds) {
+  TestDriver d;
+  struct Case {
+    const char* name;
+    std::size_t before, after;  // rows when shown, and after the source changed
+  } cases[] = {{"empty", 0, 0}, {"shrunk", 3, 1}, {"emptied", 3, 0}};
+  const std::pair<int, int> keys[] = {{'C', key::Ctrl}, {'R', 0},        {key::Down, 0},     {key::End, 0},
+                                      {key::PageDown, 0}, {' ', 0},      {key::Return, 0},   {key::Insert, key::Ctrl}};
+  for (const Case& c : cases) {
+    std::vector<std::string> rows;
+    for (std::size_t i = 1; i <= c.before; ++i) rows.push_back("row " + std::to_string(i));
+    std::vector<int> strays;  // rows asked that the source does not hold
+    auto held = [&](int r) {
+      const bool in = r >= 1 && r <= int(rows.size());
+      if (!in) strays.push_back(r);
+      return in;
+    };
+    Window& w = defineWindow({.name = "WinKeys", .width = 300, .height = 200, .caption = false});
+    Control& b = w.add({.name = "Brw", .kind = Kind::Browse, .width = 200, .height = 150, .items = {"Rows"},
+                        .source = {[&] { return int(rows.size()); },
+                                   [&](int r, int) { return held(r) ? rows[std::size_t(r - 1)] : std::string(); },
+                                   [&](int r) -> std::optional<Color> {
+                                     held(r);
+                                     return std::nullopt;
+                                   }}});
+    w.show();
+    if (c.before > 0) {
+      ASSERT_TRUE(d.choose("WinKeys", "Brw", int(c.before))) << c.name;
+    }
+    rows.resize(c.after);
+    for (const auto& [k, mods] : keys) {
+      ASSERT_TRUE(d.key("WinKeys", k, mods, "Brw")) << c.name;
+      QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(b.cell(int(c.before) + 1, 1), "") << c.name;
+    if (c.before > 0) {
+      EXPECT_EQ(b.cell(int(c.before), 1), "") << c.name;
+    }
+    EXPECT_TRUE(strays.empty()) << c.name << ": row " << strays.front() << " asked";
+    b.refresh();
+    EXPECT_EQ(b.rowCount(), int(c.after)) << c.name;
+    w.release();
+  }
+}
+
+// The program may drop what a browse's source reads as soon as its window
+// is released, while the window's widgets wait for the event loop to delete
+// them and may take queued events until then (the layout a view was to do
+// after its rows changed, a change of font). The source is asked nothing
+// after the release, and the widgets find their control whole.
+TEST(Controls, AReleasedWindowsBrowseAsksItsSourceNothing) {
+  TestDriver d;
+  auto rows = std::make_unique<std::vector<std::string>>(std::vector<std::string>{"one", "two"});
+  bool released = false;
+  int askedAfter = 0;
+  Window& w = defineWindow({.name = "WinGone", .width = 300, .height = 200, .caption = false});
+  Control& b = w.add({.name = "Brw", .kind = Kind::Browse, .width = 200, .height = 150, .items = {"A", "B"},
+                      .wholeColumns = {1},
+                      .source = {[&] {
+                                   askedAfter += released;
+                                   return int(rows->size());
+                                 },
+                                 [&](int r, int) {
+                                   askedAfter += released;
+                                   return (*rows)[std::size_t(r - 1)];
+                                 }}});
+  w.show();
+  QCoreApplication::processEvents();
+  QPointer<QWidget> view = b.widget();
+  rows->push_back("three");
+  b.refresh();  // the view lays itself out again later
+  w.release();
+  released = true;
+  rows.reset();
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  ASSERT_TRUE(view) << "deleted only when the event loop deletes it";
+  view->setFont(QFont(QStringLiteral("DejaVu Sans"), 24));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(askedAfter, 0);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(view);
 }
 
 // A caption too wide for one line in a label high enough for two wraps

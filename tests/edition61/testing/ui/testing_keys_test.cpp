@@ -282,6 +282,27 @@ TEST(TestingKeys, QuestionWithAHintIsRecordedWithItsText) {
   EXPECT_EQ(answers[0]["OTVET_"], "2");
 }
 
+// Keys typed with the question list focused, before any run (the list
+// empty) and after the list's rows went while the list was not told: the
+// window reads no row beyond the list and stays.
+TEST(TestingKeys, KeysInTheQuestionListReadNoRowBeyondIt) {
+  ProgramFolder f;
+  gui::TestDriver d;
+  edition61::TestingWindow& w = openTester(f);
+  const std::pair<int, int> keys[] = {
+      {'C', gui::key::Ctrl}, {'Q', 0}, {gui::key::Down, 0}, {gui::key::End, 0}, {' ', 0}};
+  for (const auto& [k, mods] : keys) ASSERT_TRUE(d.key(kWinTest, k, mods, "Grid1"));
+  w.listRows = {{1, "1 First", 0}, {2, "2 Second", 1}, {3, "3 Third", 2}};
+  w.ctl("Grid1").refresh();
+  ASSERT_TRUE(d.choose(kWinTest, "Grid1", 3));
+  // A list of its own for the one row left, so a read beyond it is a read beyond its memory.
+  std::vector<edition61::TestingWindow::ListRow>{{1, "1 First", 0}}.swap(w.listRows);
+  for (const auto& [k, mods] : keys) ASSERT_TRUE(d.key(kWinTest, k, mods, "Grid1"));
+  EXPECT_EQ(w.ctl("Grid1").cell(3, 1), "");
+  EXPECT_EQ(w.ctl("Grid1").cell(1, 1), "1 First");
+  EXPECT_EQ(gui::findWindow(kWinTest), w.win);
+}
+
 TEST(TestingKeys, RecordingPictureOnlyWhenResultsAreRecorded) {
   struct Case {
     const char* what;
