@@ -16,9 +16,10 @@
 # - Children started with an address-space limit (tests/bounded_child.h) get
 #   no such limit here: the sanitizer reserves terabytes of address space for
 #   its shadow memory. Their time limit stays.
-# Every process writes its reports to build-asan/sanitizer-reports/ (the
-# programs the tests start included, whose exit a test may not look at); the
-# run fails on any report there, and prints each one.
+# AddressSanitizer writes each process's reports to sanitizer-reports/ in
+# the build folder (the programs the tests start included, whose exit a test
+# may not look at); UndefinedBehaviorSanitizer's go to the test's output,
+# which is kept whole. The run fails on any report, and prints each one.
 set -uo pipefail
 started=$SECONDS
 top="$(cd "$(dirname "$0")/.." && pwd)"
@@ -43,7 +44,7 @@ rm -rf "$reports"
 mkdir -p "$reports"
 to="log_path=$reports/report:log_exe_name=1"
 asan="detect_leaks=0:halt_on_error=1:$to"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:$to"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # The tests that start the page engine, as one expression of their names.
 engine=$(cd "$build" && ctest --show-only=json-v1 | python3 -c '
 import json, re, sys
@@ -53,20 +54,26 @@ print("^(" + "|".join(re.escape(n) for n in names) + ")$" if names else "")
 ')
 log="$(mktemp)"
 run=$SECONDS
-(cd "$build" && ASAN_OPTIONS="$asan" ctest --output-on-failure -j "$jobs" --timeout 1800 ${engine:+-E "$engine"}) 2>&1 | tee "$log"
-rc_rest=${PIPESTATUS[0]}
+(cd "$build" && ASAN_OPTIONS="$asan" ctest -V -j "$jobs" --timeout 1800 ${engine:+-E "$engine"}) >"$log" 2>&1
+rc_rest=$?
 rc_engine=0
 if [ -n "$engine" ]; then
-  (cd "$build" && ASAN_OPTIONS="$asan:new_delete_type_mismatch=0" ctest --output-on-failure -j "$jobs" --timeout 1800 \
-    -R "$engine") 2>&1 | tee -a "$log"
-  rc_engine=${PIPESTATUS[0]}
+  (cd "$build" && ASAN_OPTIONS="$asan:new_delete_type_mismatch=0" ctest -V -j "$jobs" --timeout 1800 \
+    -R "$engine") >>"$log" 2>&1
+  rc_engine=$?
 fi
+# Each test's outcome, the failed tests' list, and every report of
+# undefined behaviour with its stack.
+grep -E '^ *[0-9]+/[0-9]+ Test +#|tests passed|^The following tests|^[[:space:]]+[0-9]+ - ' "$log"
+grep -A 14 'runtime error:' "$log"
+undefined=$(grep -c 'runtime error:' "$log")
 ran=$((SECONDS - run))
 total=0 failed=0
 while read -r f t; do failed=$((failed + f)) total=$((total + t)); done < <(
   grep -oE '[0-9]+ tests failed out of [0-9]+' "$log" | awk '{print $1, $6}')
+cp "$log" "$build/sanitize-ctest.log"  # every test's whole output
 rm -f "$log"
-found=$(find "$reports" -type f | wc -l)
+found=$(($(find "$reports" -type f | wc -l) + undefined))
 for f in "$reports"/*; do
   [ -f "$f" ] || continue
   echo "sanitize: report $(basename "$f"):"
