@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <fstream>
 
 #include "platform/dbf/writers_out.h"
 #include "platform/sys/atomic_writer.h"
@@ -19,12 +18,6 @@ namespace {
 constexpr std::chrono::seconds kStationsWait{30};
 
 }  // namespace
-
-bool linksNeedAccess() {
-  std::ifstream in("/proc/sys/fs/protected_hardlinks");
-  int value = 0;
-  return static_cast<bool>(in >> value) && value == 1;
-}
 
 sys::Status giveOneName(const sys::HeldFolder& folder, const std::string& name, bool linksNeedAccess,
                         bool* copied) {

@@ -11,13 +11,10 @@
 
 namespace velmora::layout {
 
-// Whether the system lets a user link only a file he may already read and
-// write (fs.protected_hardlinks = 1, the default). Where anyone may link
-// anything, a file of several names in the folder may be another's file,
-// linked in to be read: it is then never copied.
-bool linksNeedAccess();
-
 // Gives the table `name` of `folder` one name again when it has several.
+// `linksNeedAccess` is sys::hardLinksProtected(): where anyone may link
+// anything, a file of several names in the folder may be another's file,
+// linked in to be read, and it is then never copied.
 // `copied` says whether it did; success when the table has one name
 // afterwards (or is not there). A refusal names the entry and why, with
 // what an administrator does about it; nothing it advises loses a row.

@@ -74,7 +74,7 @@ bool checkTables(const std::string& folder, std::string* error) {
       {"WRK", {"TPTL.dbf", "GRP.dbf", "STD.dbf", "TSTDAY.dbf", "test1.dbf", "test2.dbf"}},
       {"", {velmora::edition51::kRunTableFile, velmora::edition51::kAnswerTableFile}},
   };
-  const bool linksNeedAccess = velmora::layout::linksNeedAccess();
+  const bool linksNeedAccess = velmora::sys::hardLinksProtected();
   for (const Tables& tables : all) {
     velmora::sys::Status opened;
     const velmora::sys::HeldFolder held = velmora::sys::HeldFolder::openDisk(folder, tables.below, &opened);
